@@ -1,0 +1,20 @@
+// Replacing a file without ever losing the old one: the new contents go to a temporary
+// file beside it, which is then renamed over it; the replaced file is kept as "<name>.bak".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace travik {
+
+// Writes `contents` to `path` safely. Throws TravikError (with the path) on failure, in
+// which case the old file is untouched.
+void ReplaceFile(const std::string& path, std::string_view contents, bool keepBackup = true);
+
+bool FileExists(const std::string& path);
+
+// "dir/name.bim" -> "dir/name.orm" (the extension includes its dot; a path without one
+// gets it appended).
+std::string ChangeFileExt(const std::string& path, const std::string& ext);
+
+}  // namespace travik

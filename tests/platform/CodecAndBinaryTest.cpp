@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/BinaryIO.h"
+#include "platform/Codec.h"
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+
+using namespace travik;
+
+TEST(Codec, RoundTripsCyrillicAndCountsCharacters) {
+    std::string text = "Река Ёж №5";
+    auto win = toCp1251(text);
+    ASSERT_TRUE(win.has_value());
+    EXPECT_EQ(win->size(), 10u);
+    EXPECT_EQ(static_cast<unsigned char>((*win)[0]), 0xD0);  // Р
+    EXPECT_EQ(fromCp1251(*win), text);
+    EXPECT_EQ(charCount(text), 10);
+    EXPECT_EQ(leftChars(text, 4), "Река");
+}
+
+TEST(Codec, RefusesTextOutsideCp1251) {
+    EXPECT_FALSE(fitsCp1251("漢字"));
+    EXPECT_TRUE(fitsCp1251("abc"));
+    EXPECT_EQ(fromCp1251(std::string("\x98", 1)), "\xEF\xBF\xBD");
+}
+
+TEST(BinaryIO, CountedStringLayoutAndLimits) {
+    BinaryWriter w;
+    w.countedString("", 256, "Text");
+    w.countedString("Лес", 256, "Text");
+    const Bytes expected = {1, 0, 0, 0, 0, 4, 0, 0, 0, 3, 0xCB, 0xE5, 0xF1};
+    EXPECT_EQ(w.data(), expected);
+    BinaryReader r(w.data(), "t");
+    EXPECT_EQ(r.countedString(256, "Text"), "");
+    EXPECT_EQ(r.countedString(256, "Text"), "Лес");
+    EXPECT_TRUE(r.atEnd());
+
+    EXPECT_THROW(w.countedString(std::string(26, 'a'), 26, "FontName"), TravikError);
+    EXPECT_THROW(w.countedString("漢", 256, "Text"), TravikError);
+}
+
+TEST(BinaryIO, RejectsBadLengthsAndTruncation) {
+    struct Case {
+        Bytes data;
+        int maxL;
+    } cases[] = {
+        {{0, 0, 0, 0}, 256},                  // L = 0
+        {{0x01, 0x01, 0, 0, 0}, 256},         // L = 257
+        {{5, 0, 0, 0, 4, 'a', 'b'}, 256},     // runs past the end
+        {{0xFF, 0xFF, 0xFF, 0xFF}, 256},      // negative
+        {{27, 0, 0, 0}, 26},                  // font name too long
+        {{1, 0}, 256},                        // truncated length
+    };
+    for (const auto& c : cases) {
+        BinaryReader r(c.data, "f.bim");
+        EXPECT_THROW(r.countedString(c.maxL, "Text"), TravikError);
+    }
+}
+
+TEST(BinaryIO, NumbersAreLittleEndian) {
+    BinaryWriter w;
+    w.int32(-2);
+    w.uint8(7);
+    w.float64(1.5);
+    w.extended80(-1234.5);
+    BinaryReader r(w.data(), "t");
+    EXPECT_EQ(r.int32(), -2);
+    EXPECT_EQ(r.uint8(), 7);
+    EXPECT_EQ(r.float64(), 1.5);
+    EXPECT_EQ(r.extended80(), -1234.5);
+    EXPECT_EQ(w.data()[0], 0xFE);
+    EXPECT_EQ(w.data()[12], 0x3F);  // high byte of 1.5
+    EXPECT_THROW(r.int32(), TravikError);
+}
+
+TEST(FileReplace, KeepsOldFileAsBackupAndChangesExtension) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("travik-fr-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string path = (dir / "map.bim").string();
+    ReplaceFile(path, "one");
+    ReplaceFile(path, "two");
+    auto read = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_EQ(read(path), "two");
+    EXPECT_EQ(read(path + ".bak"), "one");
+    EXPECT_THROW(ReplaceFile((dir / "no" / "x.bim").string(), "z"), TravikError);
+    EXPECT_EQ(ChangeFileExt("/a.b/map.bim", ".orm"), "/a.b/map.orm");
+    EXPECT_EQ(ChangeFileExt("/a.b/map", ".orm"), "/a.b/map.orm");
+    fs::remove_all(dir);
+}
