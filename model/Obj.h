@@ -1,0 +1,78 @@
+// The map object and its parts: vertices (TXY), screen positions (TGn), characteristics
+// (TChars) and the object itself (TObj). Objects own their vertices and characteristics.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace travik {
+
+// A colour as the map's files store it: 0x00BBGGRR, red in the low byte.
+using TColor = std::uint32_t;
+
+struct TXY {
+    double X = 0;  // metres north
+    double Y = 0;  // metres east
+    bool operator==(const TXY&) const = default;
+};
+
+struct TGn {
+    int x = 0;  // image pixels to the right
+    int y = 0;  // image pixels downward
+    bool operator==(const TGn&) const = default;
+};
+
+using TDn = std::vector<TXY>;
+using TNn = std::vector<TGn>;
+using TSk = std::vector<int>;
+
+// A characteristic: a small annotation block attached to an object.
+struct TChars {
+    std::uint8_t CharKind = 0;   // arrangement 1..6
+    std::string CharText;        // values, each followed by ";"
+    std::uint8_t Placement = 0;  // 1 standard, 2 arbitrary
+    double X1 = 0, Y1 = 0;       // anchor, world metres
+    double X2 = 0, Y2 = 0;       // end point, world metres
+    std::string FontName;        // at most 25 characters
+    bool FontBold = false;
+    bool FontItalic = false;
+    TColor FontColor = 0;
+    std::uint8_t FontSize = 0;
+    bool operator==(const TChars&) const = default;
+};
+
+enum ObjKind : std::uint8_t { KindNone = 0, KindPoint = 1, KindLine = 2, KindArea = 3, KindComposite = 5 };
+enum ObjFigure : std::uint8_t { FigureNone = 0, FigureCircle = 1, FigureArc = 2, FigureRect = 3 };
+
+struct TObj {
+    std::int32_t Number = 0;
+    std::int32_t StartNode = -1;
+    std::int32_t EndNode = -1;
+    std::uint8_t Kind = 0;
+    std::int32_t SemCode = 0;
+    std::uint8_t Figure = 0;
+    std::int32_t Layer = -1;
+    std::string Text;  // at most 255 characters
+    TColor PenColor = 0;
+    std::uint8_t PenStyle = 0;
+    std::int32_t PenWidth = 1;
+    std::uint8_t BrushStyle = 0;
+    TColor BrushColor = 0;
+    std::vector<TXY> Vertices;
+    std::int32_t Reserved = -1;
+    std::vector<TChars> Chars;  // at most 255
+    double Width = 0;
+    double Elevation = 0;
+    std::string ExtraText;  // at most 255 characters
+
+    int VertexCount() const { return static_cast<int>(Vertices.size()); }
+    int CharsCount() const { return static_cast<int>(Chars.size()); }
+    bool IsArea() const { return Kind == KindArea || Kind == KindComposite; }
+    bool operator==(const TObj&) const = default;
+};
+
+using ObjectListT = std::vector<std::unique_ptr<TObj>>;
+
+}  // namespace travik

@@ -1,0 +1,94 @@
+// The program's shared state: the open map, the view, the current selections and the
+// display switches. The main window owns one Workspace and passes it by reference;
+// tests build one in a line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geodesy/OrientationRecord.h"
+#include "model/Nazv.h"
+#include "model/Obj.h"
+#include "model/Uzel.h"
+
+namespace travik {
+
+// The open map. Current* pointers never own; every removal from a list clears them.
+struct MapState {
+    ObjectListT ObjectList;  // drawing order: first drawn first
+    NameListT NameList;
+    NodeListT NodeList;
+    std::vector<TGn> PointList;   // screen positions of the vertices of one object
+    std::vector<TObj*> GroupList;  // objects picked for a composite object
+
+    TObj* CurrentObject = nullptr;
+    TChars* CurrentChars = nullptr;
+    TNazv* CurrentName = nullptr;
+    TUzel* CurrentNode = nullptr;
+
+    std::string MapFileName;    // empty: no map
+    std::string NamesFileName;
+    std::int32_t ObjectCounter = -1;  // number given to the last object created
+    std::int32_t NodeCount = -1;
+};
+
+struct ViewState {
+    double XMax = 0, XMin = 0, YMax = 0, YMin = 0;  // view bounds, metres
+    long double ViewScale = 0;  // image pixels per metre
+    double ScaleDenominator = 0;
+    bool RasterMode = false;
+    OrientationRecord Orientation;  // held for the whole run
+    std::uint8_t CoordKind = 0;     // copies of the record's fields
+    double AxialMeridian = 0;
+    int ZoomStage = 0;
+};
+
+struct Selection {
+    std::int32_t CurrentSemCode = -1;
+    std::uint8_t CurrentKind = 0;
+    std::uint8_t CurrentFigure = 0;
+    std::int32_t CurrentLayer = -1;
+    std::int32_t CurrentStartNode = -1;
+    std::int32_t CurrentEndNode = -1;
+    TColor CurrentPenColor = 0;
+    std::int32_t CurrentPenWidth = 0;
+    std::uint8_t CurrentPenStyle = 0;
+    std::uint8_t CurrentBrushStyle = 0;
+    TColor CurrentBrushColor = 0;
+};
+
+struct DisplaySwitches {
+    bool CharsVisible = false;
+    bool CodeFilterOn = false;
+    TSk CodeFilter;
+    bool NoAreaFill = false;
+    bool NamesHidden = false;
+    int ProgressPercent = 0;
+    bool BlinkOn = false;
+    int BlinkPhase = 0;
+};
+
+struct DefaultFont {
+    std::string DefaultFontName = "Ariel";
+    bool DefaultFontBold = false;
+    bool DefaultFontItalic = true;
+    TColor DefaultFontColor = 0;
+    std::uint8_t DefaultFontSize = 8;
+};
+
+struct Workspace {
+    MapState map;
+    ViewState view;
+    Selection sel;
+    DisplaySwitches display;
+    DefaultFont font;
+
+    std::uint8_t ScaleRange = 5;  // 5: 1:500..1:5000; 10: 1:10 000..1:500 000
+    std::string ProgramDir;
+    std::string SemanticsFileName;  // ProgramDir + "/sem5n.smn"
+    std::string PicturesFileName;   // ProgramDir + "/sem5n.ris"
+    std::string TitlePrefix = "TRAVIK - Векторизатор ";
+};
+
+}  // namespace travik
