@@ -1,0 +1,35 @@
+// Screen drawing of one map object: its vertices through the view transform, its pen and
+// brush, and the choice between a plain outline, a conventional sign, a figure or a picture.
+#pragma once
+
+#include "model/Obj.h"
+
+namespace travik {
+
+class Canvas;
+class PictureFile;
+struct Workspace;
+
+// Working memory of the object drawing, kept by a caller that draws many objects (the full
+// redraw) so that the screen points of each object go into the same buffer and drawing a
+// map allocates nothing per object.
+struct DrawScratch {
+    TNn Points;
+};
+
+// Draws obj on canvas with the rules of ws.ScaleRange (10: 1:10 000 and smaller scales,
+// 5: 1:500 to 1:5000; any other value draws nothing), then its characteristics when
+// CharsVisible is on. The vertices go through WorldToScreen, or through GroundToRaster
+// while RasterMode is on. The pen mode is left as the caller set it, so the same call
+// erases (not-xor) and draws (copy). pictures may be null: point objects then show the
+// fallback circle.
+//
+// obj itself may change: a circle or arc figure with more than three vertices is cut to
+// three, and range 10 raises a PenWidth of 0 to 1.
+void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures,
+                DrawScratch& scratch);
+
+// The same with a scratch buffer of its own, for callers that draw a single object.
+void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures);
+
+}  // namespace travik
