@@ -1,0 +1,33 @@
+// The program's text list files (classifier, layer lists): RTF with one entry per
+// paragraph, as word processors save them, or plain cp1251 text lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace travik {
+
+// The paragraphs of a document as UTF-8 lines. RTF (bytes starting with "{\rtf") is read
+// with its groups and control words: destinations that hold no body text (font and colour
+// tables, style sheet, document info, "\*" groups, pictures, headers and footers) are
+// skipped, \'hh is a cp1251 byte, \uN is a Unicode character whose \ucN fallback characters
+// are dropped, \par and \line end a line, \tab is a tab. The paragraph mark that closes the
+// last paragraph does not add an empty line. Anything else is plain cp1251 text, one line
+// per LF or CR LF (a UTF-8 byte order mark selects UTF-8). Malformed input never fails:
+// unbalanced braces and truncated escapes are read as far as they make sense.
+std::vector<std::string> ReadRtfParagraphs(std::string_view fileBytes);
+
+// An RTF document (cp1251 code page, one font with the Cyrillic charset) with one paragraph
+// per line. Characters outside cp1251 are written as \uN with a "?" fallback, so any UTF-8
+// text can be written; invalid UTF-8 bytes are written as "?".
+std::string WriteRtfDocument(const std::vector<std::string>& utf8Lines);
+
+// Reads a text list file (RTF or plain text). Throws TravikError naming the path when the
+// file cannot be read.
+std::vector<std::string> ReadTextListFile(const std::string& path);
+
+// Writes the lines as an RTF document through ReplaceFile (the old file is kept as .bak).
+void WriteTextListFile(const std::string& path, const std::vector<std::string>& utf8Lines);
+
+}  // namespace travik
