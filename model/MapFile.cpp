@@ -1,0 +1,206 @@
+// Reading and writing the ".bim" map file.
+#include "model/MapFile.h"
+
+#include <bit>
+#include <cstring>
+
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+
+namespace travik {
+
+namespace {
+
+// String limits of the record: L counts the length byte, so 256 holds 255 characters.
+constexpr int kTextL = 256;
+constexpr int kFontNameL = 26;
+constexpr size_t kHeaderSize = 8;
+// The smallest possible characteristic record: kind, two empty strings, placement, four
+// doubles, bold, italic, colour, size.
+constexpr size_t kMinCharsRecord = 1 + 5 + 1 + 32 + 5 + 1 + 1 + 4 + 1;
+constexpr size_t kVertexSize = 16;
+constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
+static_assert(sizeof(TXY) == kVertexSize);
+
+void WriteChars(BinaryWriter& w, const TChars& c) {
+    w.uint8(c.CharKind);
+    w.countedString(c.CharText, kTextL, "CharText");
+    w.uint8(c.Placement);
+    w.float64(c.X1);
+    w.float64(c.Y1);
+    w.float64(c.X2);
+    w.float64(c.Y2);
+    w.countedString(c.FontName, kFontNameL, "FontName");
+    w.uint8(c.FontBold ? 1 : 0);
+    w.uint8(c.FontItalic ? 1 : 0);
+    w.int32(static_cast<std::int32_t>(c.FontColor));
+    w.uint8(c.FontSize);
+}
+
+void WriteVertices(BinaryWriter& w, const std::vector<TXY>& v) {
+    w.int32(static_cast<std::int32_t>(v.size()));
+    if constexpr (kLittleEndianHost) {
+        // TXY is two doubles with no padding: the in-memory form is the file form.
+        w.bytes(std::string_view(reinterpret_cast<const char*>(v.data()), v.size() * kVertexSize));
+    } else {
+        for (const TXY& p : v) {
+            w.float64(p.X);
+            w.float64(p.Y);
+        }
+    }
+}
+
+void WriteObject(BinaryWriter& w, const TObj& o, const std::string& target) {
+    w.int32(o.Number);
+    w.int32(o.StartNode);
+    w.int32(o.EndNode);
+    w.uint8(o.Kind);
+    w.int32(o.SemCode);
+    w.uint8(o.Figure);
+    w.int32(o.Layer);
+    w.countedString(o.Text, kTextL, "Text");
+    w.int32(static_cast<std::int32_t>(o.PenColor));
+    w.int32(o.PenStyle);
+    w.int32(o.PenWidth);
+    w.int32(o.BrushStyle);
+    w.int32(static_cast<std::int32_t>(o.BrushColor));
+    w.int32(o.Reserved);
+    if (o.Chars.size() > 255)
+        throw TravikError(target + ": у объекта " + std::to_string(o.Number) +
+                          " больше 255 характеристик");
+    w.uint8(static_cast<std::uint8_t>(o.Chars.size()));
+    for (const TChars& c : o.Chars) WriteChars(w, c);
+    w.float64(o.Width);
+    w.float64(o.Elevation);
+    w.countedString(o.ExtraText, kTextL, "ExtraText");
+    WriteVertices(w, o.Vertices);
+}
+
+TChars ReadChars(BinaryReader& r) {
+    TChars c;
+    c.CharKind = r.uint8();
+    c.CharText = r.countedString(kTextL, "CharText");
+    c.Placement = r.uint8();
+    c.X1 = r.float64();
+    c.Y1 = r.float64();
+    c.X2 = r.float64();
+    c.Y2 = r.float64();
+    c.FontName = r.countedString(kFontNameL, "FontName");
+    c.FontBold = r.uint8() != 0;
+    c.FontItalic = r.uint8() != 0;
+    c.FontColor = static_cast<TColor>(r.int32());
+    c.FontSize = r.uint8();
+    return c;
+}
+
+void ReadVertices(BinaryReader& r, const std::uint8_t* data, std::vector<TXY>& out) {
+    std::int32_t n = r.int32();
+    if (n < 0) r.fail("отрицательное число вершин " + std::to_string(n));
+    if (static_cast<size_t>(n) > r.remaining() / kVertexSize)
+        r.fail("число вершин " + std::to_string(n) + " не помещается в остаток файла");
+    out.resize(static_cast<size_t>(n));
+    if constexpr (kLittleEndianHost) {
+        std::memcpy(out.data(), data + r.position(), out.size() * kVertexSize);
+        r.skip(out.size() * kVertexSize);
+    } else {
+        for (TXY& p : out) {
+            p.X = r.float64();
+            p.Y = r.float64();
+        }
+    }
+}
+
+void ReadObject(BinaryReader& r, const std::uint8_t* data, TObj& o) {
+    o.Number = r.int32();
+    o.StartNode = r.int32();
+    o.EndNode = r.int32();
+    o.Kind = r.uint8();
+    o.SemCode = r.int32();
+    o.Figure = r.uint8();
+    o.Layer = r.int32();
+    o.Text = r.countedString(kTextL, "Text");
+    o.PenColor = static_cast<TColor>(r.int32());
+    o.PenStyle = static_cast<std::uint8_t>(r.int32());
+    o.PenWidth = r.int32();
+    o.BrushStyle = static_cast<std::uint8_t>(r.int32());
+    o.BrushColor = static_cast<TColor>(r.int32());
+    o.Reserved = r.int32();
+    std::uint8_t c = r.uint8();
+    if (c * kMinCharsRecord > r.remaining())
+        r.fail("число характеристик " + std::to_string(c) + " не помещается в остаток файла");
+    o.Chars.reserve(c);
+    for (int i = 0; i < c; ++i) o.Chars.push_back(ReadChars(r));
+    o.Width = r.float64();
+    o.Elevation = r.float64();
+    o.ExtraText = r.countedString(kTextL, "ExtraText");
+    ReadVertices(r, data, o.Vertices);
+}
+
+}  // namespace
+
+Bytes EncodeMapFile(const MapState& map, const std::string& target,
+                    const std::function<void(int)>& progress) {
+    BinaryWriter w(target);
+    size_t estimate = kHeaderSize;
+    for (const auto& o : map.ObjectList) estimate += 80 + o->Vertices.size() * kVertexSize;
+    w.data().reserve(estimate);
+    w.int32(map.ObjectCounter);
+    w.int32(map.NodeCount);
+    const size_t total = map.ObjectList.size();
+    int last = -1;
+    for (size_t i = 0; i < total; ++i) {
+        if (progress) {
+            int percent = static_cast<int>((i + 1) * 100 / total);
+            if (percent != last) progress(last = percent);
+        }
+        const TObj& o = *map.ObjectList[i];
+        if (o.Vertices.empty()) continue;
+        WriteObject(w, o, target);
+    }
+    return std::move(w.data());
+}
+
+void DecodeMapFile(const std::uint8_t* data, size_t size, const std::string& source, MapState& map,
+                   const MapReadHooks& hooks) {
+    BinaryReader r(data, size, source);
+    std::int32_t counter = r.int32();
+    std::int32_t nodes = r.int32();
+    map.ObjectCounter = counter;
+    map.NodeCount = nodes;
+    // The header's counter tells how many objects to expect; it is only a guess (objects
+    // without vertices are not stored), so the percentage is capped.
+    const long long expected = static_cast<long long>(counter) + 1;
+    int last = -1;
+    long long read = 0;
+    while (!r.atEnd()) {
+        auto obj = std::make_unique<TObj>();
+        ReadObject(r, data, *obj);
+        map.ObjectList.push_back(std::move(obj));
+        ++read;
+        if (hooks.ObjectRead) hooks.ObjectRead(*map.ObjectList.back());
+        if (hooks.Progress) {
+            int percent =
+                expected > 0 ? static_cast<int>(std::min(100LL, read * 100 / expected)) : 100;
+            if (percent != last) hooks.Progress(last = percent);
+        }
+    }
+}
+
+void WriteMapFile(const MapState& map, const std::string& path,
+                  const std::function<void(int)>& progress) {
+    Bytes bytes = EncodeMapFile(map, path, progress);
+    ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void ReadMapFile(MapState& map, const std::string& path, const MapReadHooks& hooks) {
+    if (!FileExists(path)) throw TravikError("Файл " + path + " не существует");
+    Bytes bytes = ReadWholeFile(path);
+    map.ObjectList.clear();
+    map.PointList.clear();
+    map.GroupList.clear();
+    map.CurrentObject = nullptr;
+    map.CurrentChars = nullptr;
+    DecodeMapFile(bytes.data(), bytes.size(), path, map, hooks);
+}
+
+}  // namespace travik

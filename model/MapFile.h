@@ -1,0 +1,42 @@
+// The map file (".bim"): the header (ObjectCounter, NodeCount) and one record per object
+// with its characteristics and vertices, read and written as whole files.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/Workspace.h"
+#include "platform/BinaryIO.h"
+
+namespace travik {
+
+// What the window plugs into a read: the progress bar and the drawing of each object as
+// soon as it has been read, so that a large map builds up on the screen while it loads.
+struct MapReadHooks {
+    std::function<void(int percent)> Progress;  // called when the percentage changes
+    std::function<void(TObj&)> ObjectRead;      // the object has just been appended
+};
+
+// Header plus every object that has vertices, in ObjectList order. Throws TravikError
+// (naming `target`) when a text cannot be stored: more than 255 characters, characters
+// outside cp1251, more than 255 characteristics.
+Bytes EncodeMapFile(const MapState& map, const std::string& target = {},
+                    const std::function<void(int percent)>& progress = {});
+
+// Reads the header into ObjectCounter and NodeCount and appends the objects to
+// ObjectList (which the caller has emptied). A malformed record throws TravikError with
+// `source` and what is wrong; the objects read before it stay in the list.
+void DecodeMapFile(const std::uint8_t* data, size_t size, const std::string& source, MapState& map,
+                   const MapReadHooks& hooks = {});
+
+// Replaces the file at `path` (the old one is kept as "<path>.bak"). ObjectCounter is
+// written as it stands even when objects without vertices are left out.
+void WriteMapFile(const MapState& map, const std::string& path,
+                  const std::function<void(int percent)>& progress = {});
+
+// Empties ObjectList, PointList and the pointers into them, then reads the file. A missing
+// file throws "Файл <path> не существует" and leaves the map untouched.
+void ReadMapFile(MapState& map, const std::string& path, const MapReadHooks& hooks = {});
+
+}  // namespace travik
