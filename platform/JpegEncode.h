@@ -1,0 +1,23 @@
+// Writing JPEG files: the program itself only reads them, but its tests and benchmarks
+// make their own sample sheets with libjpeg's compressor.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace travik {
+
+struct JpegEncodeOptions {
+    int quality = 90;
+    int components = 3;  // 1 grey, 3 RGB, 4 CMYK (written with an Adobe marker, inverted)
+    bool progressive = false;
+};
+
+// Writes a width x height JPEG to `path`; `fillRow(y, row)` fills row y (width * components
+// bytes) just before it is compressed, so no whole picture is ever held in memory. Throws
+// TravikError with the path on failure.
+void WriteJpegFile(const std::string& path, int width, int height, const JpegEncodeOptions& options,
+                   const std::function<void(int y, std::uint8_t* row)>& fillRow);
+
+}  // namespace travik

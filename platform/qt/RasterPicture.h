@@ -1,0 +1,21 @@
+// Loading a scanned sheet (the raster backdrop) into the picture the map is drawn on.
+#pragma once
+
+#include <QImage>
+#include <string>
+
+namespace travik {
+
+// Loads a raster picture as a QImage in Format_RGB32, the format QPainter draws into
+// fastest. JPEG files (recognised by their contents, whatever the name) are decoded by
+// libjpeg directly into the image's own pixels, allocated once; every other format goes
+// through QImageReader. Transparent pixels are laid over white. Throws TravikError with the
+// path and the reason when the file is missing, not a picture, damaged beyond reading, or
+// too large for memory.
+QImage LoadRasterPicture(const std::string& path);
+
+// The name filter of every picture format that LoadRasterPicture reads, for an open dialog
+// ("Рисунки (*.bmp *.jpg ...)" style entries, BMP and JPEG first).
+QString RasterPictureFilter();
+
+}  // namespace travik
