@@ -11,6 +11,8 @@
 #include <jpeglib.h>
 // clang-format on
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -106,6 +108,23 @@ void CmykRowToRgb(const JSAMPLE* src, std::uint8_t* dst, int width, bool inverte
     }
 }
 
+// A sheet's picture is hundreds of megabytes written once from start to end: with 4 KiB
+// pages, taking the page faults costs a fifth of the decoding time. Asking for transparent
+// huge pages over the buffer (where the system allows them) removes most of that. Only
+// advice: the buffer's contents and ownership are not touched.
+void AdviseHugePages(std::uint8_t* data, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    if (size < 4 * kHuge) return;
+    auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 // Returns false after a libjpeg error (the message is in s.err.message). Nothing in this
 // function may own a resource: a libjpeg error jumps straight back to the setjmp below.
 bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
@@ -144,6 +163,8 @@ bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
     JpegTarget target = (*allocate)(info);
     const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel(layout);
     if (!target.pixels || target.stride < rowBytes) return true;  // refused: checked by caller
+
+    AdviseHugePages(target.pixels, target.stride * static_cast<std::size_t>(height));
 
     JSAMPARRAY cmykRows = nullptr;
     constexpr int kBatch = 16;
