@@ -1,0 +1,70 @@
+// The view transform and the view's scale.
+#include "model/View.h"
+
+#include <cmath>
+#include <limits>
+
+#include "geodesy/RasterTransform.h"
+
+namespace travik {
+
+namespace {
+
+// Nearest integer, halves to even, in the extended precision that ViewScale is kept in;
+// out-of-range values are clamped and NaN gives 0 so that a far-off point still gets a
+// defined pixel.
+int RoundPixel(long double v) {
+    if (std::isnan(v)) return 0;
+    const long double r = std::nearbyint(v);
+    if (r >= static_cast<long double>(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (r <= static_cast<long double>(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(r);
+}
+
+}  // namespace
+
+TGn WorldToScreen(const ViewState& view, double X, double Y) {
+    if (view.RasterMode) {
+        const RasterPixel p = GroundToRaster(view.Orientation, X, Y);
+        return {p.Column, p.Row};
+    }
+    const long double s = view.ViewScale;
+    return {RoundPixel((static_cast<long double>(Y) - view.YMin) * s),
+            RoundPixel((static_cast<long double>(view.XMax) - X) * s)};
+}
+
+TXY ScreenToWorld(const ViewState& view, int x, int y) {
+    if (view.RasterMode) {
+        const GroundPoint g = RasterToGround(view.Orientation, x, y);
+        return {g.X, g.Y};
+    }
+    const long double s = view.ViewScale;
+    if (s == 0) return {view.XMax, view.YMin};
+    return {static_cast<double>(view.XMax - y / s), static_cast<double>(x / s + view.YMin)};
+}
+
+void VerticesToScreen(const ViewState& view, const std::vector<TXY>& vertices, TNn& out) {
+    out.clear();
+    out.reserve(vertices.size());
+    for (const TXY& v : vertices) out.push_back(WorldToScreen(view, v.X, v.Y));
+}
+
+void FitViewScale(ViewState& view, int screenWidthPixels) {
+    const double extent = view.YMax - view.YMin;
+    if (extent != 0) view.ViewScale = static_cast<long double>(screenWidthPixels) / extent;
+}
+
+PictureSize ViewPictureSize(const ViewState& view) {
+    const long double s = view.ViewScale;
+    return {RoundPixel((static_cast<long double>(view.YMax) - view.YMin) * s),
+            RoundPixel((static_cast<long double>(view.XMax) - view.XMin) * s)};
+}
+
+double ScaleDenominator(const ViewState& view, int imageHeight) {
+    if (imageHeight == 0) return 0;
+    return (view.XMax - view.XMin) / (imageHeight / kScreenPixelsPerMillimetre) * 1000;
+}
+
+}  // namespace travik

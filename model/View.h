@@ -1,0 +1,54 @@
+// The view transform between ground metres and picture pixels, the fitting of the scale to
+// the screen and the scale shown to the user. Over an oriented raster the orientation's
+// transform takes the place of the view bounds.
+#pragma once
+
+#include "model/Obj.h"
+#include "model/Workspace.h"
+
+namespace travik {
+
+// Ground (X north, Y east) to the picture pixel: x = (Y - YMin) * ViewScale and
+// y = (XMax - X) * ViewScale, each rounded to the nearest integer, halves to even. With
+// RasterMode on, the raster pixel of the orientation (GroundToRaster) instead.
+TGn WorldToScreen(const ViewState& view, double X, double Y);
+inline TGn WorldToScreen(const ViewState& view, const TXY& p) {
+    return WorldToScreen(view, p.X, p.Y);
+}
+inline TGn WorldToScreen(const Workspace& ws, const TXY& p) {
+    return WorldToScreen(ws.view, p.X, p.Y);
+}
+
+// Picture pixel to ground, not rounded: X = XMax - y / ViewScale, Y = x / ViewScale + YMin,
+// or RasterToGround with RasterMode on. A view without a scale yet (ViewScale 0) maps
+// every pixel to its top-left corner (XMax, YMin) rather than to infinities.
+TXY ScreenToWorld(const ViewState& view, int x, int y);
+inline TXY ScreenToWorld(const ViewState& view, const TGn& p) {
+    return ScreenToWorld(view, p.x, p.y);
+}
+inline TXY ScreenToWorld(const Workspace& ws, const TGn& p) {
+    return ScreenToWorld(ws.view, p.x, p.y);
+}
+
+// The pixel positions of the given vertices, into `out` (its capacity is reused).
+void VerticesToScreen(const ViewState& view, const std::vector<TXY>& vertices, TNn& out);
+
+// ViewScale := screen width in pixels / (YMax - YMin); left as it is when the view has no
+// east-west extent.
+void FitViewScale(ViewState& view, int screenWidthPixels);
+
+// The size of the picture that shows the whole view at ViewScale: width (YMax - YMin) and
+// height (XMax - XMin) times ViewScale, rounded halves to even.
+struct PictureSize {
+    int Width = 0;
+    int Height = 0;
+};
+PictureSize ViewPictureSize(const ViewState& view);
+
+// The scale 1 : N shown in the status bar for a picture `imageHeight` pixels high showing
+// the view's north-south extent, taking 3.25 screen pixels per millimetre:
+// N = (XMax - XMin) / (H / 3.25) * 1000. A picture without height has no scale: 0.
+inline constexpr double kScreenPixelsPerMillimetre = 3.25;
+double ScaleDenominator(const ViewState& view, int imageHeight);
+
+}  // namespace travik

@@ -1,0 +1,122 @@
+// The view transform: rounding of pixels, the round trip, the raster path, fitting and the
+// shown scale.
+#include <gtest/gtest.h>
+
+#include "geodesy/RasterTransform.h"
+#include "model/View.h"
+#include "tests/model/ObjTestSupport.h"
+
+namespace travik {
+namespace {
+
+ViewState UnitView() {
+    ViewState v;
+    v.XMax = 100;
+    v.XMin = 0;
+    v.YMin = 0;
+    v.YMax = 100;
+    v.ViewScale = 1;
+    return v;
+}
+
+TEST(View, WorldToScreenRoundsHalvesToEven) {
+    const ViewState v = UnitView();
+    struct Case {
+        double Y;  // east; x = Y - YMin at scale 1
+        int x;
+    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.49, 3}, {3.51, 4}, {-0.5, 0}, {-1.5, -2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(WorldToScreen(v, 50, c.Y).x, c.x) << c.Y;
+        // The same rule downward: y = XMax - X.
+        EXPECT_EQ(WorldToScreen(v, 100 - c.Y, 0).y, c.x) << c.Y;
+    }
+}
+
+TEST(View, FollowsTheAxesOfThePicture) {
+    ViewState v = UnitView();
+    v.ViewScale = 2;
+    v.YMin = 1000;
+    v.XMax = 5000;
+    // Top-left corner of the view is pixel (0, 0); north is up and east is right.
+    EXPECT_EQ(WorldToScreen(v, 5000, 1000), (TGn{0, 0}));
+    EXPECT_EQ(WorldToScreen(v, 4990, 1030), (TGn{60, 20}));
+    const TXY w = ScreenToWorld(v, 60, 20);
+    EXPECT_DOUBLE_EQ(w.X, 4990);
+    EXPECT_DOUBLE_EQ(w.Y, 1030);
+}
+
+TEST(View, PixelToGroundAndBackIsTheSamePixel) {
+    ViewState v;
+    v.XMax = 6066600.25;
+    v.XMin = 6062000;
+    v.YMin = 7497800.75;
+    v.YMax = 7501600;
+    for (long double scale : {0.05L, 1024.0L / 3800.0L, 1.447L, 3.0L, 17.3L}) {
+        v.ViewScale = scale;
+        for (int x : {0, 1, 7, 333, 1023, 4000}) {
+            for (int y : {0, 2, 511, 999, 7000}) {
+                const TXY w = ScreenToWorld(v, x, y);
+                EXPECT_EQ(WorldToScreen(v, w), (TGn{x, y})) << static_cast<double>(scale);
+            }
+        }
+    }
+}
+
+TEST(View, RasterModeGoesThroughTheOrientation) {
+    ViewState v = UnitView();
+    v.RasterMode = true;
+    OrientationRecord& o = v.Orientation;
+    o.MeanU = 400;
+    o.MeanV = -300;
+    o.MeanX = 6064000;
+    o.MeanY = 7499000;
+    o.PixelSize = 0.5;
+    o.CorrA = 0.00001;
+    o.CorrB = -0.00002;
+    o.StretchX = 1.0001;
+    o.StretchY = 0.9999;
+    for (TGn p : {TGn{0, 0}, TGn{400, 300}, TGn{812, 17}, TGn{5, 990}}) {
+        const GroundPoint g = RasterToGround(o, p.x, p.y);
+        const TXY w = ScreenToWorld(v, p);
+        EXPECT_EQ(w.X, g.X);
+        EXPECT_EQ(w.Y, g.Y);
+        const RasterPixel back = GroundToRaster(o, w.X, w.Y);
+        EXPECT_EQ(WorldToScreen(v, w), (TGn{back.Column, back.Row}));
+        EXPECT_EQ(WorldToScreen(v, w), p);
+    }
+    // Leaving raster mode returns to the view bounds.
+    v.RasterMode = false;
+    EXPECT_EQ(WorldToScreen(v, 90, 10), (TGn{10, 10}));
+}
+
+TEST(View, ViewWithoutScaleGivesTheTopLeftCorner) {
+    ViewState v = UnitView();
+    v.ViewScale = 0;
+    const TXY w = ScreenToWorld(v, 120, 45);
+    EXPECT_EQ(w.X, 100);
+    EXPECT_EQ(w.Y, 0);
+}
+
+TEST(View, FitsTheScaleToTheScreenAndShowsTheScale) {
+    ViewState v;
+    v.XMin = 6062000;
+    v.XMax = 6063000;  // 1000 m north-south
+    v.YMin = 7497000;
+    v.YMax = 7498500;  // 1500 m east-west
+    FitViewScale(v, 1024);
+    EXPECT_EQ(v.ViewScale, 1024.0L / 1500.0L);
+    const PictureSize size = ViewPictureSize(v);
+    EXPECT_EQ(size.Width, 1024);
+    EXPECT_EQ(size.Height, 683);
+    EXPECT_NEAR(ScaleDenominator(v, size.Height), 4758.4, 0.05);
+    EXPECT_EQ(ScaleDenominator(v, 0), 0);
+
+    // No east-west extent: the scale stays.
+    v.YMax = v.YMin;
+    v.ViewScale = 2.5;
+    FitViewScale(v, 1024);
+    EXPECT_EQ(v.ViewScale, 2.5L);
+}
+
+}  // namespace
+}  // namespace travik
