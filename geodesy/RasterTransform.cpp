@@ -5,9 +5,13 @@
 namespace travik {
 
 GroundPoint RasterToGround(const OrientationRecord& orn, int column, int row) {
+    return RasterToGroundAt(orn, column, row);
+}
+
+GroundPoint RasterToGroundAt(const OrientationRecord& orn, double column, double row) {
     // The raster frame is turned north-up by working with minus the row.
-    const double t1 = (-static_cast<double>(row) - orn.MeanV) * orn.PixelSize;
-    const double t2 = (static_cast<double>(column) - orn.MeanU) * orn.PixelSize;
+    const double t1 = (-row - orn.MeanV) * orn.PixelSize;
+    const double t2 = (column - orn.MeanU) * orn.PixelSize;
     const double p = t1 - (t1 * orn.CorrA - t2 * orn.CorrB);
     const double q = t2 - (t1 * orn.CorrB + t2 * orn.CorrA);
     GroundPoint g;

@@ -19,6 +19,8 @@ struct RasterPixel {
 // Raster pixel (column, row) to ground X/Y through the record's similarity, correction
 // and stretch. Meaningful only for an oriented record (StretchX != 0).
 GroundPoint RasterToGround(const OrientationRecord& orn, int column, int row);
+// The same at any raster position, whole or not (the world file and the fit use it).
+GroundPoint RasterToGroundAt(const OrientationRecord& orn, double column, double row);
 
 // Ground X/Y to the nearest raster pixel (halves to even). It applies the transposed
 // correction without dividing by its determinant, which stays close to 1 because the
