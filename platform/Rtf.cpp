@@ -316,7 +316,7 @@ private:
                 }
             } else {
                 flushSurrogate();
-                if (cp != 0) appendUtf8(line_, cp);
+                emitText(cp);
             }
         }
         skipFallback_ = groups_.empty() ? 1 : groups_.back().uc;
@@ -341,7 +341,9 @@ private:
     void emitChar(char32_t cp) { emitCounted(cp); }
 
     void emitText(char32_t cp) {
-        if (skipping()) return;
+        // Lines never hold line breaks or other control characters, whatever escapes
+        // (\'0a, \u13) the file uses; the tab is the one kept.
+        if (skipping() || (cp < 0x20 && cp != U'\t') || cp == 0x7F) return;
         flushSurrogate();
         appendUtf8(line_, cp);
     }
@@ -462,8 +464,8 @@ std::string WriteRtfDocument(const std::vector<std::string>& utf8Lines) {
                 out += "\\par\r\n";
             } else if (cp == '\r') {
                 // dropped: only LF separates lines
-            } else if (cp < 0x20) {
-                AppendHexByte(out, static_cast<unsigned char>(cp));
+            } else if (cp < 0x20 || cp == 0x7F) {
+                // other control characters have no place in a list line: dropped
             } else if (cp < 0x80) {
                 out += static_cast<char>(cp);
             } else if (cp == 0xFFFFFFFF) {

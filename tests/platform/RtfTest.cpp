@@ -98,6 +98,9 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"FallbackDoesNotSwallowParagraphMark", "{\\rtf1 \\u1088\\par x\\par}", {"р", "x"}},
         RtfCase{"LineAndTab", "{\\rtf1 a\\tab b\\line c\\par}", {"a\tb", "c"}},
         RtfCase{"EscapedSymbols", "{\\rtf1 \\{x\\}\\\\y\\par}", {"{x}\\y"}},
+        RtfCase{"EscapedControlCharactersDropped",
+                "{\\rtf1 a\\'0a\\'0db\\u10?c\\'09d\\par}",
+                {"abc\td"}},
         RtfCase{"NamedPunctuation",
                 "{\\rtf1 \\endash\\emdash\\ldblquote q\\rdblquote\\par}",
                 {"\u2013\u2014\u201Cq\u201D"}},
@@ -156,11 +159,11 @@ TEST(Rtf, WriteThenReadRoundTrips) {
     }
 }
 
-TEST(Rtf, WriterReplacesInvalidUtf8AndSplitsEmbeddedLineBreaks) {
-    EXPECT_EQ(ReadRtfParagraphs(WriteRtfDocument({"a\xFF"
-                                                  "b",
-                                                  "x\r\ny"})),
-              (std::vector<std::string>{"a?b", "x", "y"}));
+TEST(Rtf, WriterReplacesInvalidUtf8SplitsLineBreaksAndDropsControls) {
+    const std::vector<std::string> written = {std::string("a\xFF") + "b", "x\r\ny",
+                                              std::string("c\x01\x7F") + "d"};
+    EXPECT_EQ(ReadRtfParagraphs(WriteRtfDocument(written)),
+              (std::vector<std::string>{"a?b", "x", "y", "cd"}));
 }
 
 TEST(Rtf, TextListFileRoundTripKeepsBackupAndReportsMissingFile) {
