@@ -19,8 +19,31 @@ constexpr size_t kHeaderSize = 8;
 // doubles, bold, italic, colour, size.
 constexpr size_t kMinCharsRecord = 1 + 5 + 1 + 32 + 5 + 1 + 1 + 4 + 1;
 constexpr size_t kVertexSize = 16;
+// An object record without its texts, characteristics and vertices.
+constexpr size_t kFixedObjectPart = 12 + 1 + 4 + 1 + 4 + 5 + 24 + 1 + 16 + 5 + 4;
 constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
 static_assert(sizeof(TXY) == kVertexSize);
+
+// Most texts of a map are empty; they skip the code page conversion.
+void WriteText(BinaryWriter& w, const std::string& text, int maxL, const char* field) {
+    if (text.empty()) {
+        w.int32(1);
+        w.uint8(0);
+    } else {
+        w.countedString(text, maxL, field);
+    }
+}
+
+std::string ReadText(BinaryReader& r, const std::uint8_t* data, int maxL, const char* field) {
+    if (r.remaining() >= 5) {
+        const std::uint8_t* p = data + r.position();
+        if (p[0] == 1 && p[1] == 0 && p[2] == 0 && p[3] == 0) {
+            r.skip(5);  // L = 1: the length byte only, whatever it says
+            return {};
+        }
+    }
+    return r.countedString(maxL, field);
+}
 
 void WriteChars(BinaryWriter& w, const TChars& c) {
     w.uint8(c.CharKind);
@@ -58,7 +81,7 @@ void WriteObject(BinaryWriter& w, const TObj& o, const std::string& target) {
     w.int32(o.SemCode);
     w.uint8(o.Figure);
     w.int32(o.Layer);
-    w.countedString(o.Text, kTextL, "Text");
+    WriteText(w, o.Text, kTextL, "Text");
     w.int32(static_cast<std::int32_t>(o.PenColor));
     w.int32(o.PenStyle);
     w.int32(o.PenWidth);
@@ -72,7 +95,7 @@ void WriteObject(BinaryWriter& w, const TObj& o, const std::string& target) {
     for (const TChars& c : o.Chars) WriteChars(w, c);
     w.float64(o.Width);
     w.float64(o.Elevation);
-    w.countedString(o.ExtraText, kTextL, "ExtraText");
+    WriteText(w, o.ExtraText, kTextL, "ExtraText");
     WriteVertices(w, o.Vertices);
 }
 
@@ -118,7 +141,7 @@ void ReadObject(BinaryReader& r, const std::uint8_t* data, TObj& o) {
     o.SemCode = r.int32();
     o.Figure = r.uint8();
     o.Layer = r.int32();
-    o.Text = r.countedString(kTextL, "Text");
+    o.Text = ReadText(r, data, kTextL, "Text");
     o.PenColor = static_cast<TColor>(r.int32());
     o.PenStyle = static_cast<std::uint8_t>(r.int32());
     o.PenWidth = r.int32();
@@ -132,7 +155,7 @@ void ReadObject(BinaryReader& r, const std::uint8_t* data, TObj& o) {
     for (int i = 0; i < c; ++i) o.Chars.push_back(ReadChars(r));
     o.Width = r.float64();
     o.Elevation = r.float64();
-    o.ExtraText = r.countedString(kTextL, "ExtraText");
+    o.ExtraText = ReadText(r, data, kTextL, "ExtraText");
     ReadVertices(r, data, o.Vertices);
 }
 
@@ -142,7 +165,14 @@ Bytes EncodeMapFile(const MapState& map, const std::string& target,
                     const std::function<void(int)>& progress) {
     BinaryWriter w(target);
     size_t estimate = kHeaderSize;
-    for (const auto& o : map.ObjectList) estimate += 80 + o->Vertices.size() * kVertexSize;
+    // An upper bound of the size (UTF-8 is never shorter than cp1251), so that the buffer
+    // is allocated once.
+    for (const auto& o : map.ObjectList) {
+        estimate += kFixedObjectPart + o->Text.size() + o->ExtraText.size() +
+                    o->Vertices.size() * kVertexSize;
+        for (const TChars& c : o->Chars)
+            estimate += kMinCharsRecord + c.CharText.size() + c.FontName.size();
+    }
     w.data().reserve(estimate);
     w.int32(map.ObjectCounter);
     w.int32(map.NodeCount);

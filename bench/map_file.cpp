@@ -1,0 +1,102 @@
+// Reading and writing a large map file (100 000 objects, 2 000 000 vertices) against a plain
+// read and a plain write of the same bytes. All figures are bytes of the ".bim" per second.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "model/MapFile.h"
+#include "platform/BinaryIO.h"
+#include "platform/FileReplace.h"
+#include "tools/SyntheticMap.h"
+
+namespace travik {
+namespace {
+
+struct LargeMap {
+    Workspace ws;
+    Bytes bytes;
+    std::string path;
+
+    LargeMap() {
+        SyntheticMapOptions o;
+        o.Objects = 100000;
+        o.Vertices = 2000000;
+        o.Seed = 42;
+        GenerateSyntheticMap(ws, o);
+        bytes = EncodeMapFile(ws.map);
+        path = (std::filesystem::temp_directory_path() /
+                ("travik-bench-" + std::to_string(::getpid()) + ".bim"))
+                   .string();
+        WriteMapFile(ws.map, path);
+    }
+    ~LargeMap() {
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + ".bak");
+    }
+};
+
+LargeMap& Map() {
+    static LargeMap m;
+    return m;
+}
+
+void Report(benchmark::State& state) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(Map().bytes.size()));
+    state.counters["file_MB"] = static_cast<double>(Map().bytes.size()) / 1e6;
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ReadWholeFile(Map().path));
+    Report(state);
+}
+
+void BM_ReadMapFile(benchmark::State& state) {
+    for (auto _ : state) {
+        MapState map;
+        ReadMapFile(map, Map().path);
+        benchmark::DoNotOptimize(map.ObjectList.data());
+    }
+    Report(state);
+}
+
+void BM_DecodeMapFile(benchmark::State& state) {
+    const Bytes& b = Map().bytes;
+    for (auto _ : state) {
+        MapState map;
+        DecodeMapFile(b.data(), b.size(), "bench.bim", map);
+        benchmark::DoNotOptimize(map.ObjectList.data());
+    }
+    Report(state);
+}
+
+void BM_EncodeMapFile(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeMapFile(Map().ws.map));
+    Report(state);
+}
+
+// The same bytes written the way every save writes: temporary file, fsync, rename.
+void BM_PlainWrite(benchmark::State& state) {
+    const Bytes& b = Map().bytes;
+    std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
+    for (auto _ : state) ReplaceFile(Map().path, text);
+    Report(state);
+}
+
+void BM_WriteMapFile(benchmark::State& state) {
+    for (auto _ : state) WriteMapFile(Map().ws.map, Map().path);
+    Report(state);
+}
+
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadMapFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeMapFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncodeMapFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteMapFile)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace travik
+
+BENCHMARK_MAIN();
