@@ -119,6 +119,15 @@ TEST(Nomenclature, EachFaultHasItsMessage) {
         EXPECT_FALSE(r.Ok) << c.name;
         EXPECT_EQ(r.Message, c.message) << c.system << " 1:" << c.scale << " " << c.name;
     }
+    // A scale the dialogs do not offer (0: confirmed without a choice) reads as 1:100 000.
+    const NomenclatureResult none = ParseNomenclature1942(0, "K-42-13");
+    const NomenclatureResult hundred = ParseNomenclature1942(100000, "K-42-13");
+    ASSERT_TRUE(none.Ok);
+    EXPECT_EQ(none.Sheet.Corner[1].B, hundred.Sheet.Corner[1].B);
+    EXPECT_EQ(none.Sheet.Corner[3].L, hundred.Sheet.Corner[3].L);
+    EXPECT_FALSE(IsSheetScale1942(0));
+    EXPECT_TRUE(IsSheetScale1942(200000));
+    EXPECT_FALSE(IsSheetScale1963(200000));
     // Malformed UTF-8 is refused, not misread.
     EXPECT_FALSE(ParseNomenclature1942(500000, "K-42-\xD0").Ok);
 }
