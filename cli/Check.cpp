@@ -1,0 +1,78 @@
+// check MAP: reads every companion file and reports each fault with its file.
+#include <cstdio>
+#include <functional>
+#include <set>
+
+#include "cli/Commands.h"
+#include "cli/InfoMapFiles.h"
+#include "model/MapFile.h"
+#include "model/NamesFile.h"
+#include "model/NodeFile.h"
+#include "model/OrientationFile.h"
+#include "model/Passport.h"
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+
+namespace travik {
+
+namespace {
+constexpr const char* kUsage =
+    "usage: travik-cli check MAP\n"
+    "  Reads the .bim, .orm, .nzm, .uzl, .psp and .dor files of the map. Each fault is\n"
+    "  printed to stderr with its file; the exit status is 0 only when all are sound.\n"
+    "  The .bim and .orm files must exist (a map cannot be opened without its .orm);\n"
+    "  the others are checked when present.\n";
+}
+
+int CmdCheck(const CommandArgs& args) {
+    std::string mapArg;
+    if (int rc = ParseMapArgs(args, kUsage, mapArg); rc >= 0) return rc;
+    CliMap m = MapPaths(mapArg);
+    int faults = 0;
+    auto fault = [&](const std::string& text) {
+        std::fprintf(stderr, "%s\n", text.c_str());
+        ++faults;
+    };
+    auto step = [&](const std::string& path, bool required, const std::function<void()>& read) {
+        if (!FileExists(path)) {
+            if (required) fault(path + ": Нет файла " + path);
+            return false;
+        }
+        try {
+            read();
+            std::printf("%s: ok\n", path.c_str());
+            return true;
+        } catch (const TravikError& e) {
+            std::string msg = e.what();
+            // The readers name the file already; add it where a message does not.
+            fault(msg.find(path) == std::string::npos ? path + ": " + msg : msg);
+        }
+        return false;
+    };
+    MapState& map = m.ws.map;
+    bool mapOk = step(m.BimPath, true, [&] { ReadMapFile(map, m.BimPath); });
+    step(m.OrmPath, true, [&] { ReadOrientationFile(m.OrmPath); });
+    step(m.NzmPath, false, [&] { ReadNamesFile(map, m.NzmPath); });
+    bool nodesOk = step(m.UzlPath, false, [&] { ReadNodeFile(map, m.UzlPath); });
+    if (!FileExists(m.PspPath))
+        std::printf("%s: missing (Заполните паспорт)\n", m.PspPath.c_str());
+    else
+        step(m.PspPath, false, [&] { ReadPassportFile(m.PspPath); });
+    step(m.DorPath, false, [&] { ReadResidualsFile(m.DorPath); });
+
+    // Ties to nodes that the node file does not hold.
+    if (mapOk && nodesOk) {
+        std::set<int> known;
+        for (const auto& u : map.NodeList) known.insert(u->Number);
+        for (const auto& o : map.ObjectList)
+            for (int n : {o->StartNode, o->EndNode})
+                if (n >= 0 && !known.count(n))
+                    fault(m.BimPath + ": объект " + std::to_string(o->Number) +
+                          " привязан к узлу " + std::to_string(n) + ", которого нет в " +
+                          m.UzlPath);
+    }
+    if (faults) std::fprintf(stderr, "%d fault(s)\n", faults);
+    return faults ? 1 : 0;
+}
+
+}  // namespace travik

@@ -1,0 +1,63 @@
+// Map loading shared by info, dump and check.
+#include "cli/InfoMapFiles.h"
+
+#include <cstdio>
+
+#include "cli/Commands.h"
+#include "model/MapFile.h"
+#include "model/NamesFile.h"
+#include "model/NodeFile.h"
+#include "model/OrientationFile.h"
+#include "platform/FileReplace.h"
+
+namespace travik {
+
+CliMap MapPaths(const std::string& mapArg) {
+    CliMap m;
+    m.BimPath = ChangeFileExt(mapArg, ".bim");
+    m.OrmPath = ChangeFileExt(mapArg, ".orm");
+    m.NzmPath = ChangeFileExt(mapArg, ".nzm");
+    m.UzlPath = ChangeFileExt(mapArg, ".uzl");
+    m.PspPath = ChangeFileExt(mapArg, ".psp");
+    m.DorPath = ChangeFileExt(mapArg, ".dor");
+    return m;
+}
+
+CliMap LoadMapForCli(const std::string& mapArg) {
+    CliMap m = MapPaths(mapArg);
+    ReadMapFile(m.ws.map, m.BimPath);
+    m.ws.map.MapFileName = m.BimPath;
+    if (FileExists(m.OrmPath)) {
+        LoadOrientation(m.ws.view, m.BimPath);
+        m.HasOrientation = true;
+    }
+    if (FileExists(m.NzmPath)) {
+        ReadNamesFile(m.ws.map, m.NzmPath);
+        m.ws.map.NamesFileName = m.NzmPath;
+        m.HasNames = true;
+    }
+    if (FileExists(m.UzlPath)) {
+        // The node file's own count; the header's NodeCount is kept apart for display.
+        std::int32_t header = m.ws.map.NodeCount;
+        ReadNodeFile(m.ws.map, m.UzlPath);
+        m.ws.map.NodeCount = header;
+        m.HasNodes = true;
+    }
+    if (FileExists(m.PspPath)) m.Passport = ReadPassportFile(m.PspPath);
+    return m;
+}
+
+int ParseMapArgs(const std::vector<std::string>& args, const char* usage, std::string& map) {
+    if (WantsHelp(args)) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
+        std::fputs(usage, stderr);
+        return 2;
+    }
+    map = args[0];
+    return -1;
+}
+
+}  // namespace travik

@@ -1,0 +1,30 @@
+// Loading a map and its companion files for the batch commands, without a window.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/Passport.h"
+#include "model/Workspace.h"
+
+namespace travik {
+
+struct CliMap {
+    std::string BimPath, OrmPath, NzmPath, UzlPath, PspPath, DorPath;
+    Workspace ws;
+    bool HasOrientation = false, HasNames = false, HasNodes = false;
+    std::optional<TPassport> Passport;
+};
+
+// The companion paths of a map given by any of its files or its base name.
+CliMap MapPaths(const std::string& mapArg);
+
+// Reads the ".bim" (required), the ".orm", ".nzm", ".uzl" and ".psp" when present.
+// Throws TravikError on the first fault.
+CliMap LoadMapForCli(const std::string& mapArg);
+
+// Parses "COMMAND MAP [--help]": prints usage and returns 0 for --help, prints usage to
+// stderr and returns 2 when MAP is missing, -1 to go on (with `map` set).
+int ParseMapArgs(const std::vector<std::string>& args, const char* usage, std::string& map);
+
+}  // namespace travik

@@ -1,0 +1,212 @@
+// travik-cli info, dump and check, run as a program on maps written into a temporary folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "model/MapFile.h"
+#include "model/NamesFile.h"
+#include "model/NodeFile.h"
+#include "model/OrientationFile.h"
+#include "model/Passport.h"
+
+namespace travik {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Run {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class MapCommands : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("travik-cli-test-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string File(const std::string& name) const { return (dir / name).string(); }
+
+    Run Cli(const std::string& args) const {
+        const std::string exe = std::string(TRAVIK_DATA_DIR) + "/../travik-cli";
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        std::string cmd =
+            "'" + exe + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        int rc = std::system(cmd.c_str());
+        Run r;
+        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        return r;
+    }
+
+    // A small map: a line tied to nodes 0 and 1, an area, a point and a composite area.
+    void WriteSampleMap(const std::string& base) const {
+        Workspace ws;
+        MapState& m = ws.map;
+        auto add = [&](std::uint8_t kind, std::vector<TXY> v) -> TObj& {
+            auto o = std::make_unique<TObj>();
+            o->Number = static_cast<int>(m.ObjectList.size());
+            o->Kind = kind;
+            o->Vertices = std::move(v);
+            m.ObjectList.push_back(std::move(o));
+            return *m.ObjectList.back();
+        };
+        TObj& line = add(KindLine, {{6000000.1, 7500000.2}, {6000010, 7500010}});
+        line.StartNode = 0;
+        line.EndNode = 1;
+        line.Text = "дорога \"старая\"";
+        TChars c;
+        c.CharKind = 1;
+        c.CharText = "12;";
+        c.X1 = 0.1 + 0.2;
+        c.FontName = "Arial";
+        line.Chars.push_back(c);
+        add(KindArea, {{0, 0}, {0, 10}, {10, 10}, {0, 0}}).SemCode = 3681;
+        add(KindPoint, {{5, 5}}).SemCode = 50;
+        add(KindComposite, {{1, 1}, {1, 2}, {2, 2}, {1, 1}});
+        m.ObjectCounter = 7;
+        m.NodeCount = 2;
+        m.NodeList.push_back(std::make_unique<TUzel>(TUzel{0, 6000000.1, 7500000.2, -1, {}}));
+        m.NodeList.push_back(std::make_unique<TUzel>(TUzel{1, 6000010, 7500010, -1, {}}));
+        auto n = std::make_unique<TNazv>();
+        n->OldName = "Сосновка";
+        n->Points = {{1, 2}, {3, 4}};
+        m.NameList.push_back(std::move(n));
+        WriteMapFile(m, base + ".bim");
+        WriteNamesFile(m, base + ".nzm");
+        WriteNodeFile(m, base + ".uzl");
+        OrientationRecord rec;
+        rec.XMax = 6000100;
+        rec.StretchX = 1;
+        WriteOrientationFile(base + ".orm", rec);
+        WritePassportFile(base + ".psp", DefaultPassport());
+    }
+};
+
+TEST_F(MapCommands, EveryCommandAnswersHelpOnStdoutWithStatusZero) {
+    for (const char* cmd : {"info", "dump", "check"}) {
+        Run r = Cli(std::string(cmd) + " --help");
+        EXPECT_EQ(r.status, 0) << cmd;
+        EXPECT_EQ(r.out.rfind(std::string("usage: travik-cli ") + cmd, 0), 0u) << cmd << r.out;
+    }
+    Run top = Cli("--help");
+    EXPECT_EQ(top.status, 0);
+    EXPECT_NE(top.out.find("check"), std::string::npos);
+}
+
+TEST_F(MapCommands, BadInvocationsFailOnStderr) {
+    struct Case {
+        const char* args;
+        const char* inErr;
+    } cases[] = {
+        {"", "usage"},
+        {"nosuch", "unknown command"},
+        {"info", "usage"},
+        {"dump a.bim b.bim", "usage"},
+        {"info missing.bim", "не существует"},
+        {"dump missing.bim", "не существует"},
+    };
+    for (const Case& c : cases) {
+        Run r = Cli(c.args);
+        EXPECT_NE(r.status, 0) << c.args;
+        EXPECT_TRUE(r.out.empty()) << c.args << ": " << r.out;
+        EXPECT_NE(r.err.find(c.inErr), std::string::npos) << c.args << ": " << r.err;
+    }
+}
+
+TEST_F(MapCommands, InfoCountsKindsNamesNodesAndCounters) {
+    WriteSampleMap(File("s"));
+    Run r = Cli("info '" + File("s.bim") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* line :
+         {"objects: 4\n", "  point: 1\n", "  line: 1\n", "  area: 1\n", "  composite: 1\n",
+          "vertices: 11\n", "names: 1\n", "nodes: 2\n", "ObjectCounter: 7\n", "NodeCount: 2\n",
+          "s.dor: missing\n", "s.psp: present\n"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
+TEST_F(MapCommands, DumpWritesTheRecordsFieldsWithExactDoubles) {
+    WriteSampleMap(File("s"));
+    Run r = Cli("dump '" + File("s.bim") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string& j = r.out;
+    EXPECT_EQ(j.rfind("{\"ObjectCounter\":7,\"NodeCount\":2,\"Objects\":[{\"Number\":0,", 0), 0u)
+        << j;
+    EXPECT_NE(j.find("\"Text\":\"дорога \\\"старая\\\"\""), std::string::npos);
+    EXPECT_NE(j.find("\"Chars\":[{\"CharKind\":1,\"CharText\":\"12;\",\"Placement\":0,\"X1\":"),
+              std::string::npos);
+    EXPECT_NE(j.find("\"Vertices\":[[6000000.1000000001,7500000.2000000002],[6000010,7500010]]"),
+              std::string::npos)
+        << j;
+    // 0.1 + 0.2 is not 0.3: the printed digits must give back the same double.
+    size_t at = j.find("\"X1\":");
+    ASSERT_NE(at, std::string::npos);
+    double x1 = std::strtod(j.c_str() + at + 5, nullptr);
+    EXPECT_EQ(std::memcmp(&x1, &(const double&)(0.1 + 0.2), sizeof x1), 0);
+    EXPECT_NE(j.find("\"Names\":[{\"OldName\":\"Сосновка\",\"NewName\":\"\",\"PointCount\":2,"
+                     "\"Points\":[[1,2],[3,4]],\"FontName\":\"\""),
+              std::string::npos);
+    EXPECT_NE(j.find("\"Nodes\":[{\"Number\":0,\"X\":6000000.1000000001,\"Y\":7500000.2000000002,"
+                     "\"LinkCount\":-1}"),
+              std::string::npos);
+    EXPECT_NE(j.find("\"Orientation\":{\"XMax\":6000100,"), std::string::npos);
+    for (const char* key :
+         {"\"StartNode\":0",    "\"EndNode\":1",    "\"Kind\":2",         "\"SemCode\":0",
+          "\"Figure\":0",       "\"Layer\":-1",     "\"PenColor\":0",     "\"PenStyle\":0",
+          "\"PenWidth\":1",     "\"BrushStyle\":0", "\"BrushColor\":0",   "\"Reserved\":-1",
+          "\"Width\":0",        "\"Elevation\":0",  "\"ExtraText\":\"\"", "\"FontBold\":0",
+          "\"FontItalic\":0",   "\"FontColor\":0",  "\"FontSize\":0",     "\"NameLayer\":-1",
+          "\"ReservedFlag\":0", "\"StretchX\":1"})
+        EXPECT_NE(j.find(key), std::string::npos) << key;
+}
+
+TEST_F(MapCommands, CheckPassesASoundMapAndNamesEachFaultyFile) {
+    WriteSampleMap(File("s"));
+    Run ok = Cli("check '" + File("s.bim") + "'");
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_TRUE(ok.err.empty()) << ok.err;
+
+    // Cut the map file inside its last record, spoil the node file, drop the orientation.
+    std::string bim = Slurp(File("s.bim"));
+    std::ofstream(File("s.bim"), std::ios::binary) << bim.substr(0, bim.size() - 3);
+    std::ofstream(File("s.uzl"), std::ios::binary) << std::string(30, '\x01');
+    fs::remove(File("s.orm"));
+    Run bad = Cli("check '" + File("s.bim") + "'");
+    EXPECT_EQ(bad.status, 1);
+    for (const char* file : {"s.bim", "s.uzl", "s.orm"})
+        EXPECT_NE(bad.err.find(File(file) + ": "), std::string::npos) << file << "\n" << bad.err;
+    EXPECT_NE(bad.err.find("Нет файла " + File("s.orm")), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("3 fault(s)"), std::string::npos) << bad.err;
+}
+
+TEST_F(MapCommands, CheckReportsTiesToNodesTheNodeFileLacks) {
+    WriteSampleMap(File("s"));
+    Workspace ws;
+    ws.map.NodeList.push_back(std::make_unique<TUzel>(TUzel{0, 1, 2, -1, {}}));
+    WriteNodeFile(ws.map, File("s.uzl"));
+    Run r = Cli("check '" + File("s.bim") + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("привязан к узлу 1"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace travik
