@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct CliRun {
     int status = -1;
     std::string out, err;
 };
@@ -45,13 +45,13 @@ protected:
 
     std::string File(const std::string& name) const { return (dir / name).string(); }
 
-    Run Cli(const std::string& args) const {
+    CliRun Cli(const std::string& args) const {
         const std::string exe = std::string(TRAVIK_DATA_DIR) + "/../travik-cli";
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
         std::string cmd =
             "'" + exe + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
         int rc = std::system(cmd.c_str());
-        Run r;
+        CliRun r;
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
         r.out = Slurp(out);
         r.err = Slurp(err);
@@ -104,11 +104,11 @@ protected:
 
 TEST_F(MapCommands, EveryCommandAnswersHelpOnStdoutWithStatusZero) {
     for (const char* cmd : {"info", "dump", "check"}) {
-        Run r = Cli(std::string(cmd) + " --help");
+        CliRun r = Cli(std::string(cmd) + " --help");
         EXPECT_EQ(r.status, 0) << cmd;
         EXPECT_EQ(r.out.rfind(std::string("usage: travik-cli ") + cmd, 0), 0u) << cmd << r.out;
     }
-    Run top = Cli("--help");
+    CliRun top = Cli("--help");
     EXPECT_EQ(top.status, 0);
     EXPECT_NE(top.out.find("check"), std::string::npos);
 }
@@ -126,7 +126,7 @@ TEST_F(MapCommands, BadInvocationsFailOnStderr) {
         {"dump missing.bim", "не существует"},
     };
     for (const Case& c : cases) {
-        Run r = Cli(c.args);
+        CliRun r = Cli(c.args);
         EXPECT_NE(r.status, 0) << c.args;
         EXPECT_TRUE(r.out.empty()) << c.args << ": " << r.out;
         EXPECT_NE(r.err.find(c.inErr), std::string::npos) << c.args << ": " << r.err;
@@ -135,7 +135,7 @@ TEST_F(MapCommands, BadInvocationsFailOnStderr) {
 
 TEST_F(MapCommands, InfoCountsKindsNamesNodesAndCounters) {
     WriteSampleMap(File("s"));
-    Run r = Cli("info '" + File("s.bim") + "'");
+    CliRun r = Cli("info '" + File("s.bim") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* line :
          {"objects: 4\n", "  point: 1\n", "  line: 1\n", "  area: 1\n", "  composite: 1\n",
@@ -146,7 +146,7 @@ TEST_F(MapCommands, InfoCountsKindsNamesNodesAndCounters) {
 
 TEST_F(MapCommands, DumpWritesTheRecordsFieldsWithExactDoubles) {
     WriteSampleMap(File("s"));
-    Run r = Cli("dump '" + File("s.bim") + "'");
+    CliRun r = Cli("dump '" + File("s.bim") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string& j = r.out;
     EXPECT_EQ(j.rfind("{\"ObjectCounter\":7,\"NodeCount\":2,\"Objects\":[{\"Number\":0,", 0), 0u)
@@ -154,7 +154,7 @@ TEST_F(MapCommands, DumpWritesTheRecordsFieldsWithExactDoubles) {
     EXPECT_NE(j.find("\"Text\":\"дорога \\\"старая\\\"\""), std::string::npos);
     EXPECT_NE(j.find("\"Chars\":[{\"CharKind\":1,\"CharText\":\"12;\",\"Placement\":0,\"X1\":"),
               std::string::npos);
-    EXPECT_NE(j.find("\"Vertices\":[[6000000.1000000001,7500000.2000000002],[6000010,7500010]]"),
+    EXPECT_NE(j.find("\"Vertices\":[[6000000.0999999996,7500000.2000000002],[6000010,7500010]]"),
               std::string::npos)
         << j;
     // 0.1 + 0.2 is not 0.3: the printed digits must give back the same double.
@@ -165,7 +165,7 @@ TEST_F(MapCommands, DumpWritesTheRecordsFieldsWithExactDoubles) {
     EXPECT_NE(j.find("\"Names\":[{\"OldName\":\"Сосновка\",\"NewName\":\"\",\"PointCount\":2,"
                      "\"Points\":[[1,2],[3,4]],\"FontName\":\"\""),
               std::string::npos);
-    EXPECT_NE(j.find("\"Nodes\":[{\"Number\":0,\"X\":6000000.1000000001,\"Y\":7500000.2000000002,"
+    EXPECT_NE(j.find("\"Nodes\":[{\"Number\":0,\"X\":6000000.0999999996,\"Y\":7500000.2000000002,"
                      "\"LinkCount\":-1}"),
               std::string::npos);
     EXPECT_NE(j.find("\"Orientation\":{\"XMax\":6000100,"), std::string::npos);
@@ -181,7 +181,7 @@ TEST_F(MapCommands, DumpWritesTheRecordsFieldsWithExactDoubles) {
 
 TEST_F(MapCommands, CheckPassesASoundMapAndNamesEachFaultyFile) {
     WriteSampleMap(File("s"));
-    Run ok = Cli("check '" + File("s.bim") + "'");
+    CliRun ok = Cli("check '" + File("s.bim") + "'");
     EXPECT_EQ(ok.status, 0) << ok.err;
     EXPECT_TRUE(ok.err.empty()) << ok.err;
 
@@ -190,7 +190,7 @@ TEST_F(MapCommands, CheckPassesASoundMapAndNamesEachFaultyFile) {
     std::ofstream(File("s.bim"), std::ios::binary) << bim.substr(0, bim.size() - 3);
     std::ofstream(File("s.uzl"), std::ios::binary) << std::string(30, '\x01');
     fs::remove(File("s.orm"));
-    Run bad = Cli("check '" + File("s.bim") + "'");
+    CliRun bad = Cli("check '" + File("s.bim") + "'");
     EXPECT_EQ(bad.status, 1);
     for (const char* file : {"s.bim", "s.uzl", "s.orm"})
         EXPECT_NE(bad.err.find(File(file) + ": "), std::string::npos) << file << "\n" << bad.err;
@@ -203,7 +203,7 @@ TEST_F(MapCommands, CheckReportsTiesToNodesTheNodeFileLacks) {
     Workspace ws;
     ws.map.NodeList.push_back(std::make_unique<TUzel>(TUzel{0, 1, 2, -1, {}}));
     WriteNodeFile(ws.map, File("s.uzl"));
-    Run r = Cli("check '" + File("s.bim") + "'");
+    CliRun r = Cli("check '" + File("s.bim") + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("привязан к узлу 1"), std::string::npos) << r.err;
 }
