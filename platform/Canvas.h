@@ -1,0 +1,202 @@
+// The drawing surface every map drawing routine draws on: GDI-like pen, brush and font state
+// and the drawing calls, in integer device pixels. Implementations: QtCanvas (any Qt paint
+// device) and RecordingCanvas (keeps the calls for tests).
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace travik {
+
+// A colour as the map's files store it: 0x00BBGGRR, red in the low byte.
+using TColor = std::uint32_t;
+
+// The numbers are the ones the map files store.
+enum class PenStyle : std::uint8_t {
+    Solid = 0,
+    Dash = 1,
+    Dot = 2,
+    DashDot = 3,
+    DashDotDot = 4,
+    Clear = 5,
+    InsideFrame = 6,  // solid, kept inside the bounding box of rectangles and ellipses
+};
+
+enum class PenMode : std::uint8_t {
+    Copy = 0,
+    NotXor = 1,  // destination = NOT(source XOR destination): drawing twice restores it
+};
+
+enum class BrushStyle : std::uint8_t {
+    Solid = 0,
+    Clear = 1,
+    Horizontal = 2,
+    Vertical = 3,
+    FDiagonal = 4,  // lines rising to the right ("/")
+    BDiagonal = 5,  // lines falling to the right ("\")
+    Cross = 6,
+    DiagCross = 7,
+};
+
+struct CanvasPen {
+    TColor Color = 0;
+    int Width = 1;
+    PenStyle Style = PenStyle::Solid;
+    PenMode Mode = PenMode::Copy;
+    bool operator==(const CanvasPen&) const = default;
+};
+
+struct CanvasBrush {
+    TColor Color = 0x00FFFFFF;
+    BrushStyle Style = BrushStyle::Solid;
+    bool operator==(const CanvasBrush&) const = default;
+};
+
+struct CanvasFont {
+    std::string Name = "Arial";
+    int Size = 8;  // points
+    bool Bold = false;
+    bool Italic = false;
+    TColor Color = 0;
+    int Escapement = 0;  // angle of the baseline, tenths of a degree, counter-clockwise
+    bool operator==(const CanvasFont&) const = default;
+};
+
+struct CanvasPoint {
+    int x = 0;
+    int y = 0;
+    bool operator==(const CanvasPoint&) const = default;
+};
+
+struct TextSize {
+    int Width = 0;
+    int Height = 0;
+    bool operator==(const TextSize&) const = default;
+};
+
+// Any point type with integer x and y members (the map's TGn among them).
+template <class P>
+concept PixelPoint = requires(const P& p) {
+    { p.x } -> std::convertible_to<int>;
+    { p.y } -> std::convertible_to<int>;
+};
+
+// Shapes follow the GDI conventions the map drawing was designed for:
+// - LineTo draws from the current position to (x, y) without the end pixel and moves the
+//   current position there; Polyline draws its segments the same way and does not move it.
+// - Rectangle and Ellipse fill with the brush and outline with the pen the box
+//   x1 <= x < x2, y1 <= y < y2 (right and bottom edges excluded).
+// - Arc draws the part of the ellipse inscribed in the box, counter-clockwise on the screen,
+//   from where the ray from the centre through (x3, y3) meets it to where the ray through
+//   (x4, y4) meets it; equal rays draw the whole ellipse.
+// - TextOut puts the top-left corner of the text at (x, y), in the font's colour, the
+//   baseline turned by the font's escapement; the background is left as it is.
+class Canvas {
+public:
+    virtual ~Canvas() = default;
+
+    // Pen, brush and font: plain state, read by every drawing call.
+    void SetPen(const CanvasPen& pen) { pen_ = pen; }
+    void SetPenColor(TColor c) { pen_.Color = c; }
+    void SetPenWidth(int w) { pen_.Width = w; }
+    void SetPenStyle(PenStyle s) { pen_.Style = s; }
+    void SetPenMode(PenMode m) { pen_.Mode = m; }
+    void SetBrush(const CanvasBrush& brush) { brush_ = brush; }
+    void SetBrushColor(TColor c) { brush_.Color = c; }
+    void SetBrushStyle(BrushStyle s) { brush_.Style = s; }
+    void SetFont(const CanvasFont& font) { font_ = font; }
+    void SetFontName(std::string_view name) { font_.Name = std::string(name); }
+    void SetFontSize(int points) { font_.Size = points; }
+    void SetFontBold(bool on) { font_.Bold = on; }
+    void SetFontItalic(bool on) { font_.Italic = on; }
+    void SetFontColor(TColor c) { font_.Color = c; }
+    void SetFontEscapement(int tenthsOfDegree) { font_.Escapement = tenthsOfDegree; }
+
+    const CanvasPen& Pen() const { return pen_; }
+    const CanvasBrush& Brush() const { return brush_; }
+    const CanvasFont& Font() const { return font_; }
+    CanvasPoint PenPos() const { return pos_; }
+
+    void MoveTo(int x, int y) { pos_ = {x, y}; }
+    void LineTo(int x, int y) {
+        DoLine(pos_, {x, y});
+        pos_ = {x, y};
+    }
+
+    void Polyline(std::span<const CanvasPoint> pts) { DoPolyline(pts); }
+    void Polyline(std::initializer_list<CanvasPoint> pts) { DoPolyline({pts.begin(), pts.size()}); }
+    template <PixelPoint P>
+    void Polyline(std::span<const P> pts) {
+        DoPolyline(Points(pts));
+    }
+    template <PixelPoint P>
+    void Polyline(std::span<P> pts) {
+        DoPolyline(Points(std::span<const P>(pts)));
+    }
+    template <PixelPoint P>
+    void Polyline(const std::vector<P>& pts) {
+        DoPolyline(Points(std::span<const P>(pts)));
+    }
+
+    // Filled with the brush and outlined with the pen; closed back to the first point.
+    void Polygon(std::span<const CanvasPoint> pts) { DoPolygon(pts); }
+    void Polygon(std::initializer_list<CanvasPoint> pts) { DoPolygon({pts.begin(), pts.size()}); }
+    template <PixelPoint P>
+    void Polygon(std::span<const P> pts) {
+        DoPolygon(Points(pts));
+    }
+    template <PixelPoint P>
+    void Polygon(std::span<P> pts) {
+        DoPolygon(Points(std::span<const P>(pts)));
+    }
+    template <PixelPoint P>
+    void Polygon(const std::vector<P>& pts) {
+        DoPolygon(Points(std::span<const P>(pts)));
+    }
+
+    virtual void Rectangle(int x1, int y1, int x2, int y2) = 0;
+    virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
+    virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
+    virtual void SetPixel(int x, int y, TColor color) = 0;
+    // Fills with the brush the region of pixels that have `color` (surface fill) connected
+    // to (x, y).
+    virtual void FloodFill(int x, int y, TColor color) = 0;
+    // text is UTF-8.
+    virtual void TextOut(int x, int y, std::string_view text) = 0;
+    // Width and height of the text in the current font, unturned.
+    virtual TextSize TextExtent(std::string_view text) = 0;
+    // Width of the drawing surface in device pixels.
+    virtual int DeviceWidth() const = 0;
+
+protected:
+    virtual void DoLine(CanvasPoint from, CanvasPoint to) = 0;
+    virtual void DoPolyline(std::span<const CanvasPoint> pts) = 0;
+    virtual void DoPolygon(std::span<const CanvasPoint> pts) = 0;
+
+private:
+    template <class P>
+    std::span<const CanvasPoint> Points(std::span<const P> pts) {
+        if constexpr (std::is_same_v<std::remove_cv_t<P>, CanvasPoint>) {
+            return pts;
+        } else {
+            convert_.resize(pts.size());
+            for (std::size_t i = 0; i < pts.size(); ++i)
+                convert_[i] = {static_cast<int>(pts[i].x), static_cast<int>(pts[i].y)};
+            return convert_;
+        }
+    }
+
+    CanvasPen pen_;
+    CanvasBrush brush_;
+    CanvasFont font_;
+    CanvasPoint pos_;
+    std::vector<CanvasPoint> convert_;  // reused: drawing a map allocates once
+};
+
+}  // namespace travik
