@@ -122,6 +122,7 @@ void ReadVertices(BinaryReader& r, const std::uint8_t* data, std::vector<TXY>& o
     if (static_cast<size_t>(n) > r.remaining() / kVertexSize)
         r.fail("число вершин " + std::to_string(n) + " не помещается в остаток файла");
     out.resize(static_cast<size_t>(n));
+    if (out.empty()) return;
     if constexpr (kLittleEndianHost) {
         std::memcpy(out.data(), data + r.position(), out.size() * kVertexSize);
         r.skip(out.size() * kVertexSize);

@@ -97,6 +97,19 @@ TEST(MapFile, DecodesTheHandBuiltFixtureAndEncodesItBackByteForByte) {
     EXPECT_EQ(EncodeMapFile(map), m.f.b);
 }
 
+TEST(MapFile, ReadsAnObjectWithoutVerticesThatAnotherWriterStored) {
+    MapFixture m = BuildFixture();
+    Bytes b(m.f.b.begin(), m.f.b.begin() + long(m.vertexCountA));
+    ByteFixture zero;
+    zero.i32(0);
+    b.insert(b.end(), zero.b.begin(), zero.b.end());
+    MapState map;
+    DecodeMapFile(b.data(), b.size(), "z.bim", map);
+    ASSERT_EQ(map.ObjectList.size(), 1u);
+    EXPECT_TRUE(map.ObjectList[0]->Vertices.empty());
+    EXPECT_EQ(EncodeMapFile(map).size(), 8u);  // and it is not written back
+}
+
 TEST(MapFile, WritesAndReadsBackThroughFilesIdentically) {
     test::TempDir dir;
     Workspace ws;
