@@ -1,0 +1,88 @@
+// worldfile MAP [--raster RASTER]: writes the world file of the map's raster from its
+// orientation, so other GIS programs show the sheet in the map's coordinates.
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "cli/Commands.h"
+#include "geodesy/WorldFile.h"
+#include "model/OrientationFile.h"
+#include "platform/FileReplace.h"
+
+namespace travik {
+
+namespace {
+constexpr const char* kUsage =
+    "usage: travik-cli worldfile MAP [--raster RASTER]\n"
+    "  MAP: the raster sheet or any file of the map (they share one base name).\n"
+    "  Reads the map's .orm orientation and writes the world file beside the raster:\n"
+    "  .jgw for JPEG, .bpw for BMP, .wld otherwise. Without --raster the raster is the\n"
+    "  MAP itself when it is a picture, else the picture with the map's base name.\n";
+
+bool IsPicture(const std::string& path) {
+    const size_t dot = path.find_last_of('.');
+    const size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    std::string ext = path.substr(dot);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* e :
+         {".bmp", ".jpg", ".jpeg", ".jpe", ".jfif", ".png", ".tif", ".tiff", ".gif"})
+        if (ext == e) return true;
+    return false;
+}
+}  // namespace
+
+int CmdWorldFile(const CommandArgs& args) {
+    if (WantsHelp(args)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::string map, raster;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--raster" && i + 1 < args.size()) {
+            raster = args[++i];
+        } else if (map.empty() && !args[i].empty() && args[i][0] != '-') {
+            map = args[i];
+        } else {
+            std::fprintf(stderr, "worldfile: unexpected argument '%s'\n%s", args[i].c_str(),
+                         kUsage);
+            return 2;
+        }
+    }
+    if (map.empty()) {
+        std::fprintf(stderr, "worldfile: MAP is missing\n%s", kUsage);
+        return 2;
+    }
+    const std::string orm = ChangeFileExt(map, ".orm");
+    if (!FileExists(orm)) {
+        std::fprintf(stderr, "worldfile: Нет файла %s\n", orm.c_str());
+        return 1;
+    }
+    const OrientationRecord rec = ReadOrientationFile(orm);
+    if (!rec.IsOriented()) {
+        std::fprintf(stderr, "worldfile: %s: Ориентирование не выполнено.\n", orm.c_str());
+        return 1;
+    }
+    if (raster.empty() && IsPicture(map)) raster = map;
+    if (raster.empty()) {
+        for (const char* e : {".bmp", ".BMP", ".jpg", ".JPG", ".jpeg", ".JPEG", ".png", ".PNG",
+                              ".tif", ".TIF", ".tiff", ".TIFF"}) {
+            const std::string candidate = ChangeFileExt(map, e);
+            if (FileExists(candidate)) {
+                raster = candidate;
+                break;
+            }
+        }
+    }
+    if (raster.empty()) {
+        std::fprintf(stderr, "worldfile: no raster beside %s; name it with --raster\n",
+                     map.c_str());
+        return 1;
+    }
+    const std::string out = WorldFilePath(raster);
+    ReplaceFile(out, WorldFileText(rec));
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
+
+}  // namespace travik
