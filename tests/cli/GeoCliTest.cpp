@@ -1,0 +1,145 @@
+// The coordinate, sheet and world file commands of travik-cli, run as a user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "geodesy/RasterTransform.h"
+#include "geodesy/WorldFile.h"
+#include "model/OrientationFile.h"
+
+namespace travik {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+};
+
+std::string CliPath() { return (fs::path(TRAVIK_DATA_DIR) / ".." / "travik-cli").string(); }
+
+// Runs the executable with `args` (already quoted for the shell), stdout captured,
+// stderr folded into it when `withErr`.
+CliRun RunCli(const std::string& args, bool withErr = false) {
+    CliRun r;
+    const std::string cmd = "'" + CliPath() + "' " + args + (withErr ? " 2>&1" : " 2>/dev/null");
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(GeoCli, CommandsAndTheirFaults) {
+    ASSERT_TRUE(fs::exists(CliPath())) << CliPath();
+    struct Case {
+        const char* args;
+        int status;
+        const char* expected;  // a fragment of the output (stdout, or stderr on a fault)
+    } cases[] = {
+        {"geo2gk --lon0 39 55.75 37.6", 0, "x: 6181724.2"},
+        {"geo2gk 41.3 69.25 --lon0 69", 0, "y: 20938.49"},
+        {"geo2gk --lon0 69 90 69", 1, "latitude"},
+        {"geo2gk --lon0 69 41", 2, "required"},
+        {"geo2gk --lon0 abc 41 69", 2, "--lon0"},
+        {"geo2gk --help", 0, "usage: travik-cli geo2gk"},
+        {"gk2geo 4433921.0 12243793.6", 0, "B: 39 59 60.0\nL: 66  0 0.0\n"},
+        {"gk2geo 4433921.0 12243793.6", 0, "B: 39.99999998"},
+        {"gk2geo 4433921.0 243793.6", 1, "zone prefix"},
+        {"gk2geo 1e999 12243793.6", 2, "two numbers"},
+        {"gk2geo --help", 0, "usage: travik-cli gk2geo"},
+        {"sheet --system 1942 --scale 1000000 K-42", 0,
+         "1  B 40   0  0.0  L 66   0  0.0  X 4433921.0  Y 12 243793.6\n"},
+        {"sheet --system 1942 --scale 1000000 K-42", 0, "north 2-3: 48.13\nsouth 1-4: 51.24\n"},
+        {"sheet --system 1942 --scale 10000 K-42-144-Г-г-4", 0, "2  B 40   2 30.0  L 71  56 15.0"},
+        {"sheet --system 1963 --scale 100000 25-41", 0, "axial meridian: 57\nzone: 10\n"},
+        {"sheet --system 1963 --scale 100000 25-41 --json", 0, "\"SheetZone\": 10"},
+        {"sheet --system 1942 --scale 100000 К-42-1", 1, "Первая буква должна быть латинская"},
+        {"sheet --system 1942 --scale 200000 K-42-37", 1,
+         "Номер листа должен быть в пределах 1..36."},
+        {"sheet --system 1963 --scale 1000000 25-41", 2, "not offered"},
+        {"sheet --system 1950 --scale 100000 K-42-1", 2, "1942 or 1963"},
+        {"sheet --system 1942 --scale 100000", 2, "missing"},
+        {"sheet --help", 0, "usage: travik-cli sheet"},
+        {"worldfile --help", 0, "usage: travik-cli worldfile"},
+        {"worldfile", 2, "MAP is missing"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = RunCli(c.args, c.status != 0);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << "\n" << r.out;
+    }
+    // A fault prints its message on stderr only.
+    EXPECT_EQ(RunCli("sheet --system 1942 --scale 100000 K-42-145").out, "");
+}
+
+TEST(GeoCli, SheetJsonReadsBackTheCorners) {
+    const CliRun r = RunCli("sheet --system 1942 --scale 100000 K-42-13 --json");
+    ASSERT_EQ(r.status, 0);
+    // Corner 2 (north-west) of K-42-13: 43 deg 40', 66 deg.
+    EXPECT_NE(r.out.find("{\"Corner\": 2, \"B\": 43.666666666666"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"L\": 66, "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"Nomenclature\": \"K-42-13\""), std::string::npos);
+}
+
+TEST(GeoCli, WorldFileBesideTheRaster) {
+    const fs::path dir = fs::temp_directory_path() / ("travik-geocli-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path map = dir / "sheet.bim";
+    const fs::path raster = dir / "sheet.bmp";
+    std::ofstream(raster) << "BM";
+
+    // Not oriented yet: refused, nothing written.
+    WriteOrientationFile((dir / "sheet.orm").string(), OrientationRecord{});
+    CliRun r = RunCli("worldfile '" + map.string() + "'", true);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("Ориентирование не выполнено."), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir / "sheet.bpw"));
+
+    OrientationRecord rec;
+    rec.PixelSize = 1.5;
+    rec.MeanU = 400;
+    rec.MeanV = -300;
+    rec.MeanX = 6100000;
+    rec.MeanY = 7400000;
+    rec.CorrA = 0.001;
+    rec.CorrB = 0.04;
+    rec.StretchX = 1.01;
+    rec.StretchY = 0.995;
+    WriteOrientationFile((dir / "sheet.orm").string(), rec);
+    r = RunCli("worldfile '" + map.string() + "'");
+    EXPECT_EQ(r.status, 0);
+    std::ifstream in(dir / "sheet.bpw");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), WorldFileText(rec));
+    double A, D, B, E, C, F;
+    ASSERT_TRUE(text >> A >> D >> B >> E >> C >> F);
+    const GroundPoint g = RasterToGround(rec, 799, 599);
+    EXPECT_NEAR(A * 799 + B * 599 + C, g.Y, 1e-6);
+    EXPECT_NEAR(D * 799 + E * 599 + F, g.X, 1e-6);
+
+    // A JPEG named explicitly gets its own extension.
+    r = RunCli("worldfile '" + map.string() + "' --raster '" + (dir / "scan.jpg").string() + "'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::exists(dir / "scan.jgw"));
+    // No orientation file at all.
+    r = RunCli("worldfile '" + (dir / "other.bim").string() + "'", true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("Нет файла"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace travik
