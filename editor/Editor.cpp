@@ -1,0 +1,187 @@
+// The dispatcher: presses offered to the armed modes in fixed order, mouse moves drawing
+// the rubber-band feedback, and the keys.
+#include "editor/Editor.h"
+
+#include "platform/Canvas.h"
+
+namespace travik {
+
+Editor::Editor(Workspace& w, EditorUi& u) : ws(w), ui(u) {}
+
+void Editor::ImageMouseDown(MouseButton b, int x, int y) {
+    if (canvas_) canvas_->MoveTo(x, y);
+    click.ClickX = x;
+    click.ClickY = y;
+    click.AnchorPixel = {x, y};
+    click.RubberEnd = {x, y};
+
+    // The priority order of the modes. A row that answers false passes the press on.
+    if (RowCharsCorrect(b)) return;    // 1  characteristics: correct
+    if (RowCharsDelete(b)) return;     // 2  characteristics: delete
+    if (RowCharsPlace(b)) return;      // 3  characteristics: place
+    if (RowStartAtNode(b)) return;     // 4  creation: first vertex on a node
+    if (RowCreate(b)) return;          // 5  creation: vertices, finish
+    if (RowNodeCreate(b)) return;      // 6  nodes: create
+    if (RowNodeMove(b)) return;        // 7  nodes: move
+    if (RowTieEnd(b)) return;          // 8  editing: tie the last vertex to a node
+    if (RowControlPoint(b)) return;    // 9  orientation: control points
+    if (RowCompose(b)) return;         // 10 creation: compose from pickets
+    if (RowZoom(b)) return;            // 11 view: zoom rectangle
+    if (RowMeasure(b)) return;         // 12 measuring
+    if (RowRotate(b)) return;          // 13 editing: rotate
+    if (RowVertexMove(b)) return;      // 14 editing: move a vertex
+    if (RowDivide(b)) return;          // 15 editing: divide
+    if (RowFragmentDelete(b)) return;  // 16 editing: delete a fragment
+    if (RowFragmentInsert(b)) return;  // 17 editing: insert a fragment
+    if (RowVertexDelete(b)) return;    // 18 editing: delete a vertex
+    if (RowObjectDrop(b)) return;      // 19 editing: drop the moved object
+    if (RowObjectPick(b)) return;      // 20 editing: pick the object to move
+    if (RowFind(b)) return;            // 21 find
+    if (RowNameCreate(b)) return;      // 22 names: create
+    if (RowNameDelete(b)) return;      // 23 names: delete
+    if (RowNameMove(b)) return;        // 24 names: move
+    if (RowNameCorrect(b)) return;     // 25 names: correct
+    if (RowImageDrag(b)) return;       // 26 view: picture drag
+    RowBoundaryLine(b);                // 27 creation: boundary line
+}
+
+void Editor::ResetModes() {
+    const bool group = modes.GroupSelectMode, divide = modes.DivideMode, next = modes.FindNextMode,
+               drag = modes.ImageDragMode, dragging = modes.ImageDragging;
+    modes = EditModes{};
+    modes.GroupSelectMode = group;
+    modes.DivideMode = divide;
+    modes.FindNextMode = next;
+    modes.ImageDragMode = drag;
+    modes.ImageDragging = dragging;
+    ws.display.BlinkOn = false;
+    ui.SetButtonDown(UiButton::BlickButton, false);
+}
+
+// Zoom rectangle: the window holds the stage; the editor takes the corners.
+bool Editor::RowZoom(MouseButton b) {
+    if (!ui.IsButtonDown(UiButton::KfUv)) return false;
+    TGn press{click.ClickX, click.ClickY};
+    if (ws.view.ZoomStage == 1) {
+        click.SavedPixel = press;
+        ws.view.ZoomStage = 200;
+    } else if (ws.view.ZoomStage == 200) {
+        ws.view.ZoomStage = 0;
+        ui.SetButtonDown(UiButton::KfUv, false);
+        if (b != MouseButton::Right) {
+            // Erase the rubber rectangle, then zoom.
+            if (canvas_) {
+                canvas_->SetPenMode(PenMode::NotXor);
+                canvas_->SetPenColor(0);
+                canvas_->SetPenWidth(1);
+                canvas_->SetPenStyle(PenStyle::Solid);
+                canvas_->SetBrushStyle(BrushStyle::Clear);
+                canvas_->Rectangle(click.SavedPixel.x, click.SavedPixel.y, click.RubberEnd.x,
+                                   click.RubberEnd.y);
+                canvas_->SetPenMode(PenMode::Copy);
+            }
+            ui.ZoomToRectangle(click.SavedPixel, press);
+        }
+    }
+    return true;
+}
+
+bool Editor::RowImageDrag(MouseButton) {
+    if (!modes.ImageDragMode) return false;
+    modes.ImageDragging = true;
+    click.AnchorPixel = {click.ClickX, click.ClickY};
+    ui.SetCursor(UiCursor::HandPoint);
+    return true;
+}
+
+void Editor::RubberLine(TGn from, TGn mouse) {
+    if (!canvas_) return;
+    canvas_->SetPenMode(PenMode::NotXor);
+    canvas_->MoveTo(from.x, from.y);
+    canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
+    click.RubberEnd = mouse;
+    canvas_->MoveTo(from.x, from.y);
+    canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
+}
+
+// Mouse move, in this order; several steps can act on one move.
+void Editor::ImageMouseMove(int x, int y) {
+    const TGn mouse{x, y};
+    const int n = click.ClickCount;
+    if (modes.RotateMode && EditState == RotateDragging) RotatePreview(mouse);  // 1
+    if (canvas_) {                                                              // 2
+        canvas_->SetPenWidth(1);
+        canvas_->SetPenColor(0xFF0000);
+    }
+    if (modes.ObjectMoveMode && n > 0) MovePreview(mouse);                                // 3
+    if (modes.VertexMoveMode && EditState == VertexPicked) VertexMovePreview(mouse);      // 4
+    if (modes.NameCreateMode && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 5
+        RubberLine(click.WorkPixels[n - 1], mouse);
+    if (modes.MeasureMode && n > 0 && n < static_cast<int>(click.WorkPixels.size()))  // 6
+        RubberLine(click.WorkPixels[n], mouse);
+    if (ui.IsButtonDown(UiButton::KfUv) && ws.view.ZoomStage == 200 && canvas_) {  // 7
+        canvas_->SetPenColor(0);
+        canvas_->SetPenStyle(PenStyle::Solid);
+        canvas_->SetBrushStyle(BrushStyle::Clear);
+        canvas_->SetPenMode(PenMode::NotXor);
+        canvas_->Rectangle(click.AnchorPixel.x, click.AnchorPixel.y, click.RubberEnd.x,
+                           click.RubberEnd.y);
+        click.RubberEnd = mouse;
+        canvas_->Rectangle(click.AnchorPixel.x, click.AnchorPixel.y, click.RubberEnd.x,
+                           click.RubberEnd.y);
+    }
+    if (modes.ImageDragging)  // 8
+        ui.MoveImageBy(x - click.AnchorPixel.x, y - click.AnchorPixel.y);
+    if (modes.CreateMode && ws.sel.CurrentKind != KindPoint && n > 0 &&  // 9
+        n <= static_cast<int>(click.ClickPixels.size()))
+        RubberLine(click.ClickPixels[n - 1], mouse);
+    if (modes.CharsPlaceMode && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 10
+        RubberLine(click.WorkPixels[n - 1], mouse);
+    if (modes.FragmentInsertMode && EditState == InsertCollect &&  // 11
+        n < static_cast<int>(click.ClickPixels.size()))
+        RubberLine(click.ClickPixels[n], mouse);
+    if (modes.BoundaryLineMode && n > 0 && n <= static_cast<int>(click.ClickPixels.size()))  // 12
+        RubberLine(click.ClickPixels[n - 1], mouse);
+    ui.SetStatus1(2, std::to_string(x) + "," + std::to_string(y));  // 13
+}
+
+void Editor::ImageMouseUp(MouseButton, int, int) {
+    modes.ImageDragging = false;
+    ui.SetCursor(UiCursor::Default);
+}
+
+void Editor::FormKeyDown(EditKey key) {
+    switch (key) {
+        case EditKey::PageUp:
+            ui.ScrollBy(0, -ui.ClientHeight());
+            break;
+        case EditKey::PageDown:
+            ui.ScrollBy(0, ui.ClientHeight());
+            break;
+        case EditKey::Home:
+            ui.ScrollBy(-ui.ClientWidth(), 0);
+            break;
+        case EditKey::End:
+            ui.ScrollBy(ui.ClientWidth(), 0);
+            break;
+        case EditKey::Left:
+            ui.ScrollBy(-8, 0);
+            break;
+        case EditKey::Right:
+            ui.ScrollBy(8, 0);
+            break;
+        case EditKey::Up:
+            ui.ScrollBy(0, -8);
+            break;
+        case EditKey::Down:
+            ui.ScrollBy(0, 8);
+            break;
+        case EditKey::Escape:
+            EscapeKey();
+            break;
+        case EditKey::Other:
+            break;
+    }
+}
+
+}  // namespace travik

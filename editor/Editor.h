@@ -1,0 +1,158 @@
+// The mouse state machine of the drawing surface: the mode flags, EditState, the click
+// state, and the one dispatcher that offers each press to the armed modes in fixed order.
+// Each row hands the press to the file of its subject (creation, editing, nodes, names,
+// characteristics, measuring, control points) and answers whether the press is handled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/EditorUi.h"
+#include "model/Obj.h"
+#include "model/Workspace.h"
+
+namespace travik {
+
+class Canvas;
+class PictureFile;
+
+enum class MouseButton { Left, Right, Middle };
+
+enum class EditKey { PageUp, PageDown, Home, End, Left, Right, Up, Down, Escape, Other };
+
+// EditState values.
+enum EditStateValue : std::uint8_t {
+    Idle = 0,
+    NamePicked = 1,
+    VertexPicked = 6,
+    InsertAwaitStart = 7,
+    InsertCollect = 8,
+    NameMoved = 10,
+    RotateAwaitPivot = 12,
+    RotateAwaitHandle = 13,
+    RotateDragging = 14,
+};
+
+// The mode flags. ResetModes clears all but GroupSelectMode, DivideMode and FindNextMode.
+struct EditModes {
+    bool CharsCorrectMode = false;
+    bool CharsDeleteMode = false;
+    bool CharsPlaceMode = false;
+    bool StartAtNode = false;
+    bool EndAtNode = false;
+    bool CreateMode = false;
+    bool NodeCreateMode = false;
+    bool NodeMoveMode = false;
+    bool TieEndMode = false;
+    bool ControlPointMode = false;
+    bool ComposeMode = false;
+    bool MeasureMode = false;
+    bool RotateMode = false;
+    bool VertexMoveMode = false;
+    bool DivideMode = false;  // not cleared by ResetModes
+    bool FragmentDeleteMode = false;
+    bool FragmentInsertMode = false;
+    bool VertexDeleteMode = false;
+    bool ObjectMoveMode = false;
+    bool ParallelMode = false;
+    bool FindMode = false;
+    bool FindNextMode = false;     // not cleared by ResetModes
+    bool GroupSelectMode = false;  // not cleared by ResetModes
+    bool NameCreateMode = false;
+    bool NameDeleteMode = false;
+    bool NameMoveMode = false;
+    bool NameCorrectMode = false;
+    bool BoundaryLineMode = false;
+    // Window switches outside ResetModes.
+    bool ImageDragMode = false;
+    bool ImageDragging = false;
+};
+
+// The click state shared by the steps of an operation.
+struct ClickState {
+    int ClickX = 0, ClickY = 0;
+    TGn AnchorPixel;
+    TGn RubberEnd;
+    int ClickCount = 0;
+    int PickIndex = -1;
+    int SecondIndex = -1;
+    TGn SavedPixel;
+    int FoundNumber = -1;
+    std::vector<TGn> ClickPixels;
+    std::vector<TXY> ClickWorld;
+    std::vector<TGn> WorkPixels;
+};
+
+class Editor {
+public:
+    Editor(Workspace& ws, EditorUi& ui);
+
+    // Where feedback and changed objects are drawn (the picture's canvas).
+    void SetCanvas(Canvas* canvas) { canvas_ = canvas; }
+    Canvas* DrawCanvas() const { return canvas_; }
+    // The sign pictures for drawing point objects; may be null.
+    void SetPictures(const PictureFile* pictures) { pictures_ = pictures; }
+
+    // Mouse and keys of the drawing surface.
+    void ImageMouseDown(MouseButton button, int x, int y);
+    void ImageMouseMove(int x, int y);
+    void ImageMouseUp(MouseButton button, int x, int y);
+    void FormKeyDown(EditKey key);
+
+    // Window-wide operations.
+    void ResetModes();
+
+    EditModes modes;
+    std::uint8_t EditState = Idle;
+    ClickState click;
+
+    Workspace& ws;
+    EditorUi& ui;
+
+private:
+    // Dispatch rows; each returns true when the press is handled (ends here).
+    bool RowCharsCorrect(MouseButton b);
+    bool RowCharsDelete(MouseButton b);
+    bool RowCharsPlace(MouseButton b);
+    bool RowStartAtNode(MouseButton b);
+    bool RowCreate(MouseButton b);
+    bool RowNodeCreate(MouseButton b);
+    bool RowNodeMove(MouseButton b);
+    bool RowTieEnd(MouseButton b);
+    bool RowControlPoint(MouseButton b);
+    bool RowCompose(MouseButton b);
+    bool RowZoom(MouseButton b);
+    bool RowMeasure(MouseButton b);
+    bool RowRotate(MouseButton b);
+    bool RowVertexMove(MouseButton b);
+    bool RowDivide(MouseButton b);
+    bool RowFragmentDelete(MouseButton b);
+    bool RowFragmentInsert(MouseButton b);
+    bool RowVertexDelete(MouseButton b);
+    bool RowObjectDrop(MouseButton b);
+    bool RowObjectPick(MouseButton b);
+    bool RowFind(MouseButton b);
+    bool RowNameCreate(MouseButton b);
+    bool RowNameDelete(MouseButton b);
+    bool RowNameMove(MouseButton b);
+    bool RowNameCorrect(MouseButton b);
+    bool RowImageDrag(MouseButton b);
+    bool RowBoundaryLine(MouseButton b);
+
+    // Feedback of the editing operations while the mouse moves.
+    void RotatePreview(TGn mouse);
+    void MovePreview(TGn mouse);
+    void VertexMovePreview(TGn mouse);
+
+    // Esc: withdraws the last control point while they are being entered.
+    void EscapeKey();
+
+    // Rubber line from p: erase the previous one (not-xor), follow the mouse, draw again.
+    void RubberLine(TGn from, TGn mouse);
+
+    Canvas* canvas_ = nullptr;
+    const PictureFile* pictures_ = nullptr;
+};
+
+}  // namespace travik

@@ -1,0 +1,81 @@
+// The only way the editor reaches the window: messages, questions, input boxes, status
+// panels, buttons, the object commands, cursor, repaint and the modal dialogs. The main
+// window implements it with real widgets; tests use a scripted fake.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/Obj.h"
+
+namespace travik {
+
+// Tool buttons and menu items whose state the editor reads or sets.
+enum class UiButton {
+    FindButton,       // "Искать объект"
+    BlickButton,      // "Мигание"
+    KfUv,             // "Увеличить"
+    NachUzelButton,   // "Начать с узла"
+    EndUzelButton,    // "Закончить на узле"
+    PiketButton1,     // "По пикетам"
+    GeocordButton,    // "Координаты и расстояния"
+    MoveRastrButton,  // "Перемещение изображения"
+};
+
+enum class UiCursor { Default, HourGlass, HandPoint };
+
+// The modal dialog "Тип объекта": true for "Площадной", false for "Линейный".
+struct ObjectTypeAnswer {
+    bool area = true;
+};
+
+class EditorUi {
+public:
+    virtual ~EditorUi() = default;
+
+    // Message box with an OK button.
+    virtual void Message(const std::string& text) = 0;
+    // Information box with an OK button.
+    virtual void Information(const std::string& text) = 0;
+    // Yes/No question; true for Yes.
+    virtual bool Question(const std::string& text) = 0;
+    // Input box; nullopt when cancelled.
+    virtual std::optional<std::string> InputBox(const std::string& caption,
+                                                const std::string& prompt,
+                                                const std::string& defaultText) = 0;
+
+    // Status panels: StatusBar1 (lower, panels 0..5; panel 4 is the prompt) and StatusBar2
+    // (upper, panels 0..3).
+    virtual void SetStatus1(int panel, const std::string& text) = 0;
+    virtual void SetStatus2(int panel, const std::string& text) = 0;
+    void Prompt(const std::string& text) { SetStatus1(4, text); }
+
+    virtual void SetButtonDown(UiButton button, bool down) = 0;
+    virtual bool IsButtonDown(UiButton button) const = 0;
+    virtual void SetButtonEnabled(UiButton button, bool enabled) = 0;
+
+    // The 25 commands that act on a found object, all together.
+    virtual void EnableObjectCommands(bool enabled) = 0;
+    // The node commands, once nodes exist.
+    virtual void EnableNodeCommands() = 0;
+
+    virtual void SetCursor(UiCursor cursor) = 0;
+    // Shows the picture again after the editor drew on it.
+    virtual void Repaint() = 0;
+    // Full redraw of the map (the "Обновить экран" command).
+    virtual void Redraw() = 0;
+
+    // The dialog "Тип объекта".
+    virtual ObjectTypeAnswer AskObjectType() = 0;
+
+    // The view: zoom to the picture rectangle between two corners (in any order), the
+    // picture moved inside its scroll box (dragging), and scrolling by pixels.
+    virtual void ZoomToRectangle(TGn first, TGn second) = 0;
+    virtual void MoveImageBy(int dx, int dy) = 0;
+    virtual void ScrollBy(int dx, int dy) = 0;
+    // Client size of the main window, for Page Up/Down and Home/End.
+    virtual int ClientWidth() const = 0;
+    virtual int ClientHeight() const = 0;
+};
+
+}  // namespace travik
