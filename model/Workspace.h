@@ -49,6 +49,7 @@ struct Selection {
     std::uint8_t CurrentKind = 0;
     std::uint8_t CurrentFigure = 0;
     std::int32_t CurrentLayer = -1;
+    std::string CurrentLayerName;  // text of the chosen object layer
     std::int32_t CurrentStartNode = -1;
     std::int32_t CurrentEndNode = -1;
     TColor CurrentPenColor = 0;
