@@ -38,11 +38,13 @@ enum class BrushStyle : std::uint8_t {
     Clear = 1,
     Horizontal = 2,
     Vertical = 3,
-    FDiagonal = 4,  // lines rising to the right ("/")
-    BDiagonal = 5,  // lines falling to the right ("\")
+    FDiagonal = 4,  // lines falling to the right (top left to bottom right)
+    BDiagonal = 5,  // lines rising to the right (bottom left to top right)
     Cross = 6,
     DiagCross = 7,
 };
+
+enum class FloodMode : std::uint8_t { Border, Surface };
 
 struct CanvasPen {
     TColor Color = 0;
@@ -164,9 +166,9 @@ public:
     virtual void Ellipse(int x1, int y1, int x2, int y2) = 0;
     virtual void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) = 0;
     virtual void SetPixel(int x, int y, TColor color) = 0;
-    // Fills with the brush the region of pixels that have `color` (surface fill) connected
-    // to (x, y).
-    virtual void FloodFill(int x, int y, TColor color) = 0;
+    // Fills with the brush colour the 4-connected region around (x, y): Border, every pixel
+    // up to the ones of `color`; Surface, every pixel that has `color`.
+    virtual void FloodFill(int x, int y, TColor color, FloodMode mode = FloodMode::Border) = 0;
     // text is UTF-8.
     virtual void TextOut(int x, int y, std::string_view text) = 0;
     // Width and height of the text in the current font, unturned.

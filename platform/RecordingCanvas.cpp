@@ -43,8 +43,10 @@ void RecordingCanvas::SetPixel(int x, int y, TColor color) {
     Record(CanvasOp::Pixel, {{x, y}}).Color = color;
 }
 
-void RecordingCanvas::FloodFill(int x, int y, TColor color) {
-    Record(CanvasOp::FloodFill, {{x, y}}).Color = color;
+void RecordingCanvas::FloodFill(int x, int y, TColor color, FloodMode mode) {
+    CanvasCall& c = Record(CanvasOp::FloodFill, {{x, y}});
+    c.Color = color;
+    c.Flood = mode;
 }
 
 void RecordingCanvas::TextOut(int x, int y, std::string_view text) {

@@ -19,6 +19,7 @@ struct CanvasCall {
     std::vector<CanvasPoint> Points;
     TColor Color = 0;  // Pixel and FloodFill
     std::string Text;  // Text
+    FloodMode Flood = FloodMode::Border;  // FloodFill
     CanvasPen Pen;
     CanvasBrush Brush;
     CanvasFont Font;
@@ -42,7 +43,7 @@ public:
     void Ellipse(int x1, int y1, int x2, int y2) override;
     void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
     void SetPixel(int x, int y, TColor color) override;
-    void FloodFill(int x, int y, TColor color) override;
+    void FloodFill(int x, int y, TColor color, FloodMode mode = FloodMode::Border) override;
     void TextOut(int x, int y, std::string_view text) override;
     TextSize TextExtent(std::string_view text) override;
     int DeviceWidth() const override { return deviceWidth_; }

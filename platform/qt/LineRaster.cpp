@@ -1,0 +1,158 @@
+#include "platform/qt/LineRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace travik {
+
+namespace {
+
+// Beyond this the products in the exact stepping below could overflow 64 bits; such
+// coordinates are first cut to a box just outside the picture in floating point.
+constexpr std::int64_t kExactLimit = 1 << 22;
+
+inline void Put(std::uint32_t* p, LineInk ink) {
+    if (ink.NotXor)
+        *p = (*p & 0xFF000000u) | (~(ink.Argb ^ *p) & 0x00FFFFFFu);
+    else
+        *p = ink.Argb;
+}
+
+// Liang-Barsky cut of the segment to [lo, hi] on both axes; false when nothing is left.
+bool CutToBox(double& x0, double& y0, double& x1, double& y1, double lox, double loy, double hix,
+              double hiy) {
+    double t0 = 0, t1 = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - lox, hix - x0, y0 - loy, hiy - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, r);
+        else
+            t1 = std::min(t1, r);
+        if (t0 > t1) return false;
+    }
+    const double nx0 = x0 + t0 * dx, ny0 = y0 + t0 * dy;
+    const double nx1 = x0 + t1 * dx, ny1 = y0 + t1 * dy;
+    x0 = nx0, y0 = ny0, x1 = nx1, y1 = ny1;
+    return true;
+}
+
+// Smallest integer i with a * i >= b, for a > 0.
+std::int64_t CeilDiv(std::int64_t b, std::int64_t a) {
+    std::int64_t q = b / a;
+    if (q * a < b) ++q;
+    return q;
+}
+
+// Steps i = 0 .. major - 1 along the major axis; step i lies minor * i / major off the
+// start on the minor axis, rounded to the nearest pixel with halves to the even
+// coordinate, so a line covers the same pixels whichever end it starts from. Only the
+// steps whose pixel lies inside the buffer are visited.
+void Walk(const PixelBuffer& buf, LineInk ink, std::int64_t x0, std::int64_t y0, std::int64_t dx,
+          std::int64_t dy, bool xMajor) {
+    const std::int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
+    const std::int64_t minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+    const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const std::int64_t a0 = xMajor ? x0 : y0;  // major start
+    const std::int64_t b0 = xMajor ? y0 : x0;  // minor start
+    const std::int64_t aSize = xMajor ? buf.Width : buf.Height;
+    const std::int64_t bSize = xMajor ? buf.Height : buf.Width;
+
+    // Steps whose major coordinate is inside: 0 <= a0 + sMajor * i <= aSize - 1.
+    std::int64_t lo = 0, hi = major - 1;
+    if (sMajor > 0) {
+        lo = std::max(lo, -a0);
+        hi = std::min(hi, aSize - 1 - a0);
+    } else {
+        lo = std::max(lo, a0 - (aSize - 1));
+        hi = std::min(hi, a0);
+    }
+    // Minor offsets k that can land inside, one wider on each side for the halves.
+    std::int64_t kLo, kHi;
+    if (sMinor > 0) {
+        kLo = -b0 - 1;
+        kHi = bSize - b0;
+    } else {
+        kLo = b0 - bSize;
+        kHi = b0 + 1;
+    }
+    kLo = std::max<std::int64_t>(kLo, 0);
+    if (kHi < kLo) return;
+    const std::int64_t twoMajor = 2 * major, twoMinor = 2 * minor;
+    if (minor == 0) {
+        if (b0 < 0 || b0 >= bSize) return;
+    } else {
+        // k(i) = floor((2 minor i + major) / (2 major)) >= kLo
+        lo = std::max(lo, CeilDiv(twoMajor * kLo - major, twoMinor));
+        // k(i) <= kHi  <=>  2 minor i + major < 2 major (kHi + 1)
+        hi = std::min(hi, CeilDiv(twoMajor * (kHi + 1) - major, twoMinor) - 1);
+    }
+    if (lo > hi) return;
+
+    std::int64_t num = twoMinor * lo + major;
+    const std::int64_t k = num / twoMajor;
+    num -= k * twoMajor;
+    const std::int64_t a = a0 + sMajor * lo;
+    std::int64_t b = b0 + sMinor * k;
+    const std::ptrdiff_t stride = buf.StrideWords;
+    // An index rather than a pointer: it may point off the buffer while b is outside.
+    std::ptrdiff_t p = xMajor ? b * stride + a : a * stride + b;
+    const std::ptrdiff_t stepMajor = xMajor ? sMajor : sMajor * stride;
+    const std::ptrdiff_t stepMinor = xMajor ? sMinor * stride : sMinor;
+    for (std::int64_t i = lo; i <= hi; ++i) {
+        // num == 0: the line passes exactly half way between b - sMinor and b.
+        if (num == 0 && (b & 1) != 0) {
+            const std::int64_t other = b - sMinor;
+            if (other >= 0 && other < bSize) Put(buf.Bits + (p - stepMinor), ink);
+        } else if (b >= 0 && b < bSize) {
+            Put(buf.Bits + p, ink);
+        }
+        p += stepMajor;
+        num += twoMinor;
+        if (num >= twoMajor) {
+            num -= twoMajor;
+            p += stepMinor;
+            b += sMinor;
+        }
+    }
+}
+
+}  // namespace
+
+void RasterLine(const PixelBuffer& buf, LineInk ink, int x0, int y0, int x1, int y1) {
+    if (buf.Bits == nullptr || buf.Width <= 0 || buf.Height <= 0) return;
+    if (x0 == x1 && y0 == y1) return;
+    // Wholly on one side of the picture: nothing to do.
+    if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= buf.Width && x1 >= buf.Width) ||
+        (y0 >= buf.Height && y1 >= buf.Height))
+        return;
+    std::int64_t sx = x0, sy = y0, ex = x1, ey = y1;
+    const auto far = [](std::int64_t v) { return v > kExactLimit || v < -kExactLimit; };
+    if (far(sx) || far(sy) || far(ex) || far(ey)) {
+        // Cut to a margin of a few pixels around the picture; the cut ends are rounded,
+        // which moves the far part of the line by under a pixel. The end pixel stays left
+        // out only when the true end was inside, which a far line's cut end never is.
+        double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
+        if (!CutToBox(fx0, fy0, fx1, fy1, -4.0, -4.0, buf.Width + 4.0, buf.Height + 4.0)) return;
+        sx = std::lround(fx0), sy = std::lround(fy0), ex = std::lround(fx1), ey = std::lround(fy1);
+        if (sx == ex && sy == ey) return;
+    }
+    const std::int64_t dx = ex - sx, dy = ey - sy;
+    Walk(buf, ink, sx, sy, dx, dy, std::llabs(dx) >= std::llabs(dy));
+}
+
+void RasterPolyline(const PixelBuffer& buf, LineInk ink, std::span<const CanvasPoint> pts) {
+    for (std::size_t i = 1; i < pts.size(); ++i)
+        RasterLine(buf, ink, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+}
+
+}  // namespace travik

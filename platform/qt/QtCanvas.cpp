@@ -1,0 +1,321 @@
+#include "platform/qt/QtCanvas.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPaintDevice>
+#include <QPen>
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace travik {
+
+QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+TColor FromQColor(const QColor& c) {
+    return static_cast<TColor>(c.red()) | (static_cast<TColor>(c.green()) << 8) |
+           (static_cast<TColor>(c.blue()) << 16);
+}
+
+namespace {
+
+std::uint32_t ToArgb(TColor c) {
+    return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+bool Is32Bit(QImage::Format f) {
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied;
+}
+
+Qt::PenStyle QtPenStyle(PenStyle s) {
+    switch (s) {
+        case PenStyle::Dash:
+            return Qt::DashLine;
+        case PenStyle::Dot:
+            return Qt::DotLine;
+        case PenStyle::DashDot:
+            return Qt::DashDotLine;
+        case PenStyle::DashDotDot:
+            return Qt::DashDotDotLine;
+        case PenStyle::Clear:
+            return Qt::NoPen;
+        case PenStyle::Solid:
+        case PenStyle::InsideFrame:
+            return Qt::SolidLine;
+    }
+    return Qt::SolidLine;  // a value read from a file outside the known styles
+}
+
+Qt::BrushStyle QtBrushStyle(BrushStyle s) {
+    switch (s) {
+        case BrushStyle::Solid:
+            return Qt::SolidPattern;
+        case BrushStyle::Clear:
+            return Qt::NoBrush;
+        case BrushStyle::Horizontal:
+            return Qt::HorPattern;
+        case BrushStyle::Vertical:
+            return Qt::VerPattern;
+        case BrushStyle::FDiagonal:
+            return Qt::FDiagPattern;
+        case BrushStyle::BDiagonal:
+            return Qt::BDiagPattern;
+        case BrushStyle::Cross:
+            return Qt::CrossPattern;
+        case BrushStyle::DiagCross:
+            return Qt::DiagCrossPattern;
+    }
+    return Qt::SolidPattern;
+}
+
+// The box of two corners in either order, as x1 <= x2, y1 <= y2.
+void Order(int& x1, int& y1, int& x2, int& y2) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+}
+
+}  // namespace
+
+QtCanvas::QtCanvas(QPaintDevice& device, int deviceWidth) {
+    if (device.devType() == QInternal::Image) {
+        image_ = static_cast<QImage*>(&device);
+        if (Is32Bit(image_->format()) && !image_->isNull()) {
+            // Taken before the painter begins, so the pixels are not detached under it.
+            bits_.Bits = reinterpret_cast<std::uint32_t*>(image_->bits());
+            bits_.Width = image_->width();
+            bits_.Height = image_->height();
+            bits_.StrideWords = static_cast<int>(image_->bytesPerLine() / 4);
+        }
+    }
+    deviceWidth_ = deviceWidth > 0 ? deviceWidth : device.width();
+    painter_.begin(&device);
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+}
+
+QtCanvas::~QtCanvas() {
+    if (painter_.isActive()) painter_.end();
+}
+
+bool QtCanvas::FastLines() const {
+    const CanvasPen& p = Pen();
+    return bits_.Bits != nullptr && p.Width <= 1 &&
+           (p.Style == PenStyle::Solid || p.Style == PenStyle::InsideFrame);
+}
+
+LineInk QtCanvas::Ink() const { return {ToArgb(Pen().Color), Pen().Mode == PenMode::NotXor}; }
+
+void QtCanvas::ApplyMode() {
+    painter_.setCompositionMode(Pen().Mode == PenMode::NotXor
+                                    ? QPainter::RasterOp_NotSourceXorDestination
+                                    : QPainter::CompositionMode_SourceOver);
+}
+
+void QtCanvas::ApplyPen(bool withPen) {
+    const CanvasPen& p = Pen();
+    if (!withPen || p.Style == PenStyle::Clear) {
+        painter_.setPen(Qt::NoPen);
+        return;
+    }
+    QPen pen(ToQColor(p.Color));
+    pen.setStyle(QtPenStyle(p.Style));
+    if (p.Width > 1) {
+        pen.setWidth(p.Width);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    } else {
+        pen.setWidth(0);  // cosmetic: one pixel on every device
+    }
+    painter_.setPen(pen);
+}
+
+void QtCanvas::ApplyBrush() {
+    const CanvasBrush& b = Brush();
+    painter_.setBrush(b.Style == BrushStyle::Clear
+                          ? QBrush(Qt::NoBrush)
+                          : QBrush(ToQColor(b.Color), QtBrushStyle(b.Style)));
+}
+
+const QPoint* QtCanvas::ToQt(std::span<const CanvasPoint> pts) {
+    qpts_.resize(pts.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) qpts_[i] = QPoint(pts[i].x, pts[i].y);
+    return qpts_.data();
+}
+
+void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
+    if (Pen().Style == PenStyle::Clear) return;
+    if (FastLines()) {
+        RasterLine(bits_, Ink(), from.x, from.y, to.x, to.y);
+        return;
+    }
+    if (from == to) return;
+    ApplyMode();
+    ApplyPen(true);
+    painter_.drawLine(from.x, from.y, to.x, to.y);
+}
+
+void QtCanvas::DoPolyline(std::span<const CanvasPoint> pts) {
+    if (pts.size() < 2 || Pen().Style == PenStyle::Clear) return;
+    if (FastLines()) {
+        RasterPolyline(bits_, Ink(), pts);
+        return;
+    }
+    ApplyMode();
+    ApplyPen(true);
+    painter_.drawPolyline(ToQt(pts), static_cast<int>(pts.size()));
+}
+
+void QtCanvas::DoPolygon(std::span<const CanvasPoint> pts) {
+    if (pts.empty()) return;
+    ApplyMode();
+    ApplyBrush();
+    const bool fastOutline = FastLines();
+    ApplyPen(!fastOutline);
+    if (Brush().Style != BrushStyle::Clear || !fastOutline)
+        painter_.drawPolygon(ToQt(pts), static_cast<int>(pts.size()), Qt::OddEvenFill);
+    if (fastOutline) {
+        RasterPolyline(bits_, Ink(), pts);
+        if (pts.size() > 1)
+            RasterLine(bits_, Ink(), pts.back().x, pts.back().y, pts.front().x, pts.front().y);
+    }
+}
+
+void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
+    Order(x1, y1, x2, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    ApplyMode();
+    ApplyBrush();
+    if (Pen().Style == PenStyle::Clear) {
+        painter_.setPen(Qt::NoPen);
+        painter_.drawRect(QRect(x1, y1, x2 - x1, y2 - y1));
+        return;
+    }
+    ApplyPen(true);
+    // A pen wider than one pixel is centred on the outline; the box keeps its size.
+    painter_.drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
+    Order(x1, y1, x2, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    ApplyMode();
+    ApplyBrush();
+    ApplyPen(true);
+    painter_.drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+    Order(x1, y1, x2, y2);
+    if (x2 - x1 < 1 || y2 - y1 < 1 || Pen().Style == PenStyle::Clear) return;
+    const QRect box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    const double cx = (x1 + x2 - 1) / 2.0, cy = (y1 + y2 - 1) / 2.0;
+    const double a = std::max(1.0, (x2 - x1 - 1) / 2.0), b = std::max(1.0, (y2 - y1 - 1) / 2.0);
+    // Qt measures arc angles on the ellipse's parameter; the radial points give the angle of
+    // a ray from the centre, so each is turned into the parameter where that ray meets it.
+    const auto param = [&](int x, int y) {
+        const double dx = x - cx, up = cy - y;
+        double t = std::atan2(up * a, dx * b) * 180.0 / std::numbers::pi;
+        if (t < 0) t += 360.0;
+        return t;
+    };
+    const double start = param(x3, y3);
+    double span = param(x4, y4) - start;
+    if (span <= 0) span += 360.0;  // equal rays: the whole ellipse
+    ApplyMode();
+    ApplyPen(true);
+    painter_.drawArc(box, static_cast<int>(std::lround(start * 16)),
+                     static_cast<int>(std::lround(span * 16)));
+}
+
+void QtCanvas::SetPixel(int x, int y, TColor color) {
+    if (bits_.Bits) {
+        if (x >= 0 && y >= 0 && x < bits_.Width && y < bits_.Height)
+            bits_.Bits[static_cast<std::ptrdiff_t>(y) * bits_.StrideWords + x] = ToArgb(color);
+        return;
+    }
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    painter_.setPen(QPen(ToQColor(color), 0));
+    painter_.drawPoint(x, y);
+}
+
+void QtCanvas::FloodFill(int x, int y, TColor color, FloodMode mode) {
+    if (!bits_.Bits || Brush().Style == BrushStyle::Clear) return;
+    if (x < 0 || y < 0 || x >= bits_.Width || y >= bits_.Height) return;
+    const std::uint32_t key = ToArgb(color) & 0x00FFFFFF;
+    const std::uint32_t fill = ToArgb(Brush().Color);
+    auto at = [&](int px, int py) -> std::uint32_t& {
+        return bits_.Bits[static_cast<std::ptrdiff_t>(py) * bits_.StrideWords + px];
+    };
+    auto inside = [&](int px, int py) {
+        const bool isKey = (at(px, py) & 0x00FFFFFF) == key;
+        return mode == FloodMode::Border ? !isKey : isKey;
+    };
+    // A fill colour that the region test would accept again would loop for ever.
+    const bool fillIsInside =
+        mode == FloodMode::Border ? (fill & 0x00FFFFFF) != key : (fill & 0x00FFFFFF) == key;
+    if (!inside(x, y)) return;
+    if (fillIsInside && (at(x, y) | 0xFF000000) == fill) return;
+    // Scanline fill with an explicit stack; a visited mask keeps it finite whatever the
+    // colours are.
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(bits_.Width) * bits_.Height, 0);
+    std::vector<std::pair<int, int>> stack{{x, y}};
+    while (!stack.empty()) {
+        auto [sx, sy] = stack.back();
+        stack.pop_back();
+        auto visited = [&](int px) {
+            return seen[static_cast<std::size_t>(sy) * bits_.Width + px];
+        };
+        if (visited(sx) || !inside(sx, sy)) continue;
+        int l = sx, r = sx;
+        while (l > 0 && !visited(l - 1) && inside(l - 1, sy)) --l;
+        while (r + 1 < bits_.Width && !visited(r + 1) && inside(r + 1, sy)) ++r;
+        for (int px = l; px <= r; ++px) {
+            seen[static_cast<std::size_t>(sy) * bits_.Width + px] = 1;
+            at(px, sy) = fill;
+        }
+        for (int ny : {sy - 1, sy + 1}) {
+            if (ny < 0 || ny >= bits_.Height) continue;
+            for (int px = l; px <= r; ++px)
+                if (!seen[static_cast<std::size_t>(ny) * bits_.Width + px] && inside(px, ny))
+                    stack.emplace_back(px, ny);
+        }
+    }
+}
+
+QFont QtCanvas::MakeFont() const {
+    const CanvasFont& f = Font();
+    QFont font(QString::fromStdString(f.Name));
+    font.setPointSize(std::max(1, f.Size));
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setStyleStrategy(QFont::NoAntialias);
+    return font;
+}
+
+void QtCanvas::TextOut(int x, int y, std::string_view text) {
+    if (Font().Size <= 0 || text.empty()) return;
+    const QFont font = MakeFont();
+    painter_.save();
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.setFont(font);
+    painter_.setPen(ToQColor(Font().Color));
+    painter_.translate(x, y);
+    // Escapement turns counter-clockwise; the painter turns clockwise on the screen.
+    if (Font().Escapement != 0) painter_.rotate(-Font().Escapement / 10.0);
+    const QFontMetrics m(font, painter_.device());
+    painter_.drawText(0, m.ascent(),
+                      QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    painter_.restore();
+}
+
+TextSize QtCanvas::TextExtent(std::string_view text) {
+    if (Font().Size <= 0) return {};
+    const QFontMetrics m(MakeFont(), painter_.device());
+    const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    return {m.horizontalAdvance(s), m.height()};
+}
+
+}  // namespace travik

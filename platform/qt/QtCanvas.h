@@ -1,0 +1,69 @@
+// The canvas over a Qt paint device: the map picture (QImage), a printer (QPrinter) or a
+// recorded picture (QPicture). Antialiasing is off. On a 32-bit QImage, width-1 solid lines
+// go through our own rasterizer (end pixel left out); everything else goes through QPainter.
+#pragma once
+
+#include <QPainter>
+#include <QPoint>
+#include <memory>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/qt/LineRaster.h"
+
+class QImage;
+class QPaintDevice;
+
+namespace travik {
+
+// 0x00BBGGRR to an opaque Qt colour, and back.
+QColor ToQColor(TColor c);
+TColor FromQColor(const QColor& c);
+
+class QtCanvas : public Canvas {
+public:
+    // The device must outlive the canvas and must not be painted on by anyone else while
+    // the canvas exists. deviceWidth is what DeviceWidth() answers (the screen width the
+    // view is fitted to); 0 takes the device's own width.
+    explicit QtCanvas(QPaintDevice& device, int deviceWidth = 0);
+    ~QtCanvas() override;
+    QtCanvas(const QtCanvas&) = delete;
+    QtCanvas& operator=(const QtCanvas&) = delete;
+
+    void Rectangle(int x1, int y1, int x2, int y2) override;
+    void Ellipse(int x1, int y1, int x2, int y2) override;
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+    void SetPixel(int x, int y, TColor color) override;
+    // On a 32-bit QImage only; other devices ignore it.
+    void FloodFill(int x, int y, TColor color, FloodMode mode = FloodMode::Border) override;
+    // A font of size 0 or less writes nothing.
+    void TextOut(int x, int y, std::string_view text) override;
+    TextSize TextExtent(std::string_view text) override;
+    int DeviceWidth() const override { return deviceWidth_; }
+
+    // The painter, for drawing the canvas does not offer (a raster backdrop, say).
+    QPainter& Painter() { return painter_; }
+
+protected:
+    void DoLine(CanvasPoint from, CanvasPoint to) override;
+    void DoPolyline(std::span<const CanvasPoint> pts) override;
+    void DoPolygon(std::span<const CanvasPoint> pts) override;
+
+private:
+    bool FastLines() const;
+    LineInk Ink() const;
+    // Pen and brush of the canvas state on the painter; false when the pen draws nothing.
+    void ApplyPen(bool withPen);
+    void ApplyBrush();
+    void ApplyMode();
+    QFont MakeFont() const;
+    const QPoint* ToQt(std::span<const CanvasPoint> pts);
+
+    QPainter painter_;
+    PixelBuffer bits_;  // set when the device is a 32-bit QImage
+    QImage* image_ = nullptr;
+    int deviceWidth_ = 0;
+    std::vector<QPoint> qpts_;
+};
+
+}  // namespace travik

@@ -1,0 +1,344 @@
+// Pixel checks of the Qt canvas: what only the pixels show.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <random>
+
+#include "platform/qt/LineRaster.h"
+#include "platform/qt/QtCanvas.h"
+
+namespace travik {
+namespace {
+
+constexpr TColor kBlack = 0x000000;
+constexpr TColor kWhite = 0xFFFFFF;
+constexpr TColor kRed = 0x0000FF;
+
+// Text needs a GUI application for its fonts.
+QGuiApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_platform";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+    return app;
+}
+
+QImage White(int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+bool Dark(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
+
+std::vector<QPoint> DarkPixels(const QImage& img) {
+    std::vector<QPoint> out;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (Dark(img, x, y)) out.emplace_back(x, y);
+    return out;
+}
+
+TEST(QtCanvasLines, LineToLeavesOutTheEndPixelAndMovesThePen) {
+    QImage img = White(20, 20);
+    {
+        QtCanvas c(img);
+        c.SetPenColor(kBlack);
+        c.MoveTo(2, 5);
+        c.LineTo(8, 5);
+        EXPECT_EQ(c.PenPos(), (CanvasPoint{8, 5}));
+    }
+    for (int x = 0; x < 20; ++x) EXPECT_EQ(Dark(img, x, 5), x >= 2 && x < 8) << "x=" << x;
+}
+
+TEST(QtCanvasLines, NotXorDrawnTwiceRestoresThePicture) {
+    // A backdrop with structure, so that a wrong toggle shows.
+    QImage img(64, 48, QImage::Format_RGB32);
+    std::mt19937 rng(7);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, 0xFF000000u | (rng() & 0xFFFFFF));
+    const QImage before = img.copy();
+    const std::vector<CanvasPoint> outline = {{3, 3}, {60, 5}, {40, 44}, {5, 30}, {3, 3}};
+    const auto draw = [&](QtCanvas& c) {
+        c.SetPenMode(PenMode::NotXor);
+        c.SetPenColor(kRed);
+        c.Polyline(outline);
+        // The same outline segment by segment, as digitizing leaves it on the screen.
+        c.MoveTo(outline[0].x, outline[0].y);
+        for (std::size_t i = 1; i < outline.size(); ++i) c.LineTo(outline[i].x, outline[i].y);
+        // And a line reaching far off the picture.
+        c.MoveTo(10, 10);
+        c.LineTo(4000000, -3000000);
+    };
+    {
+        QtCanvas c(img);
+        draw(c);
+    }
+    EXPECT_NE(img, before);
+    {
+        QtCanvas c(img);
+        draw(c);
+    }
+    EXPECT_EQ(img, before);
+}
+
+TEST(QtCanvasLines, NotXorOutlineTogglesEveryPixelOnce) {
+    // A closed not-xor outline on white leaves no hole at its vertices.
+    QImage img = White(30, 30);
+    {
+        QtCanvas c(img);
+        c.SetPenMode(PenMode::NotXor);
+        c.SetPenColor(kBlack);
+        c.Polyline({{5, 5}, {25, 5}, {25, 25}, {5, 25}, {5, 5}});
+    }
+    for (const CanvasPoint v : {CanvasPoint{5, 5}, {25, 5}, {25, 25}, {5, 25}})
+        EXPECT_TRUE(Dark(img, v.x, v.y)) << v.x << "," << v.y;
+}
+
+TEST(QtCanvasLines, HalvesRoundToTheEvenPixelWhicheverWayTheLineRuns) {
+    struct Case {
+        CanvasPoint from, to;
+        CanvasPoint half;  // the step that lies half way between two rows or columns
+        int expected;      // its minor coordinate
+    };
+    const Case cases[] = {
+        {{0, 0}, {4, 1}, {2, 0}, 0},  // y = 0.5 at x = 2: row 0
+        {{4, 1}, {0, 0}, {2, 0}, 0},  // the same line drawn backwards
+        {{0, 1}, {4, 2}, {2, 0}, 2},  // y = 1.5: row 2
+        {{4, 2}, {0, 1}, {2, 0}, 2},
+        {{1, 0}, {2, 4}, {0, 2}, 2},  // steep: x = 1.5 at y = 2: column 2
+        {{2, 4}, {1, 0}, {0, 2}, 2},
+    };
+    for (const Case& t : cases) {
+        QImage img = White(8, 8);
+        {
+            QtCanvas c(img);
+            c.MoveTo(t.from.x, t.from.y);
+            c.LineTo(t.to.x, t.to.y);
+        }
+        const bool steep = t.half.x == 0;
+        const int major = steep ? t.half.y : t.half.x;
+        for (int m = 0; m < 8; ++m) {
+            const int x = steep ? m : major, y = steep ? major : m;
+            EXPECT_EQ(Dark(img, x, y), m == t.expected)
+                << t.from.x << "," << t.from.y << " -> " << t.to.x << "," << t.to.y << " at " << x
+                << "," << y;
+        }
+    }
+}
+
+TEST(QtCanvasLines, ClippingDrawsTheVisiblePartOnly) {
+    // A long line crossing the picture gives the same pixels as its visible part.
+    const PixelBuffer none;
+    QImage a = White(50, 40), b = White(50, 40);
+    {
+        QtCanvas c(a);
+        c.MoveTo(-100, -80);
+        c.LineTo(150, 120);
+    }
+    {
+        QtCanvas c(b);
+        c.MoveTo(0, 0);
+        c.LineTo(50, 40);
+    }
+    EXPECT_EQ(a, b);
+    RasterLine(none, {}, 0, 0, 10, 10);  // no buffer: nothing happens
+}
+
+TEST(QtCanvasShapes, ArcRunsCounterClockwiseFromTheFirstRayToTheSecond) {
+    QImage img = White(41, 41);
+    {
+        QtCanvas c(img);
+        // From the ray to the right (3 o'clock) to the ray upward (12 o'clock).
+        c.Arc(0, 0, 41, 41, 40, 20, 20, 0);
+    }
+    int upperRight = 0, others = 0;
+    for (const QPoint& p : DarkPixels(img)) {
+        if (p.x() >= 19 && p.y() <= 21)
+            ++upperRight;
+        else
+            ++others;
+    }
+    EXPECT_GT(upperRight, 20);
+    EXPECT_EQ(others, 0);
+}
+
+TEST(QtCanvasShapes, RectangleCoversTheBoxWithoutItsRightAndBottomEdges) {
+    QImage img = White(20, 20);
+    {
+        QtCanvas c(img);
+        c.SetBrushColor(kRed);
+        c.Rectangle(2, 3, 10, 12);
+    }
+    EXPECT_TRUE(Dark(img, 2, 3));
+    EXPECT_TRUE(Dark(img, 9, 11));
+    EXPECT_FALSE(Dark(img, 10, 11));
+    EXPECT_FALSE(Dark(img, 9, 12));
+    EXPECT_EQ(img.pixel(5, 6), qRgb(255, 0, 0));  // inside: the brush, red
+}
+
+TEST(QtCanvasShapes, HatchStylesRunTheirWay) {
+    struct Case {
+        BrushStyle style;
+        // A line of the hatch keeps this constant over its pixels.
+        int (*invariant)(int x, int y);
+    };
+    const Case cases[] = {
+        {BrushStyle::Horizontal, [](int, int y) { return y; }},
+        {BrushStyle::Vertical, [](int x, int) { return x; }},
+        {BrushStyle::FDiagonal, [](int x, int y) { return x - y; }},  // falling to the right
+        {BrushStyle::BDiagonal, [](int x, int y) { return x + y; }},  // rising to the right
+    };
+    for (const Case& t : cases) {
+        QImage img = White(40, 40);
+        {
+            QtCanvas c(img);
+            c.SetPenStyle(PenStyle::Clear);
+            c.SetBrushColor(kBlack);
+            c.SetBrushStyle(t.style);
+            c.Rectangle(0, 0, 40, 40);
+        }
+        // Inside, a pixel is dark exactly when its line's neighbours are.
+        int dark = 0;
+        for (int y = 8; y < 32; ++y)
+            for (int x = 8; x < 32; ++x) {
+                if (!Dark(img, x, y)) continue;
+                ++dark;
+                // The next pixel along the same line is dark too.
+                bool found = false;
+                for (const QPoint d : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1), QPoint(1, -1)})
+                    if (t.invariant(x + d.x(), y + d.y()) == t.invariant(x, y))
+                        found = found || Dark(img, x + d.x(), y + d.y());
+                EXPECT_TRUE(found) << "style " << int(t.style) << " at " << x << "," << y;
+            }
+        EXPECT_GT(dark, 24 * 24 / 16) << "style " << int(t.style);
+        EXPECT_LT(dark, 24 * 24 / 2) << "style " << int(t.style);
+    }
+    // Cross and diagonal cross: both directions of their pair.
+    for (const BrushStyle s : {BrushStyle::Cross, BrushStyle::DiagCross}) {
+        QImage img = White(40, 40);
+        {
+            QtCanvas c(img);
+            c.SetPenStyle(PenStyle::Clear);
+            c.SetBrushColor(kBlack);
+            c.SetBrushStyle(s);
+            c.Rectangle(0, 0, 40, 40);
+        }
+        const int n = static_cast<int>(DarkPixels(img).size());
+        EXPECT_GT(n, 40 * 40 / 8);
+        EXPECT_LT(n, 40 * 40 / 2);
+    }
+}
+
+TEST(QtCanvasShapes, ClearBrushLeavesTheInside) {
+    QImage img = White(20, 20);
+    {
+        QtCanvas c(img);
+        c.SetBrushStyle(BrushStyle::Clear);
+        c.Ellipse(0, 0, 20, 20);
+    }
+    EXPECT_FALSE(Dark(img, 10, 10));
+    EXPECT_TRUE(Dark(img, 0, 10) || Dark(img, 1, 10));
+}
+
+TEST(QtCanvasFill, FloodFillStopsAtTheBorderColour) {
+    QImage img = White(30, 30);
+    {
+        QtCanvas c(img);
+        c.SetBrushStyle(BrushStyle::Clear);
+        c.SetPenColor(kRed);
+        c.Rectangle(5, 5, 20, 20);
+        c.SetBrushStyle(BrushStyle::Solid);
+        c.SetBrushColor(kBlack);
+        c.FloodFill(10, 10, kRed, FloodMode::Border);
+    }
+    EXPECT_EQ(img.pixel(10, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(img.pixel(5, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(2, 2), qRgb(255, 255, 255));
+    {
+        QtCanvas c(img);
+        c.SetBrushColor(kBlack);
+        // Filling a surface with its own colour changes nothing and ends.
+        c.FloodFill(10, 10, kBlack, FloodMode::Surface);
+        c.SetBrushColor(kWhite);
+        c.FloodFill(10, 10, kBlack, FloodMode::Surface);
+    }
+    EXPECT_EQ(img.pixel(10, 10), qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(5, 10), qRgb(255, 0, 0));
+}
+
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+Box Bounds(const QImage& img) {
+    Box b;
+    for (const QPoint& p : DarkPixels(img)) {
+        b.x0 = std::min(b.x0, p.x());
+        b.y0 = std::min(b.y0, p.y());
+        b.x1 = std::max(b.x1, p.x());
+        b.y1 = std::max(b.y1, p.y());
+    }
+    return b;
+}
+
+TEST(QtCanvasText, TopLeftIsTheReferencePointAndEscapementTurnsIt) {
+    App();
+    struct Case {
+        int escapement;
+        // Where the ink may lie relative to the reference point (100, 100).
+        bool right, below, left, above;
+    };
+    const Case cases[] = {
+        {0, true, true, false, false},     // runs right, hangs below
+        {900, true, false, false, true},   // runs upward, the body to the right
+        {-900, false, true, true, false},  // runs downward, the body to the left
+        {1800, false, false, true, true},  // upside down
+    };
+    for (const Case& t : cases) {
+        QImage img = White(200, 200);
+        TextSize ext;
+        {
+            QtCanvas c(img);
+            c.SetFontName("DejaVu Sans");
+            c.SetFontSize(14);
+            c.SetFontColor(kBlack);
+            c.SetFontEscapement(t.escapement);
+            ext = c.TextExtent("WWWW");
+            c.TextOut(100, 100, "WWWW");
+        }
+        const Box b = Bounds(img);
+        ASSERT_GE(b.x1, 0) << "nothing written at " << t.escapement;
+        const int slack = 2;
+        if (t.right) {
+            EXPECT_GE(b.x0, 100 - slack) << t.escapement;
+        }
+        if (t.left) {
+            EXPECT_LE(b.x1, 100 + slack) << t.escapement;
+        }
+        if (t.below) {
+            EXPECT_GE(b.y0, 100 - slack) << t.escapement;
+        }
+        if (t.above) {
+            EXPECT_LE(b.y1, 100 + slack) << t.escapement;
+        }
+        const int along = (t.escapement % 1800 == 0) ? b.x1 - b.x0 : b.y1 - b.y0;
+        EXPECT_GT(along, ext.Width * 3 / 4) << t.escapement;
+        EXPECT_LE(along, ext.Width + slack) << t.escapement;
+    }
+}
+
+TEST(QtCanvasText, FontOfNoSizeWritesNothing) {
+    App();
+    QImage img = White(60, 60);
+    {
+        QtCanvas c(img);
+        c.SetFontSize(0);
+        c.TextOut(10, 10, "abc");
+        EXPECT_EQ(c.TextExtent("abc"), (TextSize{0, 0}));
+    }
+    EXPECT_TRUE(DarkPixels(img).empty());
+}
+
+}  // namespace
+}  // namespace travik
