@@ -1,0 +1,342 @@
+// The conventional sign routines. Positions are computed in floating point from the pixel
+// vertices and rounded to the nearest pixel, halves to even.
+#include "symbology/Signs.h"
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+#include "geodesy/Rounding.h"
+#include "platform/Canvas.h"
+
+namespace travik {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr TColor kBlack = 0x000000;
+
+constexpr double kCrossTickStep = 10;
+constexpr double kCrossTickHalf = 2.5;
+constexpr double kSideTickStep = 6;
+constexpr double kSideTickLength = 3;
+constexpr double kStubLength = 10;
+constexpr double kBarHalf = 4;
+constexpr double kArrowBarb = 6;
+constexpr int kSmallRadius = 2;
+
+bool Skipped(const TGn& a, const TGn& b) { return a.x < 0 || b.x < 0; }
+
+// Direction of one segment: the unit vector u along it and r to its right on the screen
+// (screen y grows downward, so "right" is u turned a quarter clockwise on the screen).
+struct Direction {
+    bool defined = false;
+    double length = 0;
+    double ux = 0, uy = 0;
+    double rx = 0, ry = 0;
+};
+
+Direction SegmentDirection(const TGn& a, const TGn& b) {
+    Direction d;
+    // Differences in 64 bits: far-off vertices are clamped to the int range.
+    const double dx = static_cast<double>(static_cast<std::int64_t>(b.x) - a.x);
+    const double dy = static_cast<double>(static_cast<std::int64_t>(b.y) - a.y);
+    d.length = std::hypot(dx, dy);
+    if (d.length == 0) return d;
+    d.defined = true;
+    // u = (cos t, sin t) and r = (cos(t + pi/2), sin(t + pi/2)) taken straight from the
+    // differences: going through the angle would leave 1e-16 residues on axis-parallel
+    // segments and tip exact halves (tick ends at 2.5 pixels) to the wrong side.
+    d.ux = dx / d.length;
+    d.uy = dy / d.length;
+    d.rx = -d.uy;
+    d.ry = d.ux;
+    return d;
+}
+
+TGn Round(double x, double y) { return {RoundHalfEven(x), RoundHalfEven(y)}; }
+
+int Saturate(std::int64_t v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int>(v);
+}
+
+void Stroke(Canvas& c, const TGn& from, const TGn& to) {
+    c.MoveTo(from.x, from.y);
+    c.LineTo(to.x, to.y);
+}
+
+void Dot(Canvas& c, int x, int y) { PlotPixel(c, x, y, kBlack); }
+
+void FilledDot(Canvas& c, int x, int y) {
+    c.Ellipse(x - kSmallRadius, y - kSmallRadius, x + kSmallRadius, y + kSmallRadius);
+}
+
+// Calls mark(k, x, y) at A + k*step*u for k = 0, 1, ... while k*step < L.
+template <class F>
+void WalkMarks(const TGn& a, const Direction& d, double step, F&& mark) {
+    for (int k = 0; k * step < d.length; ++k) {
+        const double along = k * step;
+        mark(k, RoundHalfEven(a.x + along * d.ux), RoundHalfEven(a.y + along * d.uy));
+    }
+}
+
+}  // namespace
+
+void PlotPixel(Canvas& c, int x, int y, TColor color) {
+    if (c.Pen().Mode == PenMode::Copy) {
+        c.SetPixel(x, y, color);
+        return;
+    }
+    const CanvasPen saved = c.Pen();
+    const CanvasPoint pos = c.PenPos();
+    c.SetPen({color, 1, PenStyle::Solid, saved.Mode});
+    c.MoveTo(x, y);
+    c.LineTo(x + 1, y);  // the end pixel is left out: exactly (x, y)
+    c.SetPen(saved);
+    c.MoveTo(pos.x, pos.y);
+}
+
+void DrawSmallCircle(Canvas& c, int x, int y) {
+    const int r = kSmallRadius;
+    // A full arc: start and end on the same radius.
+    c.Arc(x - r, y - r, x + r, y + r, x + r, y + r, x + r, y + r);
+}
+
+std::optional<TGn> CircleCentre(std::span<const TGn> v) {
+    if (v.size() < 3) return std::nullopt;
+    // Relative to vertex 0, in 64-bit integers: collinearity (and a repeated point) is then
+    // an exact zero of the determinant.
+    const std::int64_t bx = static_cast<std::int64_t>(v[1].x) - v[0].x;
+    const std::int64_t by = static_cast<std::int64_t>(v[1].y) - v[0].y;
+    const std::int64_t cx = static_cast<std::int64_t>(v[2].x) - v[0].x;
+    const std::int64_t cy = static_cast<std::int64_t>(v[2].y) - v[0].y;
+    const double det = 2.0 * (static_cast<double>(bx) * cy - static_cast<double>(by) * cx);
+    if (det == 0) return std::nullopt;
+    const double b2 = static_cast<double>(bx) * bx + static_cast<double>(by) * by;
+    const double c2 = static_cast<double>(cx) * cx + static_cast<double>(cy) * cy;
+    const double ux = (cy * b2 - by * c2) / det;
+    const double uy = (bx * c2 - cx * b2) / det;
+    return Round(v[0].x + ux, v[0].y + uy);
+}
+
+namespace {
+
+// The square around the circle through the first three points, or none when they make no
+// circle. The corners saturate at the int range for a huge, nearly straight "circle".
+struct Box {
+    int x1, y1, x2, y2;
+};
+
+std::optional<Box> CircleBox(std::span<const TGn> v) {
+    const auto c = CircleCentre(v);
+    if (!c) return std::nullopt;
+    const double dx = static_cast<double>(static_cast<std::int64_t>(v[0].x) - c->x);
+    const double dy = static_cast<double>(static_cast<std::int64_t>(v[0].y) - c->y);
+    const std::int64_t r = RoundHalfEven(std::hypot(dx, dy));
+    return Box{Saturate(c->x - r), Saturate(c->y - r), Saturate(c->x + r), Saturate(c->y + r)};
+}
+
+}  // namespace
+
+void DrawCircleFigure(Canvas& c, std::span<const TGn> v) {
+    if (v.size() < 3) return;
+    const auto b = CircleBox(v);
+    if (!b) {
+        c.Polyline(v.first(3));
+        return;
+    }
+    c.Arc(b->x1, b->y1, b->x2, b->y2, b->x2, b->y2, b->x2, b->y2);
+}
+
+void DrawArcFigure(Canvas& c, std::span<const TGn> v) {
+    if (v.size() < 3) return;
+    const auto b = CircleBox(v);
+    if (!b) {
+        c.Polyline(v.first(3));
+        return;
+    }
+    c.Arc(b->x1, b->y1, b->x2, b->y2, v[2].x, v[2].y, v[0].x, v[0].y);
+}
+
+void DrawPlainPolyline(Canvas& c, std::span<const TGn> v) {
+    if (v.size() >= 2) c.Polyline(v);
+}
+
+void DrawSkippingPolyline(Canvas& c, std::span<const TGn> v) {
+    // A segment is drawn when both its ends have x >= 0, so the drawn parts are the runs of
+    // consecutive vertices with x >= 0; each run of two or more is one polyline.
+    std::size_t i = 0;
+    const std::size_t n = v.size();
+    while (i < n) {
+        while (i < n && v[i].x < 0) ++i;
+        std::size_t j = i;
+        while (j < n && v[j].x >= 0) ++j;
+        if (j - i >= 2) c.Polyline(v.subspan(i, j - i));
+        i = j;
+    }
+}
+
+void DrawFirstSegment(Canvas& c, std::span<const TGn> v) {
+    if (v.size() < 2) return;
+    Stroke(c, v[0], v[1]);
+}
+
+void DrawEndBarSegment(Canvas& c, std::span<const TGn> v) {
+    if (v.size() < 2) return;
+    Stroke(c, v[0], v[1]);
+    const Direction d = SegmentDirection(v[0], v[1]);
+    if (!d.defined) return;
+    Stroke(c, Round(v[1].x + kBarHalf * d.rx, v[1].y + kBarHalf * d.ry),
+           Round(v[1].x - kBarHalf * d.rx, v[1].y - kBarHalf * d.ry));
+}
+
+void DrawArrowSegment(Canvas& c, std::span<const TGn> v) {
+    if (v.size() < 2) return;
+    Stroke(c, v[0], v[1]);
+    const Direction d = SegmentDirection(v[0], v[1]);
+    if (!d.defined) return;
+    // The barbs: u turned by +30 and -30 degrees, measured back from the tip.
+    const double cs = std::cos(kPi / 6), sn = std::sin(kPi / 6);
+    const TGn tip = v[1];
+    for (const double s : {sn, -sn}) {
+        const double bx = d.ux * cs - d.uy * s, by = d.uy * cs + d.ux * s;
+        Stroke(c, tip, Round(tip.x - kArrowBarb * bx, tip.y - kArrowBarb * by));
+    }
+}
+
+void DrawCrossTickLine(Canvas& c, std::span<const TGn> v) {
+    DrawSkippingPolyline(c, v);
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const TGn a = v[i - 1], b = v[i];
+        if (Skipped(a, b)) continue;
+        const Direction d = SegmentDirection(a, b);
+        if (!d.defined) continue;
+        for (int k = 0; k * kCrossTickStep < d.length; ++k) {
+            const double mx = a.x + k * kCrossTickStep * d.ux;
+            const double my = a.y + k * kCrossTickStep * d.uy;
+            Stroke(c, Round(mx - kCrossTickHalf * d.rx, my - kCrossTickHalf * d.ry),
+                   Round(mx + kCrossTickHalf * d.rx, my + kCrossTickHalf * d.ry));
+        }
+    }
+}
+
+void DrawSideTickLine(Canvas& c, std::span<const TGn> v) {
+    DrawSkippingPolyline(c, v);
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const TGn a = v[i - 1], b = v[i];
+        if (Skipped(a, b)) continue;
+        const Direction d = SegmentDirection(a, b);
+        if (!d.defined) continue;
+        for (int k = 0; (k + 1) * kSideTickStep < d.length; ++k) {
+            const double px = a.x + (k + 0.5) * kSideTickStep * d.ux;
+            const double py = a.y + (k + 0.5) * kSideTickStep * d.uy;
+            Stroke(c, Round(px + kSideTickLength * d.rx, py + kSideTickLength * d.ry),
+                   Round(px, py));
+        }
+    }
+}
+
+void DrawCircleChain(Canvas& c, std::span<const TGn> v, int code) {
+    if (code != 2410 && code != 2560) return;
+    const double step = code == 2410 ? 8 : 6;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const TGn a = v[i - 1], b = v[i];
+        if (Skipped(a, b)) continue;
+        const Direction d = SegmentDirection(a, b);
+        if (!d.defined) continue;
+        WalkMarks(a, d, step, [&](int k, int x, int y) {
+            // Marks are numbered from 1, so k = 0 is mark 1 (odd).
+            if (code == 2560 && k % 2 == 0)
+                Dot(c, x, y);
+            else
+                DrawSmallCircle(c, x, y);
+        });
+    }
+}
+
+bool CodeMarkedLineDraws(int code) {
+    return code == 3861 || code == 3862 || code == 3970 || code == 3971 ||
+           (code >= 4740 && code <= 4743);
+}
+
+void DrawCodeMarkedLine(Canvas& c, std::span<const TGn> v, int code) {
+    if (!CodeMarkedLineDraws(code)) return;
+    const bool filledDots = code >= 4740 && code <= 4743;
+    const bool circles = code == 3861 || code == 3862;
+    const double step = circles ? 10 : 6;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const TGn a = v[i - 1], b = v[i];
+        if (Skipped(a, b)) continue;
+        if (filledDots) {
+            Stroke(c, a, b);
+            c.SetBrushColor(kBlack);
+            c.SetBrushStyle(BrushStyle::Solid);
+        }
+        const Direction d = SegmentDirection(a, b);
+        if (!d.defined) continue;
+        WalkMarks(a, d, step, [&](int k, int x, int y) {
+            const bool odd = k % 2 == 0;  // mark k + 1
+            if (circles)
+                DrawSmallCircle(c, x, y);
+            else if (filledDots) {
+                if (odd) FilledDot(c, x, y);
+            } else if (odd)
+                Dot(c, x, y);
+            else
+                DrawSmallCircle(c, x, y);
+        });
+    }
+}
+
+void DrawVertexCircleLine(Canvas& c, std::span<const TGn> v, int code) {
+    if (code == 1152 || code == 1154) {
+        DrawArrowSegment(c, v);
+        return;
+    }
+    for (const TGn& p : v) DrawSmallCircle(c, p.x, p.y);
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const TGn a = v[i - 1], b = v[i];
+        if (Skipped(a, b)) continue;
+        const Direction d = SegmentDirection(a, b);
+        if (!d.defined) continue;
+        Stroke(c, a, Round(a.x + kStubLength * d.ux, a.y + kStubLength * d.uy));
+        Stroke(c, b, Round(b.x - kStubLength * d.ux, b.y - kStubLength * d.uy));
+    }
+}
+
+void DrawLineWithCentreCross(Canvas& c, std::span<const TGn> v) {
+    if (v.empty()) return;
+    DrawSkippingPolyline(c, v);
+    // The mean of every vertex but the last: for a closed outline each corner counts once.
+    const std::size_t m = v.size() >= 2 ? v.size() - 1 : 1;
+    double sx = 0, sy = 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        sx += v[i].x;
+        sy += v[i].y;
+    }
+    const int mx = RoundHalfEven(sx / m), my = RoundHalfEven(sy / m);
+    Stroke(c, {mx + 2, my}, {mx - 2, my});
+    Stroke(c, {mx, my - 2}, {mx, my + 2});
+}
+
+bool FillClosedArea(Canvas& c, std::span<const TGn> v) {
+    if (v.empty() || v.back().x != v.front().x) return false;
+    bool negative = false;
+    for (std::size_t i = 1; i < v.size(); ++i) negative = negative || v[i].x < 0;
+    if (!negative) {
+        c.Polygon(v);
+        return true;
+    }
+    // Rare: part of the area lies left of the picture. Each such vertex repeats the point
+    // before it, which keeps the polygon's remaining corners in their order.
+    std::vector<TGn> poly(v.begin(), v.end());
+    for (std::size_t i = 1; i < poly.size(); ++i)
+        if (poly[i].x < 0) poly[i] = poly[i - 1];
+    c.Polygon(poly);
+    return true;
+}
+
+}  // namespace travik
