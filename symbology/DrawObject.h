@@ -10,6 +10,28 @@ class Canvas;
 class PictureFile;
 struct Workspace;
 
+// What an object is drawn with, chosen by scale range, kind and semantic code (figures are
+// decided before this, by Figure).
+enum class SignRoutine {
+    None,              // not drawn
+    Picture,           // point: the sign picture at every vertex, or the fallback circle
+    PlainPolyline,     // every segment
+    SkippingPolyline,  // every segment without a negative x at either end
+    Area,              // filled polygon when closed, else the skipping outline
+    CrossTicks,
+    SideTicks,
+    VertexCircles,
+    CircleChain,
+    CodeMarked,
+    FirstSegment,
+    EndBar,
+    Arrow,
+    CentreCross,
+};
+
+// The dispatch table of one range (5 or 10; any other range gives None).
+SignRoutine ChooseSign(int scaleRange, int kind, int semCode);
+
 // Working memory of the object drawing, kept by a caller that draws many objects (the full
 // redraw) so that the screen points of each object go into the same buffer and drawing a
 // map allocates nothing per object.

@@ -1,0 +1,207 @@
+// The object drawing dispatch of both classifier ranges.
+#include "symbology/DrawObject.h"
+
+#include <algorithm>
+
+#include "model/View.h"
+#include "model/Workspace.h"
+#include "platform/Canvas.h"
+#include "symbology/Signs.h"
+
+namespace travik {
+
+namespace {
+
+constexpr TColor kYellow = 0x0000FFFF;
+constexpr TColor kRed = 0x000000FF;
+constexpr TColor kGreen = 0x00008000;
+
+int Tens(int code) { return code / 10; }
+
+bool OneOf(int v, std::initializer_list<int> set) {
+    return std::find(set.begin(), set.end(), v) != set.end();
+}
+
+SignRoutine Range10Line(int code) {
+    if (code == 741) return SignRoutine::CentreCross;
+    if (OneOf(code, {780, 790})) return SignRoutine::VertexCircles;
+    if (OneOf(code,
+              {840,  850,  860,  870,  880,  1160, 1650, 1660, 1670, 1680, 1690, 1700, 2221, 2222,
+               2290, 2310, 2370, 2800, 3150, 3320, 3330, 3420, 3430, 4010, 4720, 4730, 4750}))
+        return SignRoutine::SideTicks;
+    if (OneOf(code, {930, 940, 2270, 2300})) return SignRoutine::CrossTicks;
+    if (code == 1891) return SignRoutine::Arrow;
+    if (OneOf(code, {2410, 2560})) return SignRoutine::CircleChain;
+    return SignRoutine::PlainPolyline;
+}
+
+SignRoutine Range10Area(int code) {
+    if (OneOf(code, {2222, 2370})) return SignRoutine::SideTicks;
+    if (code == 741) return SignRoutine::CentreCross;
+    return SignRoutine::Area;
+}
+
+// Codes whose marked line has no marks of its own: drawn as lines so they stay visible.
+bool UnmarkedMarkedLine(int code) {
+    return (code >= 3680 && code <= 3689) || (code >= 3710 && code <= 3719);
+}
+
+SignRoutine Range5Line(int code) {
+    if (OneOf(code, {1581, 1582, 2541})) return SignRoutine::CrossTicks;
+    if (code == 1583) return SignRoutine::FirstSegment;
+    if (code == 1161) return SignRoutine::EndBar;
+    if (code == 1371) return SignRoutine::Arrow;
+    const int t = Tens(code);
+    if (OneOf(t, {84, 85, 86, 87, 166, 167, 280, 332, 333, 342, 343, 472, 473, 475}))
+        return SignRoutine::SideTicks;
+    if (OneOf(t, {114, 115}))
+        return OneOf(code, {1152, 1154}) ? SignRoutine::Arrow : SignRoutine::VertexCircles;
+    if (OneOf(t, {368, 371, 386, 397, 474}))
+        return UnmarkedMarkedLine(code) ? SignRoutine::SkippingPolyline : SignRoutine::CodeMarked;
+    return SignRoutine::SkippingPolyline;
+}
+
+}  // namespace
+
+SignRoutine ChooseSign(int scaleRange, int kind, int code) {
+    if (scaleRange == 10) {
+        switch (kind) {
+            case KindPoint:
+                return SignRoutine::Picture;
+            case KindLine:
+                return Range10Line(code);
+            case KindArea:
+            case KindComposite:
+                return Range10Area(code);
+            default:
+                return SignRoutine::None;
+        }
+    }
+    if (scaleRange == 5) {
+        switch (kind) {
+            case KindPoint:
+                return SignRoutine::Picture;
+            case KindLine:
+                return Range5Line(code);
+            // Composite areas are areas here too: without this they would vanish whenever
+            // the large-scale classifier is loaded.
+            case KindArea:
+            case KindComposite:
+                return SignRoutine::Area;
+            default:
+                return SignRoutine::None;
+        }
+    }
+    return SignRoutine::None;
+}
+
+namespace {
+
+void DrawPoints(Canvas& canvas, const TObj& obj, std::span<const TGn> v,
+                const PictureFile* pictures) {
+    for (const TGn& p : v) {
+        (void)obj;
+        (void)pictures;  // pictures pending
+        DrawSmallCircle(canvas, p.x, p.y);
+    }
+}
+
+// An area that is not filled shows its outline; in range 5 the two marked-outline codes
+// have no marks of their own and keep the plain outline too.
+void DrawArea(Canvas& canvas, const Workspace& ws, std::span<const TGn> v) {
+    const bool tryFill = ws.ScaleRange == 5 || !(ws.display.NoAreaFill || ws.view.RasterMode);
+    if (tryFill && FillClosedArea(canvas, v)) return;
+    DrawSkippingPolyline(canvas, v);
+}
+
+}  // namespace
+
+void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures,
+                DrawScratch& scratch) {
+    if (ws.ScaleRange != 5 && ws.ScaleRange != 10) return;
+    if (obj.Vertices.empty()) return;
+
+    const bool figure = obj.Figure == FigureCircle || obj.Figure == FigureArc;
+    // A circle or an arc is defined by its first three points; the rest are dropped for good.
+    if (figure && obj.Vertices.size() > 3) obj.Vertices.resize(3);
+
+    TNn& pts = scratch.Points;
+    VerticesToScreen(ws.view, obj.Vertices, pts);  // the raster transform in RasterMode
+    const std::span<const TGn> v(pts);
+
+    if (ws.ScaleRange == 10 && obj.PenWidth == 0) obj.PenWidth = 1;
+    canvas.SetPenColor(ws.view.RasterMode ? kYellow : obj.PenColor);
+    canvas.SetPenStyle(static_cast<PenStyle>(obj.PenStyle));
+    canvas.SetPenWidth(obj.PenWidth);
+    canvas.SetBrushColor(obj.BrushColor);
+    canvas.SetBrushStyle(static_cast<BrushStyle>(obj.BrushStyle));
+
+    if (figure) {
+        if (obj.Figure == FigureCircle)
+            DrawCircleFigure(canvas, v);
+        else
+            DrawArcFigure(canvas, v);
+    } else {
+        const SignRoutine sign = ChooseSign(ws.ScaleRange, obj.Kind, obj.SemCode);
+        if (ws.ScaleRange == 10 && obj.Kind == KindLine) {
+            if (obj.SemCode == 902) canvas.SetPenWidth(2);
+            if (obj.SemCode == 2131) {
+                canvas.SetPenWidth(2);
+                canvas.SetPenColor(kRed);
+            }
+            if (obj.SemCode == 1490) canvas.SetPenColor(kGreen);
+        }
+        switch (sign) {
+            case SignRoutine::None:
+                break;
+            case SignRoutine::Picture:
+                DrawPoints(canvas, obj, v, pictures);
+                break;
+            case SignRoutine::PlainPolyline:
+                DrawPlainPolyline(canvas, v);
+                break;
+            case SignRoutine::SkippingPolyline:
+                DrawSkippingPolyline(canvas, v);
+                break;
+            case SignRoutine::Area:
+                DrawArea(canvas, ws, v);
+                break;
+            case SignRoutine::CrossTicks:
+                DrawCrossTickLine(canvas, v);
+                break;
+            case SignRoutine::SideTicks:
+                DrawSideTickLine(canvas, v);
+                break;
+            case SignRoutine::VertexCircles:
+                DrawVertexCircleLine(canvas, v, obj.SemCode);
+                break;
+            case SignRoutine::CircleChain:
+                DrawCircleChain(canvas, v, obj.SemCode);
+                break;
+            case SignRoutine::CodeMarked:
+                DrawCodeMarkedLine(canvas, v, obj.SemCode);
+                break;
+            case SignRoutine::FirstSegment:
+                DrawFirstSegment(canvas, v);
+                break;
+            case SignRoutine::EndBar:
+                DrawEndBarSegment(canvas, v);
+                break;
+            case SignRoutine::Arrow:
+                DrawArrowSegment(canvas, v);
+                break;
+            case SignRoutine::CentreCross:
+                DrawLineWithCentreCross(canvas, v);
+                break;
+        }
+    }
+
+    // TODO characteristics
+}
+
+void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures) {
+    DrawScratch scratch;
+    DrawObject(canvas, ws, obj, pictures, scratch);
+}
+
+}  // namespace travik
