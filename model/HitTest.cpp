@@ -1,9 +1,13 @@
-// Hit tests on the picture. A find press on a large map walks every vertex, so the loops
-// here allocate nothing per object (PointList keeps its capacity) and reject a segment by
-// its bounding box before the exact test.
+// Hit tests on the picture. A find press on a large map walks every vertex of every object,
+// so the walk allocates nothing and works on unrounded pixel positions first: an object
+// with no vertex or segment anywhere near the click is passed over without rounding a
+// single pixel, and only an object that might be hit is tested exactly (which rebuilds
+// PointList for it, reusing its capacity). The result is the same as testing every object
+// exactly, since the first test only throws away what the exact rules can never hit.
 #include "model/HitTest.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "geodesy/Angles.h"
@@ -51,6 +55,53 @@ ObjectHit TestPixels(TObj& obj, const TNn& px, TGn& click) {
     return hit;
 }
 
+// The ground rectangle around a click outside which nothing can be hit: the click's pixel
+// window, `reach` pixels each way, taken back to the ground. An object whose vertices all
+// lie beyond one side of it has no vertex and no segment under the click, so it is passed
+// over after a min/max walk over its vertices, without rounding a single pixel. Over a
+// raster (pixels from the orientation) or without a usable scale there is no window.
+class GroundWindow {
+public:
+    GroundWindow(const ViewState& view, const TGn& click, double reach) {
+        const double s = static_cast<double>(view.ViewScale);
+        valid_ = !view.RasterMode && s > 0 && std::isfinite(s);
+        if (!valid_) return;
+        yLo_ = view.YMin + (click.x - reach) / s;
+        yHi_ = view.YMin + (click.x + reach) / s;
+        xLo_ = view.XMax - (click.y + reach) / s;
+        xHi_ = view.XMax - (click.y - reach) / s;
+    }
+
+    bool MayTouch(const TObj& obj) const {
+        if (!valid_) return true;
+        const auto& v = obj.Vertices;
+        if (v.empty()) return false;
+        double xMin = v[0].X, xMax = v[0].X, yMin = v[0].Y, yMax = v[0].Y;
+        bool nan = false;  // a NaN vertex has pixel (0, 0): leave it to the exact test
+        for (const TXY& p : v) {
+            xMin = std::min(xMin, p.X);
+            xMax = std::max(xMax, p.X);
+            yMin = std::min(yMin, p.Y);
+            yMax = std::max(yMax, p.Y);
+            nan |= std::isnan(p.X + p.Y);
+        }
+        return nan || !(xMax < xLo_ || xMin > xHi_ || yMax < yLo_ || yMin > yHi_);
+    }
+
+    bool MayTouch(const TXY& p) const {
+        if (!valid_) return true;
+        return !(p.X < xLo_ || p.X > xHi_ || p.Y < yLo_ || p.Y > yHi_);  // NaN: true
+    }
+
+private:
+    bool valid_ = false;
+    double xLo_ = 0, xHi_ = 0, yLo_ = 0, yHi_ = 0;
+};
+
+// Half a pixel of rounding and a pixel and a half of slack beyond each exact reach.
+constexpr double kSegmentWindow = kSegmentReach + 2;
+constexpr double kVertexWindow = kVertexTolerance + 1;
+
 bool InCodeFilter(const DisplaySwitches& d, int code) {
     return std::find(d.CodeFilter.begin(), d.CodeFilter.end(), code) != d.CodeFilter.end();
 }
@@ -58,9 +109,11 @@ bool InCodeFilter(const DisplaySwitches& d, int code) {
 ObjectHit Search(Workspace& ws, TGn& click, size_t from, bool filtered) {
     MapState& map = ws.map;
     const bool filter = filtered && ws.display.CodeFilterOn;
+    const GroundWindow near(ws.view, click, kSegmentWindow);
     for (size_t k = from; k < map.ObjectList.size(); ++k) {
         TObj& obj = *map.ObjectList[k];
         if (filter && !InCodeFilter(ws.display, obj.SemCode)) continue;
+        if (!near.MayTouch(obj)) continue;
         ObjectHit hit = TestObject(ws, obj, click);
         if (hit) {
             map.CurrentObject = &obj;
@@ -95,10 +148,13 @@ ObjectHit FindNextObjectAt(Workspace& ws, TGn& click, const TObj* after) {
 }
 
 ObjectHit FindVertexAt(const Workspace& ws, TGn& click) {
+    const ScreenMapper toScreen(ws.view);
+    const GroundWindow near(ws.view, click, kVertexWindow);
     for (const auto& o : ws.map.ObjectList) {
         const TObj& obj = *o;
         for (size_t i = 0; i < obj.Vertices.size(); ++i) {
-            const TGn p = WorldToScreen(ws.view, obj.Vertices[i]);
+            if (!near.MayTouch(obj.Vertices[i])) continue;
+            const TGn p = toScreen(obj.Vertices[i]);
             if (!NearVertex(click, p)) continue;
             ObjectHit hit;
             hit.Object = o.get();

@@ -10,30 +10,32 @@ namespace travik {
 
 namespace {
 
-// Nearest integer, halves to even, in the extended precision that ViewScale is kept in;
-// out-of-range values are clamped and NaN gives 0 so that a far-off point still gets a
-// defined pixel.
+// Nearest integer, halves to even (the default rounding mode), in the extended precision
+// that ViewScale is kept in; out-of-range values are clamped and NaN gives 0 so that a
+// far-off point still gets a defined pixel. llrint, unlike nearbyint on long double, is a
+// single instruction here, and a find press rounds two values per vertex of the map.
 int RoundPixel(long double v) {
     if (std::isnan(v)) return 0;
-    const long double r = std::nearbyint(v);
-    if (r >= static_cast<long double>(std::numeric_limits<int>::max()))
+    if (v >= static_cast<long double>(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
-    if (r <= static_cast<long double>(std::numeric_limits<int>::min()))
+    if (v <= static_cast<long double>(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
-    return static_cast<int>(r);
+    return static_cast<int>(std::llrint(v));
 }
 
 }  // namespace
 
-TGn WorldToScreen(const ViewState& view, double X, double Y) {
-    if (view.RasterMode) {
-        const RasterPixel p = GroundToRaster(view.Orientation, X, Y);
+TGn ScreenMapper::Exact(double X, double Y) const {
+    if (view_.RasterMode) {
+        const RasterPixel p = GroundToRaster(view_.Orientation, X, Y);
         return {p.Column, p.Row};
     }
-    const long double s = view.ViewScale;
-    return {RoundPixel((static_cast<long double>(Y) - view.YMin) * s),
-            RoundPixel((static_cast<long double>(view.XMax) - X) * s)};
+    const long double s = view_.ViewScale;
+    return {RoundPixel((static_cast<long double>(Y) - view_.YMin) * s),
+            RoundPixel((static_cast<long double>(view_.XMax) - X) * s)};
 }
+
+TGn WorldToScreen(const ViewState& view, double X, double Y) { return ScreenMapper(view)(X, Y); }
 
 TXY ScreenToWorld(const ViewState& view, int x, int y) {
     if (view.RasterMode) {
@@ -48,7 +50,8 @@ TXY ScreenToWorld(const ViewState& view, int x, int y) {
 void VerticesToScreen(const ViewState& view, const std::vector<TXY>& vertices, TNn& out) {
     out.clear();
     out.reserve(vertices.size());
-    for (const TXY& v : vertices) out.push_back(WorldToScreen(view, v.X, v.Y));
+    const ScreenMapper toScreen(view);
+    for (const TXY& v : vertices) out.push_back(toScreen(v));
 }
 
 void FitViewScale(ViewState& view, int screenWidthPixels) {

@@ -3,8 +3,14 @@
 // transform takes the place of the view bounds.
 #pragma once
 
+#include <cmath>
+
 #include "model/Obj.h"
 #include "model/Workspace.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace travik {
 
@@ -18,6 +24,44 @@ inline TGn WorldToScreen(const ViewState& view, const TXY& p) {
 inline TGn WorldToScreen(const Workspace& ws, const TXY& p) {
     return WorldToScreen(ws.view, p.X, p.Y);
 }
+
+// WorldToScreen prepared once for many points (a whole object, a whole map). ViewScale is
+// an extended real; the products are formed in double, which agrees with the extended
+// result except within a hair of a half, and only there is the pixel worked out again in
+// extended precision. So every pixel is the extended one, at the speed of double.
+class ScreenMapper {
+public:
+    explicit ScreenMapper(const ViewState& view)
+        : view_(view), scale_(static_cast<double>(view.ViewScale)) {}
+
+    TGn operator()(double X, double Y) const {
+        TGn p;
+        if (view_.RasterMode || !Round((Y - view_.YMin) * scale_, p.x) ||
+            !Round((view_.XMax - X) * scale_, p.y))
+            return Exact(X, Y);
+        return p;
+    }
+    TGn operator()(const TXY& v) const { return (*this)(v.X, v.Y); }
+
+private:
+    // Nearest integer in the default rounding mode (halves to even); false when the value
+    // is out of range, NaN, or so close to a half that double cannot decide it.
+    static bool Round(double v, int& out) {
+        if (!(v > -2147483000.0 && v < 2147483000.0)) return false;
+#if defined(__SSE2__)
+        const int i = _mm_cvtsd_si32(_mm_set_sd(v));
+#else
+        const int i = static_cast<int>(std::lrint(v));
+#endif
+        if (std::fabs(std::fabs(v - i) - 0.5) < 1e-6) return false;
+        out = i;
+        return true;
+    }
+    TGn Exact(double X, double Y) const;
+
+    const ViewState& view_;
+    double scale_;
+};
 
 // Picture pixel to ground, not rounded: X = XMax - y / ViewScale, Y = x / ViewScale + YMin,
 // or RasterToGround with RasterMode on. A view without a scale yet (ViewScale 0) maps

@@ -79,21 +79,33 @@ TEST(HitTest, SegmentEndsAndSegmentsOfNoLength) {
     EXPECT_TRUE(TestObject(ws, obj, click).OnVertex);
 }
 
-// The search rejects segments by their bounding box before the exact rule; around
-// segments of every direction, the object test must agree with the plain rules.
-TEST(HitTest, QuickRejectNeverHidesASegmentHit) {
+// The searches pass over objects far from the click before any exact test. Around
+// segments of every direction, at a scale and offset that leave the vertices between
+// pixels, what they find must be exactly what the plain rules find on the rounded pixels.
+TEST(HitTest, SearchesAgreeWithThePlainRulesAroundEverySegment) {
     SeededRandom r(7);
     for (int s = 0; s < 60; ++s) {
-        const TGn a{200 + r.below(40), 200 + r.below(40)};
-        const TGn b{200 + r.below(40), 200 + r.below(40)};
-        Workspace ws = PixelWorkspace();
-        TObj& obj = AddObject(ws, KindLine, {a, b});
+        Workspace ws;
+        ws.view.XMax = 6066600.3;
+        ws.view.YMin = 7497800.7;
+        ws.view.ViewScale = 1.37L + s * 0.05L;
+        auto obj = std::make_unique<TObj>();
+        for (int k = 0; k < 2; ++k)
+            obj->Vertices.push_back(
+                {ws.view.XMax - r.uniform(100, 130), ws.view.YMin + r.uniform(100, 130)});
+        ws.map.ObjectList.push_back(std::move(obj));
+        const TObj& o = *ws.map.ObjectList[0];
+        const TGn a = WorldToScreen(ws.view, o.Vertices[0]);
+        const TGn b = WorldToScreen(ws.view, o.Vertices[1]);
         for (int x = std::min(a.x, b.x) - 12; x <= std::max(a.x, b.x) + 12; ++x) {
             for (int y = std::min(a.y, b.y) - 12; y <= std::max(a.y, b.y) + 12; ++y) {
                 const TGn c{x, y};
-                const bool expected = NearVertex(c, a) || NearVertex(c, b) || OnSegment(c, a, b);
+                const bool vertex = NearVertex(c, a) || NearVertex(c, b);
                 TGn click = c;
-                ASSERT_EQ(static_cast<bool>(TestObject(ws, obj, click)), expected)
+                ASSERT_EQ(static_cast<bool>(FindObjectAt(ws, click)), vertex || OnSegment(c, a, b))
+                    << a.x << "," << a.y << " " << b.x << "," << b.y << " click " << x << "," << y;
+                click = c;
+                ASSERT_EQ(static_cast<bool>(FindVertexAt(ws, click)), vertex)
                     << a.x << "," << a.y << " " << b.x << "," << b.y << " click " << x << "," << y;
             }
         }

@@ -2,9 +2,13 @@
 // shown scale.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "geodesy/RasterTransform.h"
 #include "model/View.h"
 #include "tests/model/ObjTestSupport.h"
+#include "tools/SyntheticMap.h"
 
 namespace travik {
 namespace {
@@ -30,6 +34,43 @@ TEST(View, WorldToScreenRoundsHalvesToEven) {
         // The same rule downward: y = XMax - X.
         EXPECT_EQ(WorldToScreen(v, 100 - c.Y, 0).y, c.x) << c.Y;
     }
+}
+
+// Pixels are worked out in double and, near a half, again in extended precision: either
+// way they must be the pixels of the extended computation.
+TEST(View, PixelsAreThoseOfTheExtendedComputation) {
+    SeededRandom r(11);
+    ViewState v;
+    v.XMax = 6066600.125;
+    v.YMin = 7497800.375;
+    for (int i = 0; i < 20000; ++i) {
+        v.ViewScale = static_cast<long double>(r.uniform(0.01, 40));
+        const long double s = v.ViewScale;
+        // Every other point is put a hair off the middle between two pixels.
+        double Y = v.YMin + r.uniform(0, 3800);
+        double X = v.XMax - r.uniform(0, 4600);
+        if (i % 2 == 1) {
+            const long double k = std::floor((static_cast<long double>(Y) - v.YMin) * s);
+            Y = static_cast<double>(v.YMin + (k + 0.5L) / s);
+            const long double m = std::floor((static_cast<long double>(v.XMax) - X) * s);
+            X = static_cast<double>(v.XMax - (m + 0.5L) / s);
+        }
+        const TGn p = WorldToScreen(v, X, Y);
+        EXPECT_EQ(p.x,
+                  static_cast<int>(std::nearbyint((static_cast<long double>(Y) - v.YMin) * s)));
+        EXPECT_EQ(p.y,
+                  static_cast<int>(std::nearbyint((static_cast<long double>(v.XMax) - X) * s)));
+    }
+}
+
+TEST(View, FarPointsAndNaNGetDefinedPixels) {
+    ViewState v = UnitView();
+    v.ViewScale = 1000;
+    EXPECT_EQ(WorldToScreen(v, -1e12, 1e12),
+              (TGn{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}));
+    EXPECT_EQ(WorldToScreen(v, 1e12, -1e12),
+              (TGn{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}));
+    EXPECT_EQ(WorldToScreen(v, std::nan(""), std::nan("")), (TGn{0, 0}));
 }
 
 TEST(View, FollowsTheAxesOfThePicture) {
