@@ -1,6 +1,7 @@
 // The view transform and the view's scale.
 #include "model/View.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -68,6 +69,34 @@ PictureSize ViewPictureSize(const ViewState& view) {
 double ScaleDenominator(const ViewState& view, int imageHeight) {
     if (imageHeight == 0) return 0;
     return (view.XMax - view.XMin) / (imageHeight / kScreenPixelsPerMillimetre) * 1000;
+}
+
+bool ZoomToRectangle(ViewState& view, const TGn& a, const TGn& b, int screenWidthPixels) {
+    const long double s = view.ViewScale;
+    if (!(s > 0) || a.x == b.x || a.y == b.y) return false;
+    const int x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
+    const int y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+    const double north = static_cast<double>(view.XMax - y1 / s);
+    const double south = static_cast<double>(view.XMax - y2 / s);
+    const double west = static_cast<double>(view.YMin + x1 / s);
+    const double east = static_cast<double>(view.YMin + x2 / s);
+    view.XMax = north;
+    view.XMin = south;
+    view.YMin = west;
+    view.YMax = east;
+    FitViewScale(view, screenWidthPixels);
+    view.ViewScale *= kZoomInFactor;
+    return true;
+}
+
+void ZoomOutView(ViewState& view) {
+    view.ViewScale /= 2;
+    const double cx = (view.XMax + view.XMin) / 2, dx = view.XMax - view.XMin;
+    const double cy = (view.YMax + view.YMin) / 2, dy = view.YMax - view.YMin;
+    view.XMax = cx + dx;
+    view.XMin = cx - dx;
+    view.YMax = cy + dy;
+    view.YMin = cy - dy;
 }
 
 }  // namespace travik

@@ -95,4 +95,15 @@ PictureSize ViewPictureSize(const ViewState& view);
 inline constexpr double kScreenPixelsPerMillimetre = 3.25;
 double ScaleDenominator(const ViewState& view, int imageHeight);
 
+// Zooming in on a rectangle dragged on the picture between corners a and b, in either
+// order: the rectangle's ground extent becomes the view, fitted to the screen and then
+// magnified 1.447 times. A rectangle without width or height, or a view without a scale,
+// is refused (false) and leaves the view as it was.
+inline constexpr long double kZoomInFactor = 1.447L;
+bool ZoomToRectangle(ViewState& view, const TGn& a, const TGn& b, int screenWidthPixels);
+
+// Zooming out: ViewScale halved and both extents doubled about the view's centre, so the
+// picture keeps its size and shows four times the ground.
+void ZoomOutView(ViewState& view);
+
 }  // namespace travik

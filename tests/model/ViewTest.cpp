@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "geodesy/RasterTransform.h"
 #include "model/View.h"
@@ -157,6 +158,60 @@ TEST(View, FitsTheScaleToTheScreenAndShowsTheScale) {
     v.ViewScale = 2.5;
     FitViewScale(v, 1024);
     EXPECT_EQ(v.ViewScale, 2.5L);
+}
+
+TEST(View, ZoomInOnARectangleDrawnEitherWay) {
+    ViewState start;
+    start.XMin = 6062000;
+    start.XMax = 6063000;
+    start.YMin = 7497000;
+    start.YMax = 7498500;
+    FitViewScale(start, 1024);
+    const long double s = start.ViewScale;
+
+    ViewState a = start, b = start;
+    ASSERT_TRUE(ZoomToRectangle(a, {100, 50}, {612, 306}, 1024));
+    ASSERT_TRUE(ZoomToRectangle(b, {612, 306}, {100, 50}, 1024));
+    EXPECT_EQ(a.XMax, b.XMax);
+    EXPECT_EQ(a.XMin, b.XMin);
+    EXPECT_EQ(a.YMin, b.YMin);
+    EXPECT_EQ(a.YMax, b.YMax);
+    EXPECT_EQ(a.ViewScale, b.ViewScale);
+    EXPECT_NEAR(a.XMax, static_cast<double>(start.XMax - 50 / s), 1e-6);
+    EXPECT_NEAR(a.XMin, static_cast<double>(start.XMax - 306 / s), 1e-6);
+    EXPECT_NEAR(a.YMin, static_cast<double>(start.YMin + 100 / s), 1e-6);
+    EXPECT_NEAR(a.YMax, static_cast<double>(start.YMin + 612 / s), 1e-6);
+    // 512 pixels of the old picture fill the screen, then 1.447 times more.
+    EXPECT_NEAR(static_cast<double>(a.ViewScale / s), 2 * 1.447, 1e-9);
+
+    // Rectangles without width or height are refused.
+    for (auto [p, q] : {std::pair<TGn, TGn>{{10, 10}, {10, 90}}, {{10, 10}, {90, 10}}}) {
+        ViewState c = start;
+        EXPECT_FALSE(ZoomToRectangle(c, p, q, 1024));
+        EXPECT_EQ(c.XMax, start.XMax);
+        EXPECT_EQ(c.ViewScale, start.ViewScale);
+    }
+}
+
+TEST(View, ZoomOutDoublesTheExtentsAboutTheCentreAndKeepsThePicture) {
+    ViewState v;
+    v.XMin = 6062000;
+    v.XMax = 6063000;
+    v.YMin = 7497000;
+    v.YMax = 7498500;
+    FitViewScale(v, 1024);
+    const PictureSize before = ViewPictureSize(v);
+    const double scaleBefore = ScaleDenominator(v, before.Height);
+    ZoomOutView(v);
+    EXPECT_EQ(v.XMax, 6063500);
+    EXPECT_EQ(v.XMin, 6061500);
+    EXPECT_EQ(v.YMin, 7496250);
+    EXPECT_EQ(v.YMax, 7499250);
+    EXPECT_EQ(v.ViewScale, 512.0L / 1500.0L);
+    const PictureSize after = ViewPictureSize(v);
+    EXPECT_EQ(after.Width, before.Width);
+    EXPECT_EQ(after.Height, before.Height);
+    EXPECT_NEAR(ScaleDenominator(v, after.Height), 2 * scaleBefore, 1e-6);
 }
 
 }  // namespace
