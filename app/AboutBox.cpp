@@ -1,0 +1,50 @@
+#include "app/AboutBox.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/Icons.h"
+
+namespace travik {
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("О программе");
+    auto* icon = new QLabel(this);
+    icon->setPixmap(ProgramIcon(48));
+    // The label is narrow enough that the wide gap before the name breaks the line there,
+    // so "TRAVIK" stands on a line of its own.
+    auto* product = new QLabel("Геоинформационная система                  TRAVIK", this);
+    product->setWordWrap(true);
+    product->setFixedWidth(240);
+    QFont big = product->font();
+    big.setPointSize(big.pointSize() + 2);
+    big.setBold(true);
+    product->setFont(big);
+    auto* version = new QLabel("  Векторизатор.   Версия 2.0", this);
+    version->setStyleSheet("color: red");
+    auto* ok = new QPushButton("OK", this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(product);
+    texts->addWidget(version);
+    top->addLayout(texts);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        adjustSize();
+        move(screen->geometry().center() - rect().center());
+    }
+}
+
+}  // namespace travik

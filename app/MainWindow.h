@@ -1,0 +1,173 @@
+// The main window: menus and tool bar, the picture in its scroll box, both status bars, the
+// view commands (zoom, redraw, the timer), the file commands, the raster backdrop, the
+// semantics box and the object layer. The mouse and keys of the picture go to the editor.
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/WindowUi.h"
+#include "editor/Editor.h"
+#include "editor/EditorUi.h"
+#include "model/Workspace.h"
+#include "symbology/Classifier.h"
+
+class QAction;
+class QCalendarWidget;
+class QComboBox;
+class QMenu;
+class QScrollArea;
+class QSpinBox;
+class QTimer;
+class QToolBar;
+
+namespace travik {
+
+class PictureView;
+class QtCanvas;
+class StatusPanels;
+
+struct TForm1Options {
+    WindowUi* Ui = nullptr;  // null: real dialogs and message boxes
+    int ScreenWidth = 0;     // the width the view is fitted to; 0: the primary screen's
+    std::string ProgramDir;  // empty: found from the current and the executable's folder
+};
+
+class TForm1 : public QMainWindow, public EditorUi {
+public:
+    explicit TForm1(const TForm1Options& options = {});
+    ~TForm1() override;
+
+    Workspace& ws() { return ws_; }
+    Editor& editor() { return *editor_; }
+    WindowUi& ui() { return *ui_; }
+
+    // Every menu item and tool button by its name ("OpenFile", "KfUv", ...); a sub-menu by
+    // the name of the item that opens it ("OrntMenu"). Null for an unknown name.
+    QAction* Action(const QString& name) const;
+    const QImage& Picture() const { return picture_; }
+
+    // Map changes not yet written; the editor marks them, saving clears them.
+    void SetModified(bool objects, bool names = false, bool nodes = false);
+    bool IsModified() const { return objectsModified_ || namesModified_ || nodesModified_; }
+
+    // Commands.
+    void OpenFileClick();
+    // "Открыть" once the dialog has answered (empty: cancelled), with the steps that
+    // follow either way; OpenMap is the part that opens the chosen file.
+    void OpenMapCommand(const std::string& path);
+    bool OpenMap(const std::string& path);
+    void SaveFileClick();
+    void SaveAs1Click();
+    void OpenRastrClick();
+    void LoadRaster(const std::string& path);  // "Растр"/"Открыть" once a file is chosen
+    void ImagePropClick();
+    void VectButtonClick();
+    void MoveRastrButtonClick();
+    void KfUvClick();
+    void KfUmClick();
+    void Redraw() override;
+    void BlickButtonClick();
+    void Timer1Timer();
+    void SloyShowButtonClick();
+    void SloiChangeMenuClick();
+    void SemnShowClick();
+    void CalndrButtonClick();
+    void AboutButtonClick();
+    void CursCroisClick();
+    void CursDefaultClick();
+    void Escale5Click();
+    void Escale10Click();
+    void SelectSemantics();  // the semantics box's choice
+    void SpinEdit1Change(int value);
+
+    // The picture's mouse and the window's keys, each handed on in one place.
+    void ImageMouseDown(Qt::MouseButton button, int x, int y);
+    void ImageMouseMove(int x, int y);
+    void ImageMouseUp(Qt::MouseButton button, int x, int y);
+    void FormKeyDown(int key);
+
+    void ResetModes();
+    void EnableObjectCommands(bool enabled) override;
+    void EnableNodeCommands() override;
+
+    // EditorUi.
+    void Message(const std::string& text) override;
+    void Information(const std::string& text) override;
+    bool Question(const std::string& text) override;
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& defaultText) override;
+    void SetStatus1(int panel, const std::string& text) override;
+    void SetStatus2(int panel, const std::string& text) override;
+    void SetButtonDown(UiButton button, bool down) override;
+    bool IsButtonDown(UiButton button) const override;
+    void SetButtonEnabled(UiButton button, bool enabled) override;
+    void SetCursor(UiCursor cursor) override;
+    void Repaint() override;
+    ObjectTypeAnswer AskObjectType() override;
+    void ZoomToRectangle(TGn first, TGn second) override;
+    void MoveImageBy(int dx, int dy) override;
+    void ScrollBy(int dx, int dy) override;
+    int ClientWidth() const override;
+    int ClientHeight() const override;
+
+    QToolBar* ToolBar2 = nullptr;
+    QSpinBox* SpinEdit = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    PictureView* Image = nullptr;
+    QCalendarWidget* MonthCalendar1 = nullptr;
+    StatusPanels* StatusBar2 = nullptr;  // upper
+    StatusPanels* StatusBar1 = nullptr;  // lower
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateCentralArea();
+    QAction* Command(const QString& name, const QString& caption, unsigned flags = 0);
+    QMenu* SubMenu(QMenu* parent, const QString& name, const QString& caption);
+    QAction* ButtonAction(UiButton button) const;
+
+    // Replaces the picture (and the canvas over it).
+    void SetPicture(QImage picture);
+    void FillPictureWhite();
+    void ScrollToTopLeft();
+    void ShowScale(int width);
+    void SetTitle(const std::string& path);
+    void LoadClassifierFile(const std::string& path);
+    void SwitchScaleRange(int range);
+    // Asks what to do with unsaved changes; false when the operator keeps the window as it
+    // is (Cancel, or a save that did not happen).
+    bool MaybeSave();
+    void Report(const std::string& text);
+    bool SaveAll();
+
+    Workspace ws_;
+    Classifier classifier_;
+    std::unique_ptr<WindowUi> ownUi_;
+    WindowUi* ui_ = nullptr;
+    std::unique_ptr<Editor> editor_;
+    int screenWidth_ = 0;
+
+    QImage picture_;
+    QImage raster_;  // the raster as loaded, put back by every redraw over it
+    std::unique_ptr<QtCanvas> canvas_;
+    std::map<QString, QAction*> actions_;
+
+    bool crossCursor_ = false;  // "Курсор - крест" chosen
+    bool objectsModified_ = false;
+    bool namesModified_ = false;
+    bool nodesModified_ = false;
+};
+
+}  // namespace travik

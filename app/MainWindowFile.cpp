@@ -1,0 +1,286 @@
+// The file commands of the main window: opening a map with its orientation and names,
+// saving the objects, and loading a scanned sheet as the drawing surface.
+#include <QComboBox>
+
+#include "app/MainWindow.h"
+#include "app/PictureView.h"
+#include "app/StatusPanels.h"
+#include "app/WaitCursor.h"
+#include "model/MapFile.h"
+#include "model/NamesFile.h"
+#include "model/NodeFile.h"
+#include "model/OrientationFile.h"
+#include "model/View.h"
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+#include "platform/qt/QtCanvas.h"
+#include "platform/qt/RasterPicture.h"
+#include "symbology/DrawObject.h"
+
+namespace travik {
+
+namespace {
+
+// The filters of the map dialogs, in the "description|pattern|..." form the program has
+// always used, turned into Qt's "description (pattern);;..." form.
+constexpr const char* kOpenMapFilter =
+    "MapFiles(*bim)|*bim|Alles File(*.*)|*.*|MetaFile16(*.wmf)|*.wmf|MetaFile32(*.emf)|*.emf";
+constexpr const char* kSaveMapFilter =
+    "MapFiles(*bin)|*bim|Alles File(*.*)|*.*|MetaFile16(*.wmf)|*.wmf|MetaFile32(*.emf)|*emf";
+
+std::string QtFilter(const std::string& pairs) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= pairs.size()) {
+        size_t bar = pairs.find('|', start);
+        if (bar == std::string::npos) bar = pairs.size();
+        parts.push_back(pairs.substr(start, bar - start));
+        start = bar + 1;
+    }
+    std::string out;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        const std::string& desc = parts[i];
+        const std::string& pattern = parts[i + 1];
+        if (!out.empty()) out += ";;";
+        // Qt takes the patterns from the last parentheses of the description.
+        out += desc + " (" + pattern + ")";
+    }
+    return out;
+}
+
+}  // namespace
+
+void TForm1::OpenFileClick() { OpenMapCommand(ui_->OpenMapFileName(QtFilter(kOpenMapFilter))); }
+
+void TForm1::OpenMapCommand(const std::string& path) {
+    if (!path.empty() && !OpenMap(path)) return;
+    // Whether or not a map was chosen.
+    ScrollToTopLeft();
+    ws_.display.BlinkOn = false;
+    editor_->modes.FindMode = false;
+    Action("BlickButton")->setChecked(false);
+    Action("FindButton")->setChecked(false);
+    Action("UzelsMenu1")->setEnabled(true);
+    if (!ws_.map.MapFileName.empty() && !FileExists(ChangeFileExt(ws_.map.MapFileName, ".psp"))) {
+        ui_->ShowMessage("Заполните паспорт");
+    }
+}
+
+bool TForm1::OpenMap(const std::string& path) {
+    const std::string orm = ChangeFileExt(path, ".orm");
+    if (!FileExists(orm)) {
+        ui_->ShowMessage("Нет файла " + orm);
+        return false;
+    }
+    // The open map is replaced only once the new one is known to be there.
+    if (!MaybeSave()) return false;
+
+    WaitCursor wait;
+    try {
+        LoadOrientation(ws_.view, path);
+    } catch (const TravikError& e) {
+        Report(e.what());
+        return false;
+    }
+    ws_.map.MapFileName = path;
+    Action("OrnPresizMenu")->setVisible(true);
+    SetStatus1(4, "");
+
+    FitViewScale(ws_.view, screenWidth_);
+    if (!ws_.view.RasterMode) {
+        PictureSize size = ViewPictureSize(ws_.view);
+        SetPicture(QImage(size.Width, size.Height, QImage::Format_RGB32));
+        FillPictureWhite();
+    }
+
+    editor_->ResetModes();
+    ws_.map.ObjectList.clear();
+    ws_.map.PointList.clear();
+    ws_.map.NameList.clear();
+    ws_.map.GroupList.clear();
+    ws_.map.CurrentObject = nullptr;
+    ws_.map.CurrentChars = nullptr;
+    ws_.map.CurrentName = nullptr;
+    objectsModified_ = namesModified_ = false;
+
+    const std::string bim = ChangeFileExt(ws_.map.MapFileName, ".bim");
+    if (FileExists(bim)) {
+        ws_.display.CharsVisible = true;
+        if (canvas_) canvas_->SetPenMode(PenMode::Copy);
+        DrawScratch scratch;
+        MapReadHooks hooks;
+        hooks.Progress = [this](int percent) { StatusBar1->SetPercent(percent); };
+        hooks.ObjectRead = [this, &scratch](TObj& obj) {
+            if (canvas_) DrawObject(*canvas_, ws_, obj, nullptr, scratch);
+        };
+        StatusBar1->BeginProgress(3);
+        try {
+            ReadMapFile(ws_.map, bim, hooks);
+        } catch (const TravikError& e) {
+            StatusBar1->EndProgress();
+            Report(e.what());
+        }
+        StatusBar1->EndProgress();
+    }
+    Image->update();
+    ShowScale(5);
+    SetTitle(bim);
+
+    ws_.map.NamesFileName = ChangeFileExt(ws_.map.MapFileName, ".nzm");
+    try {
+        ReadNamesFile(ws_.map, ws_.map.NamesFileName);
+    } catch (const TravikError& e) {
+        Report(e.what());
+    }
+    ResetModes();
+    ws_.TitlePrefix.clear();
+    return true;
+}
+
+void TForm1::SaveFileClick() {
+    if (ws_.map.MapFileName.empty()) {
+        SaveAs1Click();
+        return;
+    }
+    ResetModes();
+    Action("FindButton")->setChecked(false);
+    ws_.map.MapFileName = ChangeFileExt(ws_.map.MapFileName, ".bim");
+    if (ws_.map.ObjectList.empty()) {
+        // Nothing to write: an existing file stays as it is.
+        objectsModified_ = false;
+        return;
+    }
+    WaitCursor wait;
+    StatusBar1->BeginProgress(3);
+    try {
+        WriteMapFile(ws_.map, ws_.map.MapFileName,
+                     [this](int percent) { StatusBar1->SetPercent(percent); });
+        objectsModified_ = false;
+    } catch (const TravikError& e) {
+        StatusBar1->EndProgress();
+        Report(e.what());
+    }
+    StatusBar1->EndProgress();
+}
+
+void TForm1::SaveAs1Click() {
+    std::string path = ui_->SaveMapFileName(QtFilter(kSaveMapFilter));
+    if (path.empty()) return;
+    ws_.map.MapFileName = path;
+    SaveFileClick();
+}
+
+void TForm1::SetModified(bool objects, bool names, bool nodes) {
+    objectsModified_ = objectsModified_ || objects;
+    namesModified_ = namesModified_ || names;
+    nodesModified_ = nodesModified_ || nodes;
+    setWindowModified(IsModified());
+}
+
+// A message shown with the normal cursor in the middle of a command that shows the
+// hourglass.
+void TForm1::Report(const std::string& text) {
+    const bool waiting = QApplication::overrideCursor() != nullptr;
+    if (waiting) QApplication::restoreOverrideCursor();
+    ui_->ShowMessage(text);
+    if (waiting) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+bool TForm1::MaybeSave() {
+    if (!IsModified()) return true;
+    switch (ui_->AskSaveChanges("Сохранить изменения карты?")) {
+        case SaveAnswer::Yes:
+            return SaveAll();
+        case SaveAnswer::No:
+            objectsModified_ = namesModified_ = nodesModified_ = false;
+            return true;
+        case SaveAnswer::Cancel:
+            return false;
+    }
+    return false;
+}
+
+// Writes every changed part of the map with its own file; false when something was not
+// written (the save dialog cancelled, a write failed), so nothing is discarded.
+bool TForm1::SaveAll() {
+    if (objectsModified_) {
+        SaveFileClick();
+        if (objectsModified_) return false;
+    }
+    try {
+        if (namesModified_) {
+            if (ws_.map.NamesFileName.empty())
+                ws_.map.NamesFileName = ChangeFileExt(ws_.map.MapFileName, ".nzm");
+            WriteNamesFile(ws_.map, ws_.map.NamesFileName);
+            namesModified_ = false;
+        }
+        if (nodesModified_) {
+            WriteNodeFile(ws_.map, ChangeFileExt(ws_.map.MapFileName, ".uzl"));
+            nodesModified_ = false;
+        }
+    } catch (const TravikError& e) {
+        ui_->ShowMessage(e.what());
+        return false;
+    }
+    return true;
+}
+
+void TForm1::OpenRastrClick() {
+    std::string path = ui_->OpenRasterFileName(RasterPictureFilter().toStdString());
+    if (!path.empty()) LoadRaster(path);
+    ScrollToTopLeft();
+    SetTitle(ws_.map.MapFileName);
+}
+
+void TForm1::LoadRaster(const std::string& path) {
+    {
+        WaitCursor wait;
+        ws_.map.MapFileName = path;
+        ws_.view.RasterMode = true;
+        Action("VectButton")->setChecked(true);
+        Action("KfUv")->setEnabled(false);
+        Action("KfUm")->setEnabled(false);
+        std::string error;
+        try {
+            raster_ = LoadRasterPicture(path);
+        } catch (const TravikError& e) {
+            raster_ = QImage();
+            error = e.what();
+        }
+        SetPicture(raster_);
+        Action("OrntMenu")->setVisible(true);
+        Action("ImageProp")->setEnabled(true);
+        if (!error.empty()) {
+            Report(error);
+        }
+    }
+    ScrollToTopLeft();
+    SetTitle(ws_.map.MapFileName);
+}
+
+void TForm1::ImagePropClick() { ui_->ShowImageProperties(picture_.width(), picture_.height()); }
+
+void TForm1::VectButtonClick() {
+    // The action has already toggled; the mode follows RasterMode, not the click.
+    if (ws_.view.RasterMode) {
+        ws_.view.RasterMode = false;
+        Action("VectButton")->setChecked(false);
+        Action("OrntMenu")->setVisible(false);
+    } else {
+        ws_.view.RasterMode = true;
+        Action("VectButton")->setChecked(true);
+    }
+    // Zooming changes the view bounds, which drawing over a raster does not follow.
+    Action("KfUv")->setEnabled(!ws_.view.RasterMode);
+    Action("KfUm")->setEnabled(!ws_.view.RasterMode);
+    if (ws_.view.RasterMode) Action("KfUv")->setChecked(false);
+}
+
+void TForm1::MoveRastrButtonClick() {
+    editor_->modes.MeasureMode = false;
+    editor_->modes.FindMode = false;
+    editor_->modes.ImageDragMode = !editor_->modes.ImageDragMode;
+    Action("MoveRastrButton")->setChecked(editor_->modes.ImageDragMode);
+}
+
+}  // namespace travik

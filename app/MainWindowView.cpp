@@ -1,0 +1,350 @@
+// The view commands of the main window (zoom, redraw, the timer with the clock and the
+// blinking), the semantics box and the scale range, the object layer, and the picture's
+// mouse and the keys handed to the editor.
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTime>
+#include <cstdio>
+
+#include "app/Icons.h"
+#include "app/MainWindow.h"
+#include "app/PictureView.h"
+#include "app/StatusPanels.h"
+#include "app/WaitCursor.h"
+#include "model/View.h"
+#include "platform/Error.h"
+#include "platform/qt/QtCanvas.h"
+#include "symbology/DrawObject.h"
+
+namespace travik {
+
+namespace {
+
+constexpr TColor kRed = 0x0000FF;
+constexpr TColor kYellow = 0x00FFFF;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+MouseButton ToEditorButton(Qt::MouseButton b) {
+    if (b == Qt::RightButton) return MouseButton::Right;
+    if (b == Qt::MiddleButton) return MouseButton::Middle;
+    return MouseButton::Left;
+}
+
+}  // namespace
+
+// --- the picture ----------------------------------------------------------------------------
+
+void TForm1::SetPicture(QImage picture) {
+    editor_->SetCanvas(nullptr);
+    canvas_.reset();
+    picture_ = std::move(picture);
+    if (!picture_.isNull()) {
+        canvas_ = std::make_unique<QtCanvas>(picture_, screenWidth_);
+        canvas_->SetFontName("Ariel");
+        canvas_->SetFontSize(8);
+    }
+    editor_->SetCanvas(canvas_.get());
+    Image->SetPicture(&picture_);
+}
+
+void TForm1::FillPictureWhite() {
+    if (!canvas_) return;
+    canvas_->SetBrushStyle(BrushStyle::Solid);
+    canvas_->SetBrushColor(0xFFFFFF);
+    canvas_->Painter().fillRect(QRect(QPoint(0, 0), picture_.size()), Qt::white);
+}
+
+void TForm1::ScrollToTopLeft() {
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    ScrollBox1->verticalScrollBar()->setValue(0);
+}
+
+// "1:" and the denominator with no decimals, right-aligned in `width` characters.
+void TForm1::ShowScale(int width) {
+    ws_.view.ScaleDenominator = ScaleDenominator(ws_.view, picture_.height());
+    char text[64];
+    std::snprintf(text, sizeof text, "1:%*.0f", width, ws_.view.ScaleDenominator);
+    SetStatus1(0, text);
+}
+
+void TForm1::SetTitle(const std::string& path) { setWindowTitle(Q(ws_.TitlePrefix + path)); }
+
+// --- zoom and redraw --------------------------------------------------------------------------
+
+void TForm1::KfUvClick() {
+    // The action has toggled already; what counts is the stage before the click.
+    if (ws_.view.ZoomStage != 0) {
+        Action("KfUv")->setChecked(false);
+        ws_.view.ZoomStage = 0;
+    } else {
+        Action("KfUv")->setChecked(true);
+        ws_.view.ZoomStage = 1;
+        editor_->click.ClickCount = 0;
+    }
+    editor_->EditState = Idle;
+    editor_->modes.MeasureMode = false;
+    if (canvas_) canvas_->SetBrushStyle(BrushStyle::Solid);
+}
+
+void TForm1::ZoomToRectangle(TGn first, TGn second) {
+    ws_.view.ZoomStage = 0;
+    Action("KfUv")->setChecked(false);
+    // A rectangle without width or height has no view to fit: the zoom is refused.
+    if (!travik::ZoomToRectangle(ws_.view, first, second, screenWidth_)) {
+        Image->update();
+        return;
+    }
+    PictureSize size = ViewPictureSize(ws_.view);
+    SetPicture(QImage(size.Width, size.Height, QImage::Format_RGB32));
+    Redraw();
+    ShowScale(6);
+    SetStatus1(4, "");
+    ScrollToTopLeft();
+}
+
+void TForm1::KfUmClick() {
+    Action("KfUv")->setChecked(false);
+    ws_.view.ZoomStage = 0;
+    if (ws_.map.MapFileName.empty()) return;
+    if (canvas_) canvas_->SetBrushStyle(BrushStyle::Solid);
+    ZoomOutView(ws_.view);
+    Redraw();
+    // The scale of the picture that would show the whole new extent.
+    ViewState& v = ws_.view;
+    v.ScaleDenominator = ScaleDenominator(
+        v, static_cast<int>(std::lrint(static_cast<double>((v.XMax - v.XMin) * v.ViewScale))));
+    char text[64];
+    std::snprintf(text, sizeof text, "1:%5.0f", v.ScaleDenominator);
+    SetStatus1(0, text);
+    SetStatus1(4, "");
+    editor_->EditState = Idle;
+    ScrollToTopLeft();
+}
+
+void TForm1::Redraw() {
+    Action("KfUv")->setChecked(false);
+    ws_.view.ZoomStage = 0;
+    WaitCursor wait;
+    ws_.display.BlinkOn = false;
+    Action("BlickButton")->setChecked(false);
+    editor_->modes.FindMode = false;
+    Action("FindButton")->setChecked(false);
+    ws_.map.PointList.clear();
+    if (!canvas_) return;
+
+    canvas_->SetBrushStyle(BrushStyle::Solid);
+    if (ws_.view.RasterMode && !raster_.isNull() && raster_.size() == picture_.size()) {
+        // The sheet as it was loaded, so that what was moved or deleted leaves no trace.
+        canvas_->Painter().setCompositionMode(QPainter::CompositionMode_Source);
+        canvas_->Painter().drawImage(0, 0, raster_);
+        canvas_->Painter().setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else if (!ws_.view.RasterMode || raster_.isNull()) {
+        FillPictureWhite();
+    }
+
+    StatusBar1->BeginProgress(3);
+    canvas_->SetPenMode(PenMode::Copy);
+    DrawScratch scratch;
+    const auto& objects = ws_.map.ObjectList;
+    const int n = static_cast<int>(objects.size());
+    for (int k = 0; k < n; ++k) {
+        TObj& obj = *objects[k];
+        if (!ws_.display.CodeFilterOn) {
+            DrawObject(*canvas_, ws_, obj, nullptr, scratch);
+        } else {
+            for (int code : ws_.display.CodeFilter)
+                if (code == obj.SemCode) DrawObject(*canvas_, ws_, obj, nullptr, scratch);
+        }
+        StatusBar1->SetPercent(static_cast<int>(std::lround((k + 1) * 100.0 / n)));
+    }
+    StatusBar1->EndProgress();
+    Image->update();
+}
+
+void TForm1::BlickButtonClick() {
+    ws_.display.BlinkOn = Action("BlickButton")->isChecked();
+    editor_->modes.FindMode = false;
+}
+
+void TForm1::Timer1Timer() {
+    DisplaySwitches& d = ws_.display;
+    d.BlinkPhase = d.BlinkPhase % 16 + 1;
+    if (canvas_) {
+        canvas_->SetPenMode(PenMode::Copy);
+        const TObj* obj = ws_.map.CurrentObject;
+        if (obj && obj->PenStyle == 5) canvas_->SetPenStyle(PenStyle::Solid);
+        const auto& pts = ws_.map.PointList;
+        if (d.BlinkOn && obj && !pts.empty()) {
+            canvas_->SetPenColor(d.BlinkPhase % 2 ? kRed : kYellow);
+            if (obj->Kind == KindPoint) {
+                for (const TGn& p : pts) canvas_->Ellipse(p.x - 3, p.y - 3, p.x + 3, p.y + 3);
+            } else {
+                canvas_->MoveTo(pts[0].x, pts[0].y);
+                for (const TGn& p : pts)
+                    if (p.x > 0) canvas_->LineTo(p.x, p.y);
+            }
+            if (editor_->modes.GroupSelectMode)
+                canvas_->Ellipse(pts[0].x - 3, pts[0].y - 3, pts[0].x + 3, pts[0].y + 3);
+            Image->update();
+        }
+    }
+    SetStatus1(1, QTime::currentTime().toString("HH:mm:ss").toStdString());
+}
+
+// --- the semantics box and the scale range ------------------------------------------------------
+
+void TForm1::LoadClassifierFile(const std::string& path) {
+    ComboBox1->clear();
+    classifier_ = Classifier{};
+    classifier_ = LoadClassifier(path);
+    for (const std::string& name : classifier_.Names) ComboBox1->addItem(Q(name));
+    ComboBox1->setCurrentIndex(-1);
+}
+
+void TForm1::SwitchScaleRange(int range) {
+    const std::string base = range == 10 ? "sem100n" : "sem5n";
+    ws_.PicturesFileName = ws_.ProgramDir + "/" + base + ".ris";
+    ws_.sel.CurrentSemCode = -1;
+    try {
+        ws_.SemanticsFileName = ws_.ProgramDir + "/" + base + ".smn";
+        LoadClassifierFile(ws_.SemanticsFileName);
+    } catch (const TravikError& e) {
+        ui_->ShowMessage(e.what());
+        return;
+    }
+    ws_.ScaleRange = static_cast<std::uint8_t>(range);
+    Action("Escale5")->setChecked(range == 5);
+    Action("Escale10")->setChecked(range == 10);
+}
+
+void TForm1::Escale5Click() { SwitchScaleRange(5); }
+void TForm1::Escale10Click() { SwitchScaleRange(10); }
+
+void TForm1::SelectSemantics() {
+    switch (travik::SelectSemantics(ws_, classifier_, ComboBox1->currentIndex())) {
+        case SelectResult::NotSelected:
+            ui_->ShowMessage(kNoSemanticsChosen);
+            break;
+        case SelectResult::CodeChanged:
+            SetStatus2(0, "");
+            break;
+        case SelectResult::SameCode:
+            break;
+    }
+}
+
+void TForm1::SemnShowClick() { ComboBox1->setVisible(Action("SemnShow")->isChecked()); }
+
+void TForm1::SpinEdit1Change(int value) {
+    if (canvas_) canvas_->SetPenWidth(value);
+    ws_.sel.CurrentPenWidth = value;
+}
+
+// --- the object layer --------------------------------------------------------------------------
+
+void TForm1::SloyShowButtonClick() {
+    LayerChoice choice = ui_->ChooseObjectLayer(ws_.sel.CurrentLayer);
+    switch (choice.Button) {
+        case LayerButton::Ok:
+            ws_.sel.CurrentLayer = choice.Index;
+            if (choice.Index >= 0) ws_.sel.CurrentLayerName = choice.Name;
+            break;
+        case LayerButton::Close:
+            ws_.sel.CurrentLayer = -1;
+            ws_.sel.CurrentLayerName.clear();
+            break;
+        case LayerButton::Dismissed:
+            break;
+    }
+    SetStatus2(0, "Слой: " + ws_.sel.CurrentLayerName);
+}
+
+void TForm1::SloiChangeMenuClick() {
+    if (TObj* obj = ws_.map.CurrentObject) {
+        obj->Layer = ws_.sel.CurrentLayer;
+        SetModified(true);
+    }
+    EnableObjectCommands(false);
+}
+
+// --- window commands -----------------------------------------------------------------------------
+
+void TForm1::ResetModes() { editor_->ResetModes(); }
+
+void TForm1::CalndrButtonClick() {
+    MonthCalendar1->setVisible(!MonthCalendar1->isVisible());
+    Action("CalndrButton")->setChecked(MonthCalendar1->isVisible());
+    if (MonthCalendar1->isVisible()) MonthCalendar1->raise();
+}
+
+void TForm1::AboutButtonClick() { ui_->ShowAboutBox(); }
+
+void TForm1::CursCroisClick() {
+    crossCursor_ = true;
+    Image->setCursor(CrossCursor());
+}
+
+void TForm1::CursDefaultClick() {
+    crossCursor_ = false;
+    Image->setCursor(Qt::ArrowCursor);
+}
+
+// --- the mouse of the picture and the keys
+// --------------------------------------------------------
+
+void TForm1::ImageMouseDown(Qt::MouseButton button, int x, int y) {
+    editor_->ImageMouseDown(ToEditorButton(button), x, y);
+    Image->update();
+}
+
+void TForm1::ImageMouseMove(int x, int y) {
+    editor_->ImageMouseMove(x, y);
+    Image->update();
+}
+
+void TForm1::ImageMouseUp(Qt::MouseButton button, int x, int y) {
+    editor_->ImageMouseUp(ToEditorButton(button), x, y);
+}
+
+void TForm1::FormKeyDown(int key) {
+    EditKey k = EditKey::Other;
+    switch (key) {
+        case Qt::Key_PageUp:
+            k = EditKey::PageUp;
+            break;
+        case Qt::Key_PageDown:
+            k = EditKey::PageDown;
+            break;
+        case Qt::Key_Home:
+            k = EditKey::Home;
+            break;
+        case Qt::Key_End:
+            k = EditKey::End;
+            break;
+        case Qt::Key_Left:
+            k = EditKey::Left;
+            break;
+        case Qt::Key_Right:
+            k = EditKey::Right;
+            break;
+        case Qt::Key_Up:
+            k = EditKey::Up;
+            break;
+        case Qt::Key_Down:
+            k = EditKey::Down;
+            break;
+        case Qt::Key_Escape:
+            k = EditKey::Escape;
+            break;
+        default:
+            break;
+    }
+    if (k != EditKey::Other) editor_->FormKeyDown(k);
+}
+
+}  // namespace travik

@@ -1,0 +1,92 @@
+#include "app/QtWindowUi.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "app/AboutBox.h"
+#include "app/ImagePropFrm.h"
+#include "app/SloiObjFrm.h"
+
+namespace travik {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+std::string S(const QString& s) { return s.toStdString(); }
+}  // namespace
+
+void QtWindowUi::ShowMessage(const std::string& text) {
+    QMessageBox::information(parent_, QApplication::applicationDisplayName(), Q(text));
+}
+
+void QtWindowUi::ShowInformation(const std::string& text) {
+    QMessageBox::information(parent_, QApplication::applicationDisplayName(), Q(text));
+}
+
+bool QtWindowUi::AskYesNo(const std::string& text) {
+    return QMessageBox::question(parent_, QApplication::applicationDisplayName(), Q(text),
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::string> QtWindowUi::InputBox(const std::string& caption,
+                                                const std::string& prompt,
+                                                const std::string& defaultText) {
+    bool ok = false;
+    QString text = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal,
+                                         Q(defaultText), &ok);
+    if (!ok) return std::nullopt;
+    return S(text);
+}
+
+bool QtWindowUi::AskObjectTypeArea() {
+    QMessageBox box(parent_);
+    box.setWindowTitle("Тип объекта");
+    QPushButton* area = box.addButton("Площадной", QMessageBox::AcceptRole);
+    box.addButton("Линейный", QMessageBox::RejectRole);
+    box.setDefaultButton(area);
+    box.exec();
+    return box.clickedButton() == area;
+}
+
+SaveAnswer QtWindowUi::AskSaveChanges(const std::string& text) {
+    auto answer = QMessageBox::question(parent_, QApplication::applicationDisplayName(), Q(text),
+                                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                        QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) return SaveAnswer::Yes;
+    if (answer == QMessageBox::No) return SaveAnswer::No;
+    return SaveAnswer::Cancel;
+}
+
+std::string QtWindowUi::OpenMapFileName(const std::string& filter) {
+    return S(QFileDialog::getOpenFileName(parent_, QString(), QString(), Q(filter)));
+}
+
+std::string QtWindowUi::SaveMapFileName(const std::string& filter) {
+    return S(QFileDialog::getSaveFileName(parent_, QString(), QString(), Q(filter)));
+}
+
+std::string QtWindowUi::OpenRasterFileName(const std::string& filter) {
+    return S(QFileDialog::getOpenFileName(parent_, QString(), QString(), Q(filter)));
+}
+
+LayerChoice QtWindowUi::ChooseObjectLayer(int current) {
+    TSloiObjFrm dialog(parent_);
+    dialog.Select(current);
+    dialog.exec();
+    return dialog.Choice();
+}
+
+void QtWindowUi::ShowImageProperties(int width, int height) {
+    TForm3 dialog(width, height, parent_);
+    dialog.exec();
+}
+
+void QtWindowUi::ShowAboutBox() {
+    TAboutBox box(parent_);
+    box.exec();
+}
+
+}  // namespace travik

@@ -1,0 +1,33 @@
+// The real answers to WindowUi: Qt message boxes, file dialogs and the program's own
+// modal dialogs, all parented to the main window.
+#pragma once
+
+#include "app/WindowUi.h"
+
+class QWidget;
+
+namespace travik {
+
+class QtWindowUi : public WindowUi {
+public:
+    explicit QtWindowUi(QWidget* parent) : parent_(parent) {}
+
+    void ShowMessage(const std::string& text) override;
+    void ShowInformation(const std::string& text) override;
+    bool AskYesNo(const std::string& text) override;
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& defaultText) override;
+    bool AskObjectTypeArea() override;
+    SaveAnswer AskSaveChanges(const std::string& text) override;
+    std::string OpenMapFileName(const std::string& filter) override;
+    std::string SaveMapFileName(const std::string& filter) override;
+    std::string OpenRasterFileName(const std::string& filter) override;
+    LayerChoice ChooseObjectLayer(int current) override;
+    void ShowImageProperties(int width, int height) override;
+    void ShowAboutBox() override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace travik
