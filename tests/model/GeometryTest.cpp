@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "model/Geometry.h"
@@ -281,6 +282,30 @@ TEST(Geometry, ParallelCopyIsShiftedAndSharesNothing) {
     EXPECT_EQ(ws.map.ObjectList[0]->Chars[0].CharText, "7;");
 }
 
+TEST(Geometry, ParallelCopyFindsItsSourceByNumberWhenTheSourceIsGone) {
+    Workspace ws = PixelWorkspace();
+    TObj& src = AddObject(ws, KindLine, {{0, 0}, {10, 0}}, 5);
+    ws.map.ObjectCounter = 5;
+    ws.map.CurrentObject = &src;
+    std::optional<ParallelSource> saved = ParallelFirstStep(ws.map);
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_TRUE(RemoveObject(ws.map));
+    TObj& same = AddObject(ws, KindLine, {{0, 9}, {10, 9}}, 5);
+    TObj& copy = ParallelSecondStep(ws.map, *saved, 1, 1);
+    EXPECT_EQ(copy.Number, 6);
+    EXPECT_EQ(ws.map.CurrentObject, &same);
+
+    ws.map.CurrentObject = nullptr;
+    EXPECT_FALSE(ParallelFirstStep(ws.map).has_value());
+}
+
+TEST(Geometry, DraggedOutlineStaysInThePixelRange) {
+    TNn pts = {{std::numeric_limits<int>::max() - 1, 0}, {10, 10}};
+    ASSERT_TRUE(ShiftOutline(pts, 1, {20, -5}));
+    EXPECT_EQ(pts[0], (TGn{std::numeric_limits<int>::max(), -15}));
+    EXPECT_EQ(pts[1], (TGn{20, -5}));
+}
+
 TEST(Geometry, RotationKeepsDistancesFromThePivot) {
     Workspace ws = PixelWorkspace();
     TDn world = {{500, 500}, {500, 600}, {600, 600}, {600, 500}, {500, 500}};
@@ -350,6 +375,13 @@ TEST(Geometry, CloseOpenAndDrawingOrder) {
     EXPECT_TRUE(MoveObjectToBack(ws.map, &c));
     EXPECT_EQ(order(), (std::vector<const TObj*>{&a, &b, &c}));
     EXPECT_FALSE(MoveObjectToFront(ws.map, nullptr));
+
+    // Nothing to close or open on an object without vertices.
+    TObj& empty = AddObject(ws, KindLine, {});
+    ws.map.CurrentObject = &empty;
+    EXPECT_FALSE(CloseObject(ws.map));
+    EXPECT_FALSE(OpenObject(ws.map));
+    EXPECT_EQ(empty.Kind, KindLine);
 }
 
 }  // namespace
