@@ -29,6 +29,15 @@ struct ObjectTypeAnswer {
     bool area = true;
 };
 
+// The name dialog "Названия": the texts and the category of one map name, filled in before
+// the dialog opens and read back after it. NameLayer is the category list's index (-1:
+// none); choosing a category takes effect at once, so it comes back even from Cancel.
+struct NameDialogData {
+    std::string OldName;  // "Старое название"
+    std::string NewName;  // "Новое название"
+    int NameLayer = -1;   // "Слой"
+};
+
 class EditorUi {
 public:
     virtual ~EditorUi() = default;
@@ -67,6 +76,12 @@ public:
 
     // The dialog "Тип объекта".
     virtual ObjectTypeAnswer AskObjectType() = 0;
+    // The dialog "Названия" (TVvodNaz) over `data`; true for "OK". Without a window
+    // there is nobody to answer, which counts as Cancel.
+    virtual bool TVvodNaz(NameDialogData& data) {
+        (void)data;
+        return false;
+    }
 
     // The view: zoom to the picture rectangle between two corners (in any order), the
     // picture moved inside its scroll box (dragging), and scrolling by pixels.
