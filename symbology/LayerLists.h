@@ -1,0 +1,84 @@
+// The layer list files beside the classifier: "Sloys.rtf" with the display layers and one
+// codes file per layer, "AcadSloys.rtf" with the DXF layers and one file per layer (its
+// colour name, then its codes). All are RTF, one line per paragraph, read as RTF or plain
+// text. A display layer and a DXF layer of the same name share one file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace travik {
+
+struct Classifier;
+
+inline constexpr const char* kDisplayLayerList = "Sloys.rtf";
+inline constexpr const char* kDxfLayerList = "AcadSloys.rtf";
+
+// The file of a layer: programDir + "/" + name + ".rtf". Empty when the name cannot be a
+// file name there: empty, ".", "..", holding a path separator or a control character, or
+// naming one of the two list files themselves (saving its codes would overwrite the list).
+std::optional<std::string> LayerFilePath(const std::string& programDir, const std::string& name);
+
+// The lines of a layer list; empty when the file does not exist. Throws TravikError naming
+// the path when it exists but cannot be read.
+std::vector<std::string> ReadLayerList(const std::string& path);
+
+// Writes the list (the old one is kept as .bak).
+void WriteLayerList(const std::string& path, const std::vector<std::string>& names);
+
+// The codes of lines [firstLine, end) of a layer file, each a decimal integer (blanks
+// around it allowed). Throws TravikError naming the path and the line when a line is not
+// an integer; empty lines at the end of the file are not lines of codes.
+std::vector<std::int32_t> ReadLayerCodes(const std::string& path, std::size_t firstLine = 0);
+
+// A DXF layer file: line 1 the colour name as the colour grid names it (clRed, clNavy...),
+// every further line one code.
+struct DxfLayerFile {
+    std::string ColorName;
+    std::vector<std::int32_t> Codes;
+};
+DxfLayerFile ReadDxfLayerFile(const std::string& path);
+
+// The code fields (text between the first and second ";") of the chosen classifier lines,
+// in the order given; the lines a layer's file holds.
+std::vector<std::string> SelectedCodeFields(const Classifier& classifier,
+                                            const std::vector<int>& selected);
+
+// Outcome of adding or removing a layer; the message to show is named where it is not
+// plain success.
+enum class LayerEditResult {
+    Done,
+    NoName,         // "Не указано название слоя!"
+    NoColor,        // "Не указан цвет"
+    NoCodes,        // "Не отобраны элементы слоя!"
+    NoFileForName,  // the list entry is saved, but the name cannot be a file name
+};
+
+inline constexpr const char* kNoLayerName = "Не указано название слоя!";
+inline constexpr const char* kNoLayerColor = "Не указан цвет";
+inline constexpr const char* kNoLayerCodes = "Не отобраны элементы слоя!";
+
+// "Добавить" of the display layer forming: appends `name` to programDir/Sloys.rtf (a name
+// already there is appended again) and writes the code fields as its codes file.
+LayerEditResult AddDisplayLayer(const std::string& programDir, const std::string& name,
+                                const std::vector<std::string>& codeFields);
+
+// "Сохранить" of the DXF layer set-up: the same for AcadSloys.rtf, the file starting with
+// the colour name.
+LayerEditResult AddDxfLayer(const std::string& programDir, const std::string& name,
+                            const std::string& colorName,
+                            const std::vector<std::string>& codeFields);
+
+// "Удалить": deletes the layer's file when it exists, removes the first line equal to the name
+// from the list at programDir/listName and saves the list.
+void RemoveLayer(const std::string& programDir, const std::string& listName,
+                 const std::string& name);
+
+// "Изменить цвет": replaces line 1 of an existing DXF layer file. Returns false (and
+// writes nothing) when the layer has no file.
+bool ChangeDxfLayerColor(const std::string& programDir, const std::string& name,
+                         const std::string& colorName);
+
+}  // namespace travik
