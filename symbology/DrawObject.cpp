@@ -6,6 +6,8 @@
 #include "model/View.h"
 #include "model/Workspace.h"
 #include "platform/Canvas.h"
+#include "symbology/CharsDraw.h"
+#include "symbology/PictureSign.h"
 #include "symbology/Signs.h"
 
 namespace travik {
@@ -100,9 +102,9 @@ namespace {
 void DrawPoints(Canvas& canvas, const TObj& obj, std::span<const TGn> v,
                 const PictureFile* pictures) {
     for (const TGn& p : v) {
-        (void)obj;
-        (void)pictures;  // pictures pending
-        DrawSmallCircle(canvas, p.x, p.y);
+        const int found =
+            pictures ? DrawPictureSign(canvas, *pictures, p.x, p.y, 1.0, obj.SemCode) : 0;
+        if (found == 0) DrawSmallCircle(canvas, p.x, p.y);
     }
 }
 
@@ -196,7 +198,8 @@ void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFil
         }
     }
 
-    // TODO characteristics
+    if (ws.display.CharsVisible)
+        for (const TChars& chars : obj.Chars) DrawChars(canvas, ws, chars, false);
 }
 
 void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures) {

@@ -350,6 +350,42 @@ TEST(DrawObject, PointWithoutPictureShowsTheFallbackCircleAtEachVertex) {
     }
 }
 
+TEST(DrawObject, CharacteristicsLastAndOnlyWhenVisible) {
+    for (int range : {5, 10}) {
+        for (bool visible : {false, true}) {
+            Workspace ws = MakeWorkspace(range);
+            ws.display.CharsVisible = visible;
+            TObj o = MakeObj(KindLine, 555, {{0, 0}, {100, 0}});
+            TChars ch;
+            ch.CharKind = 1;
+            ch.CharText = "12;";
+            ch.Placement = 1;
+            ch.X1 = 1000 - 50;
+            ch.Y1 = 50;
+            ch.X2 = 1000 - 50;
+            ch.Y2 = 150;
+            ch.FontName = "Arial";
+            ch.FontSize = 8;
+            o.Chars = {ch, ch};
+            const auto calls = Draw(ws, o);
+            ASSERT_FALSE(calls.empty());
+            EXPECT_EQ(calls[0].Op, CanvasOp::Polyline);
+            std::size_t texts = 0;
+            for (const CanvasCall& c : calls) texts += c.Op == CanvasOp::Text;
+            if (visible)
+                EXPECT_GE(texts, 2u) << range;
+            else
+                EXPECT_EQ(calls.size(), 1u) << range;
+        }
+    }
+    // An object without vertices draws no characteristics either.
+    Workspace ws = MakeWorkspace(10);
+    ws.display.CharsVisible = true;
+    TObj o = MakeObj(KindLine, 555, {});
+    o.Chars.resize(1);
+    EXPECT_TRUE(Draw(ws, o).empty());
+}
+
 TEST(DrawObject, NothingForNoVerticesOrAnUnknownRange) {
     Workspace ws = MakeWorkspace(10);
     TObj empty = MakeObj(KindLine, 555, {});
