@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/EditorUi.h"
+#include "model/Geometry.h"
 #include "model/Obj.h"
 #include "model/Workspace.h"
 
@@ -102,6 +103,39 @@ public:
 
     // Window-wide operations.
     void ResetModes();
+
+    // Commands of the menu "Редактор" on the found object (CurrentObject, PointList).
+    void DeleteButtonClick();     // "Удалить объект"
+    void ChangeButtonClick();     // "Переместить объект"
+    void ParallelMenuClick();     // "Параллельный"
+    void DelPointButtonClick();   // "Удалить точку"
+    void MovPoinButtonClick();    // "Переместить точку"
+    void UdlineClick();           // "Удалить фрагмент"
+    void IsertFagmBittonClick();  // "Вставить фрагмент"
+    void ChangDirectionClick();   // "Изменить направление"
+    void ChangeSemClick();        // "Изменить семантику"
+    void SloiChangeMenuClick();   // "Изменить слой"
+    void zmknutClick();           // "Замкнуть"
+    void RazmkMenuClick();        // "Разомкнуть"
+    void JointUzelMenuClick();    // "Привязать конечную точку к узлу"
+    void TurnObjClick();          // "Вращать объект"
+    void DivideButtonClick();     // "Разделить объект"
+    void SuitButtonClick();       // "Найти следующий объект"
+    void BringToFirstClick();     // "Объект на передний план"
+    void SendToLastClick();       // "Объект на задний план"
+    void PiketShowMenuClick();    // "Показать пикеты"
+    void DivPiketsMenuClick();    // "Разрядить пикеты"
+    void ChangeOtmGorClick();     // "Изменить отметку горизонтали"
+    void LargeButtonClick();      // "Ввести широну объекта"
+    void OtmenaRedkClick();       // "Отмена"
+    // The press of the tie command on a node found under it: the last vertex of
+    // CurrentObject goes onto the node and the object ends there.
+    void TieEndToNode(int nodeNumber, double X, double Y);
+
+    // What the pick press of a parallel copy saved: the source's attributes and the ground
+    // position of the picked vertex, from which the drag is measured.
+    ParallelSource ParallelCopy;
+    TXY ParallelStart;
 
     EditModes modes;
     std::uint8_t EditState = Idle;

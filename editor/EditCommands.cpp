@@ -1,0 +1,303 @@
+// The commands of the menu "Редактор" on the found object: the ones that act at once, and
+// the ones that arm a mode whose presses are taken by the dispatcher's editing rows.
+#include <cstdio>
+
+#include "editor/EditSupport.h"
+#include "editor/Editor.h"
+#include "model/Geometry.h"
+#include "model/Objects.h"
+#include "model/View.h"
+
+namespace travik {
+
+namespace {
+
+void StopBlinking(Editor& ed) {
+    ed.ws.display.BlinkOn = false;
+    ed.ui.SetButtonDown(UiButton::BlickButton, false);
+}
+
+void RaiseFind(Editor& ed) {
+    ed.modes.FindMode = false;
+    ed.ui.SetButtonDown(UiButton::FindButton, false);
+}
+
+// The vertex marks of the current object with the canvas's pen, in copy mode so that
+// they stay on the picture.
+void MarkCurrent(Editor& ed, int r = 2) {
+    Canvas* c = ed.DrawCanvas();
+    if (c == nullptr || ed.ws.map.CurrentObject == nullptr) return;
+    c->SetPenMode(PenMode::Copy);
+    DrawVertexMarks(*c, ed.ws.view, *ed.ws.map.CurrentObject, r);
+}
+
+void TogglePen(Editor& ed) {
+    if (Canvas* c = ed.DrawCanvas()) TogglePenColor(*c);
+}
+
+}  // namespace
+
+void Editor::DeleteButtonClick() {
+    ResetModes();
+    if (TObj* obj = ws.map.CurrentObject) EraseObject(canvas_, ws, *obj, pictures_);
+    RemoveObject(ws.map);
+    ui.Repaint();
+    ui.SetButtonDown(UiButton::FindButton, false);
+    ui.EnableObjectCommands(false);
+}
+
+void Editor::ChangeButtonClick() {
+    ResetModes();
+    modes.ObjectMoveMode = true;
+    click.ClickCount = 0;
+    if (canvas_) canvas_->SetPenColor(kMarkRed);
+    MarkCurrent(*this);
+}
+
+void Editor::ParallelMenuClick() {
+    ResetModes();
+    TogglePen(*this);
+    MarkCurrent(*this);
+    modes.ObjectMoveMode = true;
+    click.ClickCount = 0;
+    modes.ParallelMode = true;
+    ParallelCopy = {};
+    ui.Prompt("Укажите точку объекта.");
+}
+
+void Editor::DelPointButtonClick() {
+    ResetModes();
+    TogglePen(*this);
+    MarkCurrent(*this);
+    modes.VertexDeleteMode = true;
+}
+
+void Editor::MovPoinButtonClick() {
+    ResetModes();
+    if (canvas_) canvas_->SetPenWidth(1);
+    TogglePen(*this);
+    MarkCurrent(*this);
+    modes.VertexMoveMode = true;
+    EditState = Idle;
+}
+
+void Editor::UdlineClick() {
+    ResetModes();
+    TogglePen(*this);
+    MarkCurrent(*this);
+    modes.FragmentDeleteMode = true;
+    click.ClickCount = 0;
+    ui.Prompt("Укажите первую точку.");
+}
+
+void Editor::IsertFagmBittonClick() {
+    ResetModes();
+    modes.FindMode = false;
+    StopBlinking(*this);
+    ui.SetButtonDown(UiButton::FindButton, false);
+    click.WorkPixels = ws.map.PointList;
+    if (canvas_) {
+        canvas_->SetPenWidth(1);
+        TogglePenColor(*canvas_);
+        canvas_->SetPenMode(PenMode::Copy);
+        MarkPixels(*canvas_, click.WorkPixels, 1);
+    }
+    ui.Prompt("Укажите начальную точку.");
+    modes.FragmentInsertMode = true;
+    EditState = InsertAwaitStart;
+    click.ClickPixels.assign(1, TGn{});
+}
+
+// Not drawn: the reversed object looks the same until a sign shows its direction at the
+// next redraw.
+void Editor::ChangDirectionClick() {
+    Reverse(ws);
+    ui.EnableObjectCommands(false);
+}
+
+// The object takes the semantics and style chosen now; with none chosen its code is -1.
+// The new look shows at the next redraw.
+void Editor::ChangeSemClick() {
+    if (TObj* obj = ws.map.CurrentObject) {
+        const Selection& sel = ws.sel;
+        obj->SemCode = sel.CurrentSemCode;
+        obj->PenColor = sel.CurrentPenColor;
+        obj->PenWidth = sel.CurrentPenWidth;
+        obj->PenStyle = sel.CurrentPenStyle;
+        obj->BrushStyle = sel.CurrentBrushStyle;
+        obj->BrushColor = sel.CurrentBrushColor;
+    }
+    ui.EnableObjectCommands(false);
+    StopBlinking(*this);
+}
+
+void Editor::SloiChangeMenuClick() {
+    if (TObj* obj = ws.map.CurrentObject) obj->Layer = ws.sel.CurrentLayer;
+    ui.EnableObjectCommands(false);
+}
+
+void Editor::zmknutClick() {
+    StopBlinking(*this);
+    CloseObject(ws.map);
+    ui.EnableObjectCommands(false);
+}
+
+void Editor::RazmkMenuClick() {
+    OpenObject(ws.map);
+    ui.EnableObjectCommands(false);
+    StopBlinking(*this);
+}
+
+void Editor::JointUzelMenuClick() {
+    ResetModes();
+    ui.Prompt("Укажите узел.");
+    modes.TieEndMode = true;
+}
+
+void Editor::TieEndToNode(int nodeNumber, double X, double Y) {
+    if (TObj* obj = ws.map.CurrentObject; obj && !obj->Vertices.empty()) {
+        EraseObject(canvas_, ws, *obj, pictures_);
+        obj->EndNode = nodeNumber;
+        obj->Vertices.back() = TXY{X, Y};
+        // PointList follows, so that the next command on the object picks what is shown.
+        if (ws.map.PointList.size() == obj->Vertices.size())
+            ws.map.PointList.back() = WorldToScreen(ws, obj->Vertices.back());
+        PaintObject(canvas_, ws, *obj, pictures_);
+    }
+    modes.TieEndMode = false;
+    RaiseFind(*this);
+}
+
+void Editor::TurnObjClick() {
+    modes.FindMode = false;
+    modes.ObjectMoveMode = false;
+    modes.VertexDeleteMode = false;
+    modes.FragmentDeleteMode = false;
+    StopBlinking(*this);
+    TObj* obj = ws.map.CurrentObject;
+    if (obj == nullptr || obj->Kind == KindPoint) {
+        if (obj) ui.Message("Точечные объекты вращать нельзя");
+        modes.RotateMode = false;
+        EditState = Idle;
+        ws.map.PointList.clear();
+        ui.EnableObjectCommands(false);
+        return;
+    }
+    TogglePen(*this);
+    click.WorkPixels = ws.map.PointList;
+    click.ClickWorld = obj->Vertices;
+    if (canvas_) {
+        canvas_->SetPenMode(PenMode::Copy);
+        MarkPixels(*canvas_, click.WorkPixels, 1);
+    }
+    ui.Prompt("Укажите постоянную точку.");
+    modes.RotateMode = true;
+    EditState = RotateAwaitPivot;
+}
+
+void Editor::DivideButtonClick() {
+    modes.FindMode = false;
+    modes.ObjectMoveMode = false;
+    modes.VertexDeleteMode = false;
+    modes.FragmentDeleteMode = false;
+    modes.RotateMode = false;
+    StopBlinking(*this);
+    if (canvas_) canvas_->SetPenWidth(1);
+    TogglePen(*this);
+    MarkCurrent(*this);
+    modes.DivideMode = true;
+}
+
+void Editor::SuitButtonClick() { modes.FindNextMode = true; }
+
+// Reordering is not redrawn: the picture keeps its order until the next redraw.
+void Editor::BringToFirstClick() {
+    MoveObjectToFront(ws.map, ws.map.CurrentObject);
+    ui.EnableObjectCommands(false);
+    StopBlinking(*this);
+}
+
+void Editor::SendToLastClick() {
+    MoveObjectToBack(ws.map, ws.map.CurrentObject);
+    ui.EnableObjectCommands(false);
+    StopBlinking(*this);
+}
+
+void Editor::PiketShowMenuClick() {
+    if (canvas_) canvas_->SetPen({kMarkRed, 1, PenStyle::Solid, PenMode::Copy});
+    MarkCurrent(*this);
+    ui.EnableObjectCommands(false);
+    StopBlinking(*this);
+    RaiseFind(*this);
+}
+
+void Editor::DivPiketsMenuClick() {
+    ResetModes();
+    if (TObj* obj = ws.map.CurrentObject) {
+        EraseObject(canvas_, ws, *obj, pictures_);
+        const bool any = ThinVertices(ws.map);
+        if (canvas_) {
+            canvas_->SetPen({kMarkRed, 1, PenStyle::Solid, PenMode::Copy});
+            DrawVertexMarks(*canvas_, ws.view, *obj, 3);
+        }
+        if (any) PaintObject(canvas_, ws, *obj, pictures_);
+    }
+    // The thinned object no longer matches the pixels it was found with.
+    ws.map.PointList.clear();
+    ui.EnableObjectCommands(false);
+    StopBlinking(*this);
+    RaiseFind(*this);
+}
+
+// Only while a contour code (2130 to 2134) is chosen in the semantics box.
+void Editor::ChangeOtmGorClick() {
+    const int code = ws.sel.CurrentSemCode;
+    if (code < 2130 || code > 2134) return;
+    TObj* obj = ws.map.CurrentObject;
+    if (obj == nullptr) {
+        ui.Message("Укажите объект.");
+        return;
+    }
+    const std::optional<std::string> answer = ui.InputBox("Отметка горизонтали", "", "");
+    if (!answer) return;
+    const std::optional<double> value = ParseReal(*answer);
+    if (!value) {
+        ui.Message("Ошибка в отметке-не допустимый символ.");
+        return;
+    }
+    obj->Elevation = *value;
+    ui.EnableObjectCommands(false);
+    modes.FindMode = false;
+    ws.display.BlinkOn = false;
+    ui.SetButtonDown(UiButton::BlickButton, false);
+    ui.SetButtonDown(UiButton::FindButton, false);
+    ResetModes();
+}
+
+void Editor::LargeButtonClick() {
+    TObj* obj = ws.map.CurrentObject;
+    if (obj == nullptr) {
+        ui.Message("Укажите объект.");
+        return;
+    }
+    char current[64];
+    std::snprintf(current, sizeof current, "%3.1f", obj->Width);
+    const std::optional<std::string> answer = ui.InputBox("Ширина объекта", current, current);
+    if (!answer) return;
+    const std::optional<double> value = ParseReal(*answer);
+    if (!value) {
+        ui.Message("Ошибка в ширине-не допустимый символ.");
+        return;
+    }
+    obj->Width = *value;
+    ui.EnableObjectCommands(false);
+}
+
+// EditState is left as it is: the rows that read it also need their own mode, which is off.
+void Editor::OtmenaRedkClick() {
+    ResetModes();
+    ui.EnableObjectCommands(false);
+    ui.SetButtonDown(UiButton::FindButton, false);
+}
+
+}  // namespace travik

@@ -1,0 +1,406 @@
+// The presses of the editing operations on the found object (rotate, move a vertex,
+// divide, delete and insert a fragment, delete a vertex, move or copy the object) and
+// the feedback drawn while the mouse moves during them.
+#include <algorithm>
+
+#include "editor/EditSupport.h"
+#include "editor/Editor.h"
+#include "geodesy/Angles.h"
+#include "model/Geometry.h"
+#include "model/View.h"
+
+namespace travik {
+
+namespace {
+
+bool IsIndex(int i, size_t size) { return i >= 0 && static_cast<size_t>(i) < size; }
+
+// The end of most edits: the object commands go off and the find tool is up again, so
+// that the next operation starts from a freshly found object.
+void EndEdit(Editor& ed) {
+    ed.ui.EnableObjectCommands(false);
+    ed.modes.FindMode = false;
+    ed.ui.SetButtonDown(UiButton::FindButton, false);
+}
+
+void StopBlinking(Editor& ed) {
+    ed.ws.display.BlinkOn = false;
+    ed.ui.SetButtonDown(UiButton::BlickButton, false);
+}
+
+constexpr const char* kNoVertex = "Точка не найдена";
+
+}  // namespace
+
+// Row 13: pivot, handle, then the turn shown is applied.
+bool Editor::RowRotate(MouseButton) {
+    if (!modes.RotateMode) return false;
+    if (EditState != RotateAwaitPivot && EditState != RotateAwaitHandle &&
+        EditState != RotateDragging)
+        return false;
+    const TGn press{click.ClickX, click.ClickY};
+    if (EditState == RotateAwaitPivot) {
+        const int i = PickFirstVertex(click.WorkPixels, press);
+        if (i < 0) {
+            ui.Message(kNoVertex);
+            return true;
+        }
+        if (canvas_) {
+            canvas_->SetPenMode(PenMode::Copy);
+            MarkPixel(*canvas_, click.WorkPixels[static_cast<size_t>(i)], 2);
+        }
+        click.PickIndex = i;
+        EditState = RotateAwaitHandle;
+        ui.Prompt("Подцепите любую точку.");
+        return true;
+    }
+    if (EditState == RotateAwaitHandle) {
+        const int i = PickFirstVertex(click.WorkPixels, press);
+        if (i < 0) {
+            ui.Message(kNoVertex);
+            return true;
+        }
+        click.SecondIndex = i;
+        EditState = RotateDragging;
+        ui.Prompt("Перемещайте.");
+        // The outline that the first move takes away before it draws the turned one.
+        if (canvas_) DrawDragOutline(*canvas_, click.WorkPixels);
+        return true;
+    }
+
+    // The turn shown on the screen becomes the object's.
+    if (canvas_) DrawDragOutline(*canvas_, click.WorkPixels);
+    if (TObj* obj = ws.map.CurrentObject) {
+        EraseObject(canvas_, ws, *obj, pictures_);
+        SetVertices(ws.map, click.ClickWorld);
+        PaintObject(canvas_, ws, *obj, pictures_);
+    }
+    ws.map.PointList.clear();
+    modes.RotateMode = false;
+    EditState = Idle;
+    ui.EnableObjectCommands(false);
+    ui.Repaint();
+    click.WorkPixels.clear();
+    click.ClickWorld.clear();
+    ui.Prompt("");
+    return true;
+}
+
+// Row 14: pick (the last vertex in the box wins, so the closing vertex of an area is the
+// one taken), then place.
+bool Editor::RowVertexMove(MouseButton) {
+    if (!modes.VertexMoveMode) return false;
+    const TGn press{click.ClickX, click.ClickY};
+    if (EditState == VertexPicked) {
+        if (TObj* obj = ws.map.CurrentObject;
+            obj && IsIndex(click.PickIndex, obj->Vertices.size())) {
+            EraseObject(canvas_, ws, *obj, pictures_);
+            MoveVertex(ws, click.PickIndex, press);
+            PaintObject(canvas_, ws, *obj, pictures_);
+        }
+        ws.map.PointList.clear();
+        modes.VertexMoveMode = false;
+        EditState = Idle;
+        EndEdit(*this);
+        ui.Repaint();
+        return true;
+    }
+    click.PickIndex = -1;
+    EditState = Idle;
+    click.WorkPixels = ws.map.PointList;
+    const int i = PickLastVertex(click.WorkPixels, press);
+    if (i < 0) {
+        ui.Message(kNoVertex);
+        return true;
+    }
+    click.PickIndex = i;
+    EditState = VertexPicked;
+    return true;
+}
+
+// Row 15: the object is cut at the picked vertex; the second part becomes current.
+bool Editor::RowDivide(MouseButton) {
+    if (!modes.DivideMode) return false;
+    const TGn press{click.ClickX, click.ClickY};
+    TObj* obj = ws.map.CurrentObject;
+    const int i = obj ? PickFirstVertex(ws.map.PointList, press) : -1;
+    if (i < 0 || !IsIndex(i, obj->Vertices.size())) {
+        ui.Message(kNoVertex);
+        return true;
+    }
+    EraseObject(canvas_, ws, *obj, pictures_);
+    std::optional<SplitRest> rest = SplitFirstStep(ws.map, i);
+    PaintObject(canvas_, ws, *obj, pictures_);
+    if (rest) {
+        // The second part is made in the first one's semantics and style, through the
+        // current selection as a new object would be.
+        Selection& sel = ws.sel;
+        sel.CurrentSemCode = obj->SemCode;
+        sel.CurrentKind = obj->Kind;
+        sel.CurrentPenColor = obj->PenColor;
+        sel.CurrentPenWidth = obj->PenWidth;
+        sel.CurrentPenStyle = obj->PenStyle;
+        sel.CurrentBrushColor = obj->BrushColor;
+        sel.CurrentBrushStyle = obj->BrushStyle;
+        auto part = SplitPartLike(*obj);
+        part->SemCode = sel.CurrentSemCode;
+        part->Kind = sel.CurrentKind;
+        part->PenColor = sel.CurrentPenColor;
+        part->PenWidth = sel.CurrentPenWidth;
+        part->PenStyle = sel.CurrentPenStyle;
+        part->BrushColor = sel.CurrentBrushColor;
+        part->BrushStyle = sel.CurrentBrushStyle;
+        TObj& second = SplitSecondStep(ws.map, std::move(part), std::move(*rest));
+        PaintObject(canvas_, ws, second, pictures_);
+        sel.CurrentSemCode = -1;
+    }
+    modes.DivideMode = false;
+    ui.EnableObjectCommands(false);
+    click.WorkPixels.clear();
+    modes.FindMode = false;
+    ui.SetButtonDown(UiButton::FindButton, false);
+    return true;
+}
+
+// Row 16: the two vertices that stay; at least two must lie between them.
+bool Editor::RowFragmentDelete(MouseButton) {
+    if (!modes.FragmentDeleteMode) return false;
+    if (click.ClickCount == 1) return false;
+    if (click.ClickCount != 0 && click.ClickCount != 2) return true;
+    const TGn press{click.ClickX, click.ClickY};
+    const int i = PickFirstVertex(ws.map.PointList, press);
+    if (i < 0) {
+        ui.Message(kNoVertex);
+        return true;
+    }
+    if (click.ClickCount == 0) {
+        click.PickIndex = i;
+        click.ClickCount = 2;
+        if (canvas_) {
+            canvas_->SetPenMode(PenMode::Copy);
+            MarkPixel(*canvas_, ws.map.PointList[static_cast<size_t>(i)], 2);
+        }
+        ui.Prompt("Укажите вторую точку.");
+        return true;
+    }
+
+    const int lo = std::min(click.PickIndex, i), hi = std::max(click.PickIndex, i);
+    TObj* obj = ws.map.CurrentObject;
+    if (hi - lo < 3 || obj == nullptr) {
+        // Refused before anything is erased, so the object stays on the picture.
+        ui.Message("Этот фрагмент удалить нельзя");
+        ui.Prompt("");
+        modes.FragmentDeleteMode = false;
+        click.ClickCount = 0;
+        ui.EnableObjectCommands(false);
+        return true;
+    }
+    EraseObject(canvas_, ws, *obj, pictures_);
+    DeleteFragment(ws.map, click.PickIndex, i);
+    PaintObject(canvas_, ws, *obj, pictures_);
+    modes.FragmentDeleteMode = false;
+    click.ClickCount = 0;
+    ui.EnableObjectCommands(false);
+    ui.Repaint();
+    StopBlinking(*this);
+    modes.FindMode = false;
+    ui.SetButtonDown(UiButton::FindButton, false);
+    ui.Prompt("");
+    return true;
+}
+
+// Row 17: the start vertex, then new points, then a right press on the end vertex.
+bool Editor::RowFragmentInsert(MouseButton b) {
+    if (!modes.FragmentInsertMode) return false;
+    const TGn press{click.ClickX, click.ClickY};
+    if (EditState == InsertAwaitStart) {
+        const int s = PickFirstVertex(click.WorkPixels, press);
+        if (s < 0) {
+            ui.Message(kNoVertex);
+            return true;
+        }
+        const TGn start = click.WorkPixels[static_cast<size_t>(s)];
+        click.PickIndex = s;
+        EditState = InsertCollect;
+        if (canvas_) {
+            canvas_->SetPenMode(PenMode::Copy);
+            MarkPixel(*canvas_, start, 2);
+        }
+        ui.Prompt("Укажите новые точки");
+        click.ClickCount = 0;
+        click.ClickPixels.assign(1, start);
+        return true;
+    }
+    if (EditState != InsertCollect) return false;
+
+    if (b != MouseButton::Right || click.ClickCount <= 0) {
+        ++click.ClickCount;
+        click.ClickPixels.resize(static_cast<size_t>(click.ClickCount) + 1);
+        click.ClickPixels[static_cast<size_t>(click.ClickCount)] = press;
+        return true;
+    }
+    const int e = PickFirstVertex(click.WorkPixels, press);
+    if (e < 0) {
+        ui.Message(kNoVertex);
+        return true;
+    }
+    if (TObj* obj = ws.map.CurrentObject) {
+        const size_t n =
+            std::min(click.ClickPixels.size(), static_cast<size_t>(click.ClickCount) + 1);
+        const TNn fragment(click.ClickPixels.begin(),
+                           click.ClickPixels.begin() + static_cast<long>(n));
+        EraseObject(canvas_, ws, *obj, pictures_);
+        InsertFragment(ws, click.PickIndex, e, fragment);
+        PaintObject(canvas_, ws, *obj, pictures_);
+    }
+    ws.map.PointList.clear();
+    modes.FragmentInsertMode = false;
+    click.ClickCount = 0;
+    EditState = Idle;
+    ui.EnableObjectCommands(false);
+    ui.Repaint();
+    ui.Prompt("");
+    click.ClickPixels.clear();
+    return true;
+}
+
+// Row 18.
+bool Editor::RowVertexDelete(MouseButton) {
+    if (!modes.VertexDeleteMode) return false;
+    const TGn press{click.ClickX, click.ClickY};
+    TObj* obj = ws.map.CurrentObject;
+    // Looked for before the object is erased, so that a miss leaves it on the picture.
+    if (obj == nullptr || PickFirstVertex(ws.map.PointList, press) < 0) {
+        ui.Message(kNoVertex);
+        return true;
+    }
+    EraseObject(canvas_, ws, *obj, pictures_);
+    DeleteVertexAt(ws, press);
+    PaintObject(canvas_, ws, *obj, pictures_);
+    modes.VertexDeleteMode = false;
+    ui.Repaint();
+    EndEdit(*this);
+    return true;
+}
+
+// Row 19: the drop. A move takes the object to the outline; a parallel copy leaves it
+// and makes a displaced copy there.
+bool Editor::RowObjectDrop(MouseButton) {
+    if (!modes.ObjectMoveMode || click.ClickCount != 1) return false;
+    modes.ObjectMoveMode = false;
+    const TGn press{click.ClickX, click.ClickY};
+    TNn& points = ws.map.PointList;
+    TObj* obj = ws.map.CurrentObject;
+    const bool picked = IsIndex(click.PickIndex, points.size());
+    // The drag outline is still on the picture where PointList now lies.
+    if (canvas_ && picked) DrawDragOutline(*canvas_, points);
+    if (modes.ParallelMode) {
+        if (obj && picked && ParallelCopy.Source == obj) {
+            const TXY at = ScreenToWorld(ws, points[static_cast<size_t>(click.PickIndex)]);
+            TObj& copy = ParallelSecondStep(ws.map, ParallelCopy, at.X - ParallelStart.X,
+                                            at.Y - ParallelStart.Y);
+            PaintObject(canvas_, ws, copy, pictures_);
+        }
+        ParallelCopy = {};
+        modes.ParallelMode = false;
+    } else if (obj && picked) {
+        EraseObject(canvas_, ws, *obj, pictures_);
+        MoveObject(ws, click.PickIndex, press);
+        PaintObject(canvas_, ws, *obj, pictures_);
+    }
+    ui.EnableObjectCommands(false);
+    ui.Repaint();
+    StopBlinking(*this);
+    modes.FindMode = false;
+    ui.SetButtonDown(UiButton::FindButton, false);
+    ui.Prompt("");
+    return true;
+}
+
+// Row 20: the vertex by which the object is dragged.
+bool Editor::RowObjectPick(MouseButton) {
+    if (!modes.ObjectMoveMode || click.ClickCount != 0) return false;
+    if (canvas_) canvas_->SetPenColor(kMarkRed);
+    const TGn press{click.ClickX, click.ClickY};
+    const TNn& points = ws.map.PointList;
+    const int i = PickFirstVertex(points, press);
+    if (i < 0) {
+        ui.Message(kNoVertex);
+        return true;
+    }
+    click.PickIndex = i;
+    click.ClickCount = 1;
+    click.SavedPixel = points[static_cast<size_t>(i)];
+    if (modes.ParallelMode) {
+        const TObj* obj = ws.map.CurrentObject;
+        if (std::optional<ParallelSource> source = ParallelFirstStep(ws.map)) {
+            ParallelCopy = std::move(*source);
+            ParallelStart = IsIndex(i, obj->Vertices.size()) ? obj->Vertices[static_cast<size_t>(i)]
+                                                             : ScreenToWorld(ws, click.SavedPixel);
+        }
+        ui.Prompt("Перемещайте.");
+    }
+    // The outline is shown at once where the object lies, and the first move takes it
+    // from there; so the picture gets back exactly what it had.
+    click.RubberEnd = click.SavedPixel;
+    if (canvas_) DrawDragOutline(*canvas_, points);
+    return true;
+}
+
+// Mouse move step 1: the working copy turns about the pivot until the handle points at the
+// mouse; distances from the pivot stay as they are.
+void Editor::RotatePreview(TGn mouse) {
+    TDn& world = click.ClickWorld;
+    const int p = click.PickIndex, h = click.SecondIndex;
+    if (!IsIndex(p, world.size()) || !IsIndex(h, world.size())) return;
+    const TXY pivot = world[static_cast<size_t>(p)];
+    const TXY handle = world[static_cast<size_t>(h)];
+    const Direction a0 = DirectionAngle(pivot.X, pivot.Y, handle.X, handle.Y);
+    if (canvas_) DrawDragOutline(*canvas_, click.WorkPixels);
+    click.RubberEnd = mouse;
+    const TXY m = ScreenToWorld(ws, mouse);
+    const Direction a1 = DirectionAngle(pivot.X, pivot.Y, m.X, m.Y);
+    // A handle on the pivot has no direction to turn from: the outline stays as it is.
+    if (a1.Angle != kNoDirection && a0.Angle != kNoDirection)
+        RotatePoints(ws.view, world, click.WorkPixels, p, a1.Angle - a0.Angle);
+    if (canvas_) DrawDragOutline(*canvas_, click.WorkPixels);
+}
+
+// Mouse move step 3: the outline of the object follows the mouse by its picked vertex.
+void Editor::MovePreview(TGn mouse) {
+    TNn& points = ws.map.PointList;
+    if (!IsIndex(click.PickIndex, points.size())) return;
+    ShiftOutline(points, click.PickIndex, click.RubberEnd);
+    if (canvas_) DrawDragOutline(*canvas_, points);
+    click.RubberEnd = mouse;
+    ShiftOutline(points, click.PickIndex, mouse);
+    if (canvas_) DrawDragOutline(*canvas_, points);
+}
+
+// Mouse move step 4: the two segments at the picked vertex follow the mouse.
+void Editor::VertexMovePreview(TGn mouse) {
+    const TNn& w = click.WorkPixels;
+    const int i = click.PickIndex;
+    if (!IsIndex(i, w.size())) return;
+    const TGn before = i > 0 ? w[static_cast<size_t>(i) - 1] : click.AnchorPixel;
+    const TGn after =
+        static_cast<size_t>(i) + 1 < w.size() ? w[static_cast<size_t>(i) + 1] : click.AnchorPixel;
+    if (canvas_ == nullptr) {
+        click.RubberEnd = mouse;
+        return;
+    }
+    // Both lines run to the same end; one drawn twice in not-xor would not show at all.
+    auto lines = [&] {
+        canvas_->MoveTo(before.x, before.y);
+        canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
+        if (after == before) return;
+        canvas_->MoveTo(after.x, after.y);
+        canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
+    };
+    canvas_->SetPenMode(PenMode::NotXor);
+    lines();
+    click.RubberEnd = mouse;
+    lines();
+}
+
+}  // namespace travik

@@ -1,0 +1,88 @@
+// Vertex picks, marks, object erase and draw, and number input for the editing operations.
+#include "editor/EditSupport.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "model/HitTest.h"
+#include "model/View.h"
+#include "symbology/DrawObject.h"
+
+namespace travik {
+
+int PickFirstVertex(const TNn& pixels, const TGn& press) {
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (NearVertex(press, pixels[i])) return static_cast<int>(i);
+    return -1;
+}
+
+int PickLastVertex(const TNn& pixels, const TGn& press) {
+    for (size_t i = pixels.size(); i-- > 0;)
+        if (NearVertex(press, pixels[i])) return static_cast<int>(i);
+    return -1;
+}
+
+void MarkPixel(Canvas& canvas, const TGn& p, int r) {
+    const BrushStyle brush = canvas.Brush().Style;
+    canvas.SetBrushStyle(BrushStyle::Clear);
+    canvas.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
+    canvas.SetBrushStyle(brush);
+}
+
+void DrawVertexMarks(Canvas& canvas, const ViewState& view, const TObj& obj, int r) {
+    for (const TXY& v : obj.Vertices) MarkPixel(canvas, WorldToScreen(view, v), r);
+}
+
+void MarkPixels(Canvas& canvas, const TNn& pixels, int r) {
+    for (const TGn& p : pixels) MarkPixel(canvas, p, r);
+}
+
+void TogglePenColor(Canvas& canvas) {
+    canvas.SetPenColor(canvas.Pen().Color == kMarkRed ? kMarkYellow : kMarkRed);
+}
+
+void DrawDragOutline(Canvas& canvas, const TNn& pixels) {
+    const CanvasPen pen = canvas.Pen();
+    const CanvasBrush brush = canvas.Brush();
+    canvas.SetPen({kFeedbackBlue, 1, PenStyle::Solid, PenMode::NotXor});
+    canvas.SetBrush({kWhite, BrushStyle::Solid});
+    canvas.Polyline(pixels);
+    canvas.SetPen(pen);
+    canvas.SetBrush(brush);
+}
+
+void PaintObject(Canvas* canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures) {
+    if (canvas == nullptr) return;
+    canvas->SetPenMode(PenMode::Copy);
+    DrawObject(*canvas, ws, obj, pictures);
+}
+
+void EraseObject(Canvas* canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures) {
+    if (canvas == nullptr) return;
+    canvas->SetPenMode(PenMode::NotXor);
+    DrawObject(*canvas, ws, obj, pictures);
+    canvas->SetPenMode(PenMode::Copy);
+}
+
+std::optional<double> ParseReal(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.empty() || text.size() > 64) return std::nullopt;
+    std::string s(text);
+    if (s[0] == '+' && s.size() > 1 && s[1] != '-' && s[1] != '+') s.erase(0, 1);
+    for (char& c : s) {
+        if (c == ',') c = '.';
+        // from_chars would take "inf", "nan" and such; an elevation or a width is digits.
+        const bool allowed =
+            (c >= '0' && c <= '9') || c == '.' || c == '-' || c == 'e' || c == 'E' || c == '+';
+        if (!allowed) return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace travik
