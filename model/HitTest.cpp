@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "geodesy/Angles.h"
 #include "model/View.h"
@@ -56,20 +57,28 @@ ObjectHit TestPixels(TObj& obj, const TNn& px, TGn& click) {
 }
 
 // The ground rectangle around a click outside which nothing can be hit: the click's pixel
-// window, `reach` pixels each way, taken back to the ground. An object whose vertices all
-// lie beyond one side of it has no vertex and no segment under the click, so it is passed
-// over after a min/max walk over its vertices, without rounding a single pixel. Over a
-// raster (pixels from the orientation) or without a usable scale there is no window.
+// window, `reach` pixels each way, taken back to the ground (over an oriented raster,
+// through the inverse of the affine map that GroundToRaster rounds, taking the bounding
+// box of the window's four corners). An object whose vertices all lie beyond one side of
+// it has no vertex and no segment under the click, so it is passed over after a min/max
+// walk over its vertices, without working out a single pixel. Without a usable scale or
+// orientation there is no window and every object is tested exactly.
 class GroundWindow {
 public:
     GroundWindow(const ViewState& view, const TGn& click, double reach) {
+        const double left = click.x - reach, right = click.x + reach;
+        const double top = click.y - reach, bottom = click.y + reach;
+        if (view.RasterMode) {
+            FromOrientation(view.Orientation, left, right, top, bottom);
+            return;
+        }
         const double s = static_cast<double>(view.ViewScale);
-        valid_ = !view.RasterMode && s > 0 && std::isfinite(s);
+        valid_ = s > 0 && std::isfinite(s);
         if (!valid_) return;
-        yLo_ = view.YMin + (click.x - reach) / s;
-        yHi_ = view.YMin + (click.x + reach) / s;
-        xLo_ = view.XMax - (click.y + reach) / s;
-        xHi_ = view.XMax - (click.y - reach) / s;
+        yLo_ = view.YMin + left / s;
+        yHi_ = view.YMin + right / s;
+        xLo_ = view.XMax - bottom / s;
+        xHi_ = view.XMax - top / s;
     }
 
     bool MayTouch(const TObj& obj) const {
@@ -77,23 +86,53 @@ public:
         const auto& v = obj.Vertices;
         if (v.empty()) return false;
         double xMin = v[0].X, xMax = v[0].X, yMin = v[0].Y, yMax = v[0].Y;
-        bool nan = false;  // a NaN vertex has pixel (0, 0): leave it to the exact test
+        // A vertex at NaN or infinity gets a clamped or zero pixel: the exact test decides.
+        bool odd = false;
         for (const TXY& p : v) {
             xMin = std::min(xMin, p.X);
             xMax = std::max(xMax, p.X);
             yMin = std::min(yMin, p.Y);
             yMax = std::max(yMax, p.Y);
-            nan |= std::isnan(p.X + p.Y);
+            odd |= !std::isfinite(p.X + p.Y);
         }
-        return nan || !(xMax < xLo_ || xMin > xHi_ || yMax < yLo_ || yMin > yHi_);
+        return odd || !(xMax < xLo_ || xMin > xHi_ || yMax < yLo_ || yMin > yHi_);
     }
 
     bool MayTouch(const TXY& p) const {
         if (!valid_) return true;
-        return !(p.X < xLo_ || p.X > xHi_ || p.Y < yLo_ || p.Y > yHi_);  // NaN: true
+        if (!std::isfinite(p.X + p.Y)) return true;
+        return !(p.X < xLo_ || p.X > xHi_ || p.Y < yLo_ || p.Y > yHi_);
     }
 
 private:
+    // GroundToRaster before rounding: with u = MeanX - X and w = MeanY - Y,
+    // column - MeanU = m00 u + m01 w and row + MeanV = m10 u + m11 w.
+    void FromOrientation(const OrientationRecord& o, double left, double right, double top,
+                         double bottom) {
+        if (o.StretchX == 0 || o.StretchY == 0 || o.PixelSize == 0) return;
+        const double sx = o.StretchX * o.PixelSize, sy = o.StretchY * o.PixelSize;
+        const double m00 = -o.CorrB / sx, m01 = -(1 - o.CorrA) / sy;
+        const double m10 = (1 - o.CorrA) / sx, m11 = -o.CorrB / sy;
+        const double det = m00 * m11 - m01 * m10;
+        if (det == 0 || !std::isfinite(det)) return;
+        xLo_ = yLo_ = std::numeric_limits<double>::infinity();
+        xHi_ = yHi_ = -std::numeric_limits<double>::infinity();
+        for (double col : {left, right}) {
+            for (double row : {top, bottom}) {
+                const double dc = col - o.MeanU, dr = row + o.MeanV;
+                const double u = (m11 * dc - m01 * dr) / det;
+                const double w = (m00 * dr - m10 * dc) / det;
+                const double x = o.MeanX - u, y = o.MeanY - w;
+                xLo_ = std::min(xLo_, x);
+                xHi_ = std::max(xHi_, x);
+                yLo_ = std::min(yLo_, y);
+                yHi_ = std::max(yHi_, y);
+            }
+        }
+        valid_ = std::isfinite(xLo_) && std::isfinite(xHi_) && std::isfinite(yLo_) &&
+                 std::isfinite(yHi_);
+    }
+
     bool valid_ = false;
     double xLo_ = 0, xHi_ = 0, yLo_ = 0, yHi_ = 0;
 };

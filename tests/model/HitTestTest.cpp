@@ -80,19 +80,19 @@ TEST(HitTest, SegmentEndsAndSegmentsOfNoLength) {
 }
 
 // The searches pass over objects far from the click before any exact test. Around
-// segments of every direction, at a scale and offset that leave the vertices between
-// pixels, what they find must be exactly what the plain rules find on the rounded pixels.
-TEST(HitTest, SearchesAgreeWithThePlainRulesAroundEverySegment) {
-    SeededRandom r(7);
-    for (int s = 0; s < 60; ++s) {
+// segments of every direction, in views that leave the vertices between pixels (the view
+// bounds at odd scales, and a turned, stretched raster orientation), what they find must
+// be exactly what the plain rules find on the rounded pixels.
+void ExpectSearchesAgreeWithThePlainRules(const ViewState& view, std::uint64_t seed) {
+    SeededRandom r(seed);
+    for (int s = 0; s < 30; ++s) {
         Workspace ws;
-        ws.view.XMax = 6066600.3;
-        ws.view.YMin = 7497800.7;
-        ws.view.ViewScale = 1.37L + s * 0.05L;
+        ws.view = view;
+        ws.view.ViewScale += s * 0.05L;
+        const TXY centre = ScreenToWorld(ws.view, 400, 300);
         auto obj = std::make_unique<TObj>();
         for (int k = 0; k < 2; ++k)
-            obj->Vertices.push_back(
-                {ws.view.XMax - r.uniform(100, 130), ws.view.YMin + r.uniform(100, 130)});
+            obj->Vertices.push_back({centre.X + r.uniform(-15, 15), centre.Y + r.uniform(-15, 15)});
         ws.map.ObjectList.push_back(std::move(obj));
         const TObj& o = *ws.map.ObjectList[0];
         const TGn a = WorldToScreen(ws.view, o.Vertices[0]);
@@ -110,6 +110,27 @@ TEST(HitTest, SearchesAgreeWithThePlainRulesAroundEverySegment) {
             }
         }
     }
+}
+
+TEST(HitTest, SearchesAgreeWithThePlainRulesAroundEverySegment) {
+    ViewState view;
+    view.XMax = 6066600.3;
+    view.YMin = 7497800.7;
+    view.ViewScale = 1.37L;
+    ExpectSearchesAgreeWithThePlainRules(view, 7);
+
+    view.RasterMode = true;
+    OrientationRecord& o = view.Orientation;
+    o.MeanU = 950;
+    o.MeanV = -1150;
+    o.MeanX = 6064300;
+    o.MeanY = 7499700;
+    o.PixelSize = 0.37;
+    o.CorrA = 0.01;
+    o.CorrB = -0.03;
+    o.StretchX = 1.01;
+    o.StretchY = 0.99;
+    ExpectSearchesAgreeWithThePlainRules(view, 8);
 }
 
 TEST(HitTest, FindObjectAtTakesTheFirstInDrawingOrder) {
