@@ -63,6 +63,7 @@ TForm1::TForm1(const TForm1Options& options) {
                                         QCoreApplication::applicationDirPath().toStdString());
     }
     editor_ = std::make_unique<Editor>(ws_, *this);
+    editor_->SetPictures(&pictures_);
 
     setWindowTitle("TRAVIK - Векторизатор");
     setWindowIcon(QIcon(ProgramIcon(32)));

@@ -14,6 +14,7 @@
 #include "editor/EditorUi.h"
 #include "model/Workspace.h"
 #include "symbology/Classifier.h"
+#include "symbology/Pictures.h"
 
 class QAction;
 class QCalendarWidget;
@@ -154,6 +155,7 @@ private:
 
     Workspace ws_;
     Classifier classifier_;
+    PictureFile pictures_;
     std::unique_ptr<WindowUi> ownUi_;
     WindowUi* ui_ = nullptr;
     std::unique_ptr<Editor> editor_;

@@ -111,7 +111,7 @@ bool TForm1::OpenMap(const std::string& path) {
         MapReadHooks hooks;
         hooks.Progress = [this](int percent) { StatusBar1->SetPercent(percent); };
         hooks.ObjectRead = [this, &scratch](TObj& obj) {
-            if (canvas_) DrawObject(*canvas_, ws_, obj, nullptr, scratch);
+            if (canvas_) DrawObject(*canvas_, ws_, obj, &pictures_, scratch);
         };
         StatusBar1->BeginProgress(3);
         try {

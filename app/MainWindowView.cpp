@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTime>
 #include <cstdio>
 
@@ -19,6 +20,8 @@
 #include "platform/Error.h"
 #include "platform/qt/QtCanvas.h"
 #include "symbology/DrawObject.h"
+#include "symbology/Nodes.h"
+#include "symbology/Redraw.h"
 
 namespace travik {
 
@@ -138,30 +141,28 @@ void TForm1::Redraw() {
     if (!canvas_) return;
 
     canvas_->SetBrushStyle(BrushStyle::Solid);
-    if (ws_.view.RasterMode && !raster_.isNull() && raster_.size() == picture_.size()) {
-        // The sheet as it was loaded, so that what was moved or deleted leaves no trace.
-        canvas_->Painter().setCompositionMode(QPainter::CompositionMode_Source);
-        canvas_->Painter().drawImage(0, 0, raster_);
-        canvas_->Painter().setCompositionMode(QPainter::CompositionMode_SourceOver);
-    } else if (!ws_.view.RasterMode || raster_.isNull()) {
-        FillPictureWhite();
-    }
-
-    StatusBar1->BeginProgress(3);
-    canvas_->SetPenMode(PenMode::Copy);
-    DrawScratch scratch;
-    const auto& objects = ws_.map.ObjectList;
-    const int n = static_cast<int>(objects.size());
-    for (int k = 0; k < n; ++k) {
-        TObj& obj = *objects[k];
-        if (!ws_.display.CodeFilterOn) {
-            DrawObject(*canvas_, ws_, obj, nullptr, scratch);
+    RedrawOptions options;
+    options.PictureWidth = picture_.width();
+    options.PictureHeight = picture_.height();
+    options.ShowNames = Action("NazShow")->isChecked();
+    options.ShowNodes = Action("UzlsShow")->isChecked();
+    options.NodeRadius = ShownNodeRadius(SpinEdit->value());
+    options.Pictures = &pictures_;
+    options.PutBackRaster = [this](Canvas&) {
+        // The sheet as it was loaded, so that what was moved or deleted leaves no trace;
+        // with no sheet loaded (the vectorizer switched on by hand), a clean white page.
+        QPainter& p = canvas_->Painter();
+        if (!raster_.isNull() && raster_.size() == picture_.size()) {
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, raster_);
+            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         } else {
-            for (int code : ws_.display.CodeFilter)
-                if (code == obj.SemCode) DrawObject(*canvas_, ws_, obj, nullptr, scratch);
+            FillPictureWhite();
         }
-        StatusBar1->SetPercent(static_cast<int>(std::lround((k + 1) * 100.0 / n)));
-    }
+    };
+    options.Progress = [this](int percent) { StatusBar1->SetPercent(percent); };
+    StatusBar1->BeginProgress(3);
+    travik::Redraw(*canvas_, ws_, options);
     StatusBar1->EndProgress();
     Image->update();
 }
@@ -211,6 +212,8 @@ void TForm1::SwitchScaleRange(int range) {
     ws_.PicturesFileName = ws_.ProgramDir + "/" + base + ".ris";
     ws_.sel.CurrentSemCode = -1;
     try {
+        pictures_.Clear();
+        pictures_.Load(ws_.PicturesFileName);
         ws_.SemanticsFileName = ws_.ProgramDir + "/" + base + ".smn";
         LoadClassifierFile(ws_.SemanticsFileName);
     } catch (const TravikError& e) {
