@@ -271,7 +271,7 @@ void BuildSheet(Workspace& ws) {
     rec.MeanY = (kYMax + kYMin) / 2;
     rec.MeanU = 2000;
     rec.MeanV = -2000;
-    rec.CorrA = 1;
+    rec.CorrA = 0;  // no turn: the scan is north-up
     rec.CoordKind = 1;
     rec.OrnState = 2;
     rec.StretchX = 1;

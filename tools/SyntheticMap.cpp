@@ -274,7 +274,7 @@ void GenerateSyntheticMap(Workspace& ws, const SyntheticMapOptions& o) {
     rec.MeanY = (o.YMax + o.YMin) / 2;
     rec.MeanU = (rec.MeanY - o.YMin) / rec.PixelSize;
     rec.MeanV = -(o.XMax - rec.MeanX) / rec.PixelSize;
-    rec.CorrA = 1.0;
+    rec.CorrA = 0.0;  // no turn: the scan is north-up
     rec.CorrB = 0.0;
     rec.CoordKind = 1;
     rec.OrnState = 2;
