@@ -3,23 +3,14 @@
 
 #include <algorithm>
 
-#include "geodesy/RasterTransform.h"
-#include "geodesy/Rounding.h"
+#include "model/View.h"
 
 namespace travik {
 
 namespace {
 
-// The node's pixel: the view transform, or the raster transform over an oriented scan.
-TGn NodePixel(const Workspace& ws, const TUzel& u) {
-    const ViewState& v = ws.view;
-    if (v.RasterMode) {
-        RasterPixel p = GroundToRaster(v.Orientation, u.X, u.Y);
-        return {p.Column, p.Row};
-    }
-    const double scale = static_cast<double>(v.ViewScale);
-    return {RoundHalfEven((u.Y - v.YMin) * scale), RoundHalfEven((v.XMax - u.X) * scale)};
-}
+// The node's pixel, exactly where the line ends tied to it are drawn.
+TGn NodePixel(const Workspace& ws, const TUzel& u) { return WorldToScreen(ws.view, u.X, u.Y); }
 
 }  // namespace
 
