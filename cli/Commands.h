@@ -16,6 +16,7 @@ int CmdGeoToGk(const CommandArgs& args);    // geo2gk --lon0 DEG B L
 int CmdGkToGeo(const CommandArgs& args);    // gk2geo X Y
 int CmdSheet(const CommandArgs& args);      // sheet --system S --scale N NOMENCLATURE
 int CmdWorldFile(const CommandArgs& args);  // worldfile MAP
+int CmdRender(const CommandArgs& args);     // render MAP --out FILE.png [--width PX] ...
 
 // True when the arguments ask for the command's help ("--help" or "-h").
 bool WantsHelp(const CommandArgs& args);

@@ -27,6 +27,7 @@ constexpr Command kCommands[] = {
     {"gk2geo", CmdGkToGeo, "Gauss-Krüger X and zone-prefixed Y to latitude and longitude"},
     {"sheet", CmdSheet, "corners, zone and sides of a map sheet from its nomenclature"},
     {"worldfile", CmdWorldFile, "write the raster's world file from the map's orientation"},
+    {"render", CmdRender, "the map picture as the program shows it, to PNG"},
 };
 
 void Usage(std::FILE* out) {

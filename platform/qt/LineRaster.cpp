@@ -155,4 +155,137 @@ void RasterPolyline(const PixelBuffer& buf, LineInk ink, std::span<const CanvasP
         RasterLine(buf, ink, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
 }
 
+bool RasterizesStyled(const CanvasPen& pen) {
+    return pen.Mode == PenMode::Copy && pen.Style != PenStyle::Clear && pen.Width <= 16;
+}
+
+namespace {
+
+// On and off runs of the thin dashed pens, in pixels.
+std::span<const int> DashPattern(PenStyle s) {
+    static constexpr int dash[] = {18, 6};
+    static constexpr int dot[] = {3, 3};
+    static constexpr int dashDot[] = {9, 6, 3, 6};
+    static constexpr int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (s) {
+        case PenStyle::Dash:
+            return dash;
+        case PenStyle::Dot:
+            return dot;
+        case PenStyle::DashDot:
+            return dashDot;
+        case PenStyle::DashDotDot:
+            return dashDotDot;
+        default:
+            return {};
+    }
+}
+
+bool DashOn(std::span<const int> pattern, int pos) {
+    int total = 0;
+    for (int v : pattern) total += v;
+    pos %= total;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pos < pattern[i]) return i % 2 == 0;
+        pos -= pattern[i];
+    }
+    return true;
+}
+
+}  // namespace
+
+void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& stroke, int x0,
+                      int y0, int x1, int y1) {
+    if (buf.Bits == nullptr) return;
+    const int w = std::max(1, stroke.Width);
+    // Wide pens are solid whatever their style, as on the platform the map styles come from.
+    const std::span<const int> pattern = w > 1 ? std::span<const int>() : DashPattern(stroke.Style);
+    const int lo = -(w - 1) / 2, hi = w / 2;
+    const double r2 = (w / 2.0) * (w / 2.0);
+    double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
+    const double margin = w + 2;
+    const std::int64_t steps =
+        std::max(std::llabs(std::int64_t(x1) - x0), std::llabs(std::int64_t(y1) - y0));
+    if (!CutToBox(fx0, fy0, fx1, fy1, -margin, -margin, buf.Width + margin, buf.Height + margin)) {
+        stroke.PatternPos += static_cast<int>(steps % 1000000);
+        return;
+    }
+    const auto plot = [&](int cx, int cy) {
+        for (int dy = lo; dy <= hi; ++dy) {
+            const int y = cy + dy;
+            if (y < 0 || y >= buf.Height) continue;
+            std::uint32_t* line = buf.Bits + static_cast<std::ptrdiff_t>(y) * buf.StrideWords;
+            for (int dx = lo; dx <= hi; ++dx) {
+                const int x = cx + dx;
+                if (x < 0 || x >= buf.Width) continue;
+                if (w > 2 && (dx - (hi + lo) / 2.0) * (dx - (hi + lo) / 2.0) +
+                                     (dy - (hi + lo) / 2.0) * (dy - (hi + lo) / 2.0) >
+                                 r2)
+                    continue;
+                line[x] = argb;
+            }
+        }
+    };
+    const int sx0 = static_cast<int>(std::lround(fx0)), sy0 = static_cast<int>(std::lround(fy0));
+    const int ex = static_cast<int>(std::lround(fx1)), ey = static_cast<int>(std::lround(fy1));
+    const int dx = std::abs(ex - sx0), dy = -std::abs(ey - sy0);
+    const int stx = sx0 < ex ? 1 : -1, sty = sy0 < ey ? 1 : -1;
+    int err = dx + dy, x = sx0, y = sy0;
+    for (;;) {
+        const bool last = x == ex && y == ey;
+        // A thin line leaves out its end pixel; a wide one ends in its round cap.
+        if (last && w == 1) break;
+        if (pattern.empty() || DashOn(pattern, stroke.PatternPos)) plot(x, y);
+        ++stroke.PatternPos;
+        if (last) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += stx;
+        if (e2 <= dx) err += dx, y += sty;
+    }
+}
+
+void RasterEllipse(const PixelBuffer& buf, LineInk outline, const LineInk* fill, int x1, int y1,
+                   int x2, int y2) {
+    if (buf.Bits == nullptr || x2 - x1 < 1 || y2 - y1 < 1) return;
+    if (x2 <= 0 || y2 <= 0 || x1 >= buf.Width || y1 >= buf.Height) return;
+    const double cx = (x1 + x2 - 1) / 2.0, cy = (y1 + y2 - 1) / 2.0;
+    const double a = (x2 - x1 - 1) / 2.0, b = (y2 - y1 - 1) / 2.0;
+    const int rows = y2 - y1;
+    // Left edge of each row (the right edge mirrors it about cx).
+    const auto left = [&](int row) {
+        if (b <= 0) return x1;
+        const double dy = (y1 + row - cy) / b;
+        const double half = a * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+        return static_cast<int>(std::lround(cx - half));
+    };
+    int prev = 0, cur = left(0);
+    for (int row = 0; row < rows; ++row) {
+        const int next = row + 1 < rows ? left(row + 1) : 0;
+        const int y = y1 + row;
+        const int l = cur, r = x1 + x2 - 1 - cur;
+        // The outline reaches along the row towards the neighbour rows' edges, so that it
+        // stays connected where the curve runs flat; the first and last rows are all outline.
+        int reach = l;
+        if (row == 0 || row + 1 == rows)
+            reach = r;
+        else
+            reach = std::max(l, std::min(prev, next) - 1);
+        reach = std::min(reach, (l + r) / 2);
+        if (y >= 0 && y < buf.Height) {
+            std::uint32_t* line = buf.Bits + static_cast<std::ptrdiff_t>(y) * buf.StrideWords;
+            const auto span = [&](int from, int to, LineInk ink) {
+                from = std::max(from, 0);
+                to = std::min(to, buf.Width - 1);
+                for (int x = from; x <= to; ++x) Put(line + x, ink);
+            };
+            span(l, reach, outline);
+            const int mirror = x1 + x2 - 1 - reach;
+            if (mirror > reach) span(mirror, r, outline);
+            if (fill && mirror - 1 >= reach + 1) span(reach + 1, mirror - 1, *fill);
+        }
+        prev = cur;
+        cur = next;
+    }
+}
+
 }  // namespace travik

@@ -32,4 +32,26 @@ void RasterLine(const PixelBuffer& buf, LineInk ink, int x0, int y0, int x1, int
 // Each segment of the polyline as RasterLine draws it.
 void RasterPolyline(const PixelBuffer& buf, LineInk ink, std::span<const CanvasPoint> pts);
 
+// A pen the rasterizer draws besides the plain thin line: wider than one pixel (a round
+// dot of that diameter along the line, ends included, as a wide pen has round ends and
+// joins), or one pixel wide with a dash pattern that runs on from segment to segment.
+struct StyledStroke {
+    int Width = 1;
+    PenStyle Style = PenStyle::Solid;
+    int PatternPos = 0;  // where the dash pattern stands; advanced by each line
+};
+
+// Whether RasterStyledLine draws this pen: copy mode only (a wide not-xor line would toggle
+// its overlaps twice), widths up to 16.
+bool RasterizesStyled(const CanvasPen& pen);
+
+void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& stroke, int x0,
+                      int y0, int x1, int y1);
+
+// The ellipse inscribed in the box x1 <= x < x2, y1 <= y < y2: a one-pixel outline in
+// `outline` and, when fill is given, the inside in *fill. Outline and inside never share a
+// pixel, so a not-xor ellipse drawn twice restores the picture.
+void RasterEllipse(const PixelBuffer& buf, LineInk outline, const LineInk* fill, int x1, int y1,
+                   int x2, int y2);
+
 }  // namespace travik

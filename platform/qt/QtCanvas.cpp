@@ -151,6 +151,11 @@ void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
         RasterLine(bits_, Ink(), from.x, from.y, to.x, to.y);
         return;
     }
+    if (bits_.Bits && RasterizesStyled(Pen())) {
+        StyledStroke st{Pen().Width, Pen().Style, 0};
+        RasterStyledLine(bits_, ToArgb(Pen().Color), st, from.x, from.y, to.x, to.y);
+        return;
+    }
     if (from == to) return;
     ApplyMode();
     ApplyPen(true);
@@ -163,6 +168,13 @@ void QtCanvas::DoPolyline(std::span<const CanvasPoint> pts) {
         RasterPolyline(bits_, Ink(), pts);
         return;
     }
+    if (bits_.Bits && RasterizesStyled(Pen())) {
+        StyledStroke st{Pen().Width, Pen().Style, 0};
+        const std::uint32_t argb = ToArgb(Pen().Color);
+        for (std::size_t i = 1; i < pts.size(); ++i)
+            RasterStyledLine(bits_, argb, st, pts[i - 1].x, pts[i - 1].y, pts[i].x, pts[i].y);
+        return;
+    }
     ApplyMode();
     ApplyPen(true);
     painter_.drawPolyline(ToQt(pts), static_cast<int>(pts.size()));
@@ -173,13 +185,21 @@ void QtCanvas::DoPolygon(std::span<const CanvasPoint> pts) {
     ApplyMode();
     ApplyBrush();
     const bool fastOutline = FastLines();
-    ApplyPen(!fastOutline);
-    if (Brush().Style != BrushStyle::Clear || !fastOutline)
+    const bool styledOutline = !fastOutline && bits_.Bits && RasterizesStyled(Pen());
+    ApplyPen(!fastOutline && !styledOutline);
+    if (Brush().Style != BrushStyle::Clear || !(fastOutline || styledOutline))
         painter_.drawPolygon(ToQt(pts), static_cast<int>(pts.size()), Qt::OddEvenFill);
     if (fastOutline) {
         RasterPolyline(bits_, Ink(), pts);
         if (pts.size() > 1)
             RasterLine(bits_, Ink(), pts.back().x, pts.back().y, pts.front().x, pts.front().y);
+    } else if (styledOutline) {
+        StyledStroke st{Pen().Width, Pen().Style, 0};
+        const std::uint32_t argb = ToArgb(Pen().Color);
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const CanvasPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+            RasterStyledLine(bits_, argb, st, a.x, a.y, b.x, b.y);
+        }
     }
 }
 
@@ -201,6 +221,14 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Order(x1, y1, x2, y2);
     if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    // Small plain circles (point signs, vertex marks, nodes) are the most common shape
+    // of a map; QPainter builds a curve path for each one.
+    const BrushStyle bs = Brush().Style;
+    if (FastLines() && (bs == BrushStyle::Solid || bs == BrushStyle::Clear)) {
+        const LineInk fill{ToArgb(Brush().Color), Pen().Mode == PenMode::NotXor};
+        RasterEllipse(bits_, Ink(), bs == BrushStyle::Solid ? &fill : nullptr, x1, y1, x2, y2);
+        return;
+    }
     ApplyMode();
     ApplyBrush();
     ApplyPen(true);

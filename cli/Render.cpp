@@ -1,0 +1,137 @@
+// render: the map picture as the program shows it after opening the map, written to PNG.
+#include <QGuiApplication>
+#include <QImage>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cli/Commands.h"
+#include "cli/InfoMapFiles.h"
+#include "model/View.h"
+#include "platform/Error.h"
+#include "platform/qt/QtCanvas.h"
+#include "symbology/Redraw.h"
+
+namespace travik {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: travik-cli render MAP --out FILE.png [--width PX] [--range 5|10] [--no-names]\n"
+    "                         [--no-chars] [--nodes]\n"
+    "  The picture of the map as the program shows it after opening it on a screen PX\n"
+    "  pixels wide (default 1920): the view fitted to that width, the height following\n"
+    "  the map's bounds. --range chooses the classifier range of the signs (default 5).\n";
+
+// Largest picture side we agree to allocate: a map with absurd bounds must not ask for
+// gigabytes.
+constexpr int kMaxSide = 20000;
+
+bool ParseInt(const std::string& s, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (s.empty() || *end != '\0' || v < -1000000000L || v > 1000000000L) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Bounds of every vertex, for a map without an orientation file.
+void BoundsFromObjects(Workspace& ws) {
+    bool any = false;
+    ViewState& v = ws.view;
+    for (const auto& obj : ws.map.ObjectList)
+        for (const TXY& p : obj->Vertices) {
+            if (!any) {
+                v.XMin = v.XMax = p.X;
+                v.YMin = v.YMax = p.Y;
+                any = true;
+            }
+            v.XMin = std::min(v.XMin, p.X), v.XMax = std::max(v.XMax, p.X);
+            v.YMin = std::min(v.YMin, p.Y), v.YMax = std::max(v.YMax, p.Y);
+        }
+}
+
+}  // namespace
+
+int CmdRender(const CommandArgs& args) {
+    if (WantsHelp(args)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    std::string map, out;
+    int width = 1920, range = 5;
+    bool names = true, chars = true, nodes = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--out" && hasValue) {
+            out = args[++i];
+        } else if (a == "--width" && hasValue) {
+            if (!ParseInt(args[++i], width) || width < 1 || width > kMaxSide) {
+                std::fprintf(stderr, "travik-cli render: --width wants 1 to %d pixels\n", kMaxSide);
+                return 2;
+            }
+        } else if (a == "--range" && hasValue) {
+            if (!ParseInt(args[++i], range) || (range != 5 && range != 10)) {
+                std::fputs("travik-cli render: --range is 5 or 10\n", stderr);
+                return 2;
+            }
+        } else if (a == "--no-names") {
+            names = false;
+        } else if (a == "--no-chars") {
+            chars = false;
+        } else if (a == "--nodes") {
+            nodes = true;
+        } else if (!a.empty() && a[0] != '-' && map.empty()) {
+            map = a;
+        } else {
+            std::fprintf(stderr, "travik-cli render: unexpected argument '%s'\n%s", a.c_str(),
+                         kUsage);
+            return 2;
+        }
+    }
+    if (map.empty() || out.empty()) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+
+    CliMap m = LoadMapForCli(map);
+    Workspace& ws = m.ws;
+    if (ws.view.YMax == ws.view.YMin || ws.view.XMax == ws.view.XMin) BoundsFromObjects(ws);
+    ws.ScaleRange = static_cast<std::uint8_t>(range);
+    ws.display.CharsVisible = chars;
+    ws.view.RasterMode = false;  // the raster sheet is not part of the map files
+    FitViewScale(ws.view, width);
+    const PictureSize size = ViewPictureSize(ws.view);
+    if (size.Width < 1 || size.Height < 1 || size.Width > kMaxSide || size.Height > kMaxSide)
+        throw TravikError(map + ": the map's bounds give a picture of " +
+                          std::to_string(size.Width) + " by " + std::to_string(size.Height) +
+                          " pixels");
+    ws.view.ScaleDenominator = ScaleDenominator(ws.view, size.Height);
+
+    // Fonts need the GUI application; without a display the offscreen platform serves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "travik-cli";
+    char* argv[] = {name, nullptr};
+    QGuiApplication app(argc, argv);
+
+    QImage picture(size.Width, size.Height, QImage::Format_RGB32);
+    {
+        QtCanvas canvas(picture, width);
+        RedrawOptions opt;
+        opt.PictureWidth = size.Width;
+        opt.PictureHeight = size.Height;
+        opt.ShowNames = names;
+        opt.ShowNodes = nodes;
+        opt.NodeRadius = 2;
+        Redraw(canvas, ws, opt);
+    }
+    if (!picture.save(QString::fromStdString(out), "PNG"))
+        throw TravikError(out + ": the picture could not be written");
+    std::printf("%s: %d x %d pixels, 1:%.0f, range %d\n", out.c_str(), size.Width, size.Height,
+                ws.view.ScaleDenominator, range);
+    return 0;
+}
+
+}  // namespace travik
