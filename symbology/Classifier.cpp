@@ -124,13 +124,15 @@ std::string FormatClassifierLine(const ClassifierEntry& e) {
     std::string s = e.Name;
     s += ';';
     s += std::to_string(e.Code) + ';';
-    s += std::to_string(e.PenColor) + ';';
+    // Colours are written as the signed 32-bit values they are stored in, so that any
+    // colour read from a line is written back in a form that reads the same.
+    s += std::to_string(static_cast<std::int32_t>(e.PenColor)) + ';';
     s += std::to_string(e.PenWidth) + ';';
     s += PenStyleDigit(e.PenStyle);
     s += ';';
     s += BrushStyleDigit(e.BrushStyle);
     s += ';';
-    s += std::to_string(e.BrushColor) + ';';
+    s += std::to_string(static_cast<std::int32_t>(e.BrushColor)) + ';';
     return s;
 }
 

@@ -216,6 +216,15 @@ TEST(ClassifierLine, FormatThenParseGivesTheEntry) {
     EXPECT_EQ(back.BrushColor, e.BrushColor);
 }
 
+TEST(ClassifierLine, AnyColourReadIsWrittenBackTheSame) {
+    // Colours are 32-bit values; one read from a hand-edited line as -1 must not come
+    // back as a number that no longer reads.
+    const std::string line = "Рамка;6002;-1;1;1;8;-16777216;";
+    const ClassifierEntry e = ParseClassifierLine(line);
+    EXPECT_EQ(e.PenColor, 0xFFFFFFFFu);
+    EXPECT_EQ(FormatClassifierLine(e), line);
+}
+
 TEST(LoadClassifier, WordProcessorRtf) {
     const Classifier c = LoadClassifier(TRAVIK_FIXTURES_DIR "/classifier-libreoffice.rtf");
     std::vector<std::string> expected;
