@@ -439,7 +439,7 @@ void TForm1::FormCreate() {
     // The classifier last: a missing or unreadable file is reported and leaves everything
     // above in its initial state.
     ws_.PicturesFileName = ws_.ProgramDir + "/sem5n.ris";
-    SwitchScaleRange(5);
+    SwitchScaleRange(5, true);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -146,7 +146,7 @@ private:
     void ShowScale(int width);
     void SetTitle(const std::string& path);
     void LoadClassifierFile(const std::string& path);
-    void SwitchScaleRange(int range);
+    void SwitchScaleRange(int range, bool startUp);
     // Asks what to do with unsaved changes; false when the operator keeps the window as it
     // is (Cancel, or a save that did not happen).
     bool MaybeSave();

@@ -207,26 +207,36 @@ void TForm1::LoadClassifierFile(const std::string& path) {
     ComboBox1->setCurrentIndex(-1);
 }
 
-void TForm1::SwitchScaleRange(int range) {
+// At start-up the classifier is loaded even when the pictures are missing (and the range is
+// set either way), so that the window is usable; a switch stops at its first failure.
+void TForm1::SwitchScaleRange(int range, bool startUp) {
     const std::string base = range == 10 ? "sem100n" : "sem5n";
     ws_.PicturesFileName = ws_.ProgramDir + "/" + base + ".ris";
     ws_.sel.CurrentSemCode = -1;
+    bool ok = true;
     try {
         pictures_.Clear();
         pictures_.Load(ws_.PicturesFileName);
-        ws_.SemanticsFileName = ws_.ProgramDir + "/" + base + ".smn";
-        LoadClassifierFile(ws_.SemanticsFileName);
     } catch (const TravikError& e) {
         ui_->ShowMessage(e.what());
-        return;
+        ok = false;
     }
-    ws_.ScaleRange = static_cast<std::uint8_t>(range);
-    Action("Escale5")->setChecked(range == 5);
-    Action("Escale10")->setChecked(range == 10);
+    if (ok || startUp) {
+        ws_.SemanticsFileName = ws_.ProgramDir + "/" + base + ".smn";
+        try {
+            LoadClassifierFile(ws_.SemanticsFileName);
+        } catch (const TravikError& e) {
+            ui_->ShowMessage(e.what());
+            ok = false;
+        }
+    }
+    if (ok || startUp) ws_.ScaleRange = static_cast<std::uint8_t>(range);
+    Action("Escale5")->setChecked(ws_.ScaleRange == 5);
+    Action("Escale10")->setChecked(ws_.ScaleRange == 10);
 }
 
-void TForm1::Escale5Click() { SwitchScaleRange(5); }
-void TForm1::Escale10Click() { SwitchScaleRange(10); }
+void TForm1::Escale5Click() { SwitchScaleRange(5, false); }
+void TForm1::Escale10Click() { SwitchScaleRange(10, false); }
 
 void TForm1::SelectSemantics() {
     switch (travik::SelectSemantics(ws_, classifier_, ComboBox1->currentIndex())) {
@@ -280,9 +290,11 @@ void TForm1::SloiChangeMenuClick() {
 void TForm1::ResetModes() { editor_->ResetModes(); }
 
 void TForm1::CalndrButtonClick() {
-    MonthCalendar1->setVisible(!MonthCalendar1->isVisible());
-    Action("CalndrButton")->setChecked(MonthCalendar1->isVisible());
-    if (MonthCalendar1->isVisible()) MonthCalendar1->raise();
+    // isHidden, not isVisible: the calendar's own state, whether or not the window shows.
+    const bool show = MonthCalendar1->isHidden();
+    MonthCalendar1->setVisible(show);
+    Action("CalndrButton")->setChecked(show);
+    if (show) MonthCalendar1->raise();
 }
 
 void TForm1::AboutButtonClick() { ui_->ShowAboutBox(); }

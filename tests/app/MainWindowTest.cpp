@@ -1,0 +1,862 @@
+// The real main window, offscreen: start-up, opening, zooming, saving, the unsaved-changes
+// question, the raster backdrop, the semantics box and the object layer.
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <filesystem>
+
+#include "WindowTestSupport.h"
+#include "app/MainWindow.h"
+#include "app/PictureView.h"
+#include "app/ProgramDir.h"
+#include "app/SloiObjFrm.h"
+#include "app/StatusPanels.h"
+#include "model/NamesFile.h"
+#include "model/View.h"
+#include "platform/Canvas.h"
+
+namespace travik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        Make(scratch.ProgramDir());
+    }
+    void Make(const std::string& programDir) {
+        window.reset();
+        ui = ScriptedUi{};
+        TForm1Options options;
+        options.Ui = &ui;
+        options.ScreenWidth = 1024;
+        options.ProgramDir = programDir;
+        window = std::make_unique<TForm1>(options);
+    }
+    void TearDown() override {
+        // Nothing unsaved is left, so destroying the window asks nothing.
+        window.reset();
+    }
+    Workspace& ws() { return window->ws(); }
+    QAction* A(const char* name) { return window->Action(name); }
+    std::string Panel1(int i) { return window->StatusBar1->Text(i).toStdString(); }
+    std::string Panel2(int i) { return window->StatusBar2->Text(i).toStdString(); }
+    void Open(const std::string& path) {
+        ui.openNames.push_back(path);
+        window->OpenFileClick();
+    }
+    void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+        window->ImageMouseDown(b, x, y);
+        window->ImageMouseUp(b, x, y);
+    }
+
+    Scratch scratch;
+    ScriptedUi ui;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(MainWindowTest, StartsWithNoMapTheFirstRangeAndTheClassifierInTheSemanticsBox) {
+    EXPECT_EQ(window->windowTitle().toStdString(), "TRAVIK - Векторизатор");
+    EXPECT_TRUE(ws().map.MapFileName.empty());
+    EXPECT_EQ(ws().ScaleRange, 5);
+    EXPECT_TRUE(A("Escale5")->isChecked());
+    EXPECT_FALSE(A("Escale10")->isChecked());
+    EXPECT_EQ(ws().SemanticsFileName, scratch.Path("sem5n.smn"));
+    EXPECT_EQ(ws().PicturesFileName, scratch.Path("sem5n.ris"));
+    ASSERT_EQ(window->ComboBox1->count(), 4);
+    EXPECT_EQ(window->ComboBox1->itemText(0).toStdString(), "Гидрография...");
+    EXPECT_EQ(window->ComboBox1->itemText(1).toStdString(), "...реки");
+    EXPECT_EQ(window->ComboBox1->currentIndex(), -1);
+    EXPECT_EQ(window->ComboBox1->placeholderText().toStdString(), "Семантика");
+    EXPECT_EQ(window->ComboBox1->width(), 251);
+    EXPECT_EQ(window->ComboBox1->maxVisibleItems(), 45);
+    EXPECT_EQ(window->SpinEdit->value(), 1);
+    EXPECT_EQ(window->SpinEdit->toolTip().toStdString(), "Толщина линии");
+    EXPECT_EQ(ws().sel.CurrentSemCode, -1);
+    EXPECT_EQ(ws().sel.CurrentLayer, -1);
+    EXPECT_EQ(ws().map.ObjectCounter, -1);
+    EXPECT_EQ(ws().map.NodeCount, -1);
+    EXPECT_FALSE(ws().view.RasterMode);
+    EXPECT_EQ(ws().font.DefaultFontName, "Ariel");
+    EXPECT_TRUE(ws().font.DefaultFontItalic);
+    EXPECT_EQ(ws().TitlePrefix, "TRAVIK - Векторизатор ");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(window->Timer1->isActive());
+    EXPECT_EQ(window->Timer1->interval(), 500);
+}
+
+TEST_F(MainWindowTest, ToolBarHoldsTheButtonsInOrderWithTheirHintsAndLatching) {
+    struct Expected {
+        const char* name;
+        const char* hint;
+        bool latching;
+    };
+    const Expected expected[] = {
+        {"ExitButton", "Выход", false},
+        {"SpeedButton2", "Сохранить в файле", false},
+        {"KfUv", "Увеличить", true},
+        {"KfUm", "Уменьшить", false},
+        {"ShowButton", "Обновить экран", false},
+        {"FindButton", "Искать объект", true},
+        {"BlickButton", "Мигание", true},
+        {"ColorButton", "Изменить цвет", false},
+        {"VectButton", "Включить/ выключить векторизатор", true},
+        {"NachUzelButton", "Начать с узла", true},
+        {"EndUzelButton", "Закончить на узле", true},
+        {"PiketButton1", "По пикетам", true},
+        {"DelLastPiket", "Удалить последний пикет", false},
+        {"SloyShowButton", "Слой", false},
+        {"LargeButton", "Ввести широну объекта", false},
+        {"FontButton", "Шрифт", false},
+        {"GeocordButton", "Координаты и расстояния", true},
+        {"JoinMap", "Соединить карты", false},
+        {"PrnCanv", "Печать", false},
+        {"MoveRastrButton", "Перемещение изображения", true},
+        {"NomenklatButton", "Коорд.углов рамки в сист. 1942", false},
+        {"N63Button", "Коорд.углов рамки в сист. 1963", false},
+        {"GranLineButton", "Граничная линия", false},
+        {"CalndrButton", "Календарь", true},
+        {"AboutButton", "О программе", false},
+    };
+    QList<QAction*> actions = window->ToolBar2->actions();
+    ASSERT_GE(actions.size(), 25);
+    for (int i = 0; i < 25; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(actions[i], A(expected[i].name));
+        EXPECT_EQ(actions[i]->toolTip().toStdString(), expected[i].hint);
+        EXPECT_EQ(actions[i]->isCheckable(), expected[i].latching);
+    }
+    // One action behind the menu item and the button.
+    EXPECT_EQ(A("ExitButton"), A("N6"));
+    EXPECT_EQ(A("N6")->shortcut(), QKeySequence(Qt::Key_F10));
+    EXPECT_EQ(A("SpeedButton2"), A("SaveFile"));
+    EXPECT_FALSE(A("NachUzelButton")->isEnabled());
+    EXPECT_FALSE(A("LargeButton")->isVisible());
+    EXPECT_FALSE(A("LargeButton")->isEnabled());
+    EXPECT_EQ(window->ToolBar2->height(), 29);
+}
+
+TEST_F(MainWindowTest, MenuItemsStartWithTheirCaptionsTicksAndStates) {
+    EXPECT_EQ(A("N1")->text().toStdString(), "Файл");
+    EXPECT_EQ(A("OpenFile")->text().toStdString(), "Открыть");
+    EXPECT_EQ(A("SaveAs1")->text().toStdString(), "Сохранить как...");
+    EXPECT_EQ(A("ExprtMenu")->text().toStdString(), "Экспорт ");
+    EXPECT_EQ(A("AutoCadMenu")->text().toStdString(), "Экспорт в  AutoCad");
+    EXPECT_EQ(A("Escale10")->text().toStdString(), "1:10 000 - 1:500 000");
+    EXPECT_EQ(A("CreaCharsMenu")->text().toStdString(), "Создать/добавить ");
+    EXPECT_FALSE(A("ImageProp")->isEnabled());
+    for (const char* name :
+         {"ShowUzls", "SaveUzls", "SaveUzlsAs", "ChangeUzl", "UzlsShow", "CreaCharsMenu",
+          "DeleteCharsMenu", "CharsChangeMenu", "SloiChangeMenu", "DeleteButton", "ChangeOtmGor",
+          "SloyToSend", "SloyToFront", "SaveNewObj1", "DeleteOldObj"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(A(name), nullptr);
+        EXPECT_FALSE(A(name)->isEnabled());
+    }
+    for (const char* name : {"NazShow", "SemnShow", "ShowCharMenu", "Escale5"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(A(name)->isChecked());
+    }
+    EXPECT_FALSE(A("UzlsShow")->isChecked());
+    for (const char* name : {"OrnPresizMenu", "FormObjMenu", "Add1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(A(name)->isVisible());
+    }
+    EXPECT_TRUE(A("OrntMenu")->isVisible());
+}
+
+TEST_F(MainWindowTest, StatusBarsHaveTheirPanelWidths) {
+    const std::vector<int> lower = {100, 50, 60, 250, 300, 250};
+    const std::vector<int> upper = {300, 270, 50, 50};
+    ASSERT_EQ(window->StatusBar1->Count(), 6);
+    ASSERT_EQ(window->StatusBar2->Count(), 4);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(window->StatusBar1->PanelWidth(i), lower[i]);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(window->StatusBar2->PanelWidth(i), upper[i]);
+    // The clock is written at start-up and at every tick.
+    EXPECT_EQ(Panel1(1).size(), 8u);
+}
+
+TEST_F(MainWindowTest, AMissingClassifierIsReportedAndTheRestStartsAsUsual) {
+    QTemporaryDir empty;
+    Make(empty.path().toStdString());
+    ASSERT_EQ(ui.messages.size(), 2u);
+    EXPECT_NE(ui.messages[0].find(empty.path().toStdString() + "/sem5n.ris"), std::string::npos);
+    EXPECT_NE(ui.messages[1].find(empty.path().toStdString() + "/sem5n.smn"), std::string::npos);
+    EXPECT_EQ(ws().ScaleRange, 5);
+    EXPECT_TRUE(A("Escale5")->isChecked());
+    EXPECT_EQ(window->ComboBox1->count(), 0);
+    EXPECT_EQ(window->windowTitle().toStdString(), "TRAVIK - Векторизатор");
+    EXPECT_EQ(ws().map.ObjectCounter, -1);
+    EXPECT_TRUE(ws().map.ObjectList.empty());
+    EXPECT_EQ(ws().sel.CurrentSemCode, -1);
+}
+
+TEST(ProgramDirTest, TheCurrentDirectoryWithAClassifierOtherwiseTheDataFolderBesideTheProgram) {
+    Scratch with;
+    QTemporaryDir without;
+    EXPECT_EQ(FindProgramDir(with.ProgramDir(), "/opt/travik/bin"), with.ProgramDir());
+    EXPECT_EQ(FindProgramDir(without.path().toStdString(), "/opt/travik/bin"),
+              "/opt/travik/bin/data");
+}
+
+TEST_F(MainWindowTest, OpeningAMapFitsTheViewSizesThePictureAndShowsTheScale) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 3, /*passport=*/true);
+    Open(base + ".bim");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ws().map.MapFileName, base + ".bim");
+    EXPECT_DOUBLE_EQ(ws().view.XMax, 6001000);
+    EXPECT_DOUBLE_EQ(ws().view.YMin, 7400000);
+    EXPECT_NEAR(static_cast<double>(ws().view.ViewScale), 1024.0 / 1500, 1e-12);
+    EXPECT_EQ(window->Picture().width(), 1024);
+    EXPECT_EQ(window->Picture().height(), 683);
+    EXPECT_EQ(window->Image->size(), QSize(1024, 683));
+    EXPECT_NEAR(ws().view.ScaleDenominator, 4758.4, 0.05);
+    EXPECT_EQ(Panel1(0), "1: 4758");
+    EXPECT_EQ(window->windowTitle().toStdString(), "TRAVIK - Векторизатор " + base + ".bim");
+    EXPECT_TRUE(ws().TitlePrefix.empty());
+    ASSERT_EQ(ws().map.ObjectList.size(), 3u);
+    EXPECT_EQ(ws().map.ObjectCounter, 2);
+    EXPECT_TRUE(ws().display.CharsVisible);
+    EXPECT_EQ(ws().map.NamesFileName, base + ".nzm");
+    EXPECT_TRUE(A("OrnPresizMenu")->isVisible());
+    // The objects were drawn as they were read: the picture is not all white.
+    const QImage& pic = window->Picture();
+    int dark = 0;
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) dark += pic.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_GT(dark, 0);
+
+    // A second map opened after the first: the title shows its path alone.
+    const std::string other = scratch.Path("other");
+    WriteMap(other, 1, true);
+    Open(other + ".bim");
+    EXPECT_EQ(window->windowTitle().toStdString(), other + ".bim");
+    EXPECT_EQ(ws().map.ObjectList.size(), 1u);
+}
+
+TEST_F(MainWindowTest, OpeningReadsTheNamesAndRemindsOfAMissingPassport) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 2);
+    MapState names;
+    auto name = std::make_unique<TNazv>();
+    name->OldName = "Озеро";
+    name->Points = {{6000500, 7400500}, {6000500, 7400600}};
+    name->FontName = "Ariel";
+    name->FontSize = 8;
+    names.NameList.push_back(std::move(name));
+    WriteNamesFile(names, base + ".nzm");
+
+    Open(base + ".bim");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Заполните паспорт");
+    ASSERT_EQ(ws().map.NameList.size(), 1u);
+    EXPECT_EQ(ws().map.NameList[0]->OldName, "Озеро");
+}
+
+TEST_F(MainWindowTest, AMissingOrientationFileLeavesEverythingAsItWas) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 2, true);
+    Open(base + ".bim");
+    const std::string title = window->windowTitle().toStdString();
+    const ViewState before = ws().view;
+    const QSize size = window->Picture().size();
+
+    const std::string lone = scratch.Path("lone.bim");
+    WriteBytes(lone, std::string(8, '\xff'));
+    Open(lone);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Нет файла " + scratch.Path("lone.orm"));
+    EXPECT_EQ(ws().map.MapFileName, base + ".bim");
+    EXPECT_EQ(window->windowTitle().toStdString(), title);
+    EXPECT_EQ(ws().map.ObjectList.size(), 2u);
+    EXPECT_EQ(ws().view.XMax, before.XMax);
+    EXPECT_EQ(ws().view.ViewScale, before.ViewScale);
+    EXPECT_EQ(window->Picture().size(), size);
+}
+
+TEST_F(MainWindowTest, CancellingTheOpenDialogStillTurnsBlinkingOffAndReminds) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 1);
+    Open(base + ".bim");
+    ui.messages.clear();
+    A("BlickButton")->trigger();
+    ASSERT_TRUE(ws().display.BlinkOn);
+    window->OpenFileClick();  // no name queued: cancelled
+    EXPECT_FALSE(ws().display.BlinkOn);
+    EXPECT_FALSE(A("BlickButton")->isChecked());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Заполните паспорт");
+    EXPECT_EQ(ws().map.MapFileName, base + ".bim");
+}
+
+TEST_F(MainWindowTest, ADamagedMapIsReportedWithItsPathAndKeepsWhatWasRead) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 3, true);
+    std::string bytes;
+    {
+        std::ifstream in(base + ".bim", std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    WriteBytes(base + ".bim", bytes.substr(0, bytes.size() - 5));
+    Open(base + ".bim");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find(base + ".bim"), std::string::npos);
+    EXPECT_EQ(ws().map.ObjectList.size(), 2u);
+    EXPECT_FALSE(window->StatusBar1->InProgress());
+}
+
+struct ZoomCase {
+    const char* name;
+    TGn first, second;
+};
+
+TEST_F(MainWindowTest, ZoomingInGivesTheSameViewWhicheverWayTheRectangleIsDrawn) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 5, true);
+    const ZoomCase cases[] = {
+        {"top-left to bottom-right", {100, 50}, {400, 250}},
+        {"bottom-right to top-left", {400, 250}, {100, 50}},
+        {"bottom-left to top-right", {100, 250}, {400, 50}},
+    };
+    std::vector<ViewState> results;
+    for (const ZoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(base + ".bim");
+        const ViewState before = ws().view;
+        A("KfUv")->trigger();
+        EXPECT_TRUE(A("KfUv")->isChecked());
+        EXPECT_EQ(ws().view.ZoomStage, 1);
+        Press(c.first.x, c.first.y);
+        EXPECT_EQ(ws().view.ZoomStage, 200);
+        window->ImageMouseMove((c.first.x + c.second.x) / 2, (c.first.y + c.second.y) / 2);
+        window->ImageMouseMove(c.second.x, c.second.y);
+        Press(c.second.x, c.second.y);
+        EXPECT_EQ(ws().view.ZoomStage, 0);
+        EXPECT_FALSE(A("KfUv")->isChecked());
+        const double s = static_cast<double>(before.ViewScale);
+        EXPECT_NEAR(ws().view.XMax, before.XMax - 50 / s, 1e-6);
+        EXPECT_NEAR(ws().view.XMin, before.XMax - 250 / s, 1e-6);
+        EXPECT_NEAR(ws().view.YMin, before.YMin + 100 / s, 1e-6);
+        EXPECT_NEAR(ws().view.YMax, before.YMin + 400 / s, 1e-6);
+        const double expectedScale = 1024.0 / (300 / s) * 1.447;
+        EXPECT_NEAR(static_cast<double>(ws().view.ViewScale), expectedScale, 1e-9);
+        PictureSize size = ViewPictureSize(ws().view);
+        EXPECT_EQ(window->Picture().size(), QSize(size.Width, size.Height));
+        char text[32];
+        std::snprintf(text, sizeof text, "1:%6.0f",
+                      ScaleDenominator(ws().view, window->Picture().height()));
+        EXPECT_EQ(Panel1(0), text);
+        results.push_back(ws().view);
+    }
+    EXPECT_EQ(results[0].XMax, results[1].XMax);
+    EXPECT_EQ(results[0].YMin, results[1].YMin);
+    EXPECT_EQ(results[0].ViewScale, results[1].ViewScale);
+    EXPECT_EQ(results[0].XMin, results[2].XMin);
+}
+
+TEST_F(MainWindowTest, ARightClickOrAnEmptyRectangleLeavesTheViewUnchanged) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 5, true);
+    Open(base + ".bim");
+    const ViewState before = ws().view;
+    const QImage picture = window->Picture().copy();
+
+    A("KfUv")->trigger();
+    Press(100, 100);
+    window->ImageMouseMove(200, 180);
+    Press(200, 180, Qt::RightButton);
+    EXPECT_EQ(ws().view.ZoomStage, 0);
+    EXPECT_FALSE(A("KfUv")->isChecked());
+    EXPECT_EQ(ws().view.XMax, before.XMax);
+    EXPECT_EQ(ws().view.ViewScale, before.ViewScale);
+
+    for (TGn second : {TGn{100, 300}, TGn{300, 100}}) {
+        A("KfUv")->trigger();
+        Press(100, 100);
+        window->ImageMouseMove(second.x, second.y);
+        Press(second.x, second.y);
+        EXPECT_EQ(ws().view.XMax, before.XMax);
+        EXPECT_EQ(ws().view.YMax, before.YMax);
+        EXPECT_EQ(ws().view.ViewScale, before.ViewScale);
+        EXPECT_FALSE(A("KfUv")->isChecked());
+        EXPECT_EQ(ws().view.ZoomStage, 0);
+    }
+    EXPECT_EQ(window->Picture().size(), picture.size());
+
+    // Clicking the raised-again button while waiting for a corner ends the zoom.
+    A("KfUv")->trigger();
+    A("KfUv")->trigger();
+    EXPECT_EQ(ws().view.ZoomStage, 0);
+    EXPECT_FALSE(A("KfUv")->isChecked());
+}
+
+TEST_F(MainWindowTest, ZoomingOutHalvesTheScaleAndDoublesTheExtentAboutTheCentre) {
+    window->KfUmClick();  // no map: nothing happens
+    EXPECT_EQ(ws().view.ViewScale, 0);
+
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 5, true);
+    Open(base + ".bim");
+    const ViewState before = ws().view;
+    const QSize size = window->Picture().size();
+    A("KfUv")->trigger();
+    A("KfUm")->trigger();
+    EXPECT_FALSE(A("KfUv")->isChecked());
+    EXPECT_EQ(ws().view.ViewScale, before.ViewScale / 2);
+    EXPECT_DOUBLE_EQ(ws().view.XMax, 6001500);
+    EXPECT_DOUBLE_EQ(ws().view.XMin, 5999500);
+    EXPECT_DOUBLE_EQ(ws().view.YMax, 7402250);
+    EXPECT_DOUBLE_EQ(ws().view.YMin, 7399250);
+    EXPECT_EQ(window->Picture().size(), size);
+    EXPECT_NEAR(ws().view.ScaleDenominator, 2 * before.ScaleDenominator, 1e-6);
+    EXPECT_EQ(Panel1(0), "1: 9517");
+}
+
+TEST_F(MainWindowTest, RedrawAndOpeningRepaintTheProgressPanelAtMostTenTimes) {
+    const std::string base = scratch.Path("big");
+    WriteMap(base, 2000, true);
+    Open(base + ".bim");
+    EXPECT_EQ(window->StatusBar1->ProgressRepaints(), 10);
+    EXPECT_FALSE(window->StatusBar1->InProgress());
+    window->Redraw();
+    EXPECT_EQ(window->StatusBar1->ProgressRepaints(), 10);
+    // Redraw draws the same picture the opening drew.
+    const QImage opened = window->Picture().copy();
+    window->Redraw();
+    EXPECT_EQ(window->Picture(), opened);
+}
+
+TEST_F(MainWindowTest, SavingWritesTheObjectsAndSaveAsWritesOnlyTheMapFile) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 3, true);
+    Open(base + ".bim");
+    ws().map.ObjectList[1]->Layer = 6;
+    window->SetModified(true);
+    EXPECT_TRUE(window->IsModified());
+    fs::remove(base + ".bim");
+    A("SpeedButton2")->trigger();
+    EXPECT_FALSE(window->IsModified());
+    ASSERT_TRUE(fs::exists(base + ".bim"));
+    MapState back;
+    ReadMapFile(back, base + ".bim");
+    ASSERT_EQ(back.ObjectList.size(), 3u);
+    EXPECT_EQ(back.ObjectList[1]->Layer, 6);
+
+    QTemporaryDir elsewhere;
+    const std::string copy = elsewhere.path().toStdString() + "/copy.bim";
+    const std::string title = window->windowTitle().toStdString();
+    ui.saveNames.push_back(copy);
+    A("SaveAs1")->trigger();
+    EXPECT_EQ(ws().map.MapFileName, copy);
+    EXPECT_EQ(window->windowTitle().toStdString(), title);
+    std::vector<std::string> written;
+    for (const auto& e : fs::directory_iterator(elsewhere.path().toStdString()))
+        written.push_back(e.path().filename().string());
+    EXPECT_EQ(written, std::vector<std::string>{"copy.bim"});
+
+    // Saving a name without the map extension writes the ".bim" of that name.
+    const std::string plain = elsewhere.path().toStdString() + "/plain";
+    ui.saveNames.push_back(plain);
+    A("SaveAs1")->trigger();
+    EXPECT_EQ(ws().map.MapFileName, plain + ".bim");
+    EXPECT_TRUE(fs::exists(plain + ".bim"));
+}
+
+TEST_F(MainWindowTest, SavingAnEmptyMapWritesNothingAndWithoutANameAsksForOne) {
+    const std::string base = scratch.Path("empty");
+    WriteMap(base, 0, true);  // an orientation but no objects
+    WriteBytes(base + ".bim", std::string("\xff\xff\xff\xff\xff\xff\xff\xff", 8));
+    Open(base + ".bim");
+    const auto stamp = fs::last_write_time(base + ".bim");
+    A("SaveFile")->trigger();
+    EXPECT_EQ(fs::last_write_time(base + ".bim"), stamp);
+    EXPECT_FALSE(fs::exists(base + ".bim.bak"));
+
+    Make(scratch.ProgramDir());
+    A("SaveFile")->trigger();  // no map and the dialog cancelled: nothing at all
+    EXPECT_TRUE(ws().map.MapFileName.empty());
+}
+
+TEST_F(MainWindowTest, UnsavedChangesAreNeverLostSilently) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 3, true);
+    Open(base + ".bim");
+    EXPECT_TRUE(window->close());  // nothing changed: no question
+    EXPECT_TRUE(ui.questions.empty());
+
+    Make(scratch.ProgramDir());
+    Open(base + ".bim");
+    ws().map.ObjectList.pop_back();
+    window->SetModified(true);
+
+    ui.saveAnswers = {SaveAnswer::Cancel};
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(ui.questions.size(), 1u);
+    EXPECT_TRUE(window->IsModified());
+
+    // Opening another map asks too; Cancel keeps the open one.
+    const std::string other = scratch.Path("other");
+    WriteMap(other, 1, true);
+    ui.saveAnswers = {SaveAnswer::Cancel};
+    Open(other + ".bim");
+    EXPECT_EQ(ui.questions.size(), 2u);
+    EXPECT_EQ(ws().map.MapFileName, base + ".bim");
+    EXPECT_EQ(ws().map.ObjectList.size(), 2u);
+
+    // Yes saves before the other map is opened.
+    ui.saveAnswers = {SaveAnswer::Yes};
+    Open(other + ".bim");
+    EXPECT_EQ(ws().map.MapFileName, other + ".bim");
+    MapState back;
+    ReadMapFile(back, base + ".bim");
+    EXPECT_EQ(back.ObjectList.size(), 2u);
+
+    // No discards and closes.
+    ws().map.ObjectList.clear();
+    window->SetModified(true);
+    ui.saveAnswers = {SaveAnswer::No};
+    EXPECT_TRUE(window->close());
+    MapState unchanged;
+    ReadMapFile(unchanged, other + ".bim");
+    EXPECT_EQ(unchanged.ObjectList.size(), 1u);
+}
+
+TEST_F(MainWindowTest, AnsweringYesWithoutAMapNameAndCancellingTheDialogKeepsTheWindow) {
+    ws().map.ObjectList.push_back(Line(0, 41, {{0, 0}, {1, 1}}));
+    window->SetModified(true);
+    ui.saveAnswers = {SaveAnswer::Yes};
+    EXPECT_FALSE(window->close());  // the save dialog is cancelled: nothing was saved
+    EXPECT_TRUE(window->IsModified());
+    ui.saveAnswers = {SaveAnswer::No};
+    EXPECT_TRUE(window->close());
+}
+
+void WriteRaster(const std::string& path, const char* format, int w, int h) {
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(qRgb(200, 180, 120));
+    for (int y = 0; y < h; ++y) img.setPixel(y % w, y, qRgb(20, 40, 60));
+    ASSERT_TRUE(img.save(QString::fromStdString(path), format, 95));
+}
+
+TEST_F(MainWindowTest, LoadingABmpOrJpegSheetMakesItTheDrawingSurface) {
+    for (auto [name, format] : {std::pair{"sheet.bmp", "BMP"}, std::pair{"scan.jpg", "JPEG"}}) {
+        SCOPED_TRACE(name);
+        Make(scratch.ProgramDir());
+        const std::string path = scratch.Path(name);
+        WriteRaster(path, format, 320, 200);
+        ui.rasterNames.push_back(path);
+        A("OpenRastr")->trigger();
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_EQ(window->Picture().size(), QSize(320, 200));
+        EXPECT_TRUE(ws().view.RasterMode);
+        EXPECT_TRUE(A("VectButton")->isChecked());
+        EXPECT_TRUE(A("ImageProp")->isEnabled());
+        EXPECT_TRUE(A("OrntMenu")->isVisible());
+        EXPECT_EQ(ws().map.MapFileName, path);
+        EXPECT_EQ(window->windowTitle().toStdString(), "TRAVIK - Векторизатор " + path);
+        A("ImageProp")->trigger();
+        ASSERT_EQ(ui.imageProperties.size(), 1u);
+        EXPECT_EQ(ui.imageProperties[0], std::make_pair(320, 200));
+        // A pixel of the sheet itself (JPEG is lossy: near the colour it was saved with).
+        QColor c = window->Picture().pixelColor(300, 10);
+        EXPECT_NEAR(c.red(), 200, 6);
+        EXPECT_NEAR(c.blue(), 120, 6);
+    }
+}
+
+TEST_F(MainWindowTest, SavingAfterARasterWritesTheMapBesideIt) {
+    const std::string path = scratch.Path("sheet.bmp");
+    WriteRaster(path, "BMP", 64, 48);
+    ui.rasterNames.push_back(path);
+    A("OpenRastr")->trigger();
+    ws().map.ObjectList.push_back(Line(0, 41, {{0, 0}, {1, 1}}));
+    ws().map.ObjectCounter = 0;
+    A("SaveFile")->trigger();
+    EXPECT_TRUE(fs::exists(scratch.Path("sheet.bim")));
+    EXPECT_EQ(ws().map.MapFileName, scratch.Path("sheet.bim"));
+}
+
+TEST_F(MainWindowTest, ANonPictureEmptiesTheImageAndIsReported) {
+    const std::string path = scratch.Path("junk.bmp");
+    WriteBytes(path, "not a picture");
+    ui.rasterNames.push_back(path);
+    A("OpenRastr")->trigger();
+    EXPECT_TRUE(window->Picture().isNull());
+    EXPECT_TRUE(ws().view.RasterMode);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find(path), std::string::npos);
+
+    // Cancelling the dialog keeps the name and sets the title again.
+    window->OpenRastrClick();
+    EXPECT_EQ(ws().map.MapFileName, path);
+}
+
+TEST_F(MainWindowTest, RedrawOverARasterPutsTheSheetBackFirstSoNothingLeavesAGhost) {
+    const std::string raster = scratch.Path("sheet.bmp");
+    WriteRaster(raster, "BMP", 300, 200);
+    ui.rasterNames.push_back(raster);
+    A("OpenRastr")->trigger();
+    const QImage sheet = window->Picture().copy();
+    // What an object drew on the sheet before it was moved or deleted.
+    Canvas* canvas = window->editor().DrawCanvas();
+    ASSERT_NE(canvas, nullptr);
+    canvas->SetPenMode(PenMode::Copy);
+    canvas->SetPenColor(0x0000FF);
+    canvas->SetPenWidth(3);
+    canvas->MoveTo(10, 10);
+    canvas->LineTo(250, 150);
+    EXPECT_NE(window->Picture(), sheet);
+    window->Redraw();
+    EXPECT_EQ(window->Picture(), sheet);
+
+    // Switched off, the redraw fills the picture white; on again, the sheet comes back.
+    A("VectButton")->trigger();
+    EXPECT_FALSE(ws().view.RasterMode);
+    EXPECT_FALSE(A("OrntMenu")->isVisible());
+    window->Redraw();
+    EXPECT_EQ(window->Picture().pixel(150, 100), qRgb(255, 255, 255));
+    A("VectButton")->trigger();
+    EXPECT_TRUE(ws().view.RasterMode);
+    EXPECT_TRUE(A("VectButton")->isChecked());
+    window->Redraw();
+    EXPECT_EQ(window->Picture(), sheet);
+}
+
+TEST_F(MainWindowTest, DraggingThePictureScrollsItUnderTheMouse) {
+    const std::string raster = scratch.Path("big.bmp");
+    WriteRaster(raster, "BMP", 3000, 2000);
+    window->resize(800, 600);
+    window->show();
+    ui.rasterNames.push_back(raster);
+    A("OpenRastr")->trigger();
+    QApplication::processEvents();
+    QScrollBar* h = window->ScrollBox1->horizontalScrollBar();
+    QScrollBar* v = window->ScrollBox1->verticalScrollBar();
+    h->setValue(500);
+    v->setValue(400);
+    A("MoveRastrButton")->trigger();
+    EXPECT_TRUE(window->editor().modes.ImageDragMode);
+    window->ImageMouseDown(Qt::LeftButton, 900, 700);
+    EXPECT_TRUE(window->editor().modes.ImageDragging);
+    window->ImageMouseMove(950, 720);  // the picture follows: 50 right, 20 down
+    EXPECT_EQ(h->value(), 450);
+    EXPECT_EQ(v->value(), 380);
+    window->ImageMouseUp(Qt::LeftButton, 950, 720);
+    EXPECT_FALSE(window->editor().modes.ImageDragging);
+    window->ImageMouseMove(1000, 800);
+    EXPECT_EQ(h->value(), 450);
+    EXPECT_EQ(Panel1(2), "1000,800");
+    A("MoveRastrButton")->trigger();
+    EXPECT_FALSE(window->editor().modes.ImageDragMode);
+    EXPECT_FALSE(A("MoveRastrButton")->isChecked());
+}
+
+TEST_F(MainWindowTest, ChoosingSemanticsKeepsTheLayerForTheSameCodeAndDropsItForAnother) {
+    window->SelectSemantics();  // nothing chosen yet
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Семантика не выбрана");
+
+    window->ComboBox1->setCurrentIndex(2);
+    window->SelectSemantics();
+    EXPECT_EQ(ws().sel.CurrentSemCode, 41);
+    EXPECT_EQ(ws().sel.CurrentPenColor, 255u);
+    EXPECT_EQ(ws().sel.CurrentPenWidth, 3);
+
+    ui.layerChoices.push_back({LayerButton::Ok, 4, ObjectLayerNames()[4]});
+    A("SloyShowButton")->trigger();
+    EXPECT_EQ(ws().sel.CurrentLayer, 4);
+    EXPECT_EQ(Panel2(0), "Слой: Гидрография и гидротехнические сооружения");
+
+    window->SelectSemantics();  // the same entry again
+    EXPECT_EQ(ws().sel.CurrentLayer, 4);
+    EXPECT_EQ(Panel2(0), "Слой: Гидрография и гидротехнические сооружения");
+
+    window->ComboBox1->setCurrentIndex(3);
+    window->SelectSemantics();
+    EXPECT_EQ(ws().sel.CurrentSemCode, 51);
+    EXPECT_EQ(ws().sel.CurrentLayer, -1);
+    EXPECT_EQ(Panel2(0), "");
+}
+
+TEST_F(MainWindowTest, SwitchingTheScaleRangeReloadsTheBoxAndForgetsTheCode) {
+    window->ComboBox1->setCurrentIndex(0);
+    window->SelectSemantics();
+    ASSERT_EQ(ws().sel.CurrentSemCode, 31);
+    A("Escale10")->trigger();
+    EXPECT_EQ(ws().ScaleRange, 10);
+    EXPECT_TRUE(A("Escale10")->isChecked());
+    EXPECT_FALSE(A("Escale5")->isChecked());
+    EXPECT_EQ(ws().sel.CurrentSemCode, -1);
+    EXPECT_EQ(ws().SemanticsFileName, scratch.Path("sem100n.smn"));
+    EXPECT_EQ(ws().PicturesFileName, scratch.Path("sem100n.ris"));
+    ASSERT_EQ(window->ComboBox1->count(), 2);
+    EXPECT_EQ(window->ComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(window->ComboBox1->currentText().isEmpty());
+    A("Escale5")->trigger();
+    EXPECT_EQ(ws().ScaleRange, 5);
+    EXPECT_EQ(window->ComboBox1->count(), 4);
+
+    // A range whose files are gone: reported, and the check marks stay with the range in use.
+    std::filesystem::remove(scratch.Path("sem100n.ris"));
+    A("Escale10")->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find("sem100n.ris"), std::string::npos);
+    EXPECT_EQ(ws().ScaleRange, 5);
+    EXPECT_TRUE(A("Escale5")->isChecked());
+    EXPECT_FALSE(A("Escale10")->isChecked());
+}
+
+TEST_F(MainWindowTest, TheSemanticsItemShowsAndHidesTheBoxAndKeepsTheCode) {
+    window->ComboBox1->setCurrentIndex(1);
+    window->SelectSemantics();
+    A("SemnShow")->trigger();
+    EXPECT_FALSE(A("SemnShow")->isChecked());
+    EXPECT_TRUE(window->ComboBox1->isHidden());
+    EXPECT_EQ(ws().sel.CurrentSemCode, 3101);
+    A("SemnShow")->trigger();
+    EXPECT_FALSE(window->ComboBox1->isHidden());
+}
+
+TEST_F(MainWindowTest, TheLayerDialogSetsClearsOrKeepsTheLayer) {
+    ui.layerChoices = {{LayerButton::Ok, 6, ObjectLayerNames()[6]},
+                       {LayerButton::Ok, -1, ""},
+                       {LayerButton::Dismissed, -1, ""},
+                       {LayerButton::Close, -1, ""}};
+    A("SloyShowButton")->trigger();
+    EXPECT_EQ(ws().sel.CurrentLayer, 6);
+    EXPECT_EQ(Panel2(0), "Слой: Растительный покров и грунты ");
+    A("SloyShowButton")->trigger();  // OK with nothing selected: no layer, the name stays
+    EXPECT_EQ(ws().sel.CurrentLayer, -1);
+    EXPECT_EQ(ws().sel.CurrentLayerName, "Растительный покров и грунты ");
+    A("SloyShowButton")->trigger();  // closed by its frame: nothing changes
+    EXPECT_EQ(ws().sel.CurrentLayer, -1);
+    A("SloyShowButton")->trigger();  // "&Close"
+    EXPECT_EQ(ws().sel.CurrentLayerName, "");
+    EXPECT_EQ(Panel2(0), "Слой: ");
+    EXPECT_EQ(ui.layerDialogCurrent, (std::vector<int>{-1, 6, -1, -1}));
+}
+
+TEST_F(MainWindowTest, ChangingTheLayerOfTheFoundObjectMarksTheMapChanged) {
+    ws().map.ObjectList.push_back(Line(0, 41, {{0, 0}, {1, 1}}));
+    ws().map.CurrentObject = ws().map.ObjectList[0].get();
+    window->EnableObjectCommands(true);
+    EXPECT_TRUE(A("SloiChangeMenu")->isEnabled());
+    ws().sel.CurrentLayer = 2;
+    A("SloiChangeMenu")->trigger();
+    EXPECT_EQ(ws().map.ObjectList[0]->Layer, 2);
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_FALSE(A("SloiChangeMenu")->isEnabled());
+    ui.saveAnswers = {SaveAnswer::No};
+}
+
+TEST(SloiObjFrmTest, TheDialogListsTheEightLayersAndAnswersItsButtons) {
+    App();
+    {
+        TSloiObjFrm dialog;
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Слои");
+        ASSERT_EQ(dialog.ListBox1->count(), 8);
+        EXPECT_EQ(dialog.ListBox1->item(0)->text().toStdString(),
+                  "Математическая основа и геодезические пункты");
+        EXPECT_EQ(dialog.ListBox1->item(7)->text().toStdString(), "Границы и ограждения");
+        dialog.Select(2);
+        dialog.BitBtn1->click();
+        EXPECT_EQ(dialog.Choice().Button, LayerButton::Ok);
+        EXPECT_EQ(dialog.Choice().Index, 2);
+        EXPECT_EQ(dialog.Choice().Name, "Пром. сельхоз. и соцкульт. объекты");
+    }
+    {
+        TSloiObjFrm dialog;
+        dialog.Select(-1);
+        dialog.BitBtn1->click();
+        EXPECT_EQ(dialog.Choice().Button, LayerButton::Ok);
+        EXPECT_EQ(dialog.Choice().Index, -1);
+    }
+    {
+        TSloiObjFrm dialog;
+        dialog.Select(5);
+        EXPECT_EQ(dialog.BitBtn2->text().toStdString(), "&Close");
+        dialog.BitBtn2->click();
+        EXPECT_EQ(dialog.Choice().Button, LayerButton::Close);
+    }
+    {
+        TSloiObjFrm dialog;
+        dialog.reject();  // Esc or the frame
+        EXPECT_EQ(dialog.Choice().Button, LayerButton::Dismissed);
+    }
+}
+
+TEST_F(MainWindowTest, CalendarCursorsBlinkingAndTheAboutBox) {
+    A("CalndrButton")->trigger();
+    EXPECT_FALSE(window->MonthCalendar1->isHidden());
+    EXPECT_EQ(window->MonthCalendar1->selectedDate(), QDate::currentDate());
+    A("CalndrButton")->trigger();
+    EXPECT_TRUE(window->MonthCalendar1->isHidden());
+
+    A("CursCrois")->trigger();
+    EXPECT_EQ(window->Image->cursor().shape(), Qt::BitmapCursor);
+    A("CursDefault")->trigger();
+    EXPECT_EQ(window->Image->cursor().shape(), Qt::ArrowCursor);
+
+    A("AboutButton")->trigger();
+    EXPECT_EQ(ui.aboutBoxes, 1);
+
+    ws().display.BlinkPhase = 15;
+    window->Timer1Timer();
+    EXPECT_EQ(ws().display.BlinkPhase, 16);
+    window->Timer1Timer();
+    EXPECT_EQ(ws().display.BlinkPhase, 1);
+}
+
+TEST_F(MainWindowTest, BlinkingDrawsTheFoundObjectRedThenYellowSkippingHiddenVertices) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 0, true);
+    Open(base + ".bim");
+    ws().map.ObjectList.push_back(Line(0, 41, {{0, 0}, {1, 1}}));
+    ws().map.CurrentObject = ws().map.ObjectList[0].get();
+    ws().map.PointList = {{10, 10}, {-5, 40}, {60, 10}};
+    A("BlickButton")->trigger();
+    ws().display.BlinkPhase = 0;
+    window->Timer1Timer();  // phase 1: red
+    EXPECT_EQ(window->Picture().pixel(35, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(window->Picture().pixel(2, 25), qRgb(255, 255, 255));  // no line to x <= 0
+    window->Timer1Timer();                                           // phase 2: yellow
+    EXPECT_EQ(window->Picture().pixel(35, 10), qRgb(255, 255, 0));
+}
+
+TEST_F(MainWindowTest, KeysScrollThePictureByTheClientSizeOrByEightPixels) {
+    const std::string raster = scratch.Path("big.bmp");
+    WriteRaster(raster, "BMP", 4000, 3000);
+    window->resize(800, 600);
+    window->show();
+    ui.rasterNames.push_back(raster);
+    A("OpenRastr")->trigger();
+    QApplication::processEvents();
+    QScrollBar* h = window->ScrollBox1->horizontalScrollBar();
+    QScrollBar* v = window->ScrollBox1->verticalScrollBar();
+    window->FormKeyDown(Qt::Key_PageDown);
+    EXPECT_EQ(v->value(), window->ClientHeight());
+    window->FormKeyDown(Qt::Key_Down);
+    EXPECT_EQ(v->value(), window->ClientHeight() + 8);
+    window->FormKeyDown(Qt::Key_End);
+    EXPECT_EQ(h->value(), window->ClientWidth());
+    window->FormKeyDown(Qt::Key_Left);
+    EXPECT_EQ(h->value(), window->ClientWidth() - 8);
+    window->FormKeyDown(Qt::Key_Home);
+    window->FormKeyDown(Qt::Key_Home);
+    EXPECT_EQ(h->value(), 0);  // held within the range
+}
+
+}  // namespace
+}  // namespace travik::test
