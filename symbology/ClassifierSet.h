@@ -1,0 +1,28 @@
+// The classifier set of a scale range: the .smn and .ris files in the program's folder and
+// the switch between the two ranges (also the start-up load, which is the switch to 5).
+#pragma once
+
+#include <string>
+
+namespace travik {
+
+struct Classifier;
+class PictureFile;
+struct Workspace;
+
+inline constexpr int kLargeScaleRange = 5;   // 1:500 - 1:5000
+inline constexpr int kSmallScaleRange = 10;  // 1:10 000 - 1:500 000
+
+// programDir + "/sem5n.smn" or "/sem100n.smn" (range 5 or anything else).
+std::string ClassifierFileFor(const std::string& programDir, int scaleRange);
+// programDir + "/sem5n.ris" or "/sem100n.ris".
+std::string PicturesFileFor(const std::string& programDir, int scaleRange);
+
+// Makes `scaleRange` the range in use, in this order: PicturesFileName, no semantics chosen
+// (CurrentSemCode -1), the pictures read anew, SemanticsFileName, the classifier read anew,
+// ScaleRange. A file that cannot be read throws TravikError and the later steps do not run:
+// the pictures (or the classifier) concerned are left empty, as their reading started by
+// discarding them. The current pen and brush keep their values.
+void SwitchScaleRange(Workspace& ws, int scaleRange, Classifier& classifier, PictureFile& pictures);
+
+}  // namespace travik
