@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,32 @@ public:
     // Window-wide operations.
     void ResetModes();
 
+    // Menu "Узлы". The window asks for the file of "Сохранить как..." and "Загрузить"
+    // and hands the chosen path on; "Сохранить" without a map name is its "Сохранить как...".
+    void CreaUzlsClick();                           // "Создать"
+    void ShowUzlsClick(int lineThickness);          // "Показать"
+    void SaveUzlsClick();                           // "Сохранить"
+    void SaveUzlsAsClick(const std::string& path);  // "Сохранить как..."
+    void ChangeUzlClick();                          // "Переместить"
+    void LoadUzls1Click(const std::string& path);   // "Загрузить"
+    void OtmenaUzlMenuClick();                      // "Отмена"
+    void VosstanUzelsClick();                       // "Восстановить узлы"
+
+    // Menu "Названия"; `show` is the tick of "Названия карты".
+    void NazvaniaClick();             // the menu's title
+    void CreaNazvClick();             // "Создать"
+    void VyvNazvClick(bool show);     // "Вывести"
+    void MoveNazvClick();             // "Переместить"
+    void DelNazvClick();              // "Удалить"
+    void KorrNazvClick();             // "Корректировать"
+    void DisplDeletClick(bool show);  // "Убрать с экрана"
+    void SaveNazClick();              // "Сохранить названия"
+    void CancelNazClick();            // "Отмена"
+
+    // The name being placed: made by "Создать" of the names, owned here until it is
+    // finished and joins NameList (CurrentName points to it meanwhile).
+    std::unique_ptr<TNazv> NewName;
+
     // Commands of the menu "Редактор" on the found object (CurrentObject, PointList).
     void DeleteButtonClick();     // "Удалить объект"
     void ChangeButtonClick();     // "Переместить объект"
@@ -173,6 +200,12 @@ private:
     bool RowNameCorrect(MouseButton b);
     bool RowImageDrag(MouseButton b);
     bool RowBoundaryLine(MouseButton b);
+
+    // Nodes and names: the pieces their rows and commands share.
+    void DrawTiedObjects(int nodeNumber, bool erase);
+    void FinishName();
+    void DropNewName();
+    void PaintName(const TNazv& name, bool hidden);
 
     // Feedback of the editing operations while the mouse moves.
     void RotatePreview(TGn mouse);

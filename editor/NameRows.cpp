@@ -1,0 +1,275 @@
+// Map names in the editor: placing a new name point by point, deleting, moving and
+// correcting one found under the press, and the commands of the menu "Названия".
+#include <algorithm>
+
+#include "editor/Editor.h"
+#include "editor/NamePick.h"
+#include "model/NamesFile.h"
+#include "model/View.h"
+#include "platform/Canvas.h"
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+#include "symbology/Names.h"
+
+namespace travik {
+
+namespace {
+
+constexpr TColor kBlack = 0;
+
+}  // namespace
+
+// The name in its font, or in white (painted out) while `hidden`; NamesHidden is put back.
+void Editor::PaintName(const TNazv& name, bool hidden) {
+    if (!canvas_) return;
+    const bool was = ws.display.NamesHidden;
+    ws.display.NamesHidden = hidden || was;
+    canvas_->SetPenMode(PenMode::Copy);
+    DrawName(*canvas_, ws, name);
+    ws.display.NamesHidden = was;
+}
+
+void Editor::DropNewName() {
+    if (NewName && ws.map.CurrentName == NewName.get()) ws.map.CurrentName = nullptr;
+    NewName.reset();
+}
+
+// The right press of row 22: the texts from the dialog, the default font, and the name
+// joins the map. One point gives no line to write along, so the name is not finished.
+void Editor::FinishName() {
+    const int n = std::min<int>(click.ClickCount, static_cast<int>(click.WorkPixels.size()));
+    if (!NewName) return;
+    if (n < 2) {
+        ui.Message("Название не создано: укажите не менее двух точек.");
+        return;
+    }
+    // The segments the rubber line left between the points go before the text is written.
+    if (canvas_) {
+        canvas_->SetPenMode(PenMode::NotXor);
+        for (int i = 0; i < n; ++i) {
+            const TGn to = i + 1 < n ? click.WorkPixels[i + 1] : TGn{click.ClickX, click.ClickY};
+            canvas_->MoveTo(click.WorkPixels[i].x, click.WorkPixels[i].y);
+            canvas_->LineTo(to.x, to.y);
+        }
+        canvas_->SetPenMode(PenMode::Copy);
+    }
+
+    NameDialogData texts;
+    texts.NameLayer = NewName->NameLayer;
+    const bool ok = ui.TVvodNaz(texts);
+    NewName->NameLayer = texts.NameLayer;
+    modes.NameCreateMode = false;
+    click.ClickCount = 0;
+    click.WorkPixels.clear();
+    ui.Prompt("");
+    if (!ok) {
+        DropNewName();
+        ui.Repaint();
+        return;
+    }
+    NewName->OldName = texts.OldName;
+    NewName->NewName = texts.NewName;
+    ApplyDefaultFont(ws, *NewName, canvas_);
+    TNazv& name = *NewName;
+    AddName(ws.map, std::move(NewName));
+    PaintName(name, false);
+    ui.Repaint();
+}
+
+// Row 22.
+bool Editor::RowNameCreate(MouseButton b) {
+    if (!modes.NameCreateMode) return false;
+    if (b == MouseButton::Right && click.ClickCount > 0) {
+        FinishName();
+        return true;
+    }
+    if (!NewName) {
+        NewName = CreateName();
+        ws.map.CurrentName = NewName.get();
+    }
+    const TGn press{click.ClickX, click.ClickY};
+    NewName->Points.push_back(ScreenToWorld(ws.view, press));
+    click.WorkPixels.resize(click.ClickCount);
+    click.WorkPixels.push_back(press);
+    ++click.ClickCount;
+    return true;
+}
+
+// Row 23.
+bool Editor::RowNameDelete(MouseButton) {
+    if (!modes.NameDeleteMode) return false;
+    const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
+    if (!hit.Found) {
+        ui.Message("Название не найдено");
+        return true;
+    }
+    PaintName(*ws.map.CurrentName, true);
+    RemoveName(ws.map);
+    modes.NameDeleteMode = false;
+    ui.Prompt("Удалено.");
+    ui.Repaint();
+    return true;
+}
+
+// Row 24: the pick, then the press that gives the new place.
+bool Editor::RowNameMove(MouseButton) {
+    if (!modes.NameMoveMode) return false;
+    if (EditState == Idle) {
+        const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
+        if (!hit.Found) {
+            ui.Message("Название не найдено");
+            return true;
+        }
+        click.SavedPixel = hit.Pixel;
+        click.ClickCount = 0;
+        EditState = NamePicked;
+        ui.Prompt("Укажите новое место названия");
+        return true;
+    }
+    if (EditState != NamePicked || click.ClickCount != 0) return false;
+    TNazv* name = ws.map.CurrentName;
+    if (name) {
+        // The whole name shifts by the ground distance between the two pixels, so that the
+        // points keep their exact relative positions.
+        const TXY from = ScreenToWorld(ws.view, click.SavedPixel);
+        const TXY to = ScreenToWorld(ws.view, TGn{click.ClickX, click.ClickY});
+        PaintName(*name, true);
+        for (TXY& p : name->Points) {
+            p.X += to.X - from.X;
+            p.Y += to.Y - from.Y;
+        }
+        PaintName(*name, false);
+    }
+    click.ClickCount = 1;
+    modes.NameMoveMode = false;
+    EditState = NameMoved;
+    ui.Prompt("");
+    ui.Repaint();
+    return true;
+}
+
+// Row 25.
+bool Editor::RowNameCorrect(MouseButton) {
+    if (!modes.NameCorrectMode) return false;
+    const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
+    if (!hit.Found) {
+        ui.Message("Название не найдено");
+        return true;
+    }
+    TNazv& name = *ws.map.CurrentName;
+    NameDialogData texts{name.OldName, name.NewName, name.NameLayer};
+    const bool ok = ui.TVvodNaz(texts);
+    name.NameLayer = texts.NameLayer;
+    if (ok) {
+        PaintName(name, true);
+        name.OldName = texts.OldName;
+        name.NewName = texts.NewName;
+        PaintName(name, false);
+        ui.Repaint();
+    }
+    modes.NameCorrectMode = false;
+    ui.Prompt("");
+    return true;
+}
+
+void Editor::NazvaniaClick() {
+    ResetModes();
+    ws.display.BlinkOn = false;
+    modes.FindMode = false;
+    ui.SetButtonDown(UiButton::BlickButton, false);
+    ui.SetButtonDown(UiButton::FindButton, false);
+    EditState = Idle;
+    ui.SetStatus1(5, "");
+}
+
+void Editor::CreaNazvClick() {
+    ResetModes();
+    click.ClickCount = 0;
+    click.WorkPixels.clear();
+    modes.NameCreateMode = true;
+    DropNewName();
+    NewName = CreateName();
+    ws.map.CurrentName = NewName.get();
+    if (canvas_) canvas_->SetFontColor(kBlack);
+    ui.Prompt("Укажите местоположение названия.");
+}
+
+void Editor::VyvNazvClick(bool show) {
+    if (ws.map.NamesFileName.empty()) {
+        ui.Message("Нет файла названий.");
+        return;
+    }
+    if (!canvas_) return;
+    canvas_->SetPenMode(PenMode::Copy);
+    canvas_->SetFontColor(kBlack);
+    ui.SetCursor(UiCursor::HourGlass);
+    DrawNames(*canvas_, ws, show);
+    ui.SetCursor(UiCursor::Default);
+    ui.Repaint();
+}
+
+void Editor::MoveNazvClick() {
+    ResetModes();
+    modes.NameMoveMode = true;
+    EditState = Idle;
+    ui.Prompt("Укажите название.");
+}
+
+void Editor::DelNazvClick() {
+    ResetModes();
+    modes.NameDeleteMode = true;
+    click.ClickCount = 0;
+    ui.Prompt("Укажите название.");
+}
+
+void Editor::KorrNazvClick() {
+    ResetModes();
+    modes.NameCorrectMode = true;
+    ui.Prompt("Укажите название.");
+}
+
+// The first use paints every name out in white, the second brings them back.
+void Editor::DisplDeletClick(bool show) {
+    if (ws.map.NamesFileName.empty()) {
+        ui.Message("Нет имени файла.");
+        return;
+    }
+    ws.display.NamesHidden = !ws.display.NamesHidden;
+    if (!canvas_) return;
+    canvas_->SetPenMode(PenMode::Copy);
+    DrawNames(*canvas_, ws, show);
+    ui.Repaint();
+}
+
+void Editor::SaveNazClick() {
+    MapState& map = ws.map;
+    if (map.NamesFileName.empty()) {
+        // Without a map there is no folder and base name to put the names file beside.
+        if (map.MapFileName.empty()) {
+            ui.Message("Нет имени файла.");
+            return;
+        }
+        map.NamesFileName = ChangeFileExt(map.MapFileName, ".nzm");
+    }
+    map.NamesFileName = ChangeFileExt(map.NamesFileName, ".nzm");
+    if (map.NameList.empty()) return;
+    ui.SetCursor(UiCursor::HourGlass);
+    try {
+        WriteNamesFile(map, map.NamesFileName);
+    } catch (const TravikError& e) {
+        ui.SetCursor(UiCursor::Default);
+        ui.Message(e.what());
+        return;
+    }
+    ui.SetCursor(UiCursor::Default);
+}
+
+void Editor::CancelNazClick() {
+    ResetModes();
+    click.ClickCount = 0;
+    click.WorkPixels.clear();
+    DropNewName();
+    ui.SetStatus1(5, "");
+}
+
+}  // namespace travik
