@@ -121,7 +121,11 @@ void PictureFile::Load(const std::string& path) {
     // The stamp is taken before reading, so a write during the read is seen next time.
     const std::optional<Stamp> stamp = StampOf(path);
     std::vector<PictureRecord> records = ReadPictureRecords(ReadWholeFile(path), path);
-    index_ = BuildPictureIndex(records);
+    PictureIndex index = BuildPictureIndex(records);
+    std::unordered_map<std::int32_t, std::int32_t> firstByCode;
+    for (const PictureIndexEntry& e : index) firstByCode.emplace(e.Code, e.Record);
+    index_ = std::move(index);
+    firstByCode_ = std::move(firstByCode);
     records_ = std::move(records);
     path_ = path;
     stamp_ = stamp.value_or(Stamp{});
@@ -140,11 +144,12 @@ void PictureFile::Clear() {
     stamp_ = {};
     records_.clear();
     index_.clear();
+    firstByCode_.clear();
 }
 
 const PictureRecord* PictureFile::Find(std::int32_t code) const {
-    const std::optional<std::int32_t> i = FindPicture(index_, code);
-    return i ? &records_[static_cast<std::size_t>(*i)] : nullptr;
+    const auto it = firstByCode_.find(code);
+    return it == firstByCode_.end() ? nullptr : &records_[static_cast<std::size_t>(it->second)];
 }
 
 }  // namespace travik

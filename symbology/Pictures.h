@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/Obj.h"
@@ -105,6 +106,8 @@ private:
     Stamp stamp_;
     std::vector<PictureRecord> records_;
     PictureIndex index_;
+    // code -> record number of its first indexed record: a redraw looks up every point.
+    std::unordered_map<std::int32_t, std::int32_t> firstByCode_;
 };
 
 }  // namespace travik

@@ -138,6 +138,13 @@ TEST(PictureIndexTest, OnlyTheFirst900RecordsAreIndexed) {
     EXPECT_EQ(index[899].Record, 899);
     EXPECT_EQ(FindPicture(index, 1899), 899);
     EXPECT_EQ(FindPicture(index, 1900), std::nullopt);  // the 901st record
+
+    TempDir dir;
+    WritePicturesFile(dir.file("many.ris"), records);
+    const PictureFile file(dir.file("many.ris"));
+    EXPECT_EQ(file.Records().size(), 901u);
+    EXPECT_NE(file.Find(1899), nullptr);
+    EXPECT_EQ(file.Find(1900), nullptr);
 }
 
 TEST(PictureIndexTest, EarliestRecordOfACodeWins) {
