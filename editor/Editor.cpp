@@ -2,7 +2,12 @@
 // the rubber-band feedback, and the keys.
 #include "editor/Editor.h"
 
+#include "editor/Create.h"
+#include "model/HitTest.h"
+#include "model/Measure.h"
 #include "platform/Canvas.h"
+#include "platform/Codec.h"
+#include "symbology/Classifier.h"
 
 namespace travik {
 
@@ -86,6 +91,77 @@ bool Editor::RowZoom(MouseButton b) {
     return true;
 }
 
+// Row 21: the find tool. With "Найти следующий объект" armed, a second search continues
+// after the object the first one stopped at, and its result is the one that counts.
+bool Editor::RowFind(MouseButton b) {
+    if (!modes.FindMode || b != MouseButton::Left) return false;
+    TObj* const before = ws.map.CurrentObject;
+    const TGn press{click.ClickX, click.ClickY};
+    TGn at = press;
+    ObjectHit hit = FindObjectAt(ws, at);
+    if (modes.FindNextMode) {
+        // The second search looks at the pixel pressed, not where the first hit moved it.
+        at = press;
+        hit = FindNextObjectAt(ws, at, hit.Object);
+        modes.FindNextMode = false;
+    }
+    click.FoundNumber = hit.Number;
+    if (!hit) {
+        ui.Message("Объект не найден");
+        ws.map.PointList.clear();
+        ws.map.CurrentObject = before;
+        return true;
+    }
+    ws.map.CurrentObject = hit.Object;
+    click.PickIndex = hit.Index;
+    click.ClickX = at.x;
+    click.ClickY = at.y;
+    ui.EnableObjectCommands(true);
+    ui.SetButtonDown(UiButton::BlickButton, true);
+    ws.display.BlinkOn = true;
+    ShowObjectInfo();
+    return true;
+}
+
+void Editor::FindButtonClick() {
+    modes.FindMode = true;
+    modes.VertexMoveMode = false;
+    modes.VertexDeleteMode = false;
+    modes.FragmentDeleteMode = false;
+    modes.MeasureMode = false;
+    modes.FindNextMode = false;
+    ui.SetButtonDown(UiButton::FindButton, true);
+    if (canvas_) canvas_->SetPenWidth(1);
+}
+
+void Editor::ShowObjectInfo() {
+    const TObj* obj = ws.map.CurrentObject;
+    if (!obj) return;
+    ui.SetStatus1(5, "");
+    ui.SetStatus1(4, "");
+    if (!classifier_) return;
+    // The first line with the code, compared as the name lookup compares it.
+    const std::string* line = nullptr;
+    for (const std::string& l : classifier_->Lines) {
+        if (ParseClassifierInt(leftChars(ClassifierField(l, 1), 4)) == obj->SemCode) {
+            line = &l;
+            break;
+        }
+    }
+    const std::optional<std::string> name = SemanticName(*classifier_, obj->SemCode);
+    if (!line || !name) return;
+    ui.SetStatus1(4, *name + "  " + leftChars(ClassifierField(*line, 1), 4));
+    ui.SetStatus1(5, LengthAreaText(Measure(*obj)));
+    ui.SetStatus1(3, obj->Text);
+    ui.SetStatus2(2, "Слой=" + std::to_string(obj->Layer));
+    ui.SetStatus2(3, "ID=" + std::to_string(obj->Number));
+    std::string chars;
+    for (const TChars& c : obj->Chars) chars += c.CharText + " | ";
+    ui.SetStatus2(1, chars);
+    if (obj->SemCode >= 2131 && obj->SemCode <= 2134)
+        ui.SetStatus1(3, "Отметка: " + Fixed(obj->Elevation, 4, 1));
+}
+
 bool Editor::RowImageDrag(MouseButton) {
     if (!modes.ImageDragMode) return false;
     modes.ImageDragging = true;
@@ -102,6 +178,8 @@ void Editor::RubberLine(TGn from, TGn mouse) {
     click.RubberEnd = mouse;
     canvas_->MoveTo(from.x, from.y);
     canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
+    // Whatever draws next (a new object, a mark) draws in copy mode unless it says so.
+    canvas_->SetPenMode(PenMode::Copy);
 }
 
 // Mouse move, in this order; several steps can act on one move.

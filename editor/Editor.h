@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace travik {
 
 class Canvas;
 class PictureFile;
+struct Classifier;
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -104,6 +106,36 @@ public:
 
     // Window-wide operations.
     void ResetModes();
+
+    // The classifier, for the found object's name; may be null.
+    void SetClassifier(const Classifier* classifier) { classifier_ = classifier; }
+
+    // Menu "Создать объект" and the digitizing aids of the tool bar.
+    void LineButtonClick();      // "Линейный"
+    void AreaButtonClick();      // "Площадной"
+    void PointButtonClick();     // "Точечный"
+    void RectMenuClick();        // "Прямоугольник"
+    void CircleMenuClick();      // "Круг"
+    void ArcMenuClick();         // "Дуга"
+    void OtmenaCreaClick();      // "Отмена"
+    void SostObjMenuClick();     // "Составить объект"
+    void DelLastPiketClick();    // "Удалить последний пикет"
+    void PiketButtonClick();     // "Показать пикеты (все)"
+    void GranLineButtonClick();  // "Граничная линия"
+    // The node buttons of digitizing: their state is read after the click.
+    void NachUzelButtonClick();  // "Начать с узла"
+    void EndUzelButtonClick();   // "Закончить на узле"
+    // "Искать объект".
+    void FindButtonClick();
+    // The found object's name, code, length or area, text, layer, number, characteristics
+    // and contour elevation in the status bars.
+    void ShowObjectInfo();
+
+    // An input box whose answer must be storable in the map's files: text that cp1251
+    // cannot hold is refused with a message and asked for again. nullopt when cancelled.
+    std::optional<std::string> AskStorableText(const std::string& caption,
+                                               const std::string& prompt,
+                                               const std::string& defaultText);
 
     // Menu "Узлы". The window asks for the file of "Сохранить как..." and "Загрузить"
     // and hands the chosen path on; "Сохранить" without a map name is its "Сохранить как...".
@@ -207,6 +239,19 @@ private:
     void DropNewName();
     void PaintName(const TNazv& name, bool hidden);
 
+    // Creation: the pieces of its rows and commands.
+    void StartCreation(std::uint8_t kind, std::uint8_t figure);
+    bool AddVertex(MouseButton b);
+    void FinishObject();
+    void MakePointObject(TGn press, bool askElevation);
+    void FinishCompose();
+    void AppendClickPoint(TGn pixel, const TXY& world);
+    void RaiseNodeButtons();
+    void ShowLengthAndArea(const TObj& obj);
+    void PaintNewObject(TObj& obj);
+    std::string AskPointElevation();
+    double AskContourElevation();
+
     // Feedback of the editing operations while the mouse moves.
     void RotatePreview(TGn mouse);
     void MovePreview(TGn mouse);
@@ -220,6 +265,7 @@ private:
 
     Canvas* canvas_ = nullptr;
     const PictureFile* pictures_ = nullptr;
+    const Classifier* classifier_ = nullptr;
 };
 
 }  // namespace travik

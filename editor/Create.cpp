@@ -1,0 +1,354 @@
+// Digitizing new objects: the creation commands, the start-node press, the vertex press,
+// point objects with their elevation, the finishing press with the rectangle, the closing
+// of areas and the contour elevation.
+#include "editor/Create.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "editor/Editor.h"
+#include "geodesy/Angles.h"
+#include "model/HitTest.h"
+#include "model/Measure.h"
+#include "model/Nodes.h"
+#include "model/Objects.h"
+#include "model/View.h"
+#include "platform/Canvas.h"
+#include "platform/Codec.h"
+#include "symbology/DrawObject.h"
+
+namespace travik {
+
+namespace {
+
+constexpr TColor kYellow = 0x0000FFFF;
+
+}  // namespace
+
+// --- pure pieces ------------------------------------------------------------------------
+
+void MarkCircle(Canvas& canvas, TGn p, int r) {
+    const BrushStyle brush = canvas.Brush().Style;
+    canvas.SetBrushStyle(BrushStyle::Clear);
+    canvas.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
+    canvas.SetBrushStyle(brush);
+}
+
+bool IsElevationPointCode(int code) { return code == 12 || code == 50 || code == 60 || code == 70; }
+
+bool IsContourCode(int code) { return code >= 2130 && code <= 2134; }
+
+void CompleteRectangle(TDn& points) {
+    points.resize(std::max<size_t>(points.size(), 3));
+    const TXY p0 = points[0], p1 = points[1], p2 = points[2];
+    const Direction d01 = DirectionAngle(p0.X, p0.Y, p1.X, p1.Y);
+    const Direction d12 = DirectionAngle(p1.X, p1.Y, p2.X, p2.Y);
+    double a = d01.Angle;
+    if (d01.Distance < d12.Distance) a = d12.Angle - kPi / 2;
+    a += kPi / 2;
+    if (a >= 2 * kPi) a -= 2 * kPi;
+    if (a - d12.Angle < 0) a += kPi;
+    if (a - d12.Angle >= kPi / 2) a -= kPi;
+    const double dx = d12.Distance * std::cos(a), dy = d12.Distance * std::sin(a);
+    points.resize(5);
+    points[2] = {p1.X + dx, p1.Y + dy};
+    points[3] = {p0.X + dx, p0.Y + dy};
+    points[4] = p0;
+}
+
+std::optional<double> ParseElevation(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.empty() || text.size() > 64) return std::nullopt;
+    size_t i = 0;
+    const bool negative = text[0] == '-';
+    if (text[0] == '+' || text[0] == '-') ++i;
+    const size_t start = i;
+    int digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
+    }
+    if (digits == 0) return std::nullopt;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        int expDigits = 0;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++expDigits;
+        if (expDigits == 0) return std::nullopt;
+    }
+    if (i != text.size()) return std::nullopt;
+    // from_chars takes neither a plus sign nor, in every library, a bare leading point.
+    std::string s(text.substr(start));
+    if (s[0] == '.') s.insert(s.begin(), '0');
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::string Fixed(double v, int width, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%*.*f", width, decimals, v);
+    return buf;
+}
+
+std::string LengthAreaText(const Measurement& m) {
+    if (m.Area > 0)
+        return "Площадь=" + Fixed(Hectares(m.Area), 10, 2) +
+               " га. Периметр=" + Fixed(m.Length, 4, 1) + " м.";
+    return "Длина= " + Fixed(m.Length, 4, 1) + " м.";
+}
+
+// --- commands ---------------------------------------------------------------------------
+
+void Editor::StartCreation(std::uint8_t kind, std::uint8_t figure) {
+    ResetModes();
+    if (ws.sel.CurrentSemCode == -1) {
+        ui.Message("Присвойте семантику!");
+    } else if (ws.sel.CurrentLayer == -1) {
+        ui.Message("Укажите слой!");
+    } else {
+        ws.map.PointList.clear();
+        modes.FindMode = false;
+        ws.display.BlinkOn = false;
+        ui.SetButtonDown(UiButton::BlickButton, false);
+        ui.SetButtonDown(UiButton::FindButton, false);
+        if (canvas_) canvas_->SetPenStyle(PenStyle::Solid);
+        modes.CreateMode = true;
+        click.ClickCount = 0;
+        ws.sel.CurrentStartNode = -1;
+        ws.sel.CurrentEndNode = -1;
+        click.ClickPixels.clear();
+        click.ClickWorld.clear();
+        ui.SetButtonEnabled(UiButton::NachUzelButton, true);
+    }
+    // The kind and figure follow the command even when it was refused.
+    ws.sel.CurrentKind = kind;
+    ws.sel.CurrentFigure = figure;
+}
+
+void Editor::LineButtonClick() { StartCreation(KindLine, FigureNone); }
+void Editor::AreaButtonClick() { StartCreation(KindArea, FigureNone); }
+void Editor::PointButtonClick() { StartCreation(KindPoint, FigureNone); }
+void Editor::RectMenuClick() { StartCreation(KindArea, FigureRect); }
+void Editor::CircleMenuClick() { StartCreation(KindLine, FigureCircle); }
+void Editor::ArcMenuClick() { StartCreation(KindLine, FigureArc); }
+
+void Editor::OtmenaCreaClick() {
+    ResetModes();
+    click.ClickCount = 0;
+    ui.Prompt("");
+}
+
+void Editor::NachUzelButtonClick() {
+    modes.StartAtNode = ui.IsButtonDown(UiButton::NachUzelButton);
+}
+void Editor::EndUzelButtonClick() { modes.EndAtNode = ui.IsButtonDown(UiButton::EndUzelButton); }
+
+// --- presses ----------------------------------------------------------------------------
+
+void Editor::AppendClickPoint(TGn pixel, const TXY& world) {
+    // The two buffers stay index-parallel with ClickCount whatever another mode left.
+    click.ClickPixels.resize(click.ClickCount);
+    click.ClickWorld.resize(click.ClickCount);
+    click.ClickPixels.push_back(pixel);
+    click.ClickWorld.push_back(world);
+    ++click.ClickCount;
+}
+
+void Editor::RaiseNodeButtons() {
+    modes.StartAtNode = false;
+    ui.SetButtonDown(UiButton::NachUzelButton, false);
+    ui.SetButtonEnabled(UiButton::NachUzelButton, false);
+    ui.SetButtonDown(UiButton::EndUzelButton, false);
+    modes.EndAtNode = false;
+}
+
+void Editor::PaintNewObject(TObj& obj) {
+    if (!canvas_) return;
+    canvas_->SetPenMode(PenMode::Copy);
+    DrawObject(*canvas_, ws, obj, pictures_);
+}
+
+// Row 4: the first vertex of the new object taken from a node.
+bool Editor::RowStartAtNode(MouseButton) {
+    if (!modes.StartAtNode || click.ClickCount != 0) return false;
+    TGn at{click.ClickX, click.ClickY};
+    const NodeHit node = FindNodeAt(ws, at);
+    if (node.Number < 0) {
+        ui.Message("Узел не найден");
+        return true;
+    }
+    click.ClickX = at.x;
+    click.ClickY = at.y;
+    if (canvas_) canvas_->SetPenColor(kYellow);
+    AppendClickPoint(at, {node.X, node.Y});
+    ws.sel.CurrentStartNode = node.Number;
+    RaiseNodeButtons();
+    if (ws.sel.CurrentKind == KindPoint) {
+        ResetModes();
+        TObj& obj = CreateObjectFromPoints(ws, click.ClickWorld);
+        PaintNewObject(obj);
+        click.ClickCount = 0;
+        click.ClickPixels.clear();
+        click.ClickWorld.clear();
+        ui.Repaint();
+    }
+    return true;
+}
+
+// Row 5: vertices and the finishing press of the object being digitized.
+bool Editor::RowCreate(MouseButton b) {
+    if (!modes.CreateMode) return false;
+    if (b == MouseButton::Right) {
+        FinishObject();
+        return true;
+    }
+    return AddVertex(b);
+}
+
+// A vertex at the press, or on the picket under it while "По пикетам" is down. True when
+// the press ends here.
+bool Editor::AddVertex(MouseButton b) {
+    TGn pixel{click.ClickX, click.ClickY};
+    TXY world;
+    if (ui.IsButtonDown(UiButton::PiketButton1)) {
+        const ObjectHit picket = FindVertexAt(ws, pixel);
+        if (!picket) {
+            ui.Message("Пикет не найден");
+            return true;
+        }
+        world = {picket.X, picket.Y};
+        click.ClickX = pixel.x;
+        click.ClickY = pixel.y;
+        // The rubber line now starts on the picket, not where the mouse was pressed.
+        click.RubberEnd = pixel;
+    } else {
+        world = ScreenToWorld(ws, pixel);
+    }
+    AppendClickPoint(pixel, world);
+    if (ws.sel.CurrentKind == KindPoint && b == MouseButton::Left) {
+        MakePointObject(pixel, true);
+        return true;
+    }
+    return false;
+}
+
+std::optional<std::string> Editor::AskStorableText(const std::string& caption,
+                                                   const std::string& prompt,
+                                                   const std::string& defaultText) {
+    for (;;) {
+        std::optional<std::string> answer = ui.InputBox(caption, prompt, defaultText);
+        if (!answer || fitsCp1251(*answer)) return answer;
+        ui.Message("Текст содержит знаки, которые нельзя сохранить в файлах карты.");
+    }
+}
+
+// The elevation of an elevation point: asked until it is given; nothing else leads on.
+std::string Editor::AskPointElevation() {
+    for (;;) {
+        std::optional<std::string> answer = AskStorableText("Отметка", "", "");
+        if (answer && !answer->empty()) return *answer;
+        ui.Message("Введите отметку");
+    }
+}
+
+double Editor::AskContourElevation() {
+    for (;;) {
+        const std::optional<std::string> answer = ui.InputBox("Отметка горизонтали", "", "");
+        if (const std::optional<double> v = ParseElevation(answer.value_or(""))) return *v;
+        ui.Message("Ошибка в отметке-не допустимый символ.");
+    }
+}
+
+// A point object from the points collected so far (one, or more after middle presses);
+// point creation stays armed.
+void Editor::MakePointObject(TGn press, bool askElevation) {
+    if (canvas_) MarkCircle(*canvas_, press, 2);
+    std::vector<TChars> chars;
+    if (askElevation && IsElevationPointCode(ws.sel.CurrentSemCode)) {
+        TChars c;
+        c.CharKind = 1;
+        c.Placement = 1;
+        c.CharText = AskPointElevation() + ";";
+        c.FontName = ws.font.DefaultFontName;
+        c.FontBold = ws.font.DefaultFontBold;
+        c.FontItalic = ws.font.DefaultFontItalic;
+        c.FontColor = ws.font.DefaultFontColor;
+        c.FontSize = ws.font.DefaultFontSize;
+        const TXY anchor = ScreenToWorld(ws, press);
+        const TXY end = ScreenToWorld(
+            ws, TGn{press.x + ws.font.DefaultFontSize * charCount(c.CharText), press.y});
+        c.X1 = anchor.X;
+        c.Y1 = anchor.Y;
+        c.X2 = end.X;
+        c.Y2 = end.Y;
+        chars.push_back(std::move(c));
+    }
+    TObj& obj = CreateObjectFromPoints(ws, click.ClickWorld);
+    obj.Chars = std::move(chars);
+    PaintNewObject(obj);
+    ui.Repaint();
+    click.ClickCount = 0;
+    PointButtonClick();
+}
+
+void Editor::ShowLengthAndArea(const TObj& obj) { ui.SetStatus1(5, LengthAreaText(Measure(obj))); }
+
+// The right press of digitizing.
+void Editor::FinishObject() {
+    ui.SetButtonDown(UiButton::PiketButton1, false);
+    if (ws.sel.CurrentKind == KindPoint || click.ClickCount <= 0) {
+        // A right press ends point creation; before any point it ends any creation, with
+        // nothing to make an object of.
+        ResetModes();
+        click.ClickCount = 0;
+        click.ClickPixels.clear();
+        click.ClickWorld.clear();
+        if (ws.sel.CurrentKind != KindPoint) {
+            ui.Prompt("");
+            RaiseNodeButtons();
+        }
+        return;
+    }
+    if (modes.EndAtNode) {
+        TGn at{click.ClickX, click.ClickY};
+        const NodeHit node = FindNodeAt(ws, at);
+        if (node.Number < 0) {
+            ui.Message("Узел не найден");
+            return;
+        }
+        click.ClickX = at.x;
+        click.ClickY = at.y;
+        AppendClickPoint(at, {node.X, node.Y});
+        ws.sel.CurrentEndNode = node.Number;
+        ui.SetButtonDown(UiButton::EndUzelButton, false);
+        modes.EndAtNode = false;
+    }
+    TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + click.ClickCount);
+    if (ws.sel.CurrentFigure == FigureRect) CompleteRectangle(points);
+    // The press that closes an area lands on or near its first point; the first point
+    // itself is repeated instead, so the ring is exactly closed.
+    if (ws.sel.CurrentKind == KindArea) points.back() = points.front();
+    const bool contour = IsContourCode(ws.sel.CurrentSemCode);
+    const double elevation = contour ? AskContourElevation() : 0;
+    TObj& obj = CreateObjectFromPoints(ws, points);
+    if (contour) obj.Elevation = elevation;
+    ResetModes();
+    click.ClickCount = 0;
+    ShowLengthAndArea(obj);
+    ui.Prompt("");
+    click.ClickPixels.clear();
+    click.ClickWorld.clear();
+    PaintNewObject(obj);
+    RaiseNodeButtons();
+    ui.Repaint();
+}
+
+}  // namespace travik

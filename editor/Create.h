@@ -1,0 +1,45 @@
+// The pure pieces of digitizing: completing a rectangle from three presses, the special
+// codes, reading a contour elevation as typed, and the length and area texts shown once an
+// object is made.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/Measure.h"
+#include "model/Obj.h"
+
+namespace travik {
+class Canvas;
+}
+
+namespace travik {
+
+// A circle of radius r pixels around p with the canvas's pen, not filled.
+void MarkCircle(Canvas& canvas, TGn p, int r);
+
+// Point objects of these codes are elevation points and carry their mark.
+bool IsElevationPointCode(int code);
+// Contour lines and the other objects whose elevation is asked when they are finished.
+bool IsContourCode(int code);
+
+// The rectangle (or parallelogram) from the first three collected points P0, P1, P2: the
+// points become P0, P1, P2', P3 and a fifth slot for the closing vertex (a copy of P0).
+// When the third press is nearer to P1 than the side P0P1 is long, the result is the
+// rectangle on P0P1 whose width is |P1P2|, turned towards the third press; otherwise it is
+// the parallelogram P0, P1, P2, P0 + (P2 - P1). Missing points read as (0, 0).
+void CompleteRectangle(TDn& points);
+
+// A contour elevation as the operator types it: blanks around it, an optional sign,
+// digits with a decimal point, an optional exponent. A decimal comma or any other text is
+// refused.
+std::optional<double> ParseElevation(std::string_view text);
+
+// v with `decimals` decimals, padded on the left with blanks to at least `width` characters.
+std::string Fixed(double v, int width, int decimals);
+
+// "Длина= ... м.", or for an area with an area "Площадь=... га. Периметр=... м.".
+std::string LengthAreaText(const Measurement& m);
+
+}  // namespace travik

@@ -1,0 +1,491 @@
+// Digitizing scenarios: the start commands, lines, areas, figures, point objects with their
+// elevation, contours, the right press without points, pickets, nodes, composing and the
+// removal of the last point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "editor/Create.h"
+#include "model/Nodes.h"
+#include "tests/editor/ScenarioUi.h"
+
+namespace travik::test {
+namespace {
+
+using Cmd = void (Editor::*)();
+
+struct StartCase {
+    const char* name;
+    Cmd command;
+    std::uint8_t kind, figure;
+};
+
+const StartCase kStarts[] = {
+    {"Линейный", &Editor::LineButtonClick, KindLine, FigureNone},
+    {"Площадной", &Editor::AreaButtonClick, KindArea, FigureNone},
+    {"Точечный", &Editor::PointButtonClick, KindPoint, FigureNone},
+    {"Прямоугольник", &Editor::RectMenuClick, KindArea, FigureRect},
+    {"Круг", &Editor::CircleMenuClick, KindLine, FigureCircle},
+    {"Дуга", &Editor::ArcMenuClick, KindLine, FigureArc},
+};
+
+TEST_F(EditorScenario, EachCreationCommandArmsItsKindAndFigureOrRefusesWithoutCodeOrLayer) {
+    for (const StartCase& c : kStarts) {
+        SCOPED_TRACE(c.name);
+        // Neither code nor layer: refused for the code, but kind and figure are taken.
+        ws.sel.CurrentSemCode = -1;
+        ws.sel.CurrentLayer = -1;
+        ws.sel.CurrentKind = 9;
+        ui.messages.clear();
+        (editor.*c.command)();
+        EXPECT_FALSE(editor.modes.CreateMode);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"Присвойте семантику!"});
+        EXPECT_EQ(ws.sel.CurrentKind, c.kind);
+        EXPECT_EQ(ws.sel.CurrentFigure, c.figure);
+
+        ws.sel.CurrentSemCode = 100;
+        ui.messages.clear();
+        (editor.*c.command)();
+        EXPECT_FALSE(editor.modes.CreateMode);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"Укажите слой!"});
+
+        // Both chosen: armed, and the find tool and blinking are put away.
+        ws.sel.CurrentLayer = 2;
+        editor.modes.FindMode = true;
+        ws.display.BlinkOn = true;
+        ws.map.PointList = {{1, 1}};
+        editor.click.ClickCount = 4;
+        ui.messages.clear();
+        (editor.*c.command)();
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_TRUE(editor.modes.CreateMode);
+        EXPECT_FALSE(editor.modes.FindMode);
+        EXPECT_FALSE(ws.display.BlinkOn);
+        EXPECT_TRUE(ws.map.PointList.empty());
+        EXPECT_EQ(editor.click.ClickCount, 0);
+        EXPECT_EQ(ws.sel.CurrentStartNode, -1);
+        EXPECT_EQ(ws.sel.CurrentEndNode, -1);
+        EXPECT_TRUE(ui.enabled[UiButton::NachUzelButton]);
+        EXPECT_FALSE(ui.down[UiButton::FindButton]);
+    }
+}
+
+TEST_F(EditorScenario, LineTakesEveryPressAndTheSelectionAndIsDrawnWhenFinished) {
+    choose(200, 7);
+    ws.map.ObjectCounter = 41;  // an empty map numbers from 0 whatever the counter held
+    editor.LineButtonClick();
+    click(100, 900);
+    click(100, 700);
+    click(400, 700);
+    canvas.Clear();
+    click(420, 650, Right);
+
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    const TObj& o = last();
+    EXPECT_EQ(o.Number, 0);
+    EXPECT_EQ(ws.map.ObjectCounter, 0);
+    EXPECT_EQ(o.Kind, KindLine);
+    EXPECT_EQ(o.Figure, FigureNone);
+    EXPECT_EQ(o.SemCode, 200);
+    EXPECT_EQ(o.Layer, 7);
+    EXPECT_EQ(o.PenColor, 0x00123456u);
+    EXPECT_EQ(o.PenWidth, 2);
+    EXPECT_EQ(o.PenStyle, 1);
+    EXPECT_EQ(o.BrushStyle, 4);
+    EXPECT_EQ(o.BrushColor, 0x00654321u);
+    EXPECT_EQ(o.StartNode, -1);
+    EXPECT_EQ(o.EndNode, -1);
+    // The right press only finishes; it is not a vertex.
+    EXPECT_EQ(o.Vertices, (std::vector<TXY>{At(100, 900), At(100, 700), At(400, 700)}));
+    EXPECT_FALSE(editor.modes.CreateMode);
+    EXPECT_EQ(editor.click.ClickCount, 0);
+    EXPECT_TRUE(editor.click.ClickWorld.empty());
+    EXPECT_EQ(ui.status1[5], "Длина= 500.0 м.");
+    EXPECT_EQ(ui.status1[4], "");
+    EXPECT_FALSE(ui.enabled[UiButton::NachUzelButton]);
+    // Drawn in its sign, in copy mode, through the vertices' pixels.
+    bool drawn = false;
+    for (const CanvasCall& c : canvas.Calls())
+        if (c.Pen.Mode == PenMode::Copy && c.Pen.Color == 0x00123456u) drawn = true;
+    EXPECT_TRUE(drawn);
+}
+
+TEST_F(EditorScenario, AreaIsClosedByItsFirstPointInPlaceOfTheLastPress) {
+    choose(300);
+    editor.AreaButtonClick();
+    click(100, 900);  // A
+    click(100, 800);  // B
+    click(200, 800);  // C
+    click(201, 899);  // D, near A: the operator closing the ring
+    click(0, 0, Right);
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    EXPECT_EQ(last().Kind, KindArea);
+    EXPECT_EQ(last().Vertices,
+              (std::vector<TXY>{At(100, 900), At(100, 800), At(200, 800), At(100, 900)}));
+    // A right triangle of legs 100 m: 0.50 ha, perimeter 100 + 100 + 141.4.
+    EXPECT_EQ(ui.status1[5], "Площадь=      0.50 га. Периметр=341.4 м.");
+}
+
+struct RectCase {
+    const char* name;
+    TXY third;
+    std::vector<TXY> corners;
+};
+
+TEST_F(EditorScenario, RectangleFromThreePresses) {
+    const double r10 = std::sqrt(10.0);
+    const RectCase cases[] = {
+        {"square corner", {3, 10}, {{0, 0}, {0, 10}, {3, 10}, {3, 0}, {0, 0}}},
+        {"third press off the square: width is the full distance",
+         {3, 9},
+         {{0, 0}, {0, 10}, {r10, 10}, {r10, 0}, {0, 0}}},
+        {"third press farther than the first side: parallelogram",
+         {20, 15},
+         {{0, 0}, {0, 10}, {20, 15}, {20, 5}, {0, 0}}},
+    };
+    for (const RectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(300);
+        editor.RectMenuClick();
+        // Ground (X, Y) is the pixel (Y, 1000 - X).
+        for (TXY p : {TXY{0, 0}, TXY{0, 10}, c.third})
+            click(static_cast<int>(p.Y), static_cast<int>(1000 - p.X));
+        click(500, 500, Right);
+        const TObj& o = last();
+        EXPECT_EQ(o.Kind, KindArea);
+        EXPECT_EQ(o.Figure, FigureRect);
+        ASSERT_EQ(o.Vertices.size(), 5u);
+        for (size_t i = 0; i < 5; ++i) {
+            EXPECT_NEAR(o.Vertices[i].X, c.corners[i].X, 1e-9) << i;
+            EXPECT_NEAR(o.Vertices[i].Y, c.corners[i].Y, 1e-9) << i;
+        }
+        EXPECT_EQ(o.Vertices[4], o.Vertices[0]);
+    }
+}
+
+TEST(CompleteRectangle, MissingPointsReadAsOrigin) {
+    TDn pts{{0, 10}};
+    CompleteRectangle(pts);
+    ASSERT_EQ(pts.size(), 5u);
+    EXPECT_EQ(pts[1], (TXY{0, 0}));
+    EXPECT_EQ(pts[4], pts[0]);
+    for (const TXY& p : pts) EXPECT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y));
+}
+
+TEST_F(EditorScenario, RightPressBeforeAnyPointEndsCreationWithoutAnObject) {
+    for (Cmd c : {&Editor::LineButtonClick, &Editor::AreaButtonClick, &Editor::RectMenuClick,
+                  &Editor::CircleMenuClick, &Editor::PointButtonClick}) {
+        choose(300);
+        (editor.*c)();
+        ASSERT_TRUE(editor.modes.CreateMode);
+        click(50, 50, Right);
+        EXPECT_FALSE(editor.modes.CreateMode);
+        EXPECT_TRUE(ws.map.ObjectList.empty());
+        EXPECT_EQ(editor.click.ClickCount, 0);
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(EditorScenario, CircleAndArcKeepTheirPressesAsTheyAre) {
+    choose(400);
+    editor.ArcMenuClick();
+    click(10, 990);
+    click(20, 980);
+    click(30, 990);
+    click(30, 990, Right);
+    EXPECT_EQ(last().Kind, KindLine);
+    EXPECT_EQ(last().Figure, FigureArc);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(10, 990), At(20, 980), At(30, 990)}));
+}
+
+TEST_F(EditorScenario, ElevationPointAsksUntilGivenAndCarriesItsMark) {
+    choose(50);
+    ws.font.DefaultFontSize = 8;
+    editor.PointButtonClick();
+    // Cancel, then an empty answer, then the mark.
+    ui.inputs = {std::nullopt, std::string(""), std::string("123.4")};
+    press(100, 500);
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Введите отметку", "Введите отметку"}));
+    EXPECT_EQ(ui.inputCaptions, (std::vector<std::string>(3, "Отметка")));
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    const TObj& o = last();
+    EXPECT_EQ(o.Kind, KindPoint);
+    EXPECT_EQ(o.Vertices, std::vector<TXY>{At(100, 500)});
+    ASSERT_EQ(o.Chars.size(), 1u);
+    const TChars& c = o.Chars[0];
+    EXPECT_EQ(c.CharKind, 1);
+    EXPECT_EQ(c.Placement, 1);
+    EXPECT_EQ(c.CharText, "123.4;");
+    EXPECT_EQ(c.FontName, ws.font.DefaultFontName);
+    EXPECT_EQ(c.FontItalic, ws.font.DefaultFontItalic);
+    EXPECT_EQ(c.FontSize, 8);
+    EXPECT_EQ((TXY{c.X1, c.Y1}), At(100, 500));
+    // The end lies one font size per character (6 of them with the ";") to the right.
+    EXPECT_EQ((TXY{c.X2, c.Y2}), At(100 + 8 * 6, 500));
+    // Point creation stays armed: the next press makes the next point.
+    EXPECT_TRUE(editor.modes.CreateMode);
+    ui.inputs = {std::string("7")};
+    press(300, 500);
+    ASSERT_EQ(ws.map.ObjectList.size(), 2u);
+    EXPECT_EQ(last().Chars.at(0).CharText, "7;");
+    EXPECT_EQ(last().Number, o.Number + 1);
+    press(1, 1, Right);
+    EXPECT_FALSE(editor.modes.CreateMode);
+    EXPECT_EQ(ws.map.ObjectList.size(), 2u);
+}
+
+TEST_F(EditorScenario, ElevationTextTheMapFilesCannotHoldIsRefused) {
+    choose(12);
+    editor.PointButtonClick();
+    ui.inputs = {std::string("12\u2603"), std::string("12")};  // a snowman has no cp1251 form
+    press(100, 500);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0], "Введите отметку");
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    EXPECT_EQ(last().Chars.at(0).CharText, "12;");
+}
+
+TEST_F(EditorScenario, PointsOfOtherCodesAreNotAskedAndMiddlePressesAddSigns) {
+    choose(100);
+    editor.PointButtonClick();
+    press(10, 10, Middle);  // a vertex, no object yet
+    EXPECT_TRUE(ws.map.ObjectList.empty());
+    press(20, 10);
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(10, 10), At(20, 10)}));
+    EXPECT_TRUE(last().Chars.empty());
+    EXPECT_TRUE(ui.inputCaptions.empty());
+}
+
+TEST_F(EditorScenario, ContourElevationRefusesAnythingButADecimalPointNumber) {
+    choose(2131);
+    editor.LineButtonClick();
+    click(10, 10);
+    click(50, 10);
+    ui.inputs = {std::string("12,5"), std::nullopt, std::string("abc"), std::string(" 12.5 ")};
+    click(50, 10, Right);
+    EXPECT_EQ(ui.messages, (std::vector<std::string>(3, "Ошибка в отметке-не допустимый символ.")));
+    EXPECT_EQ(ui.inputCaptions, (std::vector<std::string>(4, "Отметка горизонтали")));
+    EXPECT_DOUBLE_EQ(last().Elevation, 12.5);
+}
+
+TEST(ParseElevation, AcceptsPlainDecimalsOnly) {
+    const std::pair<const char*, std::optional<double>> cases[] = {
+        {"125", 125.0}, {"-3.25", -3.25}, {"+4", 4.0},   {".5", 0.5},   {"5.", 5.0},
+        {"1e2", 100.0}, {" 7 ", 7.0},     {"12,5", {}},  {"", {}},      {" ", {}},
+        {"inf", {}},    {"nan", {}},      {"0x10", {}},  {"1e", {}},    {".", {}},
+        {"12.5m", {}},  {"--1", {}},      {"1.2.3", {}}, {"1e999", {}},
+    };
+    for (auto [text, expected] : cases) EXPECT_EQ(ParseElevation(text), expected) << text;
+}
+
+TEST_F(EditorScenario, PicketSnapTakesTheExistingVertexExactly) {
+    addObject({{600.3, 200.7}, {590.1, 260.2}});
+    choose(300);
+    editor.LineButtonClick();
+    ui.down[UiButton::PiketButton1] = true;
+    // (200.7, 399.7) rounds to pixel (201, 400); a press 2 pixels off takes it.
+    click(203, 398);
+    EXPECT_EQ(editor.click.ClickX, 201);
+    EXPECT_EQ(editor.click.ClickY, 400);
+    click(260, 407);  // (260.2, 409.9) -> pixel (260, 410): 3 pixels off in y, not taken
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Пикет не найден"});
+    click(261, 409);
+    click(0, 0, Right);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{{600.3, 200.7}, {590.1, 260.2}}));
+    EXPECT_FALSE(ui.down[UiButton::PiketButton1]);
+}
+
+class NodeScenario : public EditorScenario {
+protected:
+    NodeScenario() {
+        AddNode(ws.map, 900, 100);  // node 0 at pixel (100, 100)
+        AddNode(ws.map, 500, 500);  // node 1 at pixel (500, 500)
+    }
+    void startAtNode() {
+        ui.down[UiButton::NachUzelButton] = true;
+        editor.NachUzelButtonClick();
+    }
+    void endAtNode() {
+        ui.down[UiButton::EndUzelButton] = true;
+        editor.EndUzelButtonClick();
+    }
+};
+
+TEST_F(NodeScenario, LineStartsAndEndsOnNodes) {
+    choose(300);
+    editor.LineButtonClick();
+    startAtNode();
+    click(300, 300);  // no node here
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Узел не найден"});
+    EXPECT_EQ(editor.click.ClickCount, 0);
+    click(101, 102);
+    EXPECT_EQ(editor.click.ClickCount, 1);
+    EXPECT_FALSE(editor.modes.StartAtNode);
+    EXPECT_FALSE(ui.down[UiButton::NachUzelButton]);
+    EXPECT_FALSE(ui.enabled[UiButton::NachUzelButton]);
+    click(300, 100);
+    endAtNode();
+    click(10, 10, Right);  // no node: creation goes on
+    EXPECT_TRUE(editor.modes.CreateMode);
+    EXPECT_TRUE(ws.map.ObjectList.empty());
+    click(498, 501, Right);
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{{900, 100}, At(300, 100), {500, 500}}));
+    EXPECT_EQ(last().StartNode, 0);
+    EXPECT_EQ(last().EndNode, 1);
+    EXPECT_FALSE(editor.modes.EndAtNode);
+}
+
+TEST_F(NodeScenario, LineEndingOnANodeAloneKeepsNoStartNode) {
+    choose(300);
+    editor.LineButtonClick();
+    click(300, 100);
+    endAtNode();
+    click(500, 500, Right);
+    EXPECT_EQ(last().StartNode, -1);
+    EXPECT_EQ(last().EndNode, 1);
+    EXPECT_EQ(last().Vertices.back(), (TXY{500, 500}));
+}
+
+TEST_F(NodeScenario, PointOnANodeIsMadeAtOnceWithoutElevationAndEndsPointCreation) {
+    choose(50);
+    editor.PointButtonClick();
+    startAtNode();
+    click(100, 100);
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{{900, 100}}));
+    EXPECT_EQ(last().StartNode, 0);
+    EXPECT_TRUE(last().Chars.empty());
+    EXPECT_TRUE(ui.inputCaptions.empty());
+    EXPECT_FALSE(editor.modes.CreateMode);
+}
+
+TEST_F(EditorScenario, DelLastPiketTakesBackPointsAndTheirSegments) {
+    choose(300);
+    editor.LineButtonClick();
+    click(10, 10);
+    click(50, 10);
+    click(50, 60);
+    move(80, 80);
+    canvas.Clear();
+    editor.DelLastPiketClick();
+    EXPECT_EQ(editor.click.ClickCount, 2);
+    EXPECT_EQ(editor.click.ClickWorld.size(), 2u);
+    EXPECT_EQ(editor.click.ClickX, 50);
+    EXPECT_EQ(editor.click.ClickY, 10);
+    // The rubber line from the last point and the last segment, both erased in not-xor.
+    const auto lines = canvas.Calls(CanvasOp::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Points, (std::vector<CanvasPoint>{{50, 60}, {80, 80}}));
+    EXPECT_EQ(lines[1].Points, (std::vector<CanvasPoint>{{50, 10}, {50, 60}}));
+    for (const CanvasCall& c : lines) EXPECT_EQ(c.Pen.Mode, PenMode::NotXor);
+    // The rubber line now follows from the point before.
+    canvas.Clear();
+    move(90, 90);
+    const auto rubber = canvas.Calls(CanvasOp::Line);
+    ASSERT_EQ(rubber.size(), 2u);
+    EXPECT_EQ(rubber[1].Points, (std::vector<CanvasPoint>{{50, 10}, {90, 90}}));
+
+    click(90, 90);
+    click(0, 0, Right);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(10, 10), At(50, 10), At(90, 90)}));
+}
+
+TEST_F(EditorScenario, DelLastPiketOfTheOnlyPointEndsCreation) {
+    choose(300);
+    editor.LineButtonClick();
+    click(10, 10);
+    editor.DelLastPiketClick();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Удалены все точки."});
+    EXPECT_FALSE(editor.modes.CreateMode);
+    EXPECT_EQ(editor.click.ClickCount, 0);
+    // Outside creation the button has nothing to take back.
+    ui.messages.clear();
+    editor.click.ClickCount = 2;
+    editor.DelLastPiketClick();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(editor.click.ClickCount, 2);
+}
+
+TEST_F(EditorScenario, ComposeFromPicketsAsAreaOrLine) {
+    addObject({{900, 100}, {900, 200}});
+    addObject({{800, 200}, {800, 100}});
+    for (bool area : {true, false}) {
+        SCOPED_TRACE(area);
+        choose(300);
+        editor.SostObjMenuClick();
+        EXPECT_TRUE(editor.modes.ComposeMode);
+        EXPECT_EQ(ui.status1[4], "Укажите пикет.");
+        ui.messages.clear();
+        click(300, 300);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
+        click(101, 99);
+        click(200, 100);
+        click(200, 200);
+        click(99, 201);
+        ui.objectTypes = {area};
+        const size_t before = ws.map.ObjectList.size();
+        click(0, 0, Right);
+        ASSERT_EQ(ws.map.ObjectList.size(), before + 1);
+        const TObj& o = last();
+        if (area) {
+            EXPECT_EQ(o.Kind, KindArea);
+            EXPECT_EQ(o.Vertices,
+                      (std::vector<TXY>{{900, 100}, {900, 200}, {800, 200}, {900, 100}}));
+        } else {
+            EXPECT_EQ(o.Kind, KindLine);
+            EXPECT_EQ(o.Vertices,
+                      (std::vector<TXY>{{900, 100}, {900, 200}, {800, 200}, {800, 100}}));
+        }
+        EXPECT_FALSE(editor.modes.ComposeMode);
+        EXPECT_EQ(ui.objectCommands.back(), false);
+        EXPECT_EQ(ui.status1[4], "");
+    }
+    EXPECT_EQ(ui.objectTypeAsked, 2);
+}
+
+TEST_F(EditorScenario, ComposeAndBoundaryLineNeedTheirCommand) {
+    ws.sel.CurrentSemCode = -1;
+    editor.SostObjMenuClick();
+    EXPECT_FALSE(editor.modes.ComposeMode);
+    ws.sel.CurrentSemCode = 5;
+    editor.SostObjMenuClick();
+    EXPECT_FALSE(editor.modes.ComposeMode);
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Присвойте семантику!", "Укажите слой!"}));
+}
+
+TEST_F(EditorScenario, BoundaryLineLeavesOnlyItsRubberSegments) {
+    editor.GranLineButtonClick();
+    click(10, 10);
+    click(40, 10);
+    canvas.Clear();
+    move(40, 50);
+    const auto lines = canvas.Calls(CanvasOp::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].Points, (std::vector<CanvasPoint>{{40, 10}, {40, 10}}));
+    EXPECT_EQ(lines[1].Points, (std::vector<CanvasPoint>{{40, 10}, {40, 50}}));
+    click(40, 50, Right);
+    EXPECT_FALSE(editor.modes.BoundaryLineMode);
+    EXPECT_TRUE(editor.click.ClickPixels.empty());
+    EXPECT_TRUE(ws.map.ObjectList.empty());
+}
+
+TEST_F(EditorScenario, ShowAllPicketsMarksEveryVertexInRed) {
+    addObject({{900, 100}, {900, 200}});
+    addObject({{500, 500}}, KindPoint);
+    canvas.SetPenMode(PenMode::NotXor);
+    editor.PiketButtonClick();
+    const auto circles = canvas.Calls(CanvasOp::Ellipse);
+    ASSERT_EQ(circles.size(), 3u);
+    EXPECT_EQ(circles[2].Points, (std::vector<CanvasPoint>{{498, 498}, {502, 502}}));
+    for (const CanvasCall& c : circles) {
+        EXPECT_EQ(c.Pen.Color, 0x000000FFu);
+        EXPECT_EQ(c.Pen.Mode, PenMode::Copy);
+        EXPECT_EQ(c.Pen.Width, 1);
+    }
+    EXPECT_EQ(ui.cursors, (std::vector<UiCursor>{UiCursor::HourGlass, UiCursor::Default}));
+}
+
+}  // namespace
+}  // namespace travik::test
