@@ -254,7 +254,7 @@ void TForm1::CreateMenus() {
     for (auto [name, caption] : objectItems) add(editor, Command(name, caption, Disabled));
     add(editor, Command("SostObjMenu", "Составить объект", Later));
     editor->addSeparator();
-    add(editor, Command("OtmenaRedk", "Отмена", Later));
+    add(editor, Command("OtmenaRedk", "Отмена"));
 
     QMenu* names = SubMenu(nullptr, "Nazvania", "Названия");
     add(names, Command("CreaNazv", "Создать", Later));
@@ -329,6 +329,7 @@ void TForm1::CreateMenus() {
     on("OpenRastr", [this] { OpenRastrClick(); });
     on("ImageProp", [this] { ImagePropClick(); });
     on("SloiChangeMenu", [this] { SloiChangeMenuClick(); });
+    ConnectEditMenu();
     on("SemnShow", [this] { SemnShowClick(); });
     on("CursCrois", [this] { CursCroisClick(); });
     on("CursDefault", [this] { CursDefaultClick(); });
@@ -512,9 +513,14 @@ void TForm1::SetButtonEnabled(UiButton button, bool enabled) {
 }
 
 void TForm1::EnableObjectCommands(bool enabled) {
-    // Of the commands on a found object only the layer change is built so far; the others
-    // stay disabled until their operations exist.
-    for (const char* name : {"SloiChangeMenu"}) Action(name)->setEnabled(enabled);
+    // The commands on a found object; those of characteristics come with their operations.
+    for (const char* name :
+         {"DeleteButton", "ChangeButton", "ChangeSem", "MovPoinButton", "DelPointButton",
+          "Udline", "IsertFagmBitton", "ChangDirection", "SloiChangeMenu", "zmknut",
+          "RazmkMenu", "TurnObj", "DivideButton", "SuitButton", "LargeButton", "BringToFirst",
+          "SendToLast", "PiketShowMenu", "DivPiketsMenu", "ParallelMenu", "JointUzelMenu",
+          "ChangeOtmGor"})
+        Action(name)->setEnabled(enabled);
 }
 
 void TForm1::EnableNodeCommands() {

@@ -133,6 +133,8 @@ private:
     void FormCreate();
     void CreateActions();
     void CreateMenus();
+    // The menu "Редактор" handed to the editor.
+    void ConnectEditMenu();
     void CreateToolBar();
     void CreateCentralArea();
     QAction* Command(const QString& name, const QString& caption, unsigned flags = 0);
