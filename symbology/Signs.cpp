@@ -99,10 +99,23 @@ void PlotPixel(Canvas& c, int x, int y, TColor color) {
     c.MoveTo(pos.x, pos.y);
 }
 
+std::array<CanvasPoint, 9> SmallCirclePoints(int x, int y) {
+    // Clockwise from the top left pixel of the ring; every line leaves out its end pixel,
+    // so each of the 8 pixels is the start of one line.
+    return {{{x - 1, y - 2},
+             {x, y - 2},
+             {x + 1, y - 1},
+             {x + 1, y},
+             {x, y + 1},
+             {x - 1, y + 1},
+             {x - 2, y},
+             {x - 2, y - 1},
+             {x - 1, y - 2}}};
+}
+
 void DrawSmallCircle(Canvas& c, int x, int y) {
-    const int r = kSmallRadius;
-    // A full arc: start and end on the same radius.
-    c.Arc(x - r, y - r, x + r, y + r, x + r, y + r, x + r, y + r);
+    const auto ring = SmallCirclePoints(x, y);
+    c.Polyline(std::span<const CanvasPoint>(ring));
 }
 
 std::optional<TGn> CircleCentre(std::span<const TGn> v) {

@@ -2,14 +2,14 @@
 // (ticks, circles, dots, arrows, crosses, fills) and the two figures, in screen pixels.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <span>
 
 #include "model/Obj.h"
+#include "platform/Canvas.h"
 
 namespace travik {
-
-class Canvas;
 
 // Every routine draws with the pen and brush the caller has set (DrawCodeMarkedLine also
 // sets the brush). "Skipped" segments are those with a negative x at either end: they are
@@ -63,7 +63,12 @@ bool FillClosedArea(Canvas& canvas, std::span<const TGn> v);
 // time in not-xor (the editor's erase) removes its dots and pictures as well.
 void PlotPixel(Canvas& canvas, int x, int y, TColor color);
 
-// A small circle: the outline inscribed in the square (x-2, y-2)..(x+2, y+2).
+// A small circle: the outline of the circle inscribed in the square (x-2, y-2)..(x+2, y+2)
+// (right and bottom edges excluded), the ring of 8 pixels around the 2 x 2 pixels at
+// (x-1..x, y-1..y). It is drawn as one closed polyline through those pixels rather than as
+// an arc: the same pixels, each once (so not-xor erases it), at the cost of a line instead
+// of a curve, which matters for the thousands of circles of a circle chain.
+std::array<CanvasPoint, 9> SmallCirclePoints(int x, int y);
 void DrawSmallCircle(Canvas& canvas, int x, int y);
 
 }  // namespace travik

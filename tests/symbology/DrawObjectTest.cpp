@@ -343,9 +343,10 @@ TEST(DrawObject, PointWithoutPictureShowsTheFallbackCircleAtEachVertex) {
         TObj o = MakeObj(KindPoint, 999999, {{10, 20}, {30, 40}});
         const auto calls = Draw(ws, o);
         ASSERT_EQ(calls.size(), 2u);
-        EXPECT_EQ(calls[0].Op, CanvasOp::Arc);
-        EXPECT_EQ(calls[0].Points, (Line{{8, 18}, {12, 22}, {12, 22}, {12, 22}}));
-        EXPECT_EQ(calls[1].Points, (Line{{28, 38}, {32, 42}, {32, 42}, {32, 42}}));
+        EXPECT_EQ(calls[0].Op, CanvasOp::Polyline);
+        const auto a = SmallCirclePoints(10, 20), b = SmallCirclePoints(30, 40);
+        EXPECT_EQ(calls[0].Points, Line(a.begin(), a.end()));
+        EXPECT_EQ(calls[1].Points, Line(b.begin(), b.end()));
         EXPECT_EQ(calls[0].Pen.Color, kObjPen);
     }
 }

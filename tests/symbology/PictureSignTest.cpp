@@ -9,6 +9,7 @@
 #include "symbology/DrawObject.h"
 #include "symbology/PictureSign.h"
 #include "symbology/Pictures.h"
+#include "symbology/Signs.h"
 
 namespace travik {
 namespace {
@@ -121,10 +122,11 @@ TEST_F(PointObjects, FallbackCircleOnlyWithoutAPicture) {
     const auto calls = Draw(30, 10);
     ASSERT_EQ(calls.size(), 2u);
     for (const CanvasCall& c : calls) {
-        EXPECT_EQ(c.Op, CanvasOp::Arc);
+        EXPECT_EQ(c.Op, CanvasOp::Polyline);
         EXPECT_EQ(c.Pen.Color, 0x123456u);
     }
-    EXPECT_EQ(calls[0].Points, (Line{{8, 18}, {12, 22}, {12, 22}, {12, 22}}));
+    const auto ring = SmallCirclePoints(10, 20);
+    EXPECT_EQ(calls[0].Points, Line(ring.begin(), ring.end()));
 }
 
 }  // namespace

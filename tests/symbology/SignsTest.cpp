@@ -1,6 +1,8 @@
 // The conventional sign routines, asserted on the strokes they leave on a recording canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/RecordingCanvas.h"
@@ -21,9 +23,28 @@ std::vector<Line> PointsOf(const RecordingCanvas& c, CanvasOp op) {
 std::vector<Line> Lines(const RecordingCanvas& c) { return PointsOf(c, CanvasOp::Line); }
 std::vector<Line> Polylines(const RecordingCanvas& c) { return PointsOf(c, CanvasOp::Polyline); }
 
-// The arc call of a small circle centred at (x, y).
+// The polyline of a small circle centred at (x, y).
 Line SmallCircle(int x, int y) {
-    return {{x - 2, y - 2}, {x + 2, y + 2}, {x + 2, y + 2}, {x + 2, y + 2}};
+    const auto ring = SmallCirclePoints(x, y);
+    return {ring.begin(), ring.end()};
+}
+
+TEST(SmallCircle, RingOfEightPixelsInsideTheFourPixelSquare) {
+    // The pixels a thin line rasterizer without end pixels sets for the polyline: each
+    // line's start. They must be the 8 ring pixels, each once.
+    const auto ring = SmallCirclePoints(10, 20);
+    EXPECT_EQ(ring.front(), ring.back());
+    std::vector<CanvasPoint> starts(ring.begin(), ring.end() - 1);
+    std::sort(starts.begin(), starts.end(),
+              [](auto a, auto b) { return std::pair(a.y, a.x) < std::pair(b.y, b.x); });
+    EXPECT_EQ(starts,
+              (std::vector<CanvasPoint>{
+                  {9, 18}, {10, 18}, {8, 19}, {11, 19}, {8, 20}, {11, 20}, {9, 21}, {10, 21}}));
+    // Consecutive points are neighbours, so no line draws a pixel beyond its start.
+    for (std::size_t i = 1; i < ring.size(); ++i) {
+        EXPECT_LE(std::abs(ring[i].x - ring[i - 1].x), 1);
+        EXPECT_LE(std::abs(ring[i].y - ring[i - 1].y), 1);
+    }
 }
 
 TEST(CrossTickLine, TicksEveryTenPixelsRoundedHalvesToEven) {
@@ -116,9 +137,10 @@ TEST(CircleChain, MarksByCode) {
     for (const Case& k : cases) {
         RecordingCanvas c;
         DrawCircleChain(c, k.v, k.code);
-        EXPECT_EQ(PointsOf(c, CanvasOp::Arc), k.circles) << k.code;
+        // Only circles: the line itself is not drawn.
+        EXPECT_EQ(Polylines(c), k.circles) << k.code;
         EXPECT_EQ(PointsOf(c, CanvasOp::Pixel), k.dots) << k.code;
-        EXPECT_TRUE(Lines(c).empty() && Polylines(c).empty()) << "the line itself is not drawn";
+        EXPECT_TRUE(Lines(c).empty());
         for (const CanvasCall& d : c.Calls(CanvasOp::Pixel)) EXPECT_EQ(d.Color, 0x000000u);
     }
 }
@@ -144,7 +166,7 @@ TEST(CodeMarkedLine, MarksByCode) {
         c.SetBrush({0x00FF00, BrushStyle::Horizontal});
         DrawCodeMarkedLine(c, Pts{{0, 0}, {20, 0}}, k.code);
         EXPECT_EQ(Lines(c), k.lines) << k.code;
-        EXPECT_EQ(PointsOf(c, CanvasOp::Arc), k.circles) << k.code;
+        EXPECT_EQ(Polylines(c), k.circles) << k.code;
         EXPECT_EQ(PointsOf(c, CanvasOp::Pixel), k.dots) << k.code;
         EXPECT_EQ(PointsOf(c, CanvasOp::Ellipse), k.filled) << k.code;
         for (const CanvasCall& e : c.Calls(CanvasOp::Ellipse))
@@ -156,21 +178,20 @@ TEST(CodeMarkedLine, MarksByCode) {
 TEST(VertexCircleLine, CirclesAtEveryVertexAndStubsAtSegmentEnds) {
     RecordingCanvas c;
     DrawVertexCircleLine(c, Pts{{0, 0}, {15, 0}}, 780);
-    EXPECT_EQ(PointsOf(c, CanvasOp::Arc),
-              (std::vector<Line>{SmallCircle(0, 0), SmallCircle(15, 0)}));
+    EXPECT_EQ(Polylines(c), (std::vector<Line>{SmallCircle(0, 0), SmallCircle(15, 0)}));
     // Two overlapping stubs cover a 15-pixel segment.
     EXPECT_EQ(Lines(c), (std::vector<Line>{{{0, 0}, {10, 0}}, {{15, 0}, {5, 0}}}));
 
     // A vertex left of the picture still gets its circle; its segment no stubs.
     RecordingCanvas off;
     DrawVertexCircleLine(off, Pts{{-4, 0}, {30, 0}, {60, 0}}, 1141);
-    EXPECT_EQ(PointsOf(off, CanvasOp::Arc).size(), 3u);
+    EXPECT_EQ(Polylines(off).size(), 3u);
     EXPECT_EQ(Lines(off), (std::vector<Line>{{{30, 0}, {40, 0}}, {{60, 0}, {50, 0}}}));
 
     // 1152 and 1154 are arrows.
     RecordingCanvas arrow;
     DrawVertexCircleLine(arrow, Pts{{0, 0}, {10, 0}}, 1152);
-    EXPECT_TRUE(arrow.Calls(CanvasOp::Arc).empty());
+    EXPECT_TRUE(Polylines(arrow).empty());
     EXPECT_EQ(Lines(arrow).size(), 3u);
 }
 
