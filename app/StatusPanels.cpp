@@ -80,8 +80,17 @@ void StatusPanels::paintEvent(QPaintEvent*) {
             continue;
         }
         p.setPen(pal.color(QPalette::WindowText));
-        p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(texts_[i], Qt::ElideRight, r.width() - 5));
+        // A narrow panel (the clock) gets a smaller font before its text is cut short.
+        const QRect textRect = r.adjusted(3, 0, -2, 0);
+        QFont f = font();
+        for (int px = QFontInfo(f).pixelSize(); px > 8; --px) {
+            f.setPixelSize(px);
+            if (QFontMetrics(f).horizontalAdvance(texts_[i]) <= textRect.width()) break;
+        }
+        p.setFont(f);
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                   QFontMetrics(f).elidedText(texts_[i], Qt::ElideRight, textRect.width()));
+        p.setFont(font());
     }
 }
 

@@ -1,6 +1,9 @@
-// TRAVIK: the splash window, then the main window, maximized; a map named on the command
-// line is opened as "Открыть" would open it.
+// TRAVIK: the splash window, then the main window, maximized. Files named on the command
+// line are opened in order: a map as "Открыть" opens it, a scanned sheet as "Растр" /
+// "Открыть" loads it (so "travik sheet.jpg sheet.bim" shows the map over its sheet).
 #include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
 #include <memory>
 
 #include "app/FirstLoad.h"
@@ -9,7 +12,6 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("TRAVIK");
-    QApplication::setApplicationDisplayName("TRAVIK");
 
     std::unique_ptr<travik::TForm1> window;
     {
@@ -20,6 +22,13 @@ int main(int argc, char** argv) {
     }
     window->showMaximized();
     const QStringList args = QApplication::arguments();
-    if (args.size() > 1) window->OpenMapCommand(args.at(1).toStdString());
+    for (int i = 1; i < args.size(); ++i) {
+        const QString suffix = QFileInfo(args.at(i)).suffix().toLower();
+        if (QImageReader::supportedImageFormats().contains(suffix.toLatin1()) || suffix == "jpg" ||
+            suffix == "jpeg")
+            window->LoadRaster(args.at(i).toStdString());
+        else
+            window->OpenMapCommand(args.at(i).toStdString());
+    }
     return app.exec();
 }

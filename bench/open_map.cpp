@@ -67,6 +67,7 @@ struct LargeMap {
         ws.view.Orientation.YMin = ws.view.YMin;
         WriteOrientationFile((dir / "large.orm").string(), ws.view.Orientation);
         FitViewScale(ws.view, kScreenWidth);
+        ws.display.CharsVisible = true;  // as opening a map turns them on
         programDir = TRAVIK_DATA_DIR;
     }
     ~LargeMap() { std::filesystem::remove_all(dir); }
