@@ -9,26 +9,28 @@
 
 #include "app/AboutBox.h"
 #include "app/ImagePropFrm.h"
+#include "app/ObjTipeFrm.h"
 #include "app/SloiObjFrm.h"
 
 namespace travik {
 
 namespace {
+const QString kTitle = "TRAVIK";
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 }  // namespace
 
 void QtWindowUi::ShowMessage(const std::string& text) {
-    QMessageBox::information(parent_, QApplication::applicationDisplayName(), Q(text));
+    QMessageBox::information(parent_, kTitle, Q(text));
 }
 
 void QtWindowUi::ShowInformation(const std::string& text) {
-    QMessageBox::information(parent_, QApplication::applicationDisplayName(), Q(text));
+    QMessageBox::information(parent_, kTitle, Q(text));
 }
 
 bool QtWindowUi::AskYesNo(const std::string& text) {
-    return QMessageBox::question(parent_, QApplication::applicationDisplayName(), Q(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return QMessageBox::question(parent_, kTitle, Q(text), QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 std::optional<std::string> QtWindowUi::InputBox(const std::string& caption,
@@ -42,17 +44,13 @@ std::optional<std::string> QtWindowUi::InputBox(const std::string& caption,
 }
 
 bool QtWindowUi::AskObjectTypeArea() {
-    QMessageBox box(parent_);
-    box.setWindowTitle("Тип объекта");
-    QPushButton* area = box.addButton("Площадной", QMessageBox::AcceptRole);
-    box.addButton("Линейный", QMessageBox::RejectRole);
-    box.setDefaultButton(area);
-    box.exec();
-    return box.clickedButton() == area;
+    TObjTipeFrm dialog(parent_);
+    dialog.exec();
+    return dialog.AreaSelected();
 }
 
 SaveAnswer QtWindowUi::AskSaveChanges(const std::string& text) {
-    auto answer = QMessageBox::question(parent_, QApplication::applicationDisplayName(), Q(text),
+    auto answer = QMessageBox::question(parent_, kTitle, Q(text),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                         QMessageBox::Yes);
     if (answer == QMessageBox::Yes) return SaveAnswer::Yes;
