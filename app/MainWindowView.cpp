@@ -97,9 +97,10 @@ void TForm1::KfUvClick() {
 void TForm1::ZoomToRectangle(TGn first, TGn second) {
     ws_.view.ZoomStage = 0;
     Action("KfUv")->setChecked(false);
-    // A rectangle without width or height has no view to fit: the zoom is refused.
+    // A rectangle without width or height has no view to fit: the zoom is refused, and the
+    // picture drawn again so that no piece of the rubber rectangle stays on it.
     if (!travik::ZoomToRectangle(ws_.view, first, second, screenWidth_)) {
-        Image->update();
+        Redraw();
         return;
     }
     PictureSize size = ViewPictureSize(ws_.view);
@@ -313,7 +314,20 @@ void TForm1::CursDefaultClick() {
 // --------------------------------------------------------
 
 void TForm1::ImageMouseDown(Qt::MouseButton button, int x, int y) {
+    // A right press cancels a zoom rectangle being drawn; the rectangle as the last move
+    // left it is erased (drawn again in not-xor) so that it leaves no trace on the map.
+    const bool rubberShown = Action("KfUv")->isChecked() && ws_.view.ZoomStage == 200;
+    const TGn anchor = editor_->click.AnchorPixel, end = editor_->click.RubberEnd;
     editor_->ImageMouseDown(ToEditorButton(button), x, y);
+    if (rubberShown && button == Qt::RightButton && ws_.view.ZoomStage == 0 && canvas_) {
+        canvas_->SetPenMode(PenMode::NotXor);
+        canvas_->SetPenColor(0);
+        canvas_->SetPenWidth(1);
+        canvas_->SetPenStyle(PenStyle::Solid);
+        canvas_->SetBrushStyle(BrushStyle::Clear);
+        canvas_->Rectangle(anchor.x, anchor.y, end.x, end.y);
+        canvas_->SetPenMode(PenMode::Copy);
+    }
     Image->update();
 }
 

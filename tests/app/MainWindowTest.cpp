@@ -381,6 +381,7 @@ TEST_F(MainWindowTest, ARightClickOrAnEmptyRectangleLeavesTheViewUnchanged) {
     EXPECT_FALSE(A("KfUv")->isChecked());
     EXPECT_EQ(ws().view.XMax, before.XMax);
     EXPECT_EQ(ws().view.ViewScale, before.ViewScale);
+    EXPECT_EQ(window->Picture(), picture);  // the rubber rectangle is gone
 
     for (TGn second : {TGn{100, 300}, TGn{300, 100}}) {
         A("KfUv")->trigger();
@@ -392,6 +393,7 @@ TEST_F(MainWindowTest, ARightClickOrAnEmptyRectangleLeavesTheViewUnchanged) {
         EXPECT_EQ(ws().view.ViewScale, before.ViewScale);
         EXPECT_FALSE(A("KfUv")->isChecked());
         EXPECT_EQ(ws().view.ZoomStage, 0);
+        EXPECT_EQ(window->Picture(), picture);  // no trace of the rubber rectangle
     }
     EXPECT_EQ(window->Picture().size(), picture.size());
 
