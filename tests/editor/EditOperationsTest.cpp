@@ -14,6 +14,7 @@
 
 #include "editor/EditSupport.h"
 #include "editor/Editor.h"
+#include "model/Nodes.h"
 #include "model/View.h"
 #include "platform/RecordingCanvas.h"
 
@@ -681,19 +682,30 @@ TEST_F(EditTest, ChangeDirectionSwapsTheTiesAndRebuildsThePixels) {
     EXPECT_EQ(ws.map.PointList, (std::vector<TGn>{{50, 100}, {30, 100}, {10, 100}}));
 }
 
-TEST_F(EditTest, TieEndPutsTheLastVertexOnTheNode) {
+TEST_F(EditTest, TieEndPutsTheLastVertexOnTheNodeUnderThePress) {
     TObj& obj = Add(KindLine, Row(3));
     Found(obj);
+    const TXY node = G({70, 120});
+    AddNode(ws.map, node.X, node.Y);
+    AddNode(ws.map, node.X, node.Y);  // the first node in the box is the one taken
     ed.JointUzelMenuClick();
     EXPECT_TRUE(ed.modes.TieEndMode);
     EXPECT_EQ(ui.prompt(), "Укажите узел.");
-    const TXY node = G({70, 120});
-    ed.TieEndToNode(5, node.X, node.Y);
-    EXPECT_EQ(obj.EndNode, 5);
+
+    press(90, 120);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Узел не найден"});
+    EXPECT_TRUE(ed.modes.TieEndMode);
+    EXPECT_EQ(obj.EndNode, -1);
+
+    press(72, 118);
+    EXPECT_EQ(obj.EndNode, 0);
     EXPECT_EQ(obj.Vertices.back(), node);
     EXPECT_EQ(ws.map.PointList.back(), (TGn{70, 120}));
+    EXPECT_TRUE(Covers(Strokes(PenMode::NotXor), {{50, 100}}));
+    EXPECT_TRUE(Covers(Strokes(PenMode::Copy), {{70, 120}}));
     EXPECT_FALSE(ed.modes.TieEndMode);
     EXPECT_FALSE(ed.modes.FindMode);
+    EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
 }
 
 TEST_F(EditTest, ContourElevationOnlyWithAContourCodeChosen) {
