@@ -22,7 +22,7 @@ namespace {
 constexpr double kXMin = 6062000, kXMax = 6064000, kYMin = 7498000, kYMax = 7500000;
 
 // Semantic codes used on the sheet, from the ranges the drawing rules know.
-constexpr int kRiverAxis = 3100, kRiverBank = 3110, kWater = 3130;
+constexpr int kRiverAxis = 3100, kRiverBank = 2490, kWater = 3130;
 constexpr int kMainRoad = 1650, kRoad = 1660, kTrack = 1700, kRailway = 930, kBridge = 1891;
 constexpr int kBlock = 741, kBuilding = 1152, kFence = 2270, kPowerLine = 2410;
 constexpr int kForest = 3681, kMeadow = 3710, kShrubs = 3861, kSwamp = 3970;
