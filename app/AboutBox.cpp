@@ -15,15 +15,16 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setWindowTitle("О программе");
     auto* icon = new QLabel(this);
     icon->setPixmap(ProgramIcon(48));
-    // The label is narrow enough that the wide gap before the name breaks the line there,
-    // so "TRAVIK" stands on a line of its own.
+    // The label is just wide enough for the first words, so the line breaks in the wide gap
+    // and "TRAVIK" stands on a line of its own.
     auto* product = new QLabel("Геоинформационная система                  TRAVIK", this);
+    product->setTextFormat(Qt::PlainText);
     product->setWordWrap(true);
-    product->setFixedWidth(240);
     QFont big = product->font();
     big.setPointSize(big.pointSize() + 2);
     big.setBold(true);
     product->setFont(big);
+    product->setFixedWidth(QFontMetrics(big).horizontalAdvance("Геоинформационная система") + 8);
     auto* version = new QLabel("  Векторизатор.   Версия 2.0", this);
     version->setStyleSheet("color: red");
     auto* ok = new QPushButton("OK", this);
