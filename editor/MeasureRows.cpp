@@ -1,0 +1,142 @@
+// The coordinates and distances tool: each press shows the point's coordinates (plane
+// rectangular, or geographic from the orientation's axial meridian), the distance from the
+// previous point and the running sum; a right press closes the outline and shows its area.
+#include <cmath>
+
+#include "editor/Create.h"
+#include "editor/Editor.h"
+#include "geodesy/Angles.h"
+#include "geodesy/GaussKruger.h"
+#include "model/HitTest.h"
+#include "model/View.h"
+#include "platform/Canvas.h"
+
+namespace travik {
+
+namespace {
+
+constexpr double kZonePrefix = 1000000;
+
+// Degrees, minutes and seconds as the tool shows an angle.
+std::string DmsText(double radians) {
+    const Dms d = RadiansToDms(radians);
+    return Fixed(d.Degrees, 2, 0) + " " + Fixed(d.Minutes, 2, 0) + " " + Fixed(d.Seconds, 3, 1);
+}
+
+}  // namespace
+
+void Editor::GeocordButtonClick() {
+    if (modes.MeasureMode) {
+        ui.SetButtonDown(UiButton::GeocordButton, false);
+        modes.MeasureMode = false;
+    } else {
+        modes.MeasureMode = true;
+        click.WorkPixels.clear();
+        click.ClickWorld.clear();
+        ui.SetButtonDown(UiButton::GeocordButton, true);
+    }
+    click.ClickCount = 0;
+    MeasureSum = 0;
+    ui.Prompt("");
+}
+
+void Editor::PrecisionClick() { Precision = !Precision; }
+
+// Row 12. The points are kept from index 1; index 0 is not used.
+bool Editor::RowMeasure(MouseButton b) {
+    if (!modes.MeasureMode) return false;
+    if (ws.view.ViewScale <= 0) return true;  // no map shown: nothing to measure on
+    if (b == MouseButton::Right && click.ClickCount > 0)
+        MeasureArea();
+    else
+        MeasurePoint();
+    return true;
+}
+
+void Editor::MeasurePoint() {
+    const int n = ++click.ClickCount;
+    TGn pixel{click.ClickX, click.ClickY};
+    TXY world;
+    if (Precision) {
+        const ObjectHit hit = FindVertexAt(ws, pixel);
+        if (!hit) {
+            ui.Message("Точка не найдена");
+            --click.ClickCount;
+            return;
+        }
+        world = {hit.X, hit.Y};
+        click.ClickX = pixel.x;
+        click.ClickY = pixel.y;
+        // The segment left on the picture ends on the vertex, not beside it, so that the
+        // outline taken off at the end is the one drawn.
+        if (canvas_ && n > 1 && n - 1 < static_cast<int>(click.WorkPixels.size()))
+            RubberLine(click.WorkPixels[n - 1], pixel);
+        click.RubberEnd = pixel;
+    } else {
+        world = ScreenToWorld(ws, pixel);
+    }
+    if (static_cast<int>(click.WorkPixels.size()) <= n) click.WorkPixels.resize(n + 1);
+    if (static_cast<int>(click.ClickWorld.size()) <= n) click.ClickWorld.resize(n + 1);
+    click.WorkPixels[n] = pixel;
+    click.ClickWorld[n] = world;
+
+    std::string text;
+    if (ws.view.CoordKind == 1) {
+        text = "X=" + Fixed(world.X, 8, 2) + " Y=" + Fixed(world.Y, 9, 2);
+    } else {
+        const GeodeticBl bl = GaussToGeodetic(world.X, world.Y - kFalseEasting);
+        const double L = bl.l + ws.view.AxialMeridian;
+        text = "B=" + DmsText(bl.B) + "  L=" + DmsText(L);
+        // The point is kept with its full easting, the zone number in front.
+        const double zone = std::trunc(ws.view.AxialMeridian * 180 / kPi / 6) + 1;
+        click.ClickWorld[n].Y = zone * kZonePrefix + world.Y;
+    }
+    if (n > 1) {
+        const TXY& a = click.ClickWorld[n - 1];
+        const TXY& c = click.ClickWorld[n];
+        const double d = std::hypot(c.X - a.X, c.Y - a.Y);
+        MeasureSum += d;
+        text += "  L=" + Fixed(d, 10, 1) + " м." + " Сумма=" + Fixed(MeasureSum, 10, 1) + " м.";
+    }
+    ui.Prompt(text);
+}
+
+// The last point is replaced by the first (the operator normally presses it on the first
+// one), the enclosed area is shown, and the measured lines leave the picture.
+void Editor::MeasureArea() {
+    const int n = click.ClickCount;
+    if (static_cast<int>(click.ClickWorld.size()) <= n ||
+        static_cast<int>(click.WorkPixels.size()) <= n) {
+        click.ClickCount = 0;
+        return;
+    }
+    std::vector<TXY>& w = click.ClickWorld;
+    w[n] = w[1];
+    double sum = 0;
+    for (int i = 1; i <= n; ++i) {
+        const int next = i == n ? 1 : i + 1;
+        const int prev = i == 1 ? n : i - 1;
+        sum += w[i].Y * (w[next].X - w[prev].X);
+    }
+    const double S = std::fabs(sum) / 2;
+    const double h = S / 10000;
+    const double k = h / 100;
+    ui.Prompt("Площадь=" + Fixed(k, 10, 2) + " кв.км  =" + Fixed(h, 10, 2) + " га");
+    ui.SetStatus1(5, "");
+    modes.MeasureMode = false;
+    ui.SetButtonDown(UiButton::GeocordButton, false);
+    if (canvas_) {
+        canvas_->SetPenMode(PenMode::NotXor);
+        // The rubber line still hanging from the last point, then the outline.
+        canvas_->MoveTo(click.WorkPixels[n].x, click.WorkPixels[n].y);
+        canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
+        if (n > 1) canvas_->Polyline(std::span<const TGn>(click.WorkPixels.data() + 1, n));
+        canvas_->SetPenMode(PenMode::Copy);
+    }
+    ui.Repaint();
+    click.WorkPixels.clear();
+    click.ClickWorld.clear();
+    click.ClickCount = 0;
+}
+
+}  // namespace travik
