@@ -330,6 +330,7 @@ void TForm1::CreateMenus() {
     on("ImageProp", [this] { ImagePropClick(); });
     on("SloiChangeMenu", [this] { SloiChangeMenuClick(); });
     ConnectEditMenu();
+    ConnectCreateMenu();
     on("SemnShow", [this] { SemnShowClick(); });
     on("CursCrois", [this] { CursCroisClick(); });
     on("CursDefault", [this] { CursDefaultClick(); });

@@ -109,6 +109,7 @@ public:
     void SetCursor(UiCursor cursor) override;
     void Repaint() override;
     ObjectTypeAnswer AskObjectType() override;
+    void MapChanged() override;
     void ZoomToRectangle(TGn first, TGn second) override;
     void MoveImageBy(int dx, int dy) override;
     void ScrollBy(int dx, int dy) override;
@@ -135,6 +136,8 @@ private:
     void CreateMenus();
     // The menu "Редактор" handed to the editor.
     void ConnectEditMenu();
+    // The menu "Создать объект" and the digitizing buttons handed to the editor.
+    void ConnectCreateMenu();
     void CreateToolBar();
     void CreateCentralArea();
     QAction* Command(const QString& name, const QString& caption, unsigned flags = 0);

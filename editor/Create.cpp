@@ -194,6 +194,7 @@ bool Editor::RowStartAtNode(MouseButton) {
     if (ws.sel.CurrentKind == KindPoint) {
         ResetModes();
         TObj& obj = CreateObjectFromPoints(ws, click.ClickWorld);
+        ui.MapChanged();
         PaintNewObject(obj);
         click.ClickCount = 0;
         click.ClickPixels.clear();
@@ -292,6 +293,7 @@ void Editor::MakePointObject(TGn press, bool askElevation) {
         chars.push_back(std::move(c));
     }
     TObj& obj = CreateObjectFromPoints(ws, click.ClickWorld);
+    ui.MapChanged();
     obj.Chars = std::move(chars);
     PaintNewObject(obj);
     ui.Repaint();
@@ -339,6 +341,7 @@ void Editor::FinishObject() {
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
     const double elevation = contour ? AskContourElevation() : 0;
     TObj& obj = CreateObjectFromPoints(ws, points);
+    ui.MapChanged();
     if (contour) obj.Elevation = elevation;
     ResetModes();
     click.ClickCount = 0;

@@ -75,6 +75,7 @@ void Editor::FinishCompose() {
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
     const double elevation = contour ? AskContourElevation() : 0;
     TObj& obj = CreateObjectFromPoints(ws, points);
+    ui.MapChanged();
     if (contour) obj.Elevation = elevation;
     modes.ComposeMode = false;
     ui.EnableObjectCommands(false);

@@ -76,6 +76,10 @@ public:
 
     // The dialog "Тип объекта".
     virtual ObjectTypeAnswer AskObjectType() = 0;
+
+    // The objects of the map changed (an object made, moved or edited): the window keeps
+    // track of what is not saved yet.
+    virtual void MapChanged() {}
     // The dialog "Названия" (TVvodNaz) over `data`; true for "OK". Without a window
     // there is nobody to answer, which counts as Cancel.
     virtual bool TVvodNaz(NameDialogData& data) {

@@ -78,7 +78,9 @@ TEST_F(EditorScenario, LineTakesEveryPressAndTheSelectionAndIsDrawnWhenFinished)
     click(100, 700);
     click(400, 700);
     canvas.Clear();
+    EXPECT_EQ(ui.mapChanges, 0);
     click(420, 650, Right);
+    EXPECT_EQ(ui.mapChanges, 1);
 
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
     const TObj& o = last();

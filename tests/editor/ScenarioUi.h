@@ -36,6 +36,7 @@ public:
     std::vector<TGn> scrolls;
     std::vector<UiCursor> cursors;
     int repaints = 0;
+    int mapChanges = 0;
 
     void Message(const std::string& text) override { messages.push_back(text); }
     void Information(const std::string& text) override { messages.push_back(text); }
@@ -70,6 +71,7 @@ public:
     void EnableNodeCommands() override {}
     void SetCursor(UiCursor c) override { cursors.push_back(c); }
     void Repaint() override { ++repaints; }
+    void MapChanged() override { ++mapChanges; }
     void Redraw() override {}
     ObjectTypeAnswer AskObjectType() override {
         ++objectTypeAsked;

@@ -1,0 +1,155 @@
+// Digitizing in the real window, offscreen: real mouse events on the picture make a line
+// that is saved and read back field for field; the creation commands and the object type
+// dialog.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "WindowTestSupport.h"
+#include "app/MainWindow.h"
+#include "app/ObjTipeFrm.h"
+#include "app/PictureView.h"
+#include "app/SloiObjFrm.h"
+#include "app/StatusPanels.h"
+#include "model/MapFile.h"
+#include "model/View.h"
+#include "symbology/Classifier.h"
+
+namespace travik::test {
+namespace {
+
+class EditorWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        TForm1Options options;
+        options.Ui = &ui;
+        options.ScreenWidth = 1024;
+        options.ProgramDir = scratch.ProgramDir();
+        window = std::make_unique<TForm1>(options);
+        window->resize(900, 700);
+        window->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { window.reset(); }
+
+    Workspace& ws() { return window->ws(); }
+    QAction* A(const char* name) { return window->Action(name); }
+    void ChooseRoadsOnLayer4() {
+        window->ComboBox1->setCurrentIndex(2);  // "Дороги", code 41
+        window->SelectSemantics();
+        ui.layerChoices.push_back({LayerButton::Ok, 4, ObjectLayerNames()[4]});
+        A("SloyShowButton")->trigger();
+    }
+    void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseMove(window->Image, p);
+        QTest::mousePress(window->Image, b, {}, p);
+        QTest::mouseRelease(window->Image, b, {}, p);
+    }
+
+    Scratch scratch;
+    ScriptedUi ui;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(EditorWindowTest, LineDigitizedWithTheMouseIsSavedAndReadBackWhole) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 2, true);
+    ui.openNames.push_back(base + ".bim");
+    A("OpenFile")->trigger();
+    ASSERT_EQ(ws().map.ObjectList.size(), 2u);
+    ChooseRoadsOnLayer4();
+    ASSERT_EQ(ws().sel.CurrentSemCode, 41);
+    ASSERT_EQ(ws().sel.CurrentLayer, 4);
+
+    ASSERT_TRUE(A("LineButton")->isEnabled());
+    A("LineButton")->trigger();
+    ASSERT_TRUE(window->editor().modes.CreateMode);
+    const std::vector<QPoint> presses = {{40, 30}, {200, 60}, {260, 180}};
+    for (QPoint p : presses) Click(p);
+    EXPECT_EQ(window->editor().click.ClickCount, 3);
+    EXPECT_TRUE(ui.messages.empty());
+    Click({300, 300}, Qt::RightButton);
+
+    ASSERT_EQ(ws().map.ObjectList.size(), 3u);
+    const TObj made = *ws().map.ObjectList.back();
+    EXPECT_EQ(made.Number, 2);
+    EXPECT_EQ(made.Kind, KindLine);
+    EXPECT_EQ(made.SemCode, 41);
+    EXPECT_EQ(made.Layer, 4);
+    EXPECT_EQ(made.PenColor, 255u);
+    EXPECT_EQ(made.PenWidth, 3);
+    ASSERT_EQ(made.Vertices.size(), presses.size());
+    for (size_t i = 0; i < presses.size(); ++i)
+        EXPECT_EQ(made.Vertices[i], ScreenToWorld(ws().view, presses[i].x(), presses[i].y()));
+    EXPECT_FALSE(window->editor().modes.CreateMode);
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(window->StatusBar1->Text(5).left(6).toStdString(), "Длина=");
+    // The line is on the picture in its pen colour (red in the map's colour order).
+    const QPoint mid = (presses[0] + presses[1]) / 2;
+    bool red = false;
+    for (int dy = -2; dy <= 2; ++dy)
+        if (window->Picture().pixelColor(mid.x(), mid.y() + dy) == QColor(255, 0, 0)) red = true;
+    EXPECT_TRUE(red);
+
+    A("SaveFile")->trigger();
+    EXPECT_FALSE(window->IsModified());
+    MapState back;
+    ReadMapFile(back, base + ".bim");
+    ASSERT_EQ(back.ObjectList.size(), 3u);
+    EXPECT_EQ(*back.ObjectList.back(), made);
+    EXPECT_EQ(back.ObjectCounter, 2);
+
+    // Opening the map again in the window gives the same object.
+    ui.openNames.push_back(base + ".bim");
+    A("OpenFile")->trigger();
+    ASSERT_EQ(ws().map.ObjectList.size(), 3u);
+    EXPECT_EQ(*ws().map.ObjectList.back(), made);
+}
+
+TEST_F(EditorWindowTest, CreationCommandsRefuseWithoutSemanticsAndLayer) {
+    A("AreaButton")->trigger();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Присвойте семантику!"});
+    EXPECT_FALSE(window->editor().modes.CreateMode);
+    EXPECT_FALSE(A("NachUzelButton")->isEnabled());
+    ChooseRoadsOnLayer4();
+    A("PointButton")->trigger();
+    EXPECT_TRUE(window->editor().modes.CreateMode);
+    EXPECT_EQ(ws().sel.CurrentKind, KindPoint);
+    EXPECT_TRUE(A("NachUzelButton")->isEnabled());
+    A("OtmenaCrea")->trigger();
+    EXPECT_FALSE(window->editor().modes.CreateMode);
+    A("GranLineButton")->trigger();
+    EXPECT_TRUE(window->editor().modes.BoundaryLineMode);
+    A("FindButton")->trigger();
+    EXPECT_TRUE(window->editor().modes.FindMode);
+    EXPECT_TRUE(A("FindButton")->isChecked());
+}
+
+TEST(ObjTipeFrmTest, AreaAtStartAndTheChoiceStandsHoweverTheDialogCloses) {
+    App();
+    TObjTipeFrm dialog;
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Тип объекта");
+    EXPECT_EQ(dialog.RadioButton1->text().toStdString(), "Площадной");
+    EXPECT_EQ(dialog.RadioButton2->text().toStdString(), "Линейный");
+    EXPECT_TRUE(dialog.AreaSelected());
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.RadioButton2->click();
+        dialog.reject();  // closed by its frame or Esc
+    });
+    dialog.exec();
+    EXPECT_FALSE(dialog.AreaSelected());
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.RadioButton1->click();
+        dialog.Button1->click();
+    });
+    dialog.exec();
+    EXPECT_TRUE(dialog.AreaSelected());
+}
+
+}  // namespace
+}  // namespace travik::test
