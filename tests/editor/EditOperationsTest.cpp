@@ -708,6 +708,24 @@ TEST_F(EditTest, TieEndPutsTheLastVertexOnTheNodeUnderThePress) {
     EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
 }
 
+TEST_F(EditTest, FindNextTakesTheObjectAboveTheOneFoundFirst) {
+    TObj& lower = Add(KindLine, Row(3));
+    TObj& upper = Add(KindLine, {{30, 60}, {30, 140}});  // crosses the lower one at (30, 100)
+    ed.modes.FindMode = true;
+    ed.SuitButtonClick();
+    EXPECT_TRUE(ed.modes.FindNextMode);
+    press(30, 100);
+    EXPECT_EQ(ws.map.CurrentObject, &upper);
+    EXPECT_FALSE(ed.modes.FindNextMode);
+    press(30, 100);  // an ordinary find again
+    EXPECT_EQ(ws.map.CurrentObject, &lower);
+
+    ed.SuitButtonClick();
+    press(50, 100);  // only the lower object is there: nothing above it
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Объект не найден"});
+    EXPECT_EQ(ws.map.CurrentObject, &lower);
+}
+
 TEST_F(EditTest, ContourElevationOnlyWithAContourCodeChosen) {
     struct Case {
         int code;
