@@ -198,15 +198,15 @@ void TForm1::CreateMenus() {
     add(rastr, Command("ImageProp", "Свойства", Disabled));
 
     QMenu* uzels = SubMenu(nullptr, "UzelsMenu1", "Узлы");
-    add(uzels, Command("CreaUzls", "Создать", Later));
+    add(uzels, Command("CreaUzls", "Создать"));
     add(uzels, Command("ShowUzls", "Показать", Disabled));
     add(uzels, Command("SaveUzls", "Сохранить", Disabled));
     add(uzels, Command("SaveUzlsAs", "Сохранить как...", Disabled));
     add(uzels, Command("ChangeUzl", "Переместить", Disabled));
     uzels->addSeparator();
-    add(uzels, Command("LoadUzls1", "Загрузить", Later));
+    add(uzels, Command("LoadUzls1", "Загрузить"));
     uzels->addSeparator();
-    add(uzels, Command("OtmenaUzlMenu", "Отмена", Later));
+    add(uzels, Command("OtmenaUzlMenu", "Отмена"));
 
     QMenu* crea = SubMenu(nullptr, "CreaButton", "Создать объект");
     add(crea, Command("LineButton", "Линейный", Later));
@@ -257,16 +257,16 @@ void TForm1::CreateMenus() {
     add(editor, Command("OtmenaRedk", "Отмена"));
 
     QMenu* names = SubMenu(nullptr, "Nazvania", "Названия");
-    add(names, Command("CreaNazv", "Создать", Later));
-    add(names, Command("VyvNazv", "Вывести", Later));
-    add(names, Command("MoveNazv", "Переместить", Later));
-    add(names, Command("DelNazv", "Удалить", Later));
-    add(names, Command("KorrNazv", "Корректировать", Later));
-    add(names, Command("DisplDelet", "Убрать с экрана", Later));
-    add(names, Command("SaveNaz", "Сохранить названия", Later));
+    add(names, Command("CreaNazv", "Создать"));
+    add(names, Command("VyvNazv", "Вывести"));
+    add(names, Command("MoveNazv", "Переместить"));
+    add(names, Command("DelNazv", "Удалить"));
+    add(names, Command("KorrNazv", "Корректировать"));
+    add(names, Command("DisplDelet", "Убрать с экрана"));
+    add(names, Command("SaveNaz", "Сохранить названия"));
     add(names, Command("FontChangeMenu", "Сменить шрифт у всех названий", Later));
     names->addSeparator();
-    add(names, Command("CancelNaz", "Отмена", Later));
+    add(names, Command("CancelNaz", "Отмена"));
     names->addSeparator();
 
     QMenu* tools = SubMenu(nullptr, "Tools1", "Опции");
@@ -289,7 +289,7 @@ void TForm1::CreateMenus() {
     add(tools, Command("SloyToSend", "Слой в конец", Disabled));
     add(tools, Command("SloyToFront", "Слой вперед", Disabled));
     tools->addSeparator();
-    add(tools, Command("VosstanUzels", "Восстановить узлы", Later));
+    add(tools, Command("VosstanUzels", "Восстановить узлы"));
 
     QMenu* cushes = SubMenu(nullptr, "Cushes", "Слои");
     add(cushes, Command("ShowCushes", "Показать", Later));
@@ -336,6 +336,7 @@ void TForm1::CreateMenus() {
     on("CursDefault", [this] { CursDefaultClick(); });
     on("Escale5", [this] { Escale5Click(); });
     on("Escale10", [this] { Escale10Click(); });
+    ConnectNodeAndNameMenus();
 }
 
 void TForm1::CreateToolBar() {
@@ -525,7 +526,8 @@ void TForm1::EnableObjectCommands(bool enabled) {
 }
 
 void TForm1::EnableNodeCommands() {
-    // The node commands come with the node operations; nothing to enable yet.
+    for (const char* name : {"ShowUzls", "SaveUzls", "SaveUzlsAs", "ChangeUzl", "UzlsShow"})
+        Action(name)->setEnabled(true);
 }
 
 void TForm1::SetCursor(UiCursor cursor) {

@@ -110,6 +110,7 @@ public:
     void Repaint() override;
     ObjectTypeAnswer AskObjectType() override;
     void MapChanged() override;
+    bool TVvodNaz(NameDialogData& data) override;
     void ZoomToRectangle(TGn first, TGn second) override;
     void MoveImageBy(int dx, int dy) override;
     void ScrollBy(int dx, int dy) override;
@@ -138,6 +139,8 @@ private:
     void ConnectEditMenu();
     // The menu "Создать объект" and the digitizing buttons handed to the editor.
     void ConnectCreateMenu();
+    // The menus "Узлы" and "Названия" handed to the editor.
+    void ConnectNodeAndNameMenus();
     void CreateToolBar();
     void CreateCentralArea();
     QAction* Command(const QString& name, const QString& caption, unsigned flags = 0);

@@ -18,6 +18,7 @@ public:
     std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& defaultText) override;
     bool AskObjectTypeArea() override;
+    bool AskName(NameDialogData& data) override;
     SaveAnswer AskSaveChanges(const std::string& text) override;
     std::string OpenMapFileName(const std::string& filter) override;
     std::string SaveMapFileName(const std::string& filter) override;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "editor/EditorUi.h"
+
 namespace travik {
 
 enum class SaveAnswer { Yes, No, Cancel };
@@ -36,6 +38,12 @@ public:
                                                 const std::string& defaultText) = 0;
     // The dialog "Тип объекта": true for "Площадной", false for "Линейный".
     virtual bool AskObjectTypeArea() = 0;
+    // The name dialog "Названия" over `data`; true for "OK" (the category comes back
+    // either way). Unanswered, it is a Cancel.
+    virtual bool AskName(NameDialogData& data) {
+        (void)data;
+        return false;
+    }
     // The three-way question asked before unsaved changes would be lost.
     virtual SaveAnswer AskSaveChanges(const std::string& text) = 0;
 
