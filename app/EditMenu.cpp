@@ -6,37 +6,36 @@
 namespace travik {
 
 void TForm1::ConnectEditMenu() {
-    // The commands that change the object at once mark the map changed here; the others
-    // change it on later presses of the picture.
-    auto edit = [this](const char* name, void (Editor::*command)(), bool changes) {
-        connect(Action(name), &QAction::triggered, this, [this, command, changes] {
+    // The editor reports the changes it makes (MapChanged); the picture is shown again
+    // after each command for the marks and drawings it made.
+    auto edit = [this](const char* name, void (Editor::*command)()) {
+        connect(Action(name), &QAction::triggered, this, [this, command] {
             (editor_.get()->*command)();
-            if (changes) SetModified(true);
             Image->update();
         });
     };
-    edit("DeleteButton", &Editor::DeleteButtonClick, true);
-    edit("ChangeButton", &Editor::ChangeButtonClick, false);
-    edit("ParallelMenu", &Editor::ParallelMenuClick, false);
-    edit("DelPointButton", &Editor::DelPointButtonClick, false);
-    edit("MovPoinButton", &Editor::MovPoinButtonClick, false);
-    edit("Udline", &Editor::UdlineClick, false);
-    edit("IsertFagmBitton", &Editor::IsertFagmBittonClick, false);
-    edit("ChangDirection", &Editor::ChangDirectionClick, true);
-    edit("ChangeSem", &Editor::ChangeSemClick, true);
-    edit("zmknut", &Editor::zmknutClick, true);
-    edit("RazmkMenu", &Editor::RazmkMenuClick, true);
-    edit("JointUzelMenu", &Editor::JointUzelMenuClick, false);
-    edit("TurnObj", &Editor::TurnObjClick, false);
-    edit("DivideButton", &Editor::DivideButtonClick, false);
-    edit("SuitButton", &Editor::SuitButtonClick, false);
-    edit("BringToFirst", &Editor::BringToFirstClick, true);
-    edit("SendToLast", &Editor::SendToLastClick, true);
-    edit("PiketShowMenu", &Editor::PiketShowMenuClick, false);
-    edit("DivPiketsMenu", &Editor::DivPiketsMenuClick, true);
-    edit("ChangeOtmGor", &Editor::ChangeOtmGorClick, true);
-    edit("LargeButton", &Editor::LargeButtonClick, true);
-    edit("OtmenaRedk", &Editor::OtmenaRedkClick, false);
+    edit("DeleteButton", &Editor::DeleteButtonClick);
+    edit("ChangeButton", &Editor::ChangeButtonClick);
+    edit("ParallelMenu", &Editor::ParallelMenuClick);
+    edit("DelPointButton", &Editor::DelPointButtonClick);
+    edit("MovPoinButton", &Editor::MovPoinButtonClick);
+    edit("Udline", &Editor::UdlineClick);
+    edit("IsertFagmBitton", &Editor::IsertFagmBittonClick);
+    edit("ChangDirection", &Editor::ChangDirectionClick);
+    edit("ChangeSem", &Editor::ChangeSemClick);
+    edit("zmknut", &Editor::zmknutClick);
+    edit("RazmkMenu", &Editor::RazmkMenuClick);
+    edit("JointUzelMenu", &Editor::JointUzelMenuClick);
+    edit("TurnObj", &Editor::TurnObjClick);
+    edit("DivideButton", &Editor::DivideButtonClick);
+    edit("SuitButton", &Editor::SuitButtonClick);
+    edit("BringToFirst", &Editor::BringToFirstClick);
+    edit("SendToLast", &Editor::SendToLastClick);
+    edit("PiketShowMenu", &Editor::PiketShowMenuClick);
+    edit("DivPiketsMenu", &Editor::DivPiketsMenuClick);
+    edit("ChangeOtmGor", &Editor::ChangeOtmGorClick);
+    edit("LargeButton", &Editor::LargeButtonClick);
+    edit("OtmenaRedk", &Editor::OtmenaRedkClick);
 }
 
 }  // namespace travik

@@ -40,7 +40,7 @@ void TogglePen(Editor& ed) {
 void Editor::DeleteButtonClick() {
     ResetModes();
     if (TObj* obj = ws.map.CurrentObject) EraseObject(canvas_, ws, *obj, pictures_);
-    RemoveObject(ws.map);
+    if (RemoveObject(ws.map)) ui.MapChanged();
     ui.Repaint();
     ui.SetButtonDown(UiButton::FindButton, false);
     ui.EnableObjectCommands(false);
@@ -111,7 +111,7 @@ void Editor::IsertFagmBittonClick() {
 // Not drawn: the reversed object looks the same until a sign shows its direction at the
 // next redraw.
 void Editor::ChangDirectionClick() {
-    Reverse(ws);
+    if (Reverse(ws)) ui.MapChanged();
     ui.EnableObjectCommands(false);
 }
 
@@ -126,24 +126,28 @@ void Editor::ChangeSemClick() {
         obj->PenStyle = sel.CurrentPenStyle;
         obj->BrushStyle = sel.CurrentBrushStyle;
         obj->BrushColor = sel.CurrentBrushColor;
+        ui.MapChanged();
     }
     ui.EnableObjectCommands(false);
     StopBlinking(*this);
 }
 
 void Editor::SloiChangeMenuClick() {
-    if (TObj* obj = ws.map.CurrentObject) obj->Layer = ws.sel.CurrentLayer;
+    if (TObj* obj = ws.map.CurrentObject) {
+        obj->Layer = ws.sel.CurrentLayer;
+        ui.MapChanged();
+    }
     ui.EnableObjectCommands(false);
 }
 
 void Editor::zmknutClick() {
     StopBlinking(*this);
-    CloseObject(ws.map);
+    if (CloseObject(ws.map)) ui.MapChanged();
     ui.EnableObjectCommands(false);
 }
 
 void Editor::RazmkMenuClick() {
-    OpenObject(ws.map);
+    if (OpenObject(ws.map)) ui.MapChanged();
     ui.EnableObjectCommands(false);
     StopBlinking(*this);
 }
@@ -163,6 +167,7 @@ void Editor::TieEndToNode(int nodeNumber, double X, double Y) {
         if (ws.map.PointList.size() == obj->Vertices.size())
             ws.map.PointList.back() = WorldToScreen(ws, obj->Vertices.back());
         PaintObject(canvas_, ws, *obj, pictures_);
+        ui.MapChanged();
     }
     modes.TieEndMode = false;
     RaiseFind(*this);
@@ -212,13 +217,13 @@ void Editor::SuitButtonClick() { modes.FindNextMode = true; }
 
 // Reordering is not redrawn: the picture keeps its order until the next redraw.
 void Editor::BringToFirstClick() {
-    MoveObjectToFront(ws.map, ws.map.CurrentObject);
+    if (MoveObjectToFront(ws.map, ws.map.CurrentObject)) ui.MapChanged();
     ui.EnableObjectCommands(false);
     StopBlinking(*this);
 }
 
 void Editor::SendToLastClick() {
-    MoveObjectToBack(ws.map, ws.map.CurrentObject);
+    if (MoveObjectToBack(ws.map, ws.map.CurrentObject)) ui.MapChanged();
     ui.EnableObjectCommands(false);
     StopBlinking(*this);
 }
@@ -241,6 +246,7 @@ void Editor::DivPiketsMenuClick() {
             DrawVertexMarks(*canvas_, ws.view, *obj, 3);
         }
         if (any) PaintObject(canvas_, ws, *obj, pictures_);
+        ui.MapChanged();
     }
     // The thinned object no longer matches the pixels it was found with.
     ws.map.PointList.clear();
@@ -266,6 +272,7 @@ void Editor::ChangeOtmGorClick() {
         return;
     }
     obj->Elevation = *value;
+    ui.MapChanged();
     ui.EnableObjectCommands(false);
     modes.FindMode = false;
     ws.display.BlinkOn = false;
@@ -290,6 +297,7 @@ void Editor::LargeButtonClick() {
         return;
     }
     obj->Width = *value;
+    ui.MapChanged();
     ui.EnableObjectCommands(false);
 }
 

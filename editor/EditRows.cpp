@@ -74,6 +74,7 @@ bool Editor::RowRotate(MouseButton) {
         EraseObject(canvas_, ws, *obj, pictures_);
         SetVertices(ws.map, click.ClickWorld);
         PaintObject(canvas_, ws, *obj, pictures_);
+        ui.MapChanged();
     }
     ws.map.PointList.clear();
     modes.RotateMode = false;
@@ -97,6 +98,7 @@ bool Editor::RowVertexMove(MouseButton) {
             EraseObject(canvas_, ws, *obj, pictures_);
             MoveVertex(ws, click.PickIndex, press);
             PaintObject(canvas_, ws, *obj, pictures_);
+            ui.MapChanged();
         }
         ws.map.PointList.clear();
         modes.VertexMoveMode = false;
@@ -153,6 +155,7 @@ bool Editor::RowDivide(MouseButton) {
         TObj& second = SplitSecondStep(ws.map, std::move(part), std::move(*rest));
         PaintObject(canvas_, ws, second, pictures_);
         sel.CurrentSemCode = -1;
+        ui.MapChanged();
     }
     modes.DivideMode = false;
     ui.EnableObjectCommands(false);
@@ -196,7 +199,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
         return true;
     }
     EraseObject(canvas_, ws, *obj, pictures_);
-    DeleteFragment(ws.map, click.PickIndex, i);
+    if (DeleteFragment(ws.map, click.PickIndex, i)) ui.MapChanged();
     PaintObject(canvas_, ws, *obj, pictures_);
     modes.FragmentDeleteMode = false;
     click.ClickCount = 0;
@@ -250,7 +253,7 @@ bool Editor::RowFragmentInsert(MouseButton b) {
         const TNn fragment(click.ClickPixels.begin(),
                            click.ClickPixels.begin() + static_cast<long>(n));
         EraseObject(canvas_, ws, *obj, pictures_);
-        InsertFragment(ws, click.PickIndex, e, fragment);
+        if (InsertFragment(ws, click.PickIndex, e, fragment)) ui.MapChanged();
         PaintObject(canvas_, ws, *obj, pictures_);
     }
     ws.map.PointList.clear();
@@ -275,7 +278,7 @@ bool Editor::RowVertexDelete(MouseButton) {
         return true;
     }
     EraseObject(canvas_, ws, *obj, pictures_);
-    DeleteVertexAt(ws, press);
+    if (DeleteVertexAt(ws, press) >= 0) ui.MapChanged();
     PaintObject(canvas_, ws, *obj, pictures_);
     modes.VertexDeleteMode = false;
     ui.Repaint();
@@ -300,6 +303,7 @@ bool Editor::RowObjectDrop(MouseButton) {
             TObj& copy = ParallelSecondStep(ws.map, ParallelCopy, at.X - ParallelStart.X,
                                             at.Y - ParallelStart.Y);
             PaintObject(canvas_, ws, copy, pictures_);
+            ui.MapChanged();
         }
         ParallelCopy = {};
         modes.ParallelMode = false;
@@ -307,6 +311,7 @@ bool Editor::RowObjectDrop(MouseButton) {
         EraseObject(canvas_, ws, *obj, pictures_);
         MoveObject(ws, click.PickIndex, press);
         PaintObject(canvas_, ws, *obj, pictures_);
+        ui.MapChanged();
     }
     ui.EnableObjectCommands(false);
     ui.Repaint();

@@ -29,6 +29,7 @@ public:
     std::map<UiButton, bool> down;
     std::optional<bool> objectCommands;
     int repaints = 0;
+    int mapChanges = 0;
     struct InputCall {
         std::string caption, prompt, defaultText;
     };
@@ -58,6 +59,7 @@ public:
     void EnableNodeCommands() override {}
     void SetCursor(UiCursor) override {}
     void Repaint() override { ++repaints; }
+    void MapChanged() override { ++mapChanges; }
     void Redraw() override {}
     ObjectTypeAnswer AskObjectType() override { return {}; }
     void ZoomToRectangle(TGn, TGn) override {}
@@ -273,6 +275,7 @@ TEST_P(FragmentDeleteTest, KeepsBothPickedVerticesAndNeedsTwoBetweenThem) {
         EXPECT_EQ(ui.messages, std::vector<std::string>{"Этот фрагмент удалить нельзя"});
         EXPECT_EQ(Pixels(obj), px);
         EXPECT_TRUE(Strokes(PenMode::NotXor).empty()) << "a refused object must stay shown";
+        EXPECT_EQ(ui.mapChanges, 0);
         return;
     }
     std::vector<TGn> expected;
@@ -282,6 +285,7 @@ TEST_P(FragmentDeleteTest, KeepsBothPickedVerticesAndNeedsTwoBetweenThem) {
     EXPECT_EQ(ws.map.PointList, expected);
     EXPECT_TRUE(Covers(Strokes(PenMode::NotXor), px));
     EXPECT_TRUE(Covers(Strokes(PenMode::Copy), expected));
+    EXPECT_EQ(ui.mapChanges, 1);
     ExpectEndedOnFreshFind();
 }
 
@@ -569,6 +573,7 @@ TEST_F(EditTest, VertexDeleteTakesTheFirstVertexInTheBox) {
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
     EXPECT_TRUE(ed.modes.VertexDeleteMode);
     EXPECT_TRUE(Strokes(PenMode::NotXor).empty()) << "a miss must not erase the object";
+    EXPECT_EQ(ui.mapChanges, 0);
 
     press(11, 11);
     EXPECT_EQ(Pixels(obj), (std::vector<TGn>{{50, 10}, {50, 50}, {10, 10}}));
@@ -759,6 +764,7 @@ TEST_F(EditTest, ContourElevationOnlyWithAContourCodeChosen) {
             EXPECT_EQ(ui.inputCalls[0].caption, "Отметка горизонтали");
         }
         const bool changed = c.elevation != 0;
+        EXPECT_EQ(ui.mapChanges, changed ? 1 : 0) << c.code;
         EXPECT_EQ(ui.objectCommands, std::optional<bool>(!changed)) << c.code;
     }
 }
