@@ -181,27 +181,62 @@ std::span<const int> DashPattern(PenStyle s) {
     }
 }
 
-bool DashOn(std::span<const int> pattern, int pos) {
-    int total = 0;
-    for (int v : pattern) total += v;
-    pos %= total;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pos < pattern[i]) return i % 2 == 0;
-        pos -= pattern[i];
+// Where a dash pattern stands: the run it is in and the pixels left in that run.
+struct DashCursor {
+    std::span<const int> Pattern;
+    std::size_t Run = 0;
+    int Left = 0;
+
+    DashCursor(std::span<const int> pattern, int pos) : Pattern(pattern) {
+        if (Pattern.empty()) return;
+        int total = 0;
+        for (int v : Pattern) total += v;
+        pos %= total;
+        if (pos < 0) pos += total;
+        while (pos >= Pattern[Run]) pos -= Pattern[Run++];
+        Left = Pattern[Run] - pos;
     }
-    return true;
-}
+    bool On() const { return Run % 2 == 0; }
+    void Step() {
+        if (--Left == 0) {
+            Run = Run + 1 == Pattern.size() ? 0 : Run + 1;
+            Left = Pattern[Run];
+        }
+    }
+};
+
+// The round dot of a wide pen: for each row offset lo..hi of the dot, its first and last
+// column offsets. The dot is symmetric about its diagonal, so the same table gives each
+// column's first and last row.
+struct DotShape {
+    int Lo = 0, Hi = 0;
+    int First[17] = {}, Last[17] = {};
+
+    explicit DotShape(int w) {
+        Lo = -(w - 1) / 2;
+        Hi = w / 2;
+        const double c = (Hi + Lo) / 2.0, r2 = (w / 2.0) * (w / 2.0);
+        for (int dy = Lo; dy <= Hi; ++dy) {
+            int first = Hi + 1, last = Lo - 1;
+            for (int dx = Lo; dx <= Hi; ++dx) {
+                if (w > 2 && (dx - c) * (dx - c) + (dy - c) * (dy - c) > r2) continue;
+                first = std::min(first, dx);
+                last = std::max(last, dx);
+            }
+            First[dy - Lo] = first;
+            Last[dy - Lo] = last;
+        }
+    }
+};
 
 }  // namespace
 
 void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& stroke, int x0,
                       int y0, int x1, int y1) {
     if (buf.Bits == nullptr) return;
-    const int w = std::max(1, stroke.Width);
+    const int w = std::clamp(stroke.Width, 1, 16);
     // Wide pens are solid whatever their style, as on the platform the map styles come from.
     const std::span<const int> pattern = w > 1 ? std::span<const int>() : DashPattern(stroke.Style);
-    const int lo = -(w - 1) / 2, hi = w / 2;
-    const double r2 = (w / 2.0) * (w / 2.0);
     double fx0 = x0, fy0 = y0, fx1 = x1, fy1 = y1;
     const double margin = w + 2;
     const std::int64_t steps =
@@ -210,37 +245,76 @@ void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& 
         stroke.PatternPos += static_cast<int>(steps % 1000000);
         return;
     }
-    const auto plot = [&](int cx, int cy) {
-        for (int dy = lo; dy <= hi; ++dy) {
-            const int y = cy + dy;
-            if (y < 0 || y >= buf.Height) continue;
-            std::uint32_t* line = buf.Bits + static_cast<std::ptrdiff_t>(y) * buf.StrideWords;
-            for (int dx = lo; dx <= hi; ++dx) {
-                const int x = cx + dx;
-                if (x < 0 || x >= buf.Width) continue;
-                if (w > 2 && (dx - (hi + lo) / 2.0) * (dx - (hi + lo) / 2.0) +
-                                     (dy - (hi + lo) / 2.0) * (dy - (hi + lo) / 2.0) >
-                                 r2)
-                    continue;
-                line[x] = argb;
-            }
-        }
-    };
     const int sx0 = static_cast<int>(std::lround(fx0)), sy0 = static_cast<int>(std::lround(fy0));
     const int ex = static_cast<int>(std::lround(fx1)), ey = static_cast<int>(std::lround(fy1));
     const int dx = std::abs(ex - sx0), dy = -std::abs(ey - sy0);
     const int stx = sx0 < ex ? 1 : -1, sty = sy0 < ey ? 1 : -1;
+    const std::ptrdiff_t stride = buf.StrideWords;
+    std::uint32_t* const bits = buf.Bits;
+
+    if (w == 1) {
+        // One pixel per step of the line, the end left out; the pattern runs on.
+        DashCursor dash(pattern, stroke.PatternPos);
+        int err = dx + dy, x = sx0, y = sy0;
+        while (x != ex || y != ey) {
+            if ((pattern.empty() || dash.On()) && x >= 0 && y >= 0 && x < buf.Width &&
+                y < buf.Height)
+                bits[y * stride + x] = argb;
+            if (!pattern.empty()) dash.Step();
+            ++stroke.PatternPos;
+            const int e2 = 2 * err;
+            if (e2 >= dy) err += dy, x += stx;
+            if (e2 <= dx) err += dx, y += sty;
+        }
+        return;
+    }
+
+    // A wide line is the union of the pen's dot at every step, ends included. After a step
+    // along one axis only, the dot adds one pixel per row (or column) at its leading edge;
+    // a diagonal step puts the whole dot.
+    static thread_local int shapeWidth = 0;
+    static thread_local DotShape shapeCache(1);
+    if (shapeWidth != w) {
+        shapeCache = DotShape(w);
+        shapeWidth = w;
+    }
+    const DotShape& dot = shapeCache;
+    const int lo = dot.Lo, hi = dot.Hi;
+    // Every dot inside the picture: no pixel needs a test.
+    const bool inside = std::min(sx0, ex) + lo >= 0 && std::min(sy0, ey) + lo >= 0 &&
+                        std::max(sx0, ex) + hi < buf.Width && std::max(sy0, ey) + hi < buf.Height;
+    const auto put = [&](int x, int y) {
+        if (inside || (x >= 0 && y >= 0 && x < buf.Width && y < buf.Height))
+            bits[y * stride + x] = argb;
+    };
+    const auto whole = [&](int cx, int cy) {
+        for (int r = lo; r <= hi; ++r) {
+            const int y = cy + r;
+            if (!inside && (y < 0 || y >= buf.Height)) continue;
+            std::uint32_t* line = bits + y * stride;
+            int from = cx + dot.First[r - lo], to = cx + dot.Last[r - lo];
+            if (!inside) from = std::max(from, 0), to = std::min(to, buf.Width - 1);
+            for (int x = from; x <= to; ++x) line[x] = argb;
+        }
+    };
     int err = dx + dy, x = sx0, y = sy0;
-    for (;;) {
-        const bool last = x == ex && y == ey;
-        // A thin line leaves out its end pixel; a wide one ends in its round cap.
-        if (last && w == 1) break;
-        if (pattern.empty() || DashOn(pattern, stroke.PatternPos)) plot(x, y);
-        ++stroke.PatternPos;
-        if (last) break;
+    whole(x, y);
+    stroke.PatternPos += 1;
+    while (x != ex || y != ey) {
         const int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x += stx;
-        if (e2 <= dx) err += dx, y += sty;
+        const bool moveX = e2 >= dy, moveY = e2 <= dx;
+        if (moveX) err += dy, x += stx;
+        if (moveY) err += dx, y += sty;
+        if (moveX && moveY) {
+            whole(x, y);
+        } else if (moveX) {
+            for (int r = lo; r <= hi; ++r)
+                put(x + (stx > 0 ? dot.Last[r - lo] : dot.First[r - lo]), y + r);
+        } else {
+            for (int c = lo; c <= hi; ++c)
+                put(x + c, y + (sty > 0 ? dot.Last[c - lo] : dot.First[c - lo]));
+        }
+        ++stroke.PatternPos;
     }
 }
 

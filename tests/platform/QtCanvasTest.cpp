@@ -340,5 +340,82 @@ TEST(QtCanvasText, FontOfNoSizeWritesNothing) {
     EXPECT_TRUE(DarkPixels(img).empty());
 }
 
+// The wide and dashed pens as the plain definition paints them: the pen's dot at every
+// step of the line, a dashed pixel wherever its pattern is on.
+void ReferenceStyledLine(QImage& img, std::uint32_t argb, int w, PenStyle style, int& pos, int x0,
+                         int y0, int x1, int y1) {
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6},
+        dashDotDot{9, 3, 3, 3, 3, 3};
+    const std::vector<int>* pattern = nullptr;
+    if (w == 1 && style == PenStyle::Dash) pattern = &dash;
+    if (w == 1 && style == PenStyle::Dot) pattern = &dot;
+    if (w == 1 && style == PenStyle::DashDot) pattern = &dashDot;
+    if (w == 1 && style == PenStyle::DashDotDot) pattern = &dashDotDot;
+    const auto on = [&](int p) {
+        if (!pattern) return true;
+        int total = 0;
+        for (int v : *pattern) total += v;
+        p %= total;
+        for (std::size_t i = 0; i < pattern->size(); ++i) {
+            if (p < (*pattern)[i]) return i % 2 == 0;
+            p -= (*pattern)[i];
+        }
+        return true;
+    };
+    const int lo = -(w - 1) / 2, hi = w / 2;
+    const double c = (hi + lo) / 2.0, r2 = w * w / 4.0;
+    const auto plot = [&](int cx, int cy) {
+        for (int dy = lo; dy <= hi; ++dy)
+            for (int dx = lo; dx <= hi; ++dx) {
+                if (w > 2 && (dx - c) * (dx - c) + (dy - c) * (dy - c) > r2) continue;
+                const int x = cx + dx, y = cy + dy;
+                if (x >= 0 && y >= 0 && x < img.width() && y < img.height())
+                    img.setPixel(x, y, argb);
+            }
+    };
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy, x = x0, y = y0;
+    for (;;) {
+        const bool last = x == x1 && y == y1;
+        if (last && w == 1) break;
+        if (on(pos)) plot(x, y);
+        ++pos;
+        if (last) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+    }
+}
+
+TEST(QtCanvasLines, StyledLinesPaintThePenDotAtEveryStep) {
+    // Random chains of segments, some running off the picture (by less than the margin
+    // the rasterizer cuts lines to), for each width and style.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-3, 63);
+    const PenStyle styles[] = {PenStyle::Solid, PenStyle::Dash, PenStyle::Dot, PenStyle::DashDot,
+                               PenStyle::DashDotDot};
+    for (int w = 1; w <= 9; ++w)
+        for (PenStyle style : styles)
+            for (int chain = 0; chain < 6; ++chain) {
+                if (w == 1 && style == PenStyle::Solid) continue;
+                QImage fast = White(61, 61), ref = White(61, 61);
+                PixelBuffer buf{reinterpret_cast<std::uint32_t*>(fast.bits()), fast.width(),
+                                fast.height(), static_cast<int>(fast.bytesPerLine() / 4)};
+                StyledStroke st{w, style, 0};
+                int pos = 0;
+                int x = coord(rng), y = coord(rng);
+                for (int seg = 0; seg < 8; ++seg) {
+                    const int nx = coord(rng), ny = chain % 2 ? y : coord(rng);
+                    RasterStyledLine(buf, 0xFF102030u, st, x, y, nx, ny);
+                    ReferenceStyledLine(ref, 0xFF102030u, w, style, pos, x, y, nx, ny);
+                    x = nx, y = ny;
+                }
+                ASSERT_EQ(fast, ref)
+                    << "width " << w << " style " << int(style) << " chain " << chain;
+                EXPECT_EQ(st.PatternPos, pos);
+            }
+}
+
 }  // namespace
 }  // namespace travik
