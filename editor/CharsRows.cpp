@@ -96,6 +96,7 @@ void Editor::ChangeFontCharsClick() {
     ws.map.PointList.clear();
     for (const auto& obj : ws.map.ObjectList)
         for (TChars& c : obj->Chars) ApplyDefaultFont(ws, c, nullptr);
+    ui.MapChanged();
     if (canvas_) {
         TChars sample;  // only to put the default font onto the canvas
         ApplyDefaultFont(ws, sample, canvas_);
@@ -139,6 +140,7 @@ bool Editor::RowCharsCorrect(MouseButton) {
     if (canvas_) DrawChars(*canvas_, ws, chars, true);
     ApplyDefaultFont(ws, chars, canvas_);
     AskChars(chars);
+    ui.MapChanged();
     if (canvas_) DrawChars(*canvas_, ws, chars, false);
     ui.Repaint();
     ResetModes();
@@ -159,6 +161,7 @@ bool Editor::RowCharsDelete(MouseButton) {
     }
     if (canvas_) DrawChars(*canvas_, ws, obj->Chars[index], true);
     obj->Chars.erase(obj->Chars.begin() + index);
+    ui.MapChanged();
     // The record it pointed at is gone, and the ones after it have moved.
     ws.map.CurrentChars = nullptr;
     ui.Repaint();
@@ -241,6 +244,7 @@ void Editor::AttachNewChars() {
     if (chars && obj) {
         obj->Chars.push_back(*chars);
         ws.map.CurrentChars = &obj->Chars.back();
+        ui.MapChanged();
     }
     ResetModes();
     ui.EnableObjectCommands(false);
