@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/EditorUi.h"
+#include "geodesy/Orientation.h"
 #include "model/Geometry.h"
 #include "model/Obj.h"
 #include "model/Workspace.h"
@@ -162,6 +163,20 @@ public:
     // The name being placed: made by "Создать" of the names, owned here until it is
     // finished and joins NameList (CurrentName points to it meanwhile).
     std::unique_ptr<TNazv> NewName;
+
+    // Menu "Ориентирование" and "Сохранить ориентировку" of "Файл". OrnExecuteClick is
+    // true once an orientation has been computed and written, when the window fits the
+    // view to the new bounds and offers the node menu and "Результаты".
+    void OrnPointsCreaClick();                              // "Создать ориентир. точки"
+    bool OrnExecuteClick();                                 // "Выполнить ориентирование"
+    void OrnPresizMenuClick();                              // "Результаты"
+    void OrnSaveClick();                                    // "Сохранить ориентировку"
+    void OrnWorldFileClick(const std::string& rasterPath);  // "Сохранить привязку растра"
+
+    // The control points entered so far, in order (at most ten), and the fields of the
+    // coordinate dialog, kept from one point to the next while the points are entered.
+    std::vector<ControlPoint> ControlPointTable;
+    OrnDialogData OrnDlgFields;
 
     // Commands of the menu "Редактор" on the found object (CurrentObject, PointList).
     void DeleteButtonClick();     // "Удалить объект"

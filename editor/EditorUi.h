@@ -3,8 +3,10 @@
 // window implements it with real widgets; tests use a scripted fake.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/Obj.h"
 
@@ -36,6 +38,28 @@ struct NameDialogData {
     std::string OldName;  // "Старое название"
     std::string NewName;  // "Новое название"
     int NameLayer = -1;   // "Слой"
+};
+
+// The control point dialog "Геодезические координаты" (TOrnDlg): the texts of Edit1 .. Edit8
+// (X, Y; B and L as degrees, minutes, seconds) and the number of the point being entered.
+// The same data go into every showing, so each field keeps what was typed for the previous
+// point. TypedKind is the kind the operator's typing chose while the dialog was open
+// (1: a change in X, 2: a change in B degrees; 0: neither), and comes back even from Cancel.
+struct OrnDialogData {
+    std::array<std::string, 9> Edit;  // Edit[1] .. Edit[8]; Edit[0] is not used
+    int PointNumber = 1;
+    int TypedKind = 0;
+};
+
+// The results dialog "Результаты ориентирования" (TRezOrnDlg): one row a control point with
+// its residuals in both approximations, already in their texts, and the choice of "Принять"
+// ("Второе" at first), which counts however the dialog is closed.
+struct OrnResultRow {
+    std::string Number, Dx1, Dy1, Dx2, Dy2;
+};
+struct OrnResultsData {
+    std::vector<OrnResultRow> Rows;
+    bool AcceptFirst = false;
 };
 
 class EditorUi {
@@ -86,6 +110,16 @@ public:
         (void)data;
         return false;
     }
+
+    // The control point dialog over `data`; true for "Принять". Unanswered, a Cancel.
+    virtual bool TOrnDlg(OrnDialogData& data) {
+        (void)data;
+        return false;
+    }
+    // The results dialog over `data`; unanswered, the choice stays as it was filled in.
+    virtual void TRezOrnDlg(OrnResultsData& data) { (void)data; }
+    // The window "Результаты ориентирования" (TOrnPresizFrm) listing `lines`.
+    virtual void TOrnPresizFrm(const std::vector<std::string>& lines) { (void)lines; }
 
     // The view: zoom to the picture rectangle between two corners (in any order), the
     // picture moved inside its scroll box (dragging), and scrolling by pixels.

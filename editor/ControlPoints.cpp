@@ -1,0 +1,138 @@
+// Entering control points on the raster: the press row that marks a point and asks for its
+// coordinates, the right press that ends the entry, and Esc that withdraws the last point.
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "editor/Editor.h"
+#include "geodesy/Angles.h"
+#include "platform/Canvas.h"
+
+namespace travik {
+
+namespace {
+
+constexpr TColor kYellow = 0x0000FFFF;
+constexpr int kMarkHalfSize = 3;
+
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// A coordinate field: a decimal number with a point as its separator. An empty field is 0;
+// anything that is not a whole number text is nullopt.
+std::optional<double> FieldValue(const std::string& text) {
+    std::string_view s = Trimmed(text);
+    if (s.empty()) return 0.0;
+    if (s.front() == '+') s.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+// Row 9: a left press enters a point, a right press ends the entry and keeps the points
+// for the computation; the middle button does nothing.
+bool Editor::RowControlPoint(MouseButton b) {
+    if (!modes.ControlPointMode) return false;
+    if (b == MouseButton::Right) {
+        modes.ControlPointMode = false;
+        click.ClickCount = 0;
+        return true;
+    }
+    if (b != MouseButton::Left) return true;
+    if (static_cast<int>(ControlPointTable.size()) >= kControlPointTableSize) {
+        ui.Message(
+            "Введено 10 ориентирных точек: больше точек не бывает. Выполните "
+            "ориентирование или удалите последнюю точку клавишей Esc.");
+        return true;
+    }
+
+    const int u = click.ClickX, v = click.ClickY;
+    ui.Prompt("");
+    if (canvas_) {
+        canvas_->SetPenMode(PenMode::Copy);
+        canvas_->SetPenColor(kYellow);
+        canvas_->SetPenStyle(PenStyle::Solid);
+        canvas_->SetPenWidth(1);
+        // An outline only, so the raster detail under the point stays visible.
+        canvas_->SetBrushStyle(BrushStyle::Clear);
+        canvas_->Rectangle(u + kMarkHalfSize, v + kMarkHalfSize, u - kMarkHalfSize,
+                           v - kMarkHalfSize);
+        ui.Repaint();
+    }
+
+    OrnDlgFields.PointNumber = static_cast<int>(ControlPointTable.size()) + 1;
+    OrnDlgFields.TypedKind = 0;
+    const bool accepted = ui.TOrnDlg(OrnDlgFields);
+    // Typing in X or in the B degrees tells which kind of coordinates the operator means,
+    // even when the dialog is then cancelled.
+    if (OrnDlgFields.TypedKind == kCoordRectangular || OrnDlgFields.TypedKind == kCoordGeographic)
+        ws.view.CoordKind = static_cast<std::uint8_t>(OrnDlgFields.TypedKind);
+    if (!accepted) return true;
+
+    const auto& e = OrnDlgFields.Edit;
+    const bool rectangular = !Trimmed(e[1]).empty() && !Trimmed(e[2]).empty();
+    const int first = rectangular ? 1 : 3, last = rectangular ? 2 : 8;
+    std::array<double, 9> value{};
+    bool anyTyped = false;
+    for (int i = first; i <= last; ++i) {
+        const std::optional<double> parsed = FieldValue(e[i]);
+        if (!parsed) {
+            ui.Message("Неверное число \"" + e[i] +
+                       "\" в координатах точки. Дробную часть отделяйте точкой. Точка не "
+                       "введена.");
+            return true;
+        }
+        value[i] = *parsed;
+        anyTyped |= !Trimmed(e[i]).empty();
+    }
+    if (!anyTyped) {
+        // Nothing typed at all would put the point at latitude and longitude zero.
+        ui.Message("Введите координаты точки: X и Y или B и L. Точка не введена.");
+        return true;
+    }
+
+    ControlPoint p;
+    p.u = u;
+    p.v = v;
+    if (rectangular) {
+        p.Kind = kCoordRectangular;
+        p.X = value[1];
+        p.Y = value[2];
+        ws.view.CoordKind = kCoordRectangular;
+        ws.view.Orientation.AxialMeridian = 0;
+        ws.view.Orientation.OrnState = 2;
+    } else {
+        p.Kind = kCoordGeographic;
+        p.X = DmsToRadians(value[3], value[4], value[5]);
+        p.Y = DmsToRadians(value[6], value[7], value[8]);
+        p.LongitudeDegrees = value[6];
+        ws.view.Orientation.OrnState = 1;
+        ws.view.CoordKind = kCoordGeographic;
+    }
+    ControlPointTable.push_back(p);
+    click.ClickCount = static_cast<int>(ControlPointTable.size());
+    return true;
+}
+
+// Esc withdraws the last control point while they are being entered. Its mark stays on
+// the screen until the next redraw; its longitude leaves the zone's mean with it.
+void Editor::EscapeKey() {
+    if (!modes.ControlPointMode) return;
+    if (ControlPointTable.empty()) {
+        click.ClickCount = 0;
+        ui.Information("Все ориентирные точки удалены");
+        return;
+    }
+    ControlPointTable.pop_back();
+    click.ClickCount = static_cast<int>(ControlPointTable.size());
+    ui.Information("Последняя ориентирная точка удалена");
+}
+
+}  // namespace travik
