@@ -1,0 +1,145 @@
+// Characteristics and measuring in the real window: a characteristic placed on a found
+// object through the menu and the dialog, saved, found again after the map is opened anew;
+// the coordinates tool from its tool-bar button.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <deque>
+
+#include "WindowTestSupport.h"
+#include "app/MainWindow.h"
+#include "app/StatusPanels.h"
+#include "model/View.h"
+
+namespace travik::test {
+namespace {
+
+class CharsWindowUi : public ScriptedUi {
+public:
+    std::deque<CharsDialogData> answers;  // OK with these; Cancel once they run out
+    std::vector<CharsDialogData> asked;
+    bool EditChars(CharsDialogData& data) override {
+        asked.push_back(data);
+        if (answers.empty()) return false;
+        data = answers.front();
+        answers.pop_front();
+        return true;
+    }
+};
+
+class CharsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        TForm1Options options;
+        options.Ui = &ui;
+        options.ScreenWidth = 1024;
+        options.ProgramDir = scratch.ProgramDir();
+        window = std::make_unique<TForm1>(options);
+        base = scratch.Path("sheet");
+        WriteMap(base, 1, /*passport=*/true);
+        Open();
+    }
+    void TearDown() override { window.reset(); }
+    void Open() {
+        ui.openNames.push_back(base + ".bim");
+        window->OpenFileClick();
+    }
+    void Click(TGn p, Qt::MouseButton b = Qt::LeftButton) {
+        window->ImageMouseMove(p.x, p.y);
+        window->ImageMouseDown(b, p.x, p.y);
+        window->ImageMouseUp(b, p.x, p.y);
+    }
+    QAction* A(const char* name) { return window->Action(name); }
+    std::string Panel1(int i) { return window->StatusBar1->Text(i).toStdString(); }
+    std::string Panel2(int i) { return window->StatusBar2->Text(i).toStdString(); }
+    int Dark(TGn c, int r) {
+        const QImage& pic = window->Picture();
+        int n = 0;
+        for (int y = std::max(0, c.y - r); y < std::min(pic.height(), c.y + r); ++y)
+            for (int x = std::max(0, c.x - r); x < std::min(pic.width(), c.x + r); ++x)
+                n += pic.pixel(x, y) != qRgb(255, 255, 255);
+        return n;
+    }
+    Workspace& ws() { return window->ws(); }
+    // The find tool pressed on the map's one object.
+    void FindTheObject() {
+        if (!A("FindButton")->isChecked()) A("FindButton")->trigger();
+        ASSERT_EQ(ws().map.ObjectList.size(), 1u);
+        Click(WorldToScreen(ws().view, ws().map.ObjectList[0]->Vertices[0]));
+        ASSERT_EQ(ws().map.CurrentObject, ws().map.ObjectList[0].get());
+    }
+
+    Scratch scratch;
+    CharsWindowUi ui;
+    std::unique_ptr<TForm1> window;
+    std::string base;
+};
+
+TEST_F(CharsWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
+    EXPECT_FALSE(A("CreaCharsMenu")->isEnabled());
+    FindTheObject();
+    EXPECT_EQ(Panel1(4), "Дороги  41");
+    EXPECT_EQ(Panel2(1), "");
+    ASSERT_TRUE(A("CreaCharsMenu")->isEnabled());
+
+    CharsDialogData typed;
+    typed.Kind = 2;
+    typed.Edit[2] = "ель";
+    typed.Edit[3] = "12";
+    ui.answers.push_back(typed);
+    A("CreaCharsMenu")->trigger();
+    EXPECT_EQ(Panel1(4), "Укажите точку привязки.");
+    const TGn anchor{300, 300};
+    const int before = Dark(anchor, 40);
+    Click(anchor);
+    TObj& obj = *ws().map.ObjectList[0];
+    ASSERT_EQ(obj.CharsCount(), 1);
+    EXPECT_EQ(obj.Chars[0].CharText, "ель;12;");
+    EXPECT_EQ(Panel1(4), "");
+    EXPECT_GT(Dark(anchor, 40), before);  // the block is on the picture
+    EXPECT_TRUE(window->IsModified());
+    const TChars placed = obj.Chars[0];
+
+    A("SaveFile")->trigger();
+    EXPECT_FALSE(window->IsModified());
+
+    // Another session on the same map: the characteristic comes back with its object.
+    Open();
+    ASSERT_EQ(ws().map.ObjectList.size(), 1u);
+    ASSERT_EQ(ws().map.ObjectList[0]->CharsCount(), 1);
+    EXPECT_EQ(ws().map.ObjectList[0]->Chars[0], placed);
+    FindTheObject();
+    EXPECT_EQ(Panel2(1), "ель;12; | ");
+
+    // "Корректировать" finds it at its anchor and opens it with its values.
+    A("CharsChangeMenu")->trigger();
+    Click(anchor);
+    ASSERT_EQ(ui.asked.size(), 2u);
+    EXPECT_EQ(ui.asked[1].Kind, 2);
+    EXPECT_EQ(ui.asked[1].Edit[2], "ель");
+    EXPECT_EQ(ui.asked[1].Edit[3], "12");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(CharsWindowTest, CoordinatesToolFromItsButton) {
+    ASSERT_TRUE(A("GeocordButton")->isEnabled());
+    A("GeocordButton")->trigger();
+    EXPECT_TRUE(A("GeocordButton")->isChecked());
+    const TXY a = ScreenToWorld(ws().view, 100, 100), b = ScreenToWorld(ws().view, 100, 200);
+    Click({100, 100});
+    EXPECT_EQ(Panel1(4).rfind("X=", 0), 0u) << Panel1(4);
+    Click({100, 200});
+    EXPECT_NE(Panel1(4).find(" Сумма="), std::string::npos) << Panel1(4);
+    EXPECT_DOUBLE_EQ(window->editor().MeasureSum, a.X - b.X);
+    Click({100, 200}, Qt::RightButton);
+    EXPECT_EQ(Panel1(4).rfind("Площадь=", 0), 0u) << Panel1(4);
+    EXPECT_FALSE(A("GeocordButton")->isChecked());
+
+    A("Precision")->trigger();
+    EXPECT_TRUE(A("Precision")->isChecked());
+    EXPECT_TRUE(window->editor().Precision);
+}
+
+}  // namespace
+}  // namespace travik::test
