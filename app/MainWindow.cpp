@@ -337,6 +337,7 @@ void TForm1::CreateMenus() {
     on("Escale5", [this] { Escale5Click(); });
     on("Escale10", [this] { Escale10Click(); });
     ConnectNodeAndNameMenus();
+    ConnectCharsAndMeasuring();
 }
 
 void TForm1::CreateToolBar() {
@@ -515,13 +516,13 @@ void TForm1::SetButtonEnabled(UiButton button, bool enabled) {
 }
 
 void TForm1::EnableObjectCommands(bool enabled) {
-    // The commands on a found object; those of characteristics come with their operations.
+    // The commands on a found object.
     for (const char* name :
          {"DeleteButton", "ChangeButton", "ChangeSem", "MovPoinButton", "DelPointButton",
           "Udline", "IsertFagmBitton", "ChangDirection", "SloiChangeMenu", "zmknut",
           "RazmkMenu", "TurnObj", "DivideButton", "SuitButton", "LargeButton", "BringToFirst",
           "SendToLast", "PiketShowMenu", "DivPiketsMenu", "ParallelMenu", "JointUzelMenu",
-          "ChangeOtmGor"})
+          "ChangeOtmGor", "CreaCharsMenu", "DeleteCharsMenu", "CharsChangeMenu"})
         Action(name)->setEnabled(enabled);
 }
 

@@ -111,6 +111,8 @@ public:
     ObjectTypeAnswer AskObjectType() override;
     void MapChanged() override;
     bool TVvodNaz(NameDialogData& data) override;
+    bool TCharsForm(CharsDialogData& data) override;
+    bool FontDialog1(FontDialogData& font) override;
     void ZoomToRectangle(TGn first, TGn second) override;
     void MoveImageBy(int dx, int dy) override;
     void ScrollBy(int dx, int dy) override;
@@ -141,6 +143,8 @@ private:
     void ConnectCreateMenu();
     // The menus "Узлы" and "Названия" handed to the editor.
     void ConnectNodeAndNameMenus();
+    // The menu "Характеристики", the font and the measuring tool handed to the editor.
+    void ConnectCharsAndMeasuring();
     void CreateToolBar();
     void CreateCentralArea();
     QAction* Command(const QString& name, const QString& caption, unsigned flags = 0);

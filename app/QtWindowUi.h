@@ -19,6 +19,8 @@ public:
                                         const std::string& defaultText) override;
     bool AskObjectTypeArea() override;
     bool AskName(NameDialogData& data) override;
+    bool EditChars(CharsDialogData& data) override;  // in CharsForm.cpp
+    bool ChooseFont(FontDialogData& font) override;
     SaveAnswer AskSaveChanges(const std::string& text) override;
     std::string OpenMapFileName(const std::string& filter) override;
     std::string SaveMapFileName(const std::string& filter) override;

@@ -44,6 +44,16 @@ public:
         (void)data;
         return false;
     }
+    // The dialog "Характеристика объекта" over `data`; true for OK. Unanswered, a Cancel.
+    virtual bool EditChars(CharsDialogData& data) {
+        (void)data;
+        return false;
+    }
+    // The font dialog of "Шрифт" over `font`; true for OK. Unanswered, a Cancel.
+    virtual bool ChooseFont(FontDialogData& font) {
+        (void)font;
+        return false;
+    }
     // The three-way question asked before unsaved changes would be lost.
     virtual SaveAnswer AskSaveChanges(const std::string& text) = 0;
 

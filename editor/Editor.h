@@ -164,6 +164,25 @@ public:
     // finished and joins NameList (CurrentName points to it meanwhile).
     std::unique_ptr<TNazv> NewName;
 
+    // Menu "Характеристики", "Показывать характеристики" of "Опции" and the tool-bar font.
+    void CreaCharsMenuClick();            // "Создать/добавить "
+    void DeleteCharsMenuClick();          // "Удалить "
+    void CharsChangeMenuClick();          // "Корректировать"
+    void ChangeFontCharsClick();          // "Заменить шрифт у всех характ."
+    void OtmenaCharsClick();              // "Отмена"
+    void ShowCharMenuClick(bool ticked);  // "Показывать характеристики"
+    void FontButtonClick();               // "Шрифт"
+
+    // The characteristic being placed: made by "Создать/добавить ", owned here until its
+    // placing presses attach it to CurrentObject (CurrentChars points to it meanwhile).
+    std::unique_ptr<TChars> NewChars;
+
+    // The coordinates and distances tool and "Точные измерения" (points snap to vertices).
+    void GeocordButtonClick();
+    void PrecisionClick();
+    bool Precision = false;
+    double MeasureSum = 0;  // metres measured since the tool was armed
+
     // Menu "Ориентирование" and "Сохранить ориентировку" of "Файл". OrnExecuteClick is
     // true once an orientation has been computed and written, when the window fits the
     // view to the new bounds and offers the node menu and "Результаты".
@@ -247,6 +266,12 @@ private:
     bool RowNameCorrect(MouseButton b);
     bool RowImageDrag(MouseButton b);
     bool RowBoundaryLine(MouseButton b);
+
+    // Characteristics and measuring: the pieces of their rows.
+    bool AskChars(TChars& chars);
+    void AttachNewChars();
+    void MeasurePoint();
+    void MeasureArea();
 
     // Nodes and names: the pieces their rows and commands share.
     void DrawTiedObjects(int nodeNumber, bool erase);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,23 @@ struct NameDialogData {
     std::string OldName;  // "Старое название"
     std::string NewName;  // "Новое название"
     int NameLayer = -1;   // "Слой"
+};
+
+// The dialog "Характеристика объекта" (TCharsForm): the edit boxes Edit1 .. Edit17 by their
+// numbers, the chosen kind's radio button and the orientation, filled before the dialog
+// opens and read back after OK.
+struct CharsDialogData {
+    int Kind = 1;                      // RadioButton1 .. RadioButton6
+    std::array<std::string, 18> Edit;  // Edit[1] .. Edit[17]; Edit[0] is not used
+    bool Arbitrary = false;            // "Произвольная" chosen rather than "Стандартная"
+};
+
+// The font dialog of the "Шрифт" button, preset before it opens and read back after OK.
+struct FontDialogData {
+    std::string Name;
+    int Size = 8;
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+    std::int64_t Color = 0;  // 0x00BBGGRR; negative for a system colour
 };
 
 // The control point dialog "Геодезические координаты" (TOrnDlg): the texts of Edit1 .. Edit8
@@ -108,6 +126,18 @@ public:
     // there is nobody to answer, which counts as Cancel.
     virtual bool TVvodNaz(NameDialogData& data) {
         (void)data;
+        return false;
+    }
+
+    // The dialog "Характеристика объекта" over `data`; true for OK. Without a window
+    // nobody answers, which counts as Cancel.
+    virtual bool TCharsForm(CharsDialogData& data) {
+        (void)data;
+        return false;
+    }
+    // The font dialog FontDialog1 over `font`; true for OK.
+    virtual bool FontDialog1(FontDialogData& font) {
+        (void)font;
         return false;
     }
 
