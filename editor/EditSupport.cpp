@@ -59,6 +59,11 @@ void PaintObject(Canvas* canvas, const Workspace& ws, TObj& obj, const PictureFi
 
 void EraseObject(Canvas* canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures) {
     if (canvas == nullptr) return;
+    // The found object may be showing in the blink colour, or under vertex marks; drawn in
+    // its own sign first, the not-xor pass then gives back the background and leaves no
+    // coloured ghost of the old shape.
+    canvas->SetPenMode(PenMode::Copy);
+    DrawObject(*canvas, ws, obj, pictures);
     canvas->SetPenMode(PenMode::NotXor);
     DrawObject(*canvas, ws, obj, pictures);
     canvas->SetPenMode(PenMode::Copy);

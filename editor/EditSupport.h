@@ -41,8 +41,9 @@ void TogglePenColor(Canvas& canvas);
 // canvas's pen and brush are left as they were.
 void DrawDragOutline(Canvas& canvas, const TNn& pixels);
 
-// The object drawn in its sign in copy mode, or erased (drawn again in not-xor). The pen
-// mode is back to copy afterwards. Nothing without a canvas.
+// The object drawn in its sign in copy mode, or erased: drawn in its sign and then again
+// in not-xor, which takes it away whatever colour it was showing in. The pen mode is back
+// to copy afterwards. Nothing without a canvas.
 void PaintObject(Canvas* canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures);
 void EraseObject(Canvas* canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures);
 
