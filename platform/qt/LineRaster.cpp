@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace travik {
 
@@ -360,6 +361,70 @@ void RasterEllipse(const PixelBuffer& buf, LineInk outline, const LineInk* fill,
         prev = cur;
         cur = next;
     }
+}
+
+bool RasterPolygonFill(const PixelBuffer& buf, std::uint32_t argb, const std::uint8_t* pattern,
+                       std::span<const CanvasPoint> pts) {
+    if (buf.Bits == nullptr || pts.size() < 3) return true;
+    // Edges in 16.16 fixed point, each row's crossing stepped on from the one above by the
+    // slope cut to 1/65536 of a pixel: the same arithmetic as the non-antialiased scan
+    // converter of the Qt painter, so that fills are the same pixels whoever draws them.
+    struct Edge {
+        std::int64_t top, bottom;  // rows y with top <= y <= bottom
+        std::int64_t x, slope;     // crossing at row top, added per row
+    };
+    thread_local std::vector<Edge> edges;
+    thread_local std::vector<std::int64_t> crossings;
+    thread_local std::vector<Edge*> active;
+    edges.clear();
+    active.clear();
+    for (const CanvasPoint& p : pts)
+        if (p.x < 0 || p.x >= buf.Width || p.y < -buf.Height || p.y > 2 * buf.Height) return false;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        CanvasPoint a = pts[i], b = pts[(i + 1) % pts.size()];
+        if (a.y > b.y) std::swap(a, b);
+        const std::int64_t top = std::max(a.y, 0), bottom = std::min(b.y - 1, buf.Height - 1);
+        if (top > bottom) continue;
+        const double slope = double(b.x - a.x) / double(b.y - a.y);
+        const auto slopeFP = static_cast<std::int64_t>(slope * 65536.0);
+        const std::int64_t x =
+            (std::int64_t(a.x) << 16) + 32768 + slopeFP * (top - a.y) + (slopeFP >> 1);
+        edges.push_back({top, bottom, x, slopeFP});
+    }
+    if (edges.empty()) return true;
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& l, const Edge& r) { return l.top < r.top; });
+    std::int64_t bottom = 0;
+    for (const Edge& e : edges) bottom = std::max(bottom, e.bottom);
+    std::size_t next = 0;
+    for (std::int64_t y = edges.front().top; y <= bottom; ++y) {
+        while (next < edges.size() && edges[next].top == y) active.push_back(&edges[next++]);
+        crossings.clear();
+        for (std::size_t k = 0; k < active.size();) {
+            Edge& e = *active[k];
+            if (e.bottom < y) {
+                active[k] = active.back();
+                active.pop_back();
+                continue;
+            }
+            crossings.push_back(e.x >> 16);  // the first pixel right of the crossing
+            e.x += e.slope;
+            ++k;
+        }
+        std::sort(crossings.begin(), crossings.end());
+        std::uint32_t* line = buf.Bits + static_cast<std::ptrdiff_t>(y) * buf.StrideWords;
+        const unsigned rowBits = pattern ? pattern[y & 7] : 0xFFu;
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const std::int64_t from = crossings[k], to = crossings[k + 1];
+            if (!pattern) {
+                std::fill(line + from, line + to, argb);
+                continue;
+            }
+            for (std::int64_t x = from; x < to; ++x)
+                if (rowBits >> (x & 7) & 1u) line[x] = argb;
+        }
+    }
+    return true;
 }
 
 }  // namespace travik

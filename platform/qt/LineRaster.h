@@ -54,4 +54,14 @@ void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& 
 void RasterEllipse(const PixelBuffer& buf, LineInk outline, const LineInk* fill, int x1, int y1,
                    int x2, int y2);
 
+// The inside of the polygon (closed back to its first point) by the odd-even rule, the same
+// pixels as QPainter's non-antialiased fill: pixel (x, y) is inside when its centre lies
+// inside, ties decided by the painter's fixed-point arithmetic. `pattern` is null for a
+// solid fill, else eight rows of eight bits (bit x & 7 of row y & 7) telling which pixels
+// the brush paints. Copy mode. False, drawing nothing, when a vertex lies outside the
+// columns of the picture or far above or below it (the painter cuts such polygons at the
+// edges by its own rules).
+bool RasterPolygonFill(const PixelBuffer& buf, std::uint32_t argb, const std::uint8_t* pattern,
+                       std::span<const CanvasPoint> pts);
+
 }  // namespace travik

@@ -7,6 +7,7 @@
 #include <QPen>
 #include <QString>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -180,15 +181,59 @@ void QtCanvas::DoPolyline(std::span<const CanvasPoint> pts) {
     painter_.drawPolyline(ToQt(pts), static_cast<int>(pts.size()));
 }
 
+namespace {
+
+// The eight-by-eight bits of a hatch brush as the painter lays it on the picture (anchored
+// at the picture's origin), taken from the painter itself once per style.
+const std::uint8_t* HatchBits(BrushStyle style) {
+    using Tile = std::array<std::uint8_t, 8>;
+    static const std::array<Tile, 8> tiles = [] {
+        std::array<Tile, 8> out{};
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            QImage tile(8, 8, QImage::Format_RGB32);
+            tile.fill(Qt::white);
+            {
+                QPainter p(&tile);
+                p.fillRect(tile.rect(),
+                           QBrush(Qt::black, QtBrushStyle(static_cast<BrushStyle>(i))));
+            }
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    if ((tile.pixel(x, y) & 0xFFFFFF) == 0)
+                        out[i][static_cast<std::size_t>(y)] |= static_cast<std::uint8_t>(1u << x);
+        }
+        return out;
+    }();
+    const auto i = static_cast<std::size_t>(style);
+    return i < tiles.size() ? tiles[i].data() : nullptr;
+}
+
+}  // namespace
+
+bool QtCanvas::OwnFill(std::span<const CanvasPoint> pts) {
+    const BrushStyle style = Brush().Style;
+    if (!bits_.Bits || Pen().Mode != PenMode::Copy || style == BrushStyle::Clear) return false;
+    const std::uint8_t* pattern = style == BrushStyle::Solid ? nullptr : HatchBits(style);
+    if (style != BrushStyle::Solid && !pattern) return false;
+    return RasterPolygonFill(bits_, ToArgb(Brush().Color), pattern, pts);
+}
+
 void QtCanvas::DoPolygon(std::span<const CanvasPoint> pts) {
     if (pts.empty()) return;
-    ApplyMode();
-    ApplyBrush();
     const bool fastOutline = FastLines();
     const bool styledOutline = !fastOutline && bits_.Bits && RasterizesStyled(Pen());
-    ApplyPen(!fastOutline && !styledOutline);
-    if (Brush().Style != BrushStyle::Clear || !(fastOutline || styledOutline))
+    const bool painterOutline = !fastOutline && !styledOutline && Pen().Style != PenStyle::Clear;
+    // The fill first, then the outline over it, whoever draws each.
+    const bool filled = Brush().Style == BrushStyle::Clear || OwnFill(pts);
+    if (!filled || painterOutline) {
+        ApplyMode();
+        if (filled)
+            painter_.setBrush(Qt::NoBrush);
+        else
+            ApplyBrush();
+        ApplyPen(painterOutline);
         painter_.drawPolygon(ToQt(pts), static_cast<int>(pts.size()), Qt::OddEvenFill);
+    }
     if (fastOutline) {
         RasterPolyline(bits_, Ink(), pts);
         if (pts.size() > 1)

@@ -1,6 +1,7 @@
 // The canvas over a Qt paint device: the map picture (QImage), a printer (QPrinter) or a
-// recorded picture (QPicture). Antialiasing is off. On a 32-bit QImage, width-1 solid lines
-// go through our own rasterizer (end pixel left out); everything else goes through QPainter.
+// recorded picture (QPicture). Antialiasing is off. On a 32-bit QImage, lines (end pixel left
+// out for thin ones), small ellipses and polygon fills in copy mode go through our own
+// rasterizers, with the painter's pixels; everything else goes through QPainter.
 #pragma once
 
 #include <QPainter>
@@ -56,6 +57,9 @@ private:
     void ApplyPen(bool withPen);
     void ApplyBrush();
     void ApplyMode();
+    // The brush of a polygon through our own scan converter; false when it is left to
+    // the painter (other devices, not-xor, a polygon reaching outside the picture).
+    bool OwnFill(std::span<const CanvasPoint> pts);
     QFont MakeFont() const;
     const QPoint* ToQt(std::span<const CanvasPoint> pts);
 

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <random>
 
 #include "platform/qt/LineRaster.h"
@@ -415,6 +416,74 @@ TEST(QtCanvasLines, StyledLinesPaintThePenDotAtEveryStep) {
                     << "width " << w << " style " << int(style) << " chain " << chain;
                 EXPECT_EQ(st.PatternPos, pos);
             }
+}
+
+TEST(QtCanvasFill, OwnPolygonFillGivesQPaintersPixels) {
+    // Random polygons, crossing themselves and running off the top and bottom, with
+    // vertices on a coarse grid too so that pixel centres fall exactly on edges.
+    std::mt19937 rng(5);
+    for (int round = 0; round < 600; ++round) {
+        const int grid = round % 3 == 0 ? 4 : 1;
+        std::uniform_int_distribution<int> cx(0, 63 / grid), cy(-8 / grid, 70 / grid);
+        std::vector<CanvasPoint> pts(3 + round % 40);
+        for (CanvasPoint& p : pts) p = {cx(rng) * grid, cy(rng) * grid};
+        QImage ours = White(64, 56), qt = White(64, 56);
+        PixelBuffer buf{reinterpret_cast<std::uint32_t*>(ours.bits()), ours.width(), ours.height(),
+                        static_cast<int>(ours.bytesPerLine() / 4)};
+        ASSERT_TRUE(RasterPolygonFill(buf, 0xFF336699u, nullptr, pts));
+        {
+            QPainter p(&qt);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x33, 0x66, 0x99));
+            std::vector<QPoint> q;
+            for (const CanvasPoint& c : pts) q.emplace_back(c.x, c.y);
+            p.drawPolygon(q.data(), static_cast<int>(q.size()), Qt::OddEvenFill);
+        }
+        ASSERT_EQ(ours, qt) << "round " << round;
+    }
+    // Columns outside the picture are left to the painter.
+    QImage img = White(20, 20);
+    PixelBuffer buf{reinterpret_cast<std::uint32_t*>(img.bits()), 20, 20,
+                    static_cast<int>(img.bytesPerLine() / 4)};
+    const std::vector<CanvasPoint> left{{-1, 0}, {10, 0}, {10, 10}};
+    const std::vector<CanvasPoint> right{{0, 0}, {20, 0}, {10, 10}};
+    EXPECT_FALSE(RasterPolygonFill(buf, 0xFF000000u, nullptr, left));
+    EXPECT_FALSE(RasterPolygonFill(buf, 0xFF000000u, nullptr, right));
+    EXPECT_EQ(img, White(20, 20));
+}
+
+TEST(QtCanvasFill, PolygonBrushesGiveThePaintersPixels) {
+    // Every brush the canvas fills itself, on polygons at odd offsets so that a hatch laid
+    // from the wrong origin shows.
+    const std::pair<BrushStyle, Qt::BrushStyle> styles[] = {
+        {BrushStyle::Solid, Qt::SolidPattern},        {BrushStyle::Horizontal, Qt::HorPattern},
+        {BrushStyle::Vertical, Qt::VerPattern},       {BrushStyle::FDiagonal, Qt::FDiagPattern},
+        {BrushStyle::BDiagonal, Qt::BDiagPattern},    {BrushStyle::Cross, Qt::CrossPattern},
+        {BrushStyle::DiagCross, Qt::DiagCrossPattern}};
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> cx(0, 70), cy(-5, 60);
+    for (const auto& [ours, qtStyle] : styles)
+        for (int round = 0; round < 20; ++round) {
+            std::vector<CanvasPoint> pts(3 + round % 7);
+            for (CanvasPoint& p : pts) p = {cx(rng), cy(rng)};
+            QImage a = White(71, 55), b = White(71, 55);
+            {
+                QtCanvas c(a);
+                c.SetPenStyle(PenStyle::Clear);
+                c.SetBrushColor(kRed);
+                c.SetBrushStyle(ours);
+                c.Polygon(pts);
+            }
+            {
+                QPainter p(&b);
+                p.setPen(Qt::NoPen);
+                p.setBrush(QBrush(Qt::red, qtStyle));
+                std::vector<QPoint> q;
+                for (const CanvasPoint& c : pts) q.emplace_back(c.x, c.y);
+                p.drawPolygon(q.data(), static_cast<int>(q.size()), Qt::OddEvenFill);
+            }
+            ASSERT_EQ(a, b) << "brush " << int(ours) << " round " << round;
+        }
 }
 
 }  // namespace
