@@ -283,7 +283,10 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     Order(x1, y1, x2, y2);
     if (x2 - x1 < 1 || y2 - y1 < 1 || Pen().Style == PenStyle::Clear) return;
-    const QRect box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    // The curve runs through the centres of the box's edge pixels, so that it covers the
+    // box x1 <= x < x2 as Ellipse does (a box one pixel smaller loses a column and a row
+    // of an even-sized circle).
+    const QRectF box(x1 + 0.5, y1 + 0.5, x2 - x1 - 1, y2 - y1 - 1);
     const double cx = (x1 + x2 - 1) / 2.0, cy = (y1 + y2 - 1) / 2.0;
     const double a = std::max(1.0, (x2 - x1 - 1) / 2.0), b = std::max(1.0, (y2 - y1 - 1) / 2.0);
     // Qt measures arc angles on the ellipse's parameter; the radial points give the angle of

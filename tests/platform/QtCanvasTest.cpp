@@ -41,6 +41,20 @@ std::vector<QPoint> DarkPixels(const QImage& img) {
     return out;
 }
 
+struct Box {
+    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
+};
+Box Bounds(const QImage& img) {
+    Box b;
+    for (const QPoint& p : DarkPixels(img)) {
+        b.x0 = std::min(b.x0, p.x());
+        b.y0 = std::min(b.y0, p.y());
+        b.x1 = std::max(b.x1, p.x());
+        b.y1 = std::max(b.y1, p.y());
+    }
+    return b;
+}
+
 TEST(QtCanvasLines, LineToLeavesOutTheEndPixelAndMovesThePen) {
     QImage img = White(20, 20);
     {
@@ -165,6 +179,31 @@ TEST(QtCanvasShapes, ArcRunsCounterClockwiseFromTheFirstRayToTheSecond) {
     EXPECT_EQ(others, 0);
 }
 
+TEST(QtCanvasShapes, ArcKeepsToTheBoxAsTheEllipseDoes) {
+    // A whole arc (equal rays) covers the box x1 <= x < x2, y1 <= y < y2 edge to edge, as
+    // the ellipse of the same box does.
+    const int sizes[][2] = {{4, 4}, {5, 5}, {6, 6}, {9, 9}, {12, 7}, {20, 20}, {31, 16}};
+    for (const auto& sz : sizes) {
+        const int x1 = 7, y1 = 5, x2 = x1 + sz[0], y2 = y1 + sz[1];
+        QImage arc = White(50, 40), ellipse = White(50, 40);
+        {
+            QtCanvas c(arc);
+            c.Arc(x1, y1, x2, y2, x2, y1, x2, y1);
+        }
+        {
+            QtCanvas c(ellipse);
+            c.SetBrushStyle(BrushStyle::Clear);
+            c.Ellipse(x1, y1, x2, y2);
+        }
+        const Box a = Bounds(arc), e = Bounds(ellipse);
+        EXPECT_EQ(a.x0, x1) << sz[0] << "x" << sz[1];
+        EXPECT_EQ(a.y0, y1) << sz[0] << "x" << sz[1];
+        EXPECT_EQ(a.x1, x2 - 1) << sz[0] << "x" << sz[1];
+        EXPECT_EQ(a.y1, y2 - 1) << sz[0] << "x" << sz[1];
+        EXPECT_EQ(e.x1 - e.x0, a.x1 - a.x0) << sz[0] << "x" << sz[1];
+    }
+}
+
 TEST(QtCanvasShapes, RectangleCoversTheBoxWithoutItsRightAndBottomEdges) {
     QImage img = White(20, 20);
     {
@@ -267,20 +306,6 @@ TEST(QtCanvasFill, FloodFillStopsAtTheBorderColour) {
     }
     EXPECT_EQ(img.pixel(10, 10), qRgb(255, 255, 255));
     EXPECT_EQ(img.pixel(5, 10), qRgb(255, 0, 0));
-}
-
-struct Box {
-    int x0 = 1 << 30, y0 = 1 << 30, x1 = -1, y1 = -1;
-};
-Box Bounds(const QImage& img) {
-    Box b;
-    for (const QPoint& p : DarkPixels(img)) {
-        b.x0 = std::min(b.x0, p.x());
-        b.y0 = std::min(b.y0, p.y());
-        b.x1 = std::max(b.x1, p.x());
-        b.y1 = std::max(b.y1, p.y());
-    }
-    return b;
 }
 
 TEST(QtCanvasText, TopLeftIsTheReferencePointAndEscapementTurnsIt) {
