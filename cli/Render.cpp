@@ -1,8 +1,11 @@
 // render: the map picture as the program shows it after opening the map, written to PNG.
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "cli/Commands.h"
@@ -10,6 +13,8 @@
 #include "model/View.h"
 #include "platform/Error.h"
 #include "platform/qt/QtCanvas.h"
+#include "symbology/ClassifierSet.h"
+#include "symbology/Pictures.h"
 #include "symbology/Redraw.h"
 
 namespace travik {
@@ -21,7 +26,9 @@ constexpr const char* kUsage =
     "                         [--no-chars] [--nodes]\n"
     "  The picture of the map as the program shows it after opening it on a screen PX\n"
     "  pixels wide (default 1920): the view fitted to that width, the height following\n"
-    "  the map's bounds. --range chooses the classifier range of the signs (default 5).\n";
+    "  the map's bounds. --range chooses the classifier range of the signs (default 5);\n"
+    "  point objects show the range's sign pictures (sem5n.ris or sem100n.ris from the\n"
+    "  current directory, else from the data folder beside the program).\n";
 
 // Largest picture side we agree to allocate: a map with absurd bounds must not ask for
 // gigabytes.
@@ -49,6 +56,26 @@ void BoundsFromObjects(Workspace& ws) {
             v.XMin = std::min(v.XMin, p.X), v.XMax = std::max(v.XMax, p.X);
             v.YMin = std::min(v.YMin, p.Y), v.YMax = std::max(v.YMax, p.Y);
         }
+}
+
+// The sign pictures of the range, from the current directory when it holds them, else from
+// the data folder beside the executable, as the program itself finds its data. A missing or
+// broken file is reported and the points are drawn as the fallback circle.
+std::optional<PictureFile> LoadRangePictures(int range) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::string path = PicturesFileFor(fs::current_path(ec).string(), range);
+    if (!fs::is_regular_file(path, ec)) {
+        const fs::path exeDir = QCoreApplication::applicationDirPath().toStdString();
+        path = PicturesFileFor((exeDir / "data").lexically_normal().string(), range);
+    }
+    try {
+        return PictureFile(path);
+    } catch (const TravikError& e) {
+        std::fprintf(stderr, "travik-cli render: %s; point objects are drawn as circles\n",
+                     e.what());
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -116,6 +143,8 @@ int CmdRender(const CommandArgs& args) {
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
+    const std::optional<PictureFile> pictures = LoadRangePictures(range);
+
     QImage picture(size.Width, size.Height, QImage::Format_RGB32);
     {
         QtCanvas canvas(picture, width);
@@ -125,6 +154,7 @@ int CmdRender(const CommandArgs& args) {
         opt.ShowNames = names;
         opt.ShowNodes = nodes;
         opt.NodeRadius = 2;
+        opt.Pictures = pictures ? &*pictures : nullptr;
         Redraw(canvas, ws, opt);
     }
     if (!picture.save(QString::fromStdString(out), "PNG"))
