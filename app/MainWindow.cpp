@@ -184,7 +184,7 @@ void TForm1::CreateMenus() {
     add(file, Command("OpenFile", "Открыть"));
     add(file, Action("SaveFile"));
     add(file, Command("SaveAs1", "Сохранить как..."));
-    add(file, Command("OrnSave", "Сохранить ориентировку", Later));
+    add(file, Command("OrnSave", "Сохранить ориентировку"));
     add(file, Command("Psprt", "Паспорт", Later));
     file->addSeparator();
     add(file, Command("InfoFileMenu", "Информация", Later));
@@ -302,9 +302,11 @@ void TForm1::CreateMenus() {
     Action("Escale10")->setChecked(false);
 
     QMenu* orn = SubMenu(nullptr, "OrntMenu", "Ориентирование");
-    add(orn, Command("OrnPointsCrea", "Создать ориентир. точки", Later));
-    add(orn, Command("OrnExecute", "Выполнить ориентирование", Later));
-    add(orn, Command("OrnPresizMenu", "Результаты", Hidden | Later));
+    add(orn, Command("OrnPointsCrea", "Создать ориентир. точки"));
+    add(orn, Command("OrnExecute", "Выполнить ориентирование"));
+    add(orn, Command("OrnPresizMenu", "Результаты", Hidden));
+    orn->addSeparator();
+    add(orn, Command("OrnWorldFile", "Сохранить привязку растра"));
 
     QMenu* form = SubMenu(nullptr, "FormObjMenu", "Формировать объект");
     Action("FormObjMenu")->setVisible(false);
@@ -338,6 +340,7 @@ void TForm1::CreateMenus() {
     on("Escale10", [this] { Escale10Click(); });
     ConnectNodeAndNameMenus();
     ConnectCharsAndMeasuring();
+    ConnectOrientationMenu();
 }
 
 void TForm1::CreateToolBar() {

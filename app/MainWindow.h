@@ -65,6 +65,10 @@ public:
     void SaveAs1Click();
     void OpenRastrClick();
     void LoadRaster(const std::string& path);  // "Растр"/"Открыть" once a file is chosen
+    // "Выполнить ориентирование": the computation, then the view fitted to its bounds.
+    void OrnExecuteClick();
+    // The raster last loaded (empty: none), beside which its world file goes.
+    const std::string& RasterFileName() const { return rasterFileName_; }
     void ImagePropClick();
     void VectButtonClick();
     void MoveRastrButtonClick();
@@ -113,6 +117,9 @@ public:
     bool TVvodNaz(NameDialogData& data) override;
     bool TCharsForm(CharsDialogData& data) override;
     bool FontDialog1(FontDialogData& font) override;
+    bool TOrnDlg(OrnDialogData& data) override;
+    void TRezOrnDlg(OrnResultsData& data) override;
+    void TOrnPresizFrm(const std::vector<std::string>& lines) override;
     void ZoomToRectangle(TGn first, TGn second) override;
     void MoveImageBy(int dx, int dy) override;
     void ScrollBy(int dx, int dy) override;
@@ -145,6 +152,8 @@ private:
     void ConnectNodeAndNameMenus();
     // The menu "Характеристики", the font and the measuring tool handed to the editor.
     void ConnectCharsAndMeasuring();
+    // The menu "Ориентирование" and "Сохранить ориентировку" handed to the editor.
+    void ConnectOrientationMenu();
     void CreateToolBar();
     void CreateCentralArea();
     QAction* Command(const QString& name, const QString& caption, unsigned flags = 0);
@@ -174,6 +183,7 @@ private:
     int screenWidth_ = 0;
 
     QImage picture_;
+    std::string rasterFileName_;
     QImage raster_;  // the raster as loaded, put back by every redraw over it
     std::unique_ptr<QtCanvas> canvas_;
     std::map<QString, QAction*> actions_;

@@ -236,6 +236,7 @@ void TForm1::LoadRaster(const std::string& path) {
     {
         WaitCursor wait;
         ws_.map.MapFileName = path;
+        rasterFileName_ = path;
         ws_.view.RasterMode = true;
         Action("VectButton")->setChecked(true);
         Action("KfUv")->setEnabled(false);

@@ -21,6 +21,9 @@ public:
     bool AskName(NameDialogData& data) override;
     bool EditChars(CharsDialogData& data) override;  // in CharsForm.cpp
     bool ChooseFont(FontDialogData& font) override;
+    bool AskControlPoint(OrnDialogData& data) override;  // in OrnDlg.cpp
+    void ShowOrientationResults(OrnResultsData& data) override;
+    void ShowResidualList(const std::vector<std::string>& lines) override;
     SaveAnswer AskSaveChanges(const std::string& text) override;
     std::string OpenMapFileName(const std::string& filter) override;
     std::string SaveMapFileName(const std::string& filter) override;

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "editor/EditorUi.h"
 
@@ -54,6 +55,17 @@ public:
         (void)font;
         return false;
     }
+    // The control point dialog "Геодезические координаты" over `data`; true for
+    // "Принять". Unanswered, a Cancel.
+    virtual bool AskControlPoint(OrnDialogData& data) {
+        (void)data;
+        return false;
+    }
+    // The orientation results with the choice of approximation; unanswered, the choice
+    // stays as filled in.
+    virtual void ShowOrientationResults(OrnResultsData& data) { (void)data; }
+    // The stored residuals, one line a point.
+    virtual void ShowResidualList(const std::vector<std::string>& lines) { (void)lines; }
     // The three-way question asked before unsaved changes would be lost.
     virtual SaveAnswer AskSaveChanges(const std::string& text) = 0;
 

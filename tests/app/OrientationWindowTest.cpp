@@ -1,0 +1,368 @@
+// Orientation in the real window, offscreen: a generated scan of a known grid is loaded,
+// four control points are entered with the mouse and the coordinate dialog, the orientation
+// is computed and accepted, and a line digitized over the raster lands on the ground the
+// grid stands for; the files written, the world file and the orientation dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "WindowTestSupport.h"
+#include "app/MainWindow.h"
+#include "app/OrnDlg.h"
+#include "app/PictureView.h"
+#include "app/SloiObjFrm.h"
+#include "geodesy/WorldFile.h"
+#include "model/View.h"
+
+namespace travik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The scan: 800 x 600 pixels, a black line every 100 pixels; 2.5 m a pixel, north up, the
+// top-left pixel at X 6 070 000, Y 7 450 000.
+constexpr double kPixel = 2.5;
+constexpr double kTopX = 6070000, kLeftY = 7450000;
+double GroundX(int row) { return kTopX - kPixel * row; }
+double GroundY(int column) { return kLeftY + kPixel * column; }
+
+void WriteGridScan(const std::string& path) {
+    QImage scan(800, 600, QImage::Format_RGB32);
+    scan.fill(Qt::white);
+    QPainter p(&scan);
+    p.setPen(Qt::black);
+    for (int x = 0; x < 800; x += 100) p.drawLine(x, 0, x, 599);
+    for (int y = 0; y < 600; y += 100) p.drawLine(0, y, 799, y);
+    p.end();
+    ASSERT_TRUE(scan.save(QString::fromStdString(path), "BMP"));
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+double DoubleAt(const std::string& bytes, size_t offset) {
+    double v = 0;
+    std::memcpy(&v, bytes.data() + offset, 8);
+    return v;
+}
+
+class OrnWindowUi : public ScriptedUi {
+public:
+    std::deque<std::pair<bool, OrnDialogData>> points;  // answers: Принять?, the fields
+    std::vector<OrnDialogData> pointDialogs;
+    std::vector<OrnResultsData> results;
+    bool acceptFirst = false;
+    std::vector<std::vector<std::string>> residualLists;
+
+    bool AskControlPoint(OrnDialogData& data) override {
+        pointDialogs.push_back(data);
+        if (points.empty()) {
+            ADD_FAILURE() << "unexpected coordinate dialog";
+            return false;
+        }
+        auto [ok, d] = points.front();
+        points.pop_front();
+        data.Edit = d.Edit;
+        return ok;
+    }
+    void ShowOrientationResults(OrnResultsData& data) override {
+        results.push_back(data);
+        data.AcceptFirst = acceptFirst;
+    }
+    void ShowResidualList(const std::vector<std::string>& lines) override {
+        residualLists.push_back(lines);
+    }
+};
+
+OrnDialogData Rect(double X, double Y) {
+    OrnDialogData d;
+    d.Edit[1] = QString::number(X, 'f', 2).toStdString();
+    d.Edit[2] = QString::number(Y, 'f', 2).toStdString();
+    return d;
+}
+
+class OrientationWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        TForm1Options options;
+        options.Ui = &ui;
+        options.ScreenWidth = 1024;
+        options.ProgramDir = scratch.ProgramDir();
+        window = std::make_unique<TForm1>(options);
+        window->resize(900, 700);
+        window->show();
+        QApplication::processEvents();
+        scan = scratch.Path("scan.bmp");
+        WriteGridScan(scan);
+    }
+    void TearDown() override { window.reset(); }
+
+    Workspace& ws() { return window->ws(); }
+    QAction* A(const char* name) { return window->Action(name); }
+    void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
+        QTest::mouseMove(window->Image, p);
+        QTest::mousePress(window->Image, b, {}, p);
+        QTest::mouseRelease(window->Image, b, {}, p);
+    }
+    void LoadScan() {
+        ui.rasterNames.push_back(scan);
+        A("OpenRastr")->trigger();
+    }
+    // The grid crossings used as control points, with the ground they stand for.
+    void EnterFourCorners() {
+        A("OrnPointsCrea")->trigger();
+        for (QPoint p : corners) {
+            ui.points.push_back({true, Rect(GroundX(p.y()), GroundY(p.x()))});
+            Click(p);
+        }
+    }
+
+    const std::vector<QPoint> corners = {{100, 100}, {700, 100}, {700, 500}, {100, 500}};
+    Scratch scratch;
+    OrnWindowUi ui;
+    std::unique_ptr<TForm1> window;
+    std::string scan;
+};
+
+TEST_F(OrientationWindowTest, OrientedScanIsDigitizedInGroundCoordinates) {
+    LoadScan();
+    ASSERT_TRUE(A("OrntMenu")->isVisible());
+    EXPECT_FALSE(A("OrnPresizMenu")->isVisible());
+    ASSERT_TRUE(A("OrnPointsCrea")->isEnabled());
+
+    EnterFourCorners();
+    // A fifth point given by mistake, withdrawn with Esc from the keyboard.
+    ui.points.push_back({true, Rect(1, 1)});
+    Click({400, 300});
+    ASSERT_EQ(window->editor().ControlPointTable.size(), 5u);
+    // Keys reach the window through whichever control has the focus.
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
+    ASSERT_EQ(window->editor().ControlPointTable.size(), 4u);
+    EXPECT_EQ(ui.messages.back(), "Последняя ориентирная точка удалена");
+    ASSERT_EQ(ui.pointDialogs.size(), 5u);
+    EXPECT_EQ(ui.pointDialogs[3].PointNumber, 4);
+    // Each point is marked in yellow on the scan.
+    EXPECT_EQ(window->Picture().pixelColor(97, 98), QColor(255, 255, 0));
+
+    ui.acceptFirst = true;
+    A("OrnExecute")->trigger();
+    ASSERT_EQ(ui.results.size(), 1u);
+    ASSERT_EQ(ui.results[0].Rows.size(), 4u);
+    EXPECT_EQ(ui.results[0].Rows[3].Number, " 4");
+    EXPECT_TRUE(A("OrnPresizMenu")->isVisible());
+    EXPECT_TRUE(A("UzelsMenu1")->isEnabled());
+    EXPECT_TRUE(window->editor().ControlPointTable.empty());
+
+    // The ".orm" file, field by field at its offsets.
+    const std::string orm = ReadAll(scratch.Path("scan.orm"));
+    ASSERT_EQ(orm.size(), 132u);
+    struct Field {
+        size_t offset;
+        double value;
+    };
+    const Field fields[] = {
+        {0, GroundX(100)}, {8, GroundX(500)}, {16, GroundY(700)}, {24, GroundY(100)}, {32, -300.0},
+        {40, 400.0},       {48, 0.0},         {56, GroundX(300)}, {64, GroundY(400)}, {72, 0.0},
+        {80, 0.0},         {88, kPixel},      {100, 1.0},         {108, 1.0},
+    };
+    for (const Field& f : fields) EXPECT_NEAR(DoubleAt(orm, f.offset), f.value, 1e-6) << f.offset;
+    EXPECT_EQ(DoubleAt(orm, 100), 1.0);  // "Первое": no stretch at all
+    EXPECT_EQ(DoubleAt(orm, 108), 1.0);
+    EXPECT_EQ(orm[96], 1);  // rectangular points
+    EXPECT_EQ(orm[97], 2);  // computed
+    EXPECT_EQ(orm.substr(98, 2), std::string(2, '\0'));
+    EXPECT_EQ(orm.substr(116), std::string(16, '\0'));
+    EXPECT_EQ(orm, [&] {
+        const Bytes b = EncodeOrientationRecord(ws().view.Orientation);
+        return std::string(b.begin(), b.end());
+    }());
+
+    // The ".dor" file: four points, residuals of an exact grid nil.
+    const std::string dor = ReadAll(scratch.Path("scan.dor"));
+    ASSERT_EQ(dor.size(), 4u + 16u * 4u);
+    std::int32_t n = 0;
+    std::memcpy(&n, dor.data(), 4);
+    EXPECT_EQ(n, 4);
+    for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(DoubleAt(dor, 4 + 8 * i), 0.0, 1e-6);
+
+    A("OrnPresizMenu")->trigger();
+    ASSERT_EQ(ui.residualLists.size(), 1u);
+    ASSERT_EQ(ui.residualLists[0].size(), 4u);
+    EXPECT_EQ(ui.residualLists[0][0].substr(0, 7), "1  dx= ");
+
+    // A line digitized over the scan: its vertices are where the grid says.
+    window->ComboBox1->setCurrentIndex(2);  // "Дороги", code 41
+    window->SelectSemantics();
+    ui.layerChoices.push_back({LayerButton::Ok, 4, ObjectLayerNames()[4]});
+    A("SloyShowButton")->trigger();
+    A("LineButton")->trigger();
+    ASSERT_TRUE(window->editor().modes.CreateMode);
+    const std::vector<QPoint> presses = {{200, 200}, {600, 400}, {650, 150}};
+    for (QPoint p : presses) Click(p);
+    Click({300, 300}, Qt::RightButton);
+    ASSERT_EQ(ws().map.ObjectList.size(), 1u);
+    const TObj& line = *ws().map.ObjectList.back();
+    ASSERT_EQ(line.Vertices.size(), presses.size());
+    for (size_t i = 0; i < presses.size(); ++i) {
+        EXPECT_NEAR(line.Vertices[i].X, GroundX(presses[i].y()), 1e-6);
+        EXPECT_NEAR(line.Vertices[i].Y, GroundY(presses[i].x()), 1e-6);
+    }
+    // Redrawn over the scan, the line lies on the pixels it was digitized at, in yellow.
+    A("ShowButton")->trigger();
+    const QPoint mid = (presses[0] + presses[1]) / 2;
+    bool yellow = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        yellow |= window->Picture().pixelColor(mid.x(), mid.y() + dy) == QColor(255, 255, 0);
+    EXPECT_TRUE(yellow);
+    // And the scan is still under it.
+    EXPECT_EQ(window->Picture().pixelColor(300, 50), QColor(Qt::black));
+
+    // The world file beside the scan places its pixels on the same ground.
+    A("OrnWorldFile")->trigger();
+    const std::string world = ReadAll(scratch.Path("scan.bpw"));
+    double a, d, b, e, c, f;
+    ASSERT_EQ(std::sscanf(world.c_str(), "%lf %lf %lf %lf %lf %lf", &a, &d, &b, &e, &c, &f), 6);
+    EXPECT_NEAR(a, kPixel, 1e-9);
+    EXPECT_NEAR(e, -kPixel, 1e-9);
+    EXPECT_NEAR(c + 650 * a + 150 * b, GroundY(650), 1e-6);
+    EXPECT_NEAR(f + 650 * d + 150 * e, GroundX(150), 1e-6);
+}
+
+TEST_F(OrientationWindowTest, RefusalsInTheWindow) {
+    // No raster: the entry does not start.
+    A("OrnPointsCrea")->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Нет растра.");
+    EXPECT_FALSE(window->editor().modes.ControlPointMode);
+
+    LoadScan();
+    A("OrnPointsCrea")->trigger();
+    ui.points.push_back({true, Rect(GroundX(100), GroundY(100))});
+    Click({100, 100});
+    ui.points.push_back({true, Rect(GroundX(100), GroundY(100))});
+    Click({100, 100});
+    A("OrnExecute")->trigger();
+    EXPECT_EQ(ui.messages.back(),
+              "Ориентирные точки должны быть хотя бы в двух разных местах растра.");
+    EXPECT_TRUE(ui.results.empty());
+    EXPECT_FALSE(fs::exists(scratch.Path("scan.orm")));
+    EXPECT_FALSE(fs::exists(scratch.Path("scan.dor")));
+    EXPECT_FALSE(A("OrnPresizMenu")->isVisible());
+
+    // Nodes cannot be loaded over a raster without an orientation.
+    WriteBytes(scratch.Path("scan.uzl"), std::string(24, '\0'));
+    ui.openNames.push_back(scan);
+    A("LoadUzls1")->trigger();
+    EXPECT_EQ(ui.messages.back(), "Ориентирование не выполнено.");
+    EXPECT_TRUE(ws().map.NodeList.empty());
+}
+
+TEST_F(OrientationWindowTest, SavedOrientationReopensWithTheMap) {
+    LoadScan();
+    EnterFourCorners();
+    A("OrnExecute")->trigger();
+    ASSERT_TRUE(ws().view.Orientation.IsOriented());
+    const Bytes computed = EncodeOrientationRecord(ws().view.Orientation);
+    A("OrnSave")->trigger();
+    EXPECT_EQ(EncodeOrientationRecord(ReadOrientationFile(scratch.Path("scan.orm"))), computed);
+
+    // Another window opens the map over the same scan and registers it the same way.
+    window.reset();
+    TForm1Options options;
+    options.Ui = &ui;
+    options.ScreenWidth = 1024;
+    options.ProgramDir = scratch.ProgramDir();
+    window = std::make_unique<TForm1>(options);
+    LoadScan();
+    ui.openNames.push_back(scratch.Path("scan.bim"));
+    A("OpenFile")->trigger();
+    EXPECT_EQ(EncodeOrientationRecord(ws().view.Orientation), computed);
+    EXPECT_TRUE(A("OrnPresizMenu")->isVisible());
+    const TGn px = WorldToScreen(ws().view, GroundX(250), GroundY(350));
+    EXPECT_EQ(px.x, 350);
+    EXPECT_EQ(px.y, 250);
+}
+
+TEST(OrnDialogs, CoordinateDialogKeepsItsFieldsAndTellsTheTypedKind) {
+    App();
+    OrnDialogData data;
+    data.Edit[1] = "6070000";
+    data.PointNumber = 3;
+    TOrnDlg* shown = nullptr;
+    QTimer::singleShot(0, [&] {
+        shown = dynamic_cast<TOrnDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->windowTitle().toStdString(), "Геодезические координаты");
+        EXPECT_EQ(shown->NumberLabel->text().toStdString(), "3");
+        EXPECT_EQ(shown->focusWidget(), shown->Edit[3]);
+        QTest::keyClicks(shown->Edit[3], "55");
+        shown->CancelButton->click();
+    });
+    EXPECT_FALSE(RunOrnDlg(nullptr, data));
+    EXPECT_EQ(data.TypedKind, 2);
+    EXPECT_EQ(data.Edit[3], "55");  // kept for the next point
+    EXPECT_EQ(data.Edit[1], "6070000");
+
+    QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<TOrnDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->Edit[3]->text().toStdString(), "55");
+        QTest::keyClicks(dlg->Edit[1], "5");
+        EXPECT_TRUE(dlg->AcceptButton->isDefault());
+        EXPECT_EQ(dlg->AcceptButton->text().toStdString(), "Принять");
+        dlg->AcceptButton->click();
+    });
+    EXPECT_TRUE(RunOrnDlg(nullptr, data));
+    EXPECT_EQ(data.TypedKind, 1);
+}
+
+TEST(OrnDialogs, ResultsDialogShowsItsRowsAndTheChoiceCountsHoweverClosed) {
+    App();
+    OrnResultsData data;
+    data.Rows = {{" 1", "0.12", "-0.05", "0.00", "0.01"}, {" 2", "-0.12", "0.05", "0.00", "0.00"}};
+    QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<TRezOrnDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle().toStdString(), "Результаты ориентирования");
+        EXPECT_TRUE(dlg->SecondButton->isChecked());
+        EXPECT_EQ(dlg->Cells[1][1]->text().toStdString(), "-0.12");
+        EXPECT_TRUE(dlg->Cells[1][0]->isVisible());
+        EXPECT_FALSE(dlg->Cells[2][0]->isVisible());
+        dlg->FirstButton->click();
+        dlg->reject();  // its close box
+    });
+    RunRezOrnDlg(nullptr, data);
+    EXPECT_TRUE(data.AcceptFirst);
+}
+
+TEST(OrnDialogs, ResidualListHasOneLineAPoint) {
+    App();
+    QTimer::singleShot(0, [&] {
+        auto* frm = dynamic_cast<TOrnPresizFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(frm, nullptr);
+        EXPECT_EQ(frm->Memo1->toPlainText().toStdString(),
+                  "1  dx= 0.12  dy= -0.05\n2  dx= -0.12  dy= 0.05");
+        frm->reject();
+    });
+    RunOrnPresizFrm(nullptr, {"1  dx= 0.12  dy= -0.05", "2  dx= -0.12  dy= 0.05"});
+}
+
+}  // namespace
+}  // namespace travik::test
