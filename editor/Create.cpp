@@ -2,6 +2,7 @@
 // point objects with their elevation, the finishing press with the rectangle, the closing
 // of areas and the contour elevation.
 #include "editor/Create.h"
+#include "editor/EditSupport.h"
 
 #include <charconv>
 #include <cmath>
@@ -56,40 +57,6 @@ void CompleteRectangle(TDn& points) {
     points[2] = {p1.X + dx, p1.Y + dy};
     points[3] = {p0.X + dx, p0.Y + dy};
     points[4] = p0;
-}
-
-std::optional<double> ParseElevation(std::string_view text) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    if (text.empty() || text.size() > 64) return std::nullopt;
-    size_t i = 0;
-    const bool negative = text[0] == '-';
-    if (text[0] == '+' || text[0] == '-') ++i;
-    const size_t start = i;
-    int digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-    }
-    if (digits == 0) return std::nullopt;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        int expDigits = 0;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++expDigits;
-        if (expDigits == 0) return std::nullopt;
-    }
-    if (i != text.size()) return std::nullopt;
-    // from_chars takes neither a plus sign nor, in every library, a bare leading point.
-    std::string s(text.substr(start));
-    if (s[0] == '.') s.insert(s.begin(), '0');
-    double value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(value))
-        return std::nullopt;
-    return negative ? -value : value;
 }
 
 std::string Fixed(double v, int width, int decimals) {
@@ -263,7 +230,7 @@ std::string Editor::AskPointElevation() {
 double Editor::AskContourElevation() {
     for (;;) {
         const std::optional<std::string> answer = ui.InputBox("Отметка горизонтали", "", "");
-        if (const std::optional<double> v = ParseElevation(answer.value_or(""))) return *v;
+        if (const std::optional<double> v = ParseReal(answer.value_or(""))) return *v;
         ui.Message("Ошибка в отметке-не допустимый символ.");
     }
 }

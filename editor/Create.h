@@ -31,10 +31,6 @@ bool IsContourCode(int code);
 // the parallelogram P0, P1, P2, P0 + (P2 - P1). Missing points read as (0, 0).
 void CompleteRectangle(TDn& points);
 
-// A contour elevation as the operator types it: blanks around it, an optional sign,
-// digits with a decimal point, an optional exponent. A decimal comma or any other text is
-// refused.
-std::optional<double> ParseElevation(std::string_view text);
 
 // v with `decimals` decimals, padded on the left with blanks to at least `width` characters.
 std::string Fixed(double v, int width, int decimals);

@@ -48,8 +48,8 @@ void PaintObject(Canvas* canvas, const Workspace& ws, TObj& obj, const PictureFi
 void EraseObject(Canvas* canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures);
 
 // A real number as the operator types it: optional blanks around it, an optional sign,
-// a point or a comma before the fraction, an optional exponent. Nothing else is accepted
-// (no infinities, no hexadecimal, no trailing text).
+// digits with a point (never a comma) before the fraction, an optional exponent. Nothing
+// else is accepted (no infinities, no hexadecimal, no trailing text).
 std::optional<double> ParseReal(std::string_view text);
 
 }  // namespace travik

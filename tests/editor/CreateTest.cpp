@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "editor/Create.h"
+#include "editor/EditSupport.h"
 #include "model/Nodes.h"
 #include "tests/editor/ScenarioUi.h"
 
@@ -271,14 +272,14 @@ TEST_F(EditorScenario, ContourElevationRefusesAnythingButADecimalPointNumber) {
     EXPECT_DOUBLE_EQ(last().Elevation, 12.5);
 }
 
-TEST(ParseElevation, AcceptsPlainDecimalsOnly) {
+TEST(ParseReal, AcceptsPlainDecimalsOnly) {
     const std::pair<const char*, std::optional<double>> cases[] = {
         {"125", 125.0}, {"-3.25", -3.25}, {"+4", 4.0},   {".5", 0.5},   {"5.", 5.0},
         {"1e2", 100.0}, {" 7 ", 7.0},     {"12,5", {}},  {"", {}},      {" ", {}},
         {"inf", {}},    {"nan", {}},      {"0x10", {}},  {"1e", {}},    {".", {}},
         {"12.5m", {}},  {"--1", {}},      {"1.2.3", {}}, {"1e999", {}},
     };
-    for (auto [text, expected] : cases) EXPECT_EQ(ParseElevation(text), expected) << text;
+    for (auto [text, expected] : cases) EXPECT_EQ(ParseReal(text), expected) << text;
 }
 
 TEST_F(EditorScenario, PicketSnapTakesTheExistingVertexExactly) {

@@ -742,7 +742,8 @@ TEST_F(EditTest, ContourElevationOnlyWithAContourCodeChosen) {
     const Case cases[] = {
         {2100, "150", 0, {}, false},
         {2135, "150", 0, {}, false},
-        {2130, " 123,5 ", 123.5, {}, true},
+        {2130, " 123.5 ", 123.5, {}, true},
+        {2133, "123,5", 0, {"Ошибка в отметке-не допустимый символ."}, true},
         {2134, "-7.25", -7.25, {}, true},
         {2131, "12a", 0, {"Ошибка в отметке-не допустимый символ."}, true},
         {2131, "", 0, {"Ошибка в отметке-не допустимый символ."}, true},
@@ -841,21 +842,6 @@ TEST_F(EditTest, CancelAfterAMovePickLeavesTheObjectWhereItIs) {
     press(40, 40);
     EXPECT_EQ(obj.Vertices, before);
     EXPECT_TRUE(canvas.Calls(CanvasOp::Polyline).empty());
-}
-
-// --- numbers typed by the operator ---------------------------------------------------------
-
-TEST(ParseRealTest, AcceptsPlainDecimalsWithPointOrComma) {
-    const std::pair<const char*, std::optional<double>> cases[] = {
-        {"12", 12.0},           {"-3.5", -3.5},        {"+2,25", 2.25},
-        {"  7  ", 7.0},         {"1e2", 100.0},        {".5", 0.5},
-        {"", std::nullopt},     {"   ", std::nullopt}, {"1.2.3", std::nullopt},
-        {"12a", std::nullopt},  {"inf", std::nullopt}, {"nan", std::nullopt},
-        {"0x10", std::nullopt}, {"+-1", std::nullopt}, {"1e999", std::nullopt},
-    };
-    for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(ParseReal(text), expected) << text;
-    }
 }
 
 }  // namespace
