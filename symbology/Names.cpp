@@ -70,6 +70,24 @@ void DrawAlongPixels(Canvas& canvas, const Workspace& ws, const TNazv& name,
     DrawTextAlong(canvas, pts, name.ShownText());
 }
 
+// The smoothed curve ends a sixth of a segment short of each end point and cuts the corners,
+// while the step shares out the whole polyline, so the curve can run out of positions before
+// the last letters (the last of a long name was left out). The missing positions continue
+// from the last one in steps of t, in the direction of the last step (from the first
+// position towards the last point when there is only one): letters that have their place
+// on the curve keep it.
+void ExtendSteps(std::vector<TGn>& q, TGn last, double t, std::size_t wanted) {
+    if (q.empty() || q.size() >= wanted) return;
+    const TGn from = q.size() >= 2 ? q[q.size() - 2] : q.back();
+    const TGn to = q.size() >= 2 ? q.back() : last;
+    if (from == to) return;
+    const double alpha = std::atan2(double(to.y) - from.y, double(to.x) - from.x);
+    const TGn base = q.back();
+    for (std::size_t j = 1; q.size() < wanted; ++j)
+        q.push_back({RoundHalfEven(base.x + double(j) * t * std::cos(alpha)),
+                     RoundHalfEven(base.y + double(j) * t * std::sin(alpha))});
+}
+
 }  // namespace
 
 int TextAngle(double dx, double dy) {
@@ -142,8 +160,9 @@ void DrawTextAlong(Canvas& canvas, std::span<const TGn> pts, std::string_view te
     LimitFontSize(canvas, t);
     // A line of no length has no room for a single letter (and no direction to give one).
     if (t <= 0) return;
-    const std::vector<TGn> q = SplineSteps(pts, t);
+    std::vector<TGn> q = SplineSteps(pts, t);
     const std::vector<std::string_view> letters = Characters(text);
+    ExtendSteps(q, pts.back(), t, letters.size() + 1);
     for (std::size_t r = 1; r <= letters.size() && r < q.size(); ++r) {
         const TGn from = q[r - 1], to = q[r];
         const double alpha = std::atan2(double(to.y) - from.y, double(to.x) - from.x);

@@ -29,7 +29,9 @@ std::vector<TGn> SplineSteps(std::span<const TGn> points, double step);
 
 // The text along the pixel points with the canvas font, whose size is lowered so that
 // n + 1 letter steps fit the line: two points write the whole text once; more points write
-// each letter at its spline position.
+// each letter at its spline position. The curve is shorter than the polyline the step is
+// taken from; letters it has no position for continue in steps along its last direction
+// rather than being left out.
 void DrawTextAlong(Canvas& canvas, std::span<const TGn> points, std::string_view text);
 
 // One name in its font (white while NamesHidden is on): NewName, or OldName when that is

@@ -85,6 +85,48 @@ TEST(Names, ManyPointsPlaceEachLetterAlongTheCurve) {
     EXPECT_TRUE(Texts(one).empty());
 }
 
+TEST(Names, EveryLetterIsWrittenWhenTheCurveRunsOutOfPositions) {
+    struct Case {
+        std::vector<TGn> pts;
+        std::string text;
+        std::size_t letters;
+    } cases[] = {
+        // The demo sheet's "ур. Сухой Бор": the curve gives 13 positions for 13 letters
+        // and none beyond the last to turn it by.
+        {{{240, 1440}, {432, 1421}, {624, 1459}}, "ур. Сухой Бор", 13},
+        {{{0, 50}, {50, 50}, {100, 50}}, "abc", 3},
+        {{{0, 0}, {40, 40}, {80, 0}, {120, 40}, {160, 0}}, "зигзагом", 8},
+    };
+    for (const Case& t : cases) {
+        RecordingCanvas c;
+        c.SetFontSize(8);
+        DrawTextAlong(c, t.pts, t.text);
+        const auto texts = Texts(c);
+        ASSERT_EQ(texts.size(), t.letters) << t.text;
+        // The letters keep their places along the curve: each a step or so from the last.
+        const double step = [&] {
+            double total = 0;
+            for (std::size_t i = 1; i < t.pts.size(); ++i)
+                total += std::hypot(t.pts[i].x - t.pts[i - 1].x, t.pts[i].y - t.pts[i - 1].y);
+            return total / (t.letters + 1);
+        }();
+        for (std::size_t i = 1; i < texts.size(); ++i) {
+            const CanvasPoint a = texts[i - 1].Points[0], b = texts[i].Points[0];
+            EXPECT_NEAR(std::hypot(b.x - a.x, b.y - a.y), step, 1.5) << t.text << " " << i;
+        }
+    }
+    // The demo name: the last letter at the last curve position, turned about as the one
+    // before it.
+    RecordingCanvas c;
+    const std::vector<TGn> pts = {{240, 1440}, {432, 1421}, {624, 1459}};
+    DrawTextAlong(c, pts, "ур. Сухой Бор");
+    const auto texts = Texts(c);
+    ASSERT_EQ(texts.size(), 13u);
+    EXPECT_EQ(texts.back().Text, "р");
+    EXPECT_EQ(texts.back().Points[0], (CanvasPoint{571, 1449}));
+    EXPECT_NEAR(texts.back().Font.Escapement, texts[11].Font.Escapement, 30);
+}
+
 TEST(Names, SplineStepsStartAtTheFirstPointAndKeepTheStep) {
     const std::vector<TGn> pts = {{0, 0}, {0, 60}, {60, 60}};
     const auto q = SplineSteps(pts, 10);
