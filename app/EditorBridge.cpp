@@ -37,5 +37,9 @@ void TForm1::ConnectCreateMenu() {
 }
 
 void TForm1::MapChanged() { SetModified(true); }
+void TForm1::NamesChanged() { SetModified(false, true); }
+void TForm1::NodesChanged() { SetModified(false, false, true); }
+void TForm1::NamesSaved() { namesModified_ = false; }
+void TForm1::NodesSaved() { nodesModified_ = false; }
 
 }  // namespace travik

@@ -114,6 +114,10 @@ public:
     void Repaint() override;
     ObjectTypeAnswer AskObjectType() override;
     void MapChanged() override;
+    void NamesChanged() override;
+    void NodesChanged() override;
+    void NamesSaved() override;
+    void NodesSaved() override;
     bool TVvodNaz(NameDialogData& data) override;
     bool TCharsForm(CharsDialogData& data) override;
     bool FontDialog1(FontDialogData& font) override;

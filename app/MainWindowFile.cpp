@@ -174,7 +174,6 @@ void TForm1::SetModified(bool objects, bool names, bool nodes) {
     objectsModified_ = objectsModified_ || objects;
     namesModified_ = namesModified_ || names;
     nodesModified_ = nodesModified_ || nodes;
-    setWindowModified(IsModified());
 }
 
 // A message shown with the normal cursor in the middle of a command that shows the

@@ -122,6 +122,12 @@ public:
     // The objects of the map changed (an object made, moved or edited): the window keeps
     // track of what is not saved yet.
     virtual void MapChanged() {}
+    // The names or the nodes changed, or were written to their files: the window keeps
+    // track of what would be lost on closing.
+    virtual void NamesChanged() {}
+    virtual void NodesChanged() {}
+    virtual void NamesSaved() {}
+    virtual void NodesSaved() {}
     // The dialog "Названия" (TVvodNaz) over `data`; true for "OK". Without a window
     // there is nobody to answer, which counts as Cancel.
     virtual bool TVvodNaz(NameDialogData& data) {

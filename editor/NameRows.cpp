@@ -72,6 +72,7 @@ void Editor::FinishName() {
     ApplyDefaultFont(ws, *NewName, canvas_);
     TNazv& name = *NewName;
     AddName(ws.map, std::move(NewName));
+    ui.NamesChanged();
     PaintName(name, false);
     ui.Repaint();
 }
@@ -105,6 +106,7 @@ bool Editor::RowNameDelete(MouseButton) {
     }
     PaintName(*ws.map.CurrentName, true);
     RemoveName(ws.map);
+    ui.NamesChanged();
     modes.NameDeleteMode = false;
     ui.Prompt("Удалено.");
     ui.Repaint();
@@ -138,6 +140,7 @@ bool Editor::RowNameMove(MouseButton) {
             p.X += to.X - from.X;
             p.Y += to.Y - from.Y;
         }
+        ui.NamesChanged();
         PaintName(*name, false);
     }
     click.ClickCount = 1;
@@ -159,8 +162,10 @@ bool Editor::RowNameCorrect(MouseButton) {
     TNazv& name = *ws.map.CurrentName;
     NameDialogData texts{name.OldName, name.NewName, name.NameLayer};
     const bool ok = ui.TVvodNaz(texts);
+    if (name.NameLayer != texts.NameLayer) ui.NamesChanged();
     name.NameLayer = texts.NameLayer;
     if (ok) {
+        ui.NamesChanged();
         PaintName(name, true);
         name.OldName = texts.OldName;
         name.NewName = texts.NewName;
@@ -256,6 +261,7 @@ void Editor::SaveNazClick() {
     ui.SetCursor(UiCursor::HourGlass);
     try {
         WriteNamesFile(map, map.NamesFileName);
+        ui.NamesSaved();
     } catch (const TravikError& e) {
         ui.SetCursor(UiCursor::Default);
         ui.Message(e.what());

@@ -31,6 +31,7 @@ bool Editor::RowNodeCreate(MouseButton b) {
         if (canvas_) Circle(*canvas_, press, kNodeMarkRadius);
         const TXY at = ScreenToWorld(ws.view, press);
         AddNode(ws.map, at.X, at.Y);
+        ui.NodesChanged();
         ui.Repaint();
     } else if (b == MouseButton::Right) {
         modes.NodeCreateMode = false;
@@ -103,6 +104,8 @@ bool Editor::RowNodeMove(MouseButton) {
     const TGn press{click.ClickX, click.ClickY};
     const TXY to = ScreenToWorld(ws.view, press);
     MoveNode(ws.map, *node, to.X, to.Y);
+    ui.NodesChanged();
+    ui.MapChanged();  // the tied line ends moved with it
     if (canvas_) {
         canvas_->SetPenMode(PenMode::Copy);
         DrawNode(*canvas_, ws, *node, kNodeMarkRadius);
@@ -146,6 +149,7 @@ void Editor::SaveUzlsClick() {
     ui.SetCursor(UiCursor::HourGlass);
     try {
         WriteNodeFile(ws.map, path);
+        ui.NodesSaved();
     } catch (const TravikError& e) {
         ui.SetCursor(UiCursor::Default);
         ui.Message(e.what());
@@ -159,6 +163,7 @@ void Editor::SaveUzlsAsClick(const std::string& path) {
     if (path.empty()) return;
     try {
         WriteNodeFile(ws.map, ChangeFileExt(path, ".uzl"));
+        ui.NodesSaved();
     } catch (const TravikError& e) {
         ui.Message(e.what());
     }
@@ -213,6 +218,7 @@ void Editor::OtmenaUzlMenuClick() {
 
 void Editor::VosstanUzelsClick() {
     RestoreNodes(ws.map);
+    ui.NodesChanged();
     ui.EnableNodeCommands();
 }
 

@@ -87,9 +87,11 @@ TEST_F(NameWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
     const TNazv placed = *ws().map.NameList[0];
     EXPECT_EQ(placed.PointCount(), 3);
     EXPECT_EQ(placed.FontName, "Ariel");
+    EXPECT_TRUE(window->IsModified());  // closing now would ask
 
     A("SaveNaz")->trigger();
     ASSERT_TRUE(fs::exists(base + ".nzm"));
+    EXPECT_FALSE(window->IsModified());
 
     // Another session on the same map: the names come back with it.
     ws().map.NameList.clear();
@@ -123,7 +125,9 @@ TEST_F(NameWindowTest, NodesCreatedFromTheMenuAreSavedBesideTheMap) {
     Click(200, 120);
     Click(200, 120, Qt::RightButton);
     ASSERT_EQ(ws().map.NodeList.size(), 2u);
+    EXPECT_TRUE(window->IsModified());
     A("SaveUzls")->trigger();
+    EXPECT_FALSE(window->IsModified());
     ASSERT_TRUE(fs::exists(base + ".uzl"));
     EXPECT_EQ(fs::file_size(base + ".uzl"), 48u);
     EXPECT_EQ(ws().map.MapFileName, base + ".bim");
