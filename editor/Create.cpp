@@ -4,6 +4,7 @@
 #include "editor/Create.h"
 #include "editor/EditSupport.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,8 @@ namespace travik {
 namespace {
 
 constexpr TColor kYellow = 0x0000FFFF;
+// The pen of the rubber lines (mouse move, step 2).
+constexpr TColor kRubberColor = 0x00FF0000;
 
 }  // namespace
 
@@ -141,6 +144,24 @@ void Editor::PaintNewObject(TObj& obj) {
     if (!canvas_) return;
     canvas_->SetPenMode(PenMode::Copy);
     DrawObject(*canvas_, ws, obj, pictures_);
+}
+
+// The rubber lines left on the picture while the first `count` points were collected, the
+// last one from the last point to `rubberTo`, drawn again in not-XOR and so removed.
+void Editor::EraseDigitizedOutline(int count, TGn rubberTo) {
+    count = std::min(count, static_cast<int>(click.ClickPixels.size()));
+    if (!canvas_ || count <= 0) return;
+    canvas_->SetPenMode(PenMode::NotXor);
+    canvas_->SetPenColor(kRubberColor);
+    canvas_->SetPenWidth(1);
+    canvas_->SetPenStyle(PenStyle::Solid);
+    for (int i = 1; i <= count; ++i) {
+        const TGn from = click.ClickPixels[i - 1];
+        const TGn to = i < count ? click.ClickPixels[i] : rubberTo;
+        canvas_->MoveTo(from.x, from.y);
+        canvas_->LineTo(to.x, to.y);
+    }
+    canvas_->SetPenMode(PenMode::Copy);
 }
 
 // Row 4: the first vertex of the new object taken from a node.
@@ -286,6 +307,10 @@ void Editor::FinishObject() {
         }
         return;
     }
+    // The rubber segments of the outline go before the object is drawn in its sign: the
+    // sign need not cover them (gaps of a dashed line, an area closed on its first point
+    // rather than on the last press), and the last one runs to the finishing press.
+    EraseDigitizedOutline(click.ClickCount, {click.ClickX, click.ClickY});
     if (modes.EndAtNode) {
         TGn at{click.ClickX, click.ClickY};
         const NodeHit node = FindNodeAt(ws, at);

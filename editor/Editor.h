@@ -289,6 +289,7 @@ private:
     void RaiseNodeButtons();
     void ShowLengthAndArea(const TObj& obj);
     void PaintNewObject(TObj& obj);
+    void EraseDigitizedOutline(int count, TGn rubberTo);
     std::string AskPointElevation();
     double AskContourElevation();
 

@@ -3,6 +3,7 @@
 // removal of the last point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/Create.h"
@@ -111,6 +112,45 @@ TEST_F(EditorScenario, LineTakesEveryPressAndTheSelectionAndIsDrawnWhenFinished)
     for (const CanvasCall& c : canvas.Calls())
         if (c.Pen.Mode == PenMode::Copy && c.Pen.Color == 0x00123456u) drawn = true;
     EXPECT_TRUE(drawn);
+}
+
+// Every not-XOR line drawn an odd number of times is still on the picture.
+std::vector<std::pair<CanvasPoint, CanvasPoint>> XorLinesLeft(const RecordingCanvas& canvas) {
+    std::vector<std::pair<CanvasPoint, CanvasPoint>> left;
+    for (const CanvasCall& c : canvas.Calls(CanvasOp::Line)) {
+        if (c.Pen.Mode != PenMode::NotXor || c.Points[0] == c.Points[1]) continue;
+        const std::pair<CanvasPoint, CanvasPoint> seg{c.Points[0], c.Points[1]};
+        const auto at = std::find(left.begin(), left.end(), seg);
+        if (at != left.end())
+            left.erase(at);
+        else
+            left.push_back(seg);
+    }
+    return left;
+}
+
+TEST_F(EditorScenario, FinishingTakesTheRubberLinesOffThePicture) {
+    // A line finished away from its last point, and an area closed near its first: the
+    // segments left while digitizing, and the last rubber line, go when the object is drawn.
+    choose(200, 7);
+    editor.LineButtonClick();
+    click(100, 900);
+    move(150, 850);
+    click(100, 700);
+    click(400, 700);
+    click(520, 650, Right);
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    EXPECT_TRUE(XorLinesLeft(canvas).empty());
+
+    canvas.Clear();
+    editor.AreaButtonClick();
+    click(100, 900);
+    click(100, 800);
+    click(200, 800);
+    click(102, 897);
+    click(103, 898, Right);
+    ASSERT_EQ(ws.map.ObjectList.size(), 2u);
+    EXPECT_TRUE(XorLinesLeft(canvas).empty());
 }
 
 TEST_F(EditorScenario, AreaIsClosedByItsFirstPointInPlaceOfTheLastPress) {
