@@ -31,6 +31,12 @@ class PictureView;
 class QtCanvas;
 class StatusPanels;
 
+// The filters of the window's map file dialogs, in the form Qt's file dialogs take: the
+// open dialog (OpenDialog1) and the save dialog (SaveDialog1). Every command that shows one
+// of these dialogs, the node file commands too, offers the same filter.
+std::string OpenMapDialogFilter();
+std::string SaveMapDialogFilter();
+
 struct TForm1Options {
     WindowUi* Ui = nullptr;  // null: real dialogs and message boxes
     int ScreenWidth = 0;     // the width the view is fitted to; 0: the primary screen's

@@ -50,7 +50,10 @@ std::string QtFilter(const std::string& pairs) {
 
 }  // namespace
 
-void TForm1::OpenFileClick() { OpenMapCommand(ui_->OpenMapFileName(QtFilter(kOpenMapFilter))); }
+std::string OpenMapDialogFilter() { return QtFilter(kOpenMapFilter); }
+std::string SaveMapDialogFilter() { return QtFilter(kSaveMapFilter); }
+
+void TForm1::OpenFileClick() { OpenMapCommand(ui_->OpenMapFileName(OpenMapDialogFilter())); }
 
 void TForm1::OpenMapCommand(const std::string& path) {
     if (!path.empty() && !OpenMap(path)) return;
@@ -164,7 +167,7 @@ void TForm1::SaveFileClick() {
 }
 
 void TForm1::SaveAs1Click() {
-    std::string path = ui_->SaveMapFileName(QtFilter(kSaveMapFilter));
+    std::string path = ui_->SaveMapFileName(SaveMapDialogFilter());
     if (path.empty()) return;
     ws_.map.MapFileName = path;
     SaveFileClick();

@@ -7,19 +7,12 @@
 
 namespace travik {
 
-namespace {
-
-// The map's own dialogs: the node file is the chosen file with its extension replaced.
-constexpr const char* kMapFilesFilter = "MapFiles (*bim);;Alles File (*.*)";
-
-}  // namespace
-
 void TForm1::ConnectNodeAndNameMenus() {
     auto on = [this](const char* name, auto handler) {
         connect(Action(name), &QAction::triggered, this, handler);
     };
     auto saveAs = [this] {
-        const std::string path = ui_->SaveMapFileName(kMapFilesFilter);
+        const std::string path = ui_->SaveMapFileName(SaveMapDialogFilter());
         if (!path.empty()) editor_->SaveUzlsAsClick(path);
     };
 
@@ -34,7 +27,7 @@ void TForm1::ConnectNodeAndNameMenus() {
     on("SaveUzlsAs", saveAs);
     on("ChangeUzl", [this] { editor_->ChangeUzlClick(); });
     on("LoadUzls1", [this] {
-        const std::string path = ui_->OpenMapFileName(kMapFilesFilter);
+        const std::string path = ui_->OpenMapFileName(OpenMapDialogFilter());
         if (!path.empty()) editor_->LoadUzls1Click(path);
     });
     on("OtmenaUzlMenu", [this] { editor_->OtmenaUzlMenuClick(); });

@@ -33,6 +33,7 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::deque<std::string> openNames, saveNames, rasterNames;
+    std::vector<std::string> openFilters, saveFilters;  // the filter each map dialog showed
     std::deque<SaveAnswer> saveAnswers;
     std::deque<LayerChoice> layerChoices;
     std::vector<int> layerDialogCurrent;
@@ -58,8 +59,14 @@ public:
         saveAnswers.pop_front();
         return a;
     }
-    std::string OpenMapFileName(const std::string&) override { return Pop(openNames); }
-    std::string SaveMapFileName(const std::string&) override { return Pop(saveNames); }
+    std::string OpenMapFileName(const std::string& filter) override {
+        openFilters.push_back(filter);
+        return Pop(openNames);
+    }
+    std::string SaveMapFileName(const std::string& filter) override {
+        saveFilters.push_back(filter);
+        return Pop(saveNames);
+    }
     std::string OpenRasterFileName(const std::string&) override { return Pop(rasterNames); }
     LayerChoice ChooseObjectLayer(int current) override {
         layerDialogCurrent.push_back(current);
