@@ -64,6 +64,13 @@ struct TempDir {
     std::string file(const std::string& name) const { return (path / name).string(); }
 };
 
+// Overwrites the four little-endian bytes at `at` with v: how the malformed cases spoil a
+// length or a count inside a fixture.
+inline void Put32(std::vector<std::uint8_t>& b, size_t at, std::int32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + size_t(i)] = static_cast<std::uint8_t>(std::uint32_t(v) >> (8 * i));
+}
+
 inline std::vector<std::uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});

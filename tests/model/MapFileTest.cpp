@@ -13,6 +13,7 @@ namespace travik {
 namespace {
 
 using test::ByteFixture;
+using test::Put32;
 
 // Offsets of the fields that the malformed cases rewrite.
 struct MapFixture {
@@ -191,11 +192,6 @@ TEST(MapFile, RefusesTextsTheFormatCannotHoldAndKeepsTheOldFile) {
         }
         EXPECT_EQ(test::FileBytes(path), m.f.b) << c.what;
     }
-}
-
-void Put32(Bytes& b, size_t at, std::int32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + size_t(i)] = static_cast<std::uint8_t>(std::uint32_t(v) >> (8 * i));
 }
 
 TEST(MapFile, RefusesMalformedRecordsKeepingTheObjectsReadBefore) {

@@ -12,6 +12,7 @@ namespace travik {
 namespace {
 
 using test::ByteFixture;
+using test::Put32;
 
 struct NamesFixture {
     ByteFixture f;
@@ -115,11 +116,6 @@ TEST(NamesFile, RoundTripsThroughAFileAndIgnoresAMissingOne) {
 
     ReadNamesFile(back, dir.file("none.nzm"));
     EXPECT_EQ(back.NameList.size(), 2u);
-}
-
-void Put32(Bytes& b, size_t at, std::int32_t v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + size_t(i)] = static_cast<std::uint8_t>(std::uint32_t(v) >> (8 * i));
 }
 
 TEST(NamesFile, RefusesMalformedRecordsKeepingTheNamesReadBefore) {
