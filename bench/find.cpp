@@ -3,70 +3,25 @@
 // of the picket tools. The "allocs" counter is the number of heap allocations per press.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/BenchSupport.h"
+#include "bench/CountingAllocator.h"
 #include "geodesy/RasterTransform.h"
-#include "model/HitTest.h"
-#include "model/View.h"
-#include "tools/SyntheticMap.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocation functions. GCC's mismatch warning does
-// not see that new and delete here are one pair over malloc and free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace travik {
 namespace {
 
+using bench::AllocationsPerIteration;
+using bench::g_allocations;
+using bench::PrepareMiss;
+
 struct LargeMap {
     Workspace ws;
-    LargeMap() {
-        SyntheticMapOptions o;
-        o.Objects = 100000;
-        o.Vertices = 2000000;
-        o.Seed = 42;
-        GenerateSyntheticMap(ws, o);
-    }
+    LargeMap() { bench::GenerateLargeMap(ws); }
 };
 
 LargeMap& Map() {
     static LargeMap m;
     return m;
-}
-
-// Fits the view to a screen `width` pixels wide, magnified `zoom` times, and returns a
-// pixel under which no object lies: inside the sheet when there is one (the synthetic sheet
-// is dense: at the fitted scale every pixel is within reach of some line), else well
-// beside the sheet. Either way the press walks every vertex of the map.
-TGn PrepareMiss(Workspace& ws, int width, double zoom) {
-    FitViewScale(ws.view, width);
-    ws.view.ViewScale *= zoom;
-    ws.view.RasterMode = false;
-    const PictureSize size = ViewPictureSize(ws.view);
-    for (int step = 0; step < 2000; ++step) {
-        const TGn c{size.Width / 2 + (step * 37) % (size.Width / 2),
-                    size.Height / 2 + (step * 53) % (size.Height / 2)};
-        TGn probe = c;
-        if (!FindObjectAt(ws, probe)) return c;
-    }
-    const TGn beside{-size.Width / 2, size.Height / 2};
-    TGn probe = beside;
-    if (!FindObjectAt(ws, probe)) return beside;
-    std::abort();  // no empty pixel at all: the figure would not be that of a miss
 }
 
 void BM_FindObjectAtMiss(benchmark::State& state) {
@@ -79,10 +34,8 @@ void BM_FindObjectAtMiss(benchmark::State& state) {
         TGn click = miss;
         benchmark::DoNotOptimize(FindObjectAt(ws, click));
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                           static_cast<double>(state.iterations()));
-    state.counters["vertices"] = 2000000;
+    state.counters["allocs"] = AllocationsPerIteration(state, before);
+    state.counters["vertices"] = bench::kLargeVertices;
 }
 BENCHMARK(BM_FindObjectAtMiss)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 
@@ -119,9 +72,7 @@ void BM_FindObjectAtMissOverRaster(benchmark::State& state) {
         benchmark::DoNotOptimize(FindObjectAt(ws, click));
     }
     ws.view.RasterMode = false;
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                           static_cast<double>(state.iterations()));
+    state.counters["allocs"] = AllocationsPerIteration(state, before);
     state.counters["inside"] = miss.x >= 0;  // 1: the press is on the scan
 }
 BENCHMARK(BM_FindObjectAtMissOverRaster)->Unit(benchmark::kMillisecond);
@@ -134,9 +85,7 @@ void BM_FindVertexAtMiss(benchmark::State& state) {
         TGn click = miss;
         benchmark::DoNotOptimize(FindVertexAt(ws, click));
     }
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                           static_cast<double>(state.iterations()));
+    state.counters["allocs"] = AllocationsPerIteration(state, before);
 }
 BENCHMARK(BM_FindVertexAtMiss)->Unit(benchmark::kMillisecond);
 

@@ -4,32 +4,14 @@
 // message of the miss may take one; nothing is allocated per object tested.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/BenchSupport.h"
+#include "bench/CountingAllocator.h"
 #include "editor/Editor.h"
-#include "model/HitTest.h"
-#include "model/View.h"
-#include "tools/SyntheticMap.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace travik {
 namespace {
+
+using bench::g_allocations;
 
 // A window that answers nothing and only counts the messages.
 class QuietUi : public EditorUi {
@@ -62,34 +44,15 @@ public:
 
 void BM_FindPressMiss(benchmark::State& state) {
     Workspace ws;
-    SyntheticMapOptions o;
-    o.Objects = 100000;
-    o.Vertices = 2000000;
-    o.Seed = 42;
-    GenerateSyntheticMap(ws, o);
-    FitViewScale(ws.view, 1920);
-    ws.view.ViewScale *= static_cast<double>(state.range(0));
-    const PictureSize size = ViewPictureSize(ws.view);
-    // A pixel with nothing under it: inside the sheet when there is one, else beside it.
-    TGn miss{-size.Width / 2, size.Height / 2};
-    for (int step = 0; step < 2000; ++step) {
-        TGn c{size.Width / 2 + (step * 37) % (size.Width / 2),
-              size.Height / 2 + (step * 53) % (size.Height / 2)};
-        TGn probe = c;
-        if (!FindObjectAt(ws, probe)) {
-            miss = c;
-            break;
-        }
-    }
+    bench::GenerateLargeMap(ws);
+    const TGn miss = bench::PrepareMiss(ws, 1920, static_cast<double>(state.range(0)));
     QuietUi ui;
     Editor editor(ws, ui);
     editor.FindButtonClick();
     editor.ImageMouseDown(MouseButton::Left, miss.x, miss.y);  // warm the buffers
     const long long before = g_allocations.load();
     for (auto _ : state) editor.ImageMouseDown(MouseButton::Left, miss.x, miss.y);
-    state.counters["allocs"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
-                           static_cast<double>(state.iterations()));
+    state.counters["allocs"] = bench::AllocationsPerIteration(state, before);
     // 1 when every press (and the warm-up) ended in "Объект не найден".
     state.counters["missed"] = ui.messages == static_cast<long long>(state.iterations()) + 1;
 }

@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
+#include "bench/BenchSupport.h"
 #include "model/MapFile.h"
 #include "platform/BinaryIO.h"
 #include "platform/FileReplace.h"
-#include "tools/SyntheticMap.h"
 
 namespace travik {
 namespace {
@@ -19,11 +19,7 @@ struct LargeMap {
     std::string path;
 
     LargeMap() {
-        SyntheticMapOptions o;
-        o.Objects = 100000;
-        o.Vertices = 2000000;
-        o.Seed = 42;
-        GenerateSyntheticMap(ws, o);
+        bench::GenerateLargeMap(ws);
         bytes = EncodeMapFile(ws.map);
         path = (std::filesystem::temp_directory_path() /
                 ("travik-bench-" + std::to_string(::getpid()) + ".bim"))

@@ -10,13 +10,13 @@
 
 #include "app/MainWindow.h"
 #include "app/WindowUi.h"
+#include "bench/BenchSupport.h"
 #include "model/MapFile.h"
 #include "model/OrientationFile.h"
 #include "model/View.h"
 #include "platform/qt/QtCanvas.h"
 #include "symbology/DrawObject.h"
 #include "symbology/Pictures.h"
-#include "tools/SyntheticMap.h"
 
 namespace travik {
 namespace {
@@ -55,11 +55,7 @@ struct LargeMap {
               ("travik-open-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         bim = (dir / "large.bim").string();
-        SyntheticMapOptions o;
-        o.Objects = 100000;
-        o.Vertices = 2000000;
-        o.Seed = 42;
-        GenerateSyntheticMap(ws, o);
+        bench::GenerateLargeMap(ws);
         WriteMapFile(ws.map, bim);
         ws.view.Orientation.XMax = ws.view.XMax;
         ws.view.Orientation.XMin = ws.view.XMin;

@@ -10,9 +10,9 @@
 #include <QPainter>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "model/View.h"
 #include "platform/qt/QtCanvas.h"
-#include "tools/SyntheticMap.h"
 
 namespace travik {
 namespace {
@@ -25,11 +25,7 @@ struct LargeMap {
     long long vertices = 0;
 
     LargeMap() {
-        SyntheticMapOptions o;
-        o.Objects = 100000;
-        o.Vertices = 2000000;
-        o.Seed = 42;
-        GenerateSyntheticMap(ws, o);
+        bench::GenerateLargeMap(ws);
         ws.view.RasterMode = false;
         FitViewScale(ws.view, kScreenWidth);
         size = ViewPictureSize(ws.view);
