@@ -36,7 +36,9 @@ TEST(LayerFilePath, NamesThatCannotBeAFileBesideTheLists) {
     for (const auto& [name, ok] : cases) {
         const std::optional<std::string> p = LayerFilePath("/prog", name);
         EXPECT_EQ(p.has_value(), ok) << name;
-        if (ok) EXPECT_EQ(*p, "/prog/" + name + ".rtf");
+        if (ok) {
+            EXPECT_EQ(*p, "/prog/" + name + ".rtf");
+        }
     }
 }
 
