@@ -331,20 +331,24 @@ void RasterEllipse(const PixelBuffer& buf, LineInk outline, const LineInk* fill,
         if (b <= 0) return x1;
         const double dy = (y1 + row - cy) / b;
         const double half = a * std::sqrt(std::max(0.0, 1.0 - dy * dy));
-        return static_cast<int>(std::lround(cx - half));
+        const int edge = static_cast<int>(std::lround(cx - half));
+        // Where the curve is flat (the top and bottom of a box of even width) the edge
+        // rounds past the middle; the row then holds the two middle pixels.
+        return std::min(edge, x1 + x2 - 1 - edge);
     };
     int prev = 0, cur = left(0);
     for (int row = 0; row < rows; ++row) {
         const int next = row + 1 < rows ? left(row + 1) : 0;
         const int y = y1 + row;
         const int l = cur, r = x1 + x2 - 1 - cur;
-        // The outline reaches along the row towards the neighbour rows' edges, so that it
+        // The outline reaches along the row to the pixel beside the edge of the narrower
+        // neighbour row (the one above in the upper half, below in the lower), so that it
         // stays connected where the curve runs flat; the first and last rows are all outline.
         int reach = l;
         if (row == 0 || row + 1 == rows)
             reach = r;
         else
-            reach = std::max(l, std::min(prev, next) - 1);
+            reach = std::max(l, std::max(prev, next) - 1);
         reach = std::min(reach, (l + r) / 2);
         if (y >= 0 && y < buf.Height) {
             std::uint32_t* line = buf.Bits + static_cast<std::ptrdiff_t>(y) * buf.StrideWords;

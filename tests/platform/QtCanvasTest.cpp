@@ -204,6 +204,40 @@ TEST(QtCanvasShapes, ArcKeepsToTheBoxAsTheEllipseDoes) {
     }
 }
 
+TEST(QtCanvasShapes, OutlineOfASmallEllipseTouchesEveryRowAndColumnOfItsBox) {
+    // The radius-2 marks of vertices and points are 4-pixel boxes: a ring of eight pixels,
+    // its top and bottom rows the two middle ones.
+    {
+        QImage img = White(12, 12);
+        {
+            QtCanvas c(img);
+            c.SetBrushStyle(BrushStyle::Clear);
+            c.Ellipse(4, 4, 8, 8);
+        }
+        const std::vector<QPoint> ring{{5, 4}, {6, 4}, {4, 5}, {7, 5},
+                                       {4, 6}, {7, 6}, {5, 7}, {6, 7}};
+        EXPECT_EQ(DarkPixels(img), ring);
+    }
+    const int sizes[][2] = {{2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {8, 4}, {12, 7}, {20, 20}};
+    for (const auto& sz : sizes) {
+        const int x1 = 7, y1 = 5, x2 = x1 + sz[0], y2 = y1 + sz[1];
+        QImage img = White(50, 40);
+        {
+            QtCanvas c(img);
+            c.SetBrushStyle(BrushStyle::Clear);
+            c.Ellipse(x1, y1, x2, y2);
+        }
+        std::vector<bool> rows(sz[1]), cols(sz[0]);
+        for (const QPoint& p : DarkPixels(img)) {
+            ASSERT_TRUE(p.x() >= x1 && p.x() < x2 && p.y() >= y1 && p.y() < y2);
+            rows[p.y() - y1] = true;
+            cols[p.x() - x1] = true;
+        }
+        for (int r = 0; r < sz[1]; ++r) EXPECT_TRUE(rows[r]) << sz[0] << "x" << sz[1] << " row " << r;
+        for (int k = 0; k < sz[0]; ++k) EXPECT_TRUE(cols[k]) << sz[0] << "x" << sz[1] << " column " << k;
+    }
+}
+
 TEST(QtCanvasShapes, RectangleCoversTheBoxWithoutItsRightAndBottomEdges) {
     QImage img = White(20, 20);
     {
