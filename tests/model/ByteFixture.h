@@ -3,15 +3,14 @@
 // in the fixture.
 #pragma once
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "tests/TempDir.h"
 
 namespace travik::test {
 
@@ -45,23 +44,6 @@ struct ByteFixture {
         return *this;
     }
     size_t size() const { return b.size(); }
-};
-
-// A fresh folder under the system's temporary directory, removed with the object.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        auto base = std::filesystem::temp_directory_path();
-        for (int i = 0;; ++i) {
-            path = base / ("travik-test-" + std::to_string(::getpid()) + "-" + std::to_string(i));
-            if (std::filesystem::create_directory(path)) break;
-        }
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::string file(const std::string& name) const { return (path / name).string(); }
 };
 
 // Overwrites the four little-endian bytes at `at` with v: how the malformed cases spoil a

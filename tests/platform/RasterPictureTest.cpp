@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <cstdint>
@@ -9,24 +8,14 @@
 #include "platform/Error.h"
 #include "platform/JpegEncode.h"
 #include "platform/qt/RasterPicture.h"
+#include "tests/TempDir.h"
 
 using namespace travik;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("travik-raster-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
+using test::TempDir;
 
 // A striped sheet: left half red, right half blue, a green band across the bottom quarter.
 QRgb SheetColour(int x, int y, int w, int h) {

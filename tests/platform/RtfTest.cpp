@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 #include "platform/Rtf.h"
+#include "tests/TempDir.h"
 
 using namespace travik;
 namespace fs = std::filesystem;
@@ -29,17 +30,7 @@ std::vector<std::string> SplitLf(const std::string& text) {
     return lines;
 }
 
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("travik-rtf-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
+using test::TempDir;
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 // The display and DXF layer list files and the files of their layers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,19 +9,14 @@
 #include "platform/Rtf.h"
 #include "symbology/Classifier.h"
 #include "symbology/LayerLists.h"
+#include "tests/TempDir.h"
 
 namespace travik {
 namespace {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("travik-layers-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path / "program");
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
+// A temporary folder with the program's folder inside it.
+struct TempDir : test::TempDir {
+    TempDir() { std::filesystem::create_directories(path / "program"); }
     std::string program() const { return (path / "program").string(); }
 };
 

@@ -1,7 +1,6 @@
 // The sign pictures file: its record layout, the checks of malformed files, the index of
 // the first 900 records and the in-memory copy that follows changes of the file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -9,20 +8,12 @@
 
 #include "platform/Error.h"
 #include "symbology/Pictures.h"
+#include "tests/TempDir.h"
 
 namespace travik {
 namespace {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path = std::filesystem::temp_directory_path() /
-               ("travik-pictures-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
+using test::TempDir;
 
 PictureRecord Picture(std::int32_t code, std::vector<std::pair<int, int>> pixels,
                       TColor color = 0xFF0000) {
