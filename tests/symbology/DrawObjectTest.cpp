@@ -8,6 +8,7 @@
 #include "platform/RecordingCanvas.h"
 #include "symbology/DrawObject.h"
 #include "symbology/Signs.h"
+#include "tests/model/ObjTestSupport.h"
 
 namespace travik {
 namespace {
@@ -21,13 +22,8 @@ constexpr TColor kObjBrush = 0x0000AA00;
 // A view of one metre per pixel with its top-left corner at X = 1000, Y = 0: the pixel
 // (x, y) is the ground point X = 1000 - y, Y = x.
 Workspace MakeWorkspace(int range) {
-    Workspace ws;
+    Workspace ws = testing_support::PixelWorkspace();
     ws.ScaleRange = static_cast<std::uint8_t>(range);
-    ws.view.XMax = 1000;
-    ws.view.XMin = 0;
-    ws.view.YMin = 0;
-    ws.view.YMax = 1000;
-    ws.view.ViewScale = 1;
     return ws;
 }
 
@@ -41,7 +37,7 @@ TObj MakeObj(int kind, int code, const Pts& pixels, int figure = 0) {
     o.PenStyle = 0;
     o.BrushColor = kObjBrush;
     o.BrushStyle = static_cast<std::uint8_t>(BrushStyle::Solid);
-    for (const TGn& p : pixels) o.Vertices.push_back({1000.0 - p.y, double(p.x)});
+    for (const TGn& p : pixels) o.Vertices.push_back(testing_support::Ground(p.x, p.y));
     return o;
 }
 

@@ -9,18 +9,13 @@
 #include "symbology/Names.h"
 #include "symbology/Nodes.h"
 #include "symbology/Redraw.h"
+#include "tests/model/ObjTestSupport.h"
 
 namespace travik {
 namespace {
 
-// A view one metre per pixel: world (X, Y) is pixel (Y, 1000 - X).
-Workspace OneToOne() {
-    Workspace ws;
-    ws.view.XMax = 1000, ws.view.XMin = 0, ws.view.YMin = 0, ws.view.YMax = 1000;
-    ws.view.ViewScale = 1;
-    return ws;
-}
-TXY At(int x, int y) { return {1000.0 - y, double(x)}; }
+using testing_support::Ground;
+using testing_support::PixelWorkspace;
 
 std::vector<CanvasCall> Texts(const RecordingCanvas& c) { return c.Calls(CanvasOp::Text); }
 
@@ -141,10 +136,10 @@ TEST(Names, SplineStepsStartAtTheFirstPointAndKeepTheStep) {
 }
 
 TEST(Names, DrawNameShowsNewNameOrOldAndWhiteWhenHidden) {
-    Workspace ws = OneToOne();
+    Workspace ws = PixelWorkspace();
     TNazv n;
     n.OldName = "Старое";
-    n.Points = {At(10, 10), At(300, 10)};
+    n.Points = {Ground(10, 10), Ground(300, 10)};
     n.FontName = "Arial";
     n.FontSize = 10;
     n.FontColor = 0x0000FF;
@@ -169,7 +164,7 @@ TChars Chars(int kind, std::string text, TGn a, TGn e, int placement = 1) {
     ch.CharKind = kind;
     ch.CharText = std::move(text);
     ch.Placement = placement;
-    const TXY wa = At(a.x, a.y), we = At(e.x, e.y);
+    const TXY wa = Ground(a.x, a.y), we = Ground(e.x, e.y);
     ch.X1 = wa.X, ch.Y1 = wa.Y, ch.X2 = we.X, ch.Y2 = we.Y;
     ch.FontName = "Arial";
     ch.FontSize = 8;
@@ -220,7 +215,7 @@ TEST(Chars, StandardLayoutsOfTheSixKinds) {
           {"6", {60, 92}, 0}}},
     };
     for (const Case& t : cases) {
-        Workspace ws = OneToOne();
+        Workspace ws = PixelWorkspace();
         RecordingCanvas c;
         DrawChars(c, ws, Chars(t.kind, t.text, a, e), false);
         const auto got = Layout(c);
@@ -246,7 +241,7 @@ TEST(Chars, StandardLayoutsOfTheSixKinds) {
 }
 
 TEST(Chars, FontShrinksToTheReachAndWithTheView) {
-    Workspace ws = OneToOne();
+    Workspace ws = PixelWorkspace();
     // "12;" is three characters: an end 24 pixels away keeps size 8, 12 pixels gives 4.
     for (auto [reach, size] :
          {std::pair{24, 8}, std::pair{12, 4}, std::pair{15, 5}, std::pair{6, 2}}) {
@@ -260,7 +255,7 @@ TEST(Chars, FontShrinksToTheReachAndWithTheView) {
 }
 
 TEST(Chars, EmptyDenominatorDrawsNoFractionAndEraseIsWhite) {
-    Workspace ws = OneToOne();
+    Workspace ws = PixelWorkspace();
     RecordingCanvas c;
     DrawChars(c, ws, Chars(5, "a;b;n;;z;", {100, 100}, {400, 100}), true);
     EXPECT_TRUE(c.Calls(CanvasOp::Line).empty());
@@ -269,7 +264,7 @@ TEST(Chars, EmptyDenominatorDrawsNoFractionAndEraseIsWhite) {
 }
 
 TEST(Chars, ArbitraryPlacementTurnsTheBlockAlongTheLine) {
-    Workspace ws = OneToOne();
+    Workspace ws = PixelWorkspace();
     struct Case {
         TGn end;
         int escapement;
@@ -298,7 +293,7 @@ TEST(Chars, ArbitraryPlacementTurnsTheBlockAlongTheLine) {
 }
 
 TEST(Chars, FindCharsAtAnchorOrAlongTheLine) {
-    Workspace ws = OneToOne();
+    Workspace ws = PixelWorkspace();
     TObj obj;
     obj.Chars.push_back(Chars(1, "1;", {100, 100}, {124, 100}));
     obj.Chars.push_back(Chars(1, "2;", {300, 300}, {300, 360}));
@@ -318,9 +313,9 @@ TEST(Chars, FindCharsAtAnchorOrAlongTheLine) {
 }
 
 TEST(NodesDraw, CircleOfTheRadiusAroundTheNodePixel) {
-    Workspace ws = OneToOne();
+    Workspace ws = PixelWorkspace();
     auto node = std::make_unique<TUzel>();
-    const TXY p = At(50, 60);
+    const TXY p = Ground(50, 60);
     node->X = p.X, node->Y = p.Y;
     ws.map.NodeList.push_back(std::move(node));
     RecordingCanvas c;
@@ -337,12 +332,12 @@ std::unique_ptr<TObj> Line(int code, int y) {
     auto o = std::make_unique<TObj>();
     o->Kind = KindLine;
     o->SemCode = code;
-    o->Vertices = {At(10, y), At(200, y)};
+    o->Vertices = {Ground(10, y), Ground(200, y)};
     return o;
 }
 
 TEST(RedrawOrder, BackdropObjectsNamesThenNodesUnderTheCodeFilter) {
-    Workspace ws = OneToOne();
+    Workspace ws = PixelWorkspace();
     ws.ScaleRange = 10;
     ws.map.ObjectList.push_back(Line(100, 10));
     ws.map.ObjectList.push_back(Line(200, 20));
@@ -350,7 +345,7 @@ TEST(RedrawOrder, BackdropObjectsNamesThenNodesUnderTheCodeFilter) {
     auto name = std::make_unique<TNazv>();
     name->OldName = "N";
     name->FontSize = 8;
-    name->Points = {At(10, 50), At(100, 50)};
+    name->Points = {Ground(10, 50), Ground(100, 50)};
     ws.map.NameList.push_back(std::move(name));
     auto node = std::make_unique<TUzel>();
     ws.map.NodeList.push_back(std::move(node));
@@ -394,7 +389,7 @@ TEST(RedrawOrder, BackdropObjectsNamesThenNodesUnderTheCodeFilter) {
 }
 
 TEST(RedrawOrder, RasterModePutsTheRasterBackInsteadOfWhite) {
-    Workspace ws = OneToOne();
+    Workspace ws = PixelWorkspace();
     ws.view.RasterMode = true;
     RedrawOptions opt;
     opt.PictureWidth = 100, opt.PictureHeight = 100;
