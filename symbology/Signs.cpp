@@ -74,6 +74,18 @@ void FilledDot(Canvas& c, int x, int y) {
     c.Ellipse(x - kSmallRadius, y - kSmallRadius, x + kSmallRadius, y + kSmallRadius);
 }
 
+// Calls each(a, b, d) for every segment AB of v that is drawn (neither end skipped) and
+// has a direction d.
+template <class F>
+void ForEachDrawnSegment(std::span<const TGn> v, F&& each) {
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        const TGn a = v[i - 1], b = v[i];
+        if (Skipped(a, b)) continue;
+        const Direction d = SegmentDirection(a, b);
+        if (d.defined) each(a, b, d);
+    }
+}
+
 // Calls mark(k, x, y) at A + k*step*u for k = 0, 1, ... while k*step < L.
 template <class F>
 void WalkMarks(const TGn& a, const Direction& d, double step, F&& mark) {
@@ -222,44 +234,32 @@ void DrawArrowSegment(Canvas& c, std::span<const TGn> v) {
 
 void DrawCrossTickLine(Canvas& c, std::span<const TGn> v) {
     DrawSkippingPolyline(c, v);
-    for (std::size_t i = 1; i < v.size(); ++i) {
-        const TGn a = v[i - 1], b = v[i];
-        if (Skipped(a, b)) continue;
-        const Direction d = SegmentDirection(a, b);
-        if (!d.defined) continue;
+    ForEachDrawnSegment(v, [&](const TGn& a, const TGn&, const Direction& d) {
         for (int k = 0; k * kCrossTickStep < d.length; ++k) {
             const double mx = a.x + k * kCrossTickStep * d.ux;
             const double my = a.y + k * kCrossTickStep * d.uy;
             Stroke(c, Round(mx - kCrossTickHalf * d.rx, my - kCrossTickHalf * d.ry),
                    Round(mx + kCrossTickHalf * d.rx, my + kCrossTickHalf * d.ry));
         }
-    }
+    });
 }
 
 void DrawSideTickLine(Canvas& c, std::span<const TGn> v) {
     DrawSkippingPolyline(c, v);
-    for (std::size_t i = 1; i < v.size(); ++i) {
-        const TGn a = v[i - 1], b = v[i];
-        if (Skipped(a, b)) continue;
-        const Direction d = SegmentDirection(a, b);
-        if (!d.defined) continue;
+    ForEachDrawnSegment(v, [&](const TGn& a, const TGn&, const Direction& d) {
         for (int k = 0; (k + 1) * kSideTickStep < d.length; ++k) {
             const double px = a.x + (k + 0.5) * kSideTickStep * d.ux;
             const double py = a.y + (k + 0.5) * kSideTickStep * d.uy;
             Stroke(c, Round(px + kSideTickLength * d.rx, py + kSideTickLength * d.ry),
                    Round(px, py));
         }
-    }
+    });
 }
 
 void DrawCircleChain(Canvas& c, std::span<const TGn> v, int code) {
     if (code != 2410 && code != 2560) return;
     const double step = code == 2410 ? 8 : 6;
-    for (std::size_t i = 1; i < v.size(); ++i) {
-        const TGn a = v[i - 1], b = v[i];
-        if (Skipped(a, b)) continue;
-        const Direction d = SegmentDirection(a, b);
-        if (!d.defined) continue;
+    ForEachDrawnSegment(v, [&](const TGn& a, const TGn&, const Direction& d) {
         WalkMarks(a, d, step, [&](int k, int x, int y) {
             // Marks are numbered from 1, so k = 0 is mark 1 (odd).
             if (code == 2560 && k % 2 == 0)
@@ -267,7 +267,7 @@ void DrawCircleChain(Canvas& c, std::span<const TGn> v, int code) {
             else
                 DrawSmallCircle(c, x, y);
         });
-    }
+    });
 }
 
 bool CodeMarkedLineDraws(int code) {
@@ -310,14 +310,10 @@ void DrawVertexCircleLine(Canvas& c, std::span<const TGn> v, int code) {
         return;
     }
     for (const TGn& p : v) DrawSmallCircle(c, p.x, p.y);
-    for (std::size_t i = 1; i < v.size(); ++i) {
-        const TGn a = v[i - 1], b = v[i];
-        if (Skipped(a, b)) continue;
-        const Direction d = SegmentDirection(a, b);
-        if (!d.defined) continue;
+    ForEachDrawnSegment(v, [&](const TGn& a, const TGn& b, const Direction& d) {
         Stroke(c, a, Round(a.x + kStubLength * d.ux, a.y + kStubLength * d.uy));
         Stroke(c, b, Round(b.x - kStubLength * d.ux, b.y - kStubLength * d.uy));
-    }
+    });
 }
 
 void DrawLineWithCentreCross(Canvas& c, std::span<const TGn> v) {
