@@ -15,8 +15,6 @@ constexpr int kTextL = 256;
 constexpr int kStoredFontChars = 19;
 constexpr int kFontNameMaxChars = 25;
 constexpr int kFontNameReadL = kFontNameMaxChars + 1;
-// Two empty strings, the count, an empty font name and the fixed fields.
-constexpr size_t kMinRecord = 5 + 5 + 4 + 5 + 1 + 1 + 4 + 1 + 4 + 4 + 1;
 constexpr size_t kPointSize = 16;
 
 void WriteFontName(BinaryWriter& w, const std::string& fontName, const std::string& target) {
