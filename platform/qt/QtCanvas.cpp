@@ -212,10 +212,11 @@ const std::uint8_t* HatchBits(BrushStyle style) {
 
 bool QtCanvas::OwnFill(std::span<const CanvasPoint> pts) {
     const BrushStyle style = Brush().Style;
-    if (!bits_.Bits || Pen().Mode != PenMode::Copy || style == BrushStyle::Clear) return false;
+    if (!bits_.Bits || style == BrushStyle::Clear) return false;
     const std::uint8_t* pattern = style == BrushStyle::Solid ? nullptr : HatchBits(style);
     if (style != BrushStyle::Solid && !pattern) return false;
-    return RasterPolygonFill(bits_, ToArgb(Brush().Color), pattern, pts);
+    return RasterPolygonFill(bits_, ToArgb(Brush().Color), pattern, pts,
+                             Pen().Mode == PenMode::NotXor);
 }
 
 void QtCanvas::DoPolygon(std::span<const CanvasPoint> pts) {
@@ -339,7 +340,8 @@ void QtCanvas::FloodFill(int x, int y, TColor color, FloodMode mode) {
     std::vector<std::uint8_t> seen(static_cast<std::size_t>(bits_.Width) * bits_.Height, 0);
     std::vector<std::pair<int, int>> stack{{x, y}};
     while (!stack.empty()) {
-        auto [sx, sy] = stack.back();
+        // Plain variables rather than a structured binding: the lambda below captures sy.
+        const int sx = stack.back().first, sy = stack.back().second;
         stack.pop_back();
         auto visited = [&](int px) {
             return seen[static_cast<std::size_t>(sy) * bits_.Width + px];
