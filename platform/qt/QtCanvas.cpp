@@ -212,11 +212,10 @@ const std::uint8_t* HatchBits(BrushStyle style) {
 
 bool QtCanvas::OwnFill(std::span<const CanvasPoint> pts) {
     const BrushStyle style = Brush().Style;
-    if (!bits_.Bits || style == BrushStyle::Clear) return false;
+    if (!bits_.Bits || Pen().Mode != PenMode::Copy || style == BrushStyle::Clear) return false;
     const std::uint8_t* pattern = style == BrushStyle::Solid ? nullptr : HatchBits(style);
     if (style != BrushStyle::Solid && !pattern) return false;
-    return RasterPolygonFill(bits_, ToArgb(Brush().Color), pattern, pts,
-                             Pen().Mode == PenMode::NotXor);
+    return RasterPolygonFill(bits_, ToArgb(Brush().Color), pattern, pts);
 }
 
 void QtCanvas::DoPolygon(std::span<const CanvasPoint> pts) {
