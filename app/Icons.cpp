@@ -45,6 +45,23 @@ void Magnifier(QPainter& p, bool plus) {
     if (plus) p.drawLine(QPointF(7.5, 5), QPointF(7.5, 10));
 }
 
+// A line along the middle with a node at one end; the node's place and colour tell the
+// start from the end.
+void LineWithNode(QPainter& p, double lineFrom, double lineTo, double nodeLeft, const QColor& c) {
+    p.setPen(QPen(Qt::black, 1.5));
+    p.drawLine(QPointF(lineFrom, 10), QPointF(lineTo, 10));
+    p.setBrush(c);
+    p.drawEllipse(QRectF(nodeLeft, 6, 8, 8));
+}
+
+// The first `count` of the three picket dots.
+void PicketDots(QPainter& p, int count) {
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::black);
+    const QPointF dots[3] = {QPointF(3, 12), QPointF(9, 6), QPointF(14, 13)};
+    for (int i = 0; i < count; ++i) p.drawEllipse(QRectF(dots[i], QSizeF(3, 3)));
+}
+
 const std::map<QString, Draw>& Glyphs() {
     static const std::map<QString, Draw> glyphs = {
         {"ExitButton",
@@ -135,34 +152,12 @@ const std::map<QString, Draw>& Glyphs() {
              for (QPointF v : {QPointF(7, 8), QPointF(12, 12)})
                  p.drawRect(QRectF(v.x() - 1.5, v.y() - 1.5, 3, 3));
          }},
-        {"NachUzelButton",
-         [](QPainter& p) {
-             p.setPen(QPen(Qt::black, 1.5));
-             p.drawLine(QPointF(7, 10), QPointF(18, 10));
-             p.setBrush(QColor(0, 160, 0));
-             p.drawEllipse(QRectF(2, 6, 8, 8));
-         }},
-        {"EndUzelButton",
-         [](QPainter& p) {
-             p.setPen(QPen(Qt::black, 1.5));
-             p.drawLine(QPointF(2, 10), QPointF(13, 10));
-             p.setBrush(QColor(200, 0, 0));
-             p.drawEllipse(QRectF(10, 6, 8, 8));
-         }},
-        {"PiketButton1",
-         [](QPainter& p) {
-             p.setPen(QPen(Qt::black, 1));
-             p.setBrush(Qt::black);
-             p.drawEllipse(QRectF(3, 12, 3, 3));
-             p.drawEllipse(QRectF(9, 6, 3, 3));
-             p.drawEllipse(QRectF(14, 13, 3, 3));
-         }},
+        {"NachUzelButton", [](QPainter& p) { LineWithNode(p, 7, 18, 2, QColor(0, 160, 0)); }},
+        {"EndUzelButton", [](QPainter& p) { LineWithNode(p, 2, 13, 10, QColor(200, 0, 0)); }},
+        {"PiketButton1", [](QPainter& p) { PicketDots(p, 3); }},
         {"DelLastPiket",
          [](QPainter& p) {
-             p.setPen(QPen(Qt::black, 1));
-             p.setBrush(Qt::black);
-             p.drawEllipse(QRectF(3, 12, 3, 3));
-             p.drawEllipse(QRectF(9, 6, 3, 3));
+             PicketDots(p, 2);
              p.setPen(QPen(QColor(220, 0, 0), 2));
              p.drawLine(QPointF(12, 11), QPointF(18, 17));
              p.drawLine(QPointF(18, 11), QPointF(12, 17));
