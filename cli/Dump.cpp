@@ -107,6 +107,14 @@ public:
         Key(k);
         Str(v);
     }
+    // The key, then an array with item(*this, e) written for every element e of `items`.
+    template <typename Items, typename Item>
+    void Array(const char* k, const Items& items, Item item) {
+        Key(k);
+        Open('[');
+        for (const auto& e : items) item(*this, e);
+        Close(']');
+    }
 
 private:
     void Sep() {
@@ -115,6 +123,8 @@ private:
     }
     bool fresh_ = true;
 };
+
+void DumpPoint(Json& j, const TXY& p) { j.Pair(p.X, p.Y); }
 
 void DumpChars(Json& j, const TChars& c) {
     j.Open('{');
@@ -149,17 +159,11 @@ void DumpObject(Json& j, const TObj& o) {
     j.Field("BrushStyle", o.BrushStyle);
     j.Field("BrushColor", o.BrushColor);
     j.Field("Reserved", o.Reserved);
-    j.Key("Chars");
-    j.Open('[');
-    for (const TChars& c : o.Chars) DumpChars(j, c);
-    j.Close(']');
+    j.Array("Chars", o.Chars, DumpChars);
     j.Field("Width", o.Width);
     j.Field("Elevation", o.Elevation);
     j.Field("ExtraText", o.ExtraText);
-    j.Key("Vertices");
-    j.Open('[');
-    for (const TXY& p : o.Vertices) j.Pair(p.X, p.Y);
-    j.Close(']');
+    j.Array("Vertices", o.Vertices, DumpPoint);
     j.Close('}');
 }
 
@@ -168,10 +172,7 @@ void DumpName(Json& j, const TNazv& n) {
     j.Field("OldName", n.OldName);
     j.Field("NewName", n.NewName);
     j.Field("PointCount", n.PointCount());
-    j.Key("Points");
-    j.Open('[');
-    for (const TXY& p : n.Points) j.Pair(p.X, p.Y);
-    j.Close(']');
+    j.Array("Points", n.Points, DumpPoint);
     j.Field("FontName", n.FontName);
     j.Field("FontBold", n.FontBold);
     j.Field("FontItalic", n.FontItalic);
@@ -180,6 +181,15 @@ void DumpName(Json& j, const TNazv& n) {
     j.Field("NameLayer", n.NameLayer);
     j.Field("Reserved", n.Reserved);
     j.Field("ReservedFlag", n.ReservedFlag);
+    j.Close('}');
+}
+
+void DumpNode(Json& j, const TUzel& u) {
+    j.Open('{');
+    j.Field("Number", u.Number);
+    j.Field("X", u.X);
+    j.Field("Y", u.Y);
+    j.Field("LinkCount", u.LinkCount);
     j.Close('}');
 }
 
@@ -216,25 +226,9 @@ int CmdDump(const CommandArgs& args) {
     j.Open('{');
     j.Field("ObjectCounter", map.ObjectCounter);
     j.Field("NodeCount", map.NodeCount);
-    j.Key("Objects");
-    j.Open('[');
-    for (const auto& o : map.ObjectList) DumpObject(j, *o);
-    j.Close(']');
-    j.Key("Names");
-    j.Open('[');
-    for (const auto& n : map.NameList) DumpName(j, *n);
-    j.Close(']');
-    j.Key("Nodes");
-    j.Open('[');
-    for (const auto& u : map.NodeList) {
-        j.Open('{');
-        j.Field("Number", u->Number);
-        j.Field("X", u->X);
-        j.Field("Y", u->Y);
-        j.Field("LinkCount", u->LinkCount);
-        j.Close('}');
-    }
-    j.Close(']');
+    j.Array("Objects", map.ObjectList, [](Json& j, const auto& o) { DumpObject(j, *o); });
+    j.Array("Names", map.NameList, [](Json& j, const auto& n) { DumpName(j, *n); });
+    j.Array("Nodes", map.NodeList, [](Json& j, const auto& u) { DumpNode(j, *u); });
     j.Key("Orientation");
     if (m.HasOrientation)
         DumpOrientation(j, m.ws.view.Orientation);
