@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace travik {
 
@@ -218,8 +219,52 @@ bool QtCanvas::OwnFill(std::span<const CanvasPoint> pts) {
     return RasterPolygonFill(bits_, ToArgb(Brush().Color), pattern, pts);
 }
 
+// A filled polygon in not-XOR: the pixels copy mode would paint, each toggled once with the
+// colour copy mode gives it. Toggled separately, the fill and the outline over it would
+// leave the outline in the fill colour, and the painter's pattern brushes would invert the
+// pixels between the hatch lines; this way a second drawing gives the picture back.
+bool QtCanvas::NotXorAsCopy(std::span<const CanvasPoint> pts) {
+    if (!bits_.Bits) return false;
+    std::int64_t x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
+    for (const CanvasPoint& p : pts) {
+        x0 = std::min<std::int64_t>(x0, p.x), x1 = std::max<std::int64_t>(x1, p.x);
+        y0 = std::min<std::int64_t>(y0, p.y), y1 = std::max<std::int64_t>(y1, p.y);
+    }
+    const int pad = Pen().Width + 2;
+    // Whole hatch cells from the picture's origin, so the pattern lies as it does there.
+    x0 = std::max<std::int64_t>(0, x0 - pad) & ~std::int64_t{7};
+    y0 = std::max<std::int64_t>(0, y0 - pad) & ~std::int64_t{7};
+    x1 = std::min<std::int64_t>(bits_.Width, x1 + pad + 1);
+    y1 = std::min<std::int64_t>(bits_.Height, y1 + pad + 1);
+    if (x0 >= x1 || y0 >= y1) return true;
+    QImage scratch(static_cast<int>(x1 - x0), static_cast<int>(y1 - y0), QImage::Format_ARGB32);
+    scratch.fill(0u);  // alpha 0: not painted
+    {
+        std::vector<CanvasPoint> moved(pts.begin(), pts.end());
+        for (CanvasPoint& p : moved) {
+            p.x = static_cast<int>(p.x - x0);
+            p.y = static_cast<int>(p.y - y0);
+        }
+        QtCanvas copy(scratch, deviceWidth_);
+        CanvasPen pen = Pen();
+        pen.Mode = PenMode::Copy;
+        copy.SetPen(pen);
+        copy.SetBrush(Brush());
+        copy.Polygon(moved);
+    }
+    for (int y = 0; y < scratch.height(); ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(y));
+        std::uint32_t* dst = bits_.Bits + (y0 + y) * bits_.StrideWords + x0;
+        for (int x = 0; x < scratch.width(); ++x)
+            if (src[x] >> 24) dst[x] = (dst[x] & 0xFF000000u) | (~(src[x] ^ dst[x]) & 0x00FFFFFFu);
+    }
+    return true;
+}
+
 void QtCanvas::DoPolygon(std::span<const CanvasPoint> pts) {
     if (pts.empty()) return;
+    if (Pen().Mode == PenMode::NotXor && Brush().Style != BrushStyle::Clear && NotXorAsCopy(pts))
+        return;
     const bool fastOutline = FastLines();
     const bool styledOutline = !fastOutline && bits_.Bits && RasterizesStyled(Pen());
     const bool painterOutline = !fastOutline && !styledOutline && Pen().Style != PenStyle::Clear;

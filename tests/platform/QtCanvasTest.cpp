@@ -98,6 +98,30 @@ TEST(QtCanvasLines, NotXorDrawnTwiceRestoresThePicture) {
     EXPECT_EQ(img, before);
 }
 
+TEST(QtCanvasShapes, HatchedAreaDrawnAgainInNotXorGivesTheBackgroundBack) {
+    // Erasing an area: drawn in its sign, then once more in not-XOR. The pixels between the
+    // hatch lines stay as they are, the hatch and outline go; also for an area running off
+    // the picture.
+    const std::vector<std::vector<CanvasPoint>> areas = {
+        {{5, 5}, {50, 8}, {44, 40}, {8, 36}, {5, 5}},
+        {{-30, 10}, {40, -25}, {70, 30}, {20, 60}, {-30, 10}}};
+    for (const BrushStyle style : {BrushStyle::BDiagonal, BrushStyle::Cross, BrushStyle::Solid}) {
+        for (const auto& area : areas) {
+            QImage img = White(60, 46);
+            {
+                QtCanvas c(img);
+                c.SetPenColor(0);
+                c.SetPenWidth(style == BrushStyle::Cross ? 3 : 1);
+                c.SetBrush({0x00336699, style});
+                c.Polygon(area);
+                c.SetPenMode(PenMode::NotXor);
+                c.Polygon(area);
+            }
+            EXPECT_EQ(img, White(60, 46)) << static_cast<int>(style) << " " << area[0].x;
+        }
+    }
+}
+
 TEST(QtCanvasLines, NotXorOutlineTogglesEveryPixelOnce) {
     // A closed not-xor outline on white leaves no hole at its vertices.
     QImage img = White(30, 30);
