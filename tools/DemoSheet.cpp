@@ -28,7 +28,7 @@ constexpr int kBlock = 741, kBuilding = 1152, kFence = 2270, kPowerLine = 2410;
 constexpr int kForest = 3681, kMeadow = 3710, kShrubs = 3861, kSwamp = 3970;
 constexpr int kContour[] = {2131, 2132, 2133, 2134};
 constexpr int kSpotHeights[] = {12, 50, 60, 70};
-constexpr int kPointSigns[] = {4740, 4741, 4743, 3862, 3971};
+constexpr int kPointSigns[] = {10, 660, 890, 1110, 3900};  // all with sign pictures
 
 struct Builder {
     Workspace& ws;
