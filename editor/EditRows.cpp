@@ -93,6 +93,9 @@ bool Editor::RowVertexMove(MouseButton) {
     if (!modes.VertexMoveMode) return false;
     const TGn press{click.ClickX, click.ClickY};
     if (EditState == VertexPicked) {
+        // The rubber segments go first: they end where the last move left them.
+        click.RubberEnd = rubberShown_;
+        VertexMoveLines();
         if (TObj* obj = ws.map.CurrentObject;
             obj && IsIndex(click.PickIndex, obj->Vertices.size())) {
             EraseObject(canvas_, ws, *obj, pictures_);
@@ -117,6 +120,9 @@ bool Editor::RowVertexMove(MouseButton) {
     }
     click.PickIndex = i;
     EditState = VertexPicked;
+    // The segments start out on the picked vertex's own edges (ending at the press), so
+    // that the first move has lines to take away.
+    VertexMoveLines();
     return true;
 }
 
@@ -382,30 +388,32 @@ void Editor::MovePreview(TGn mouse) {
     if (canvas_) DrawDragOutline(*canvas_, points);
 }
 
-// Mouse move step 4: the two segments at the picked vertex follow the mouse.
-void Editor::VertexMovePreview(TGn mouse) {
+// The two segments at the picked vertex, from its neighbours (from the pick press where it
+// has none) to RubberEnd, drawn in not-xor: drawn again they are gone.
+void Editor::VertexMoveLines() {
     const TNn& w = click.WorkPixels;
     const int i = click.PickIndex;
-    if (!IsIndex(i, w.size())) return;
+    if (canvas_ == nullptr || !IsIndex(i, w.size())) return;
     const TGn before = i > 0 ? w[static_cast<size_t>(i) - 1] : click.AnchorPixel;
     const TGn after =
         static_cast<size_t>(i) + 1 < w.size() ? w[static_cast<size_t>(i) + 1] : click.AnchorPixel;
-    if (canvas_ == nullptr) {
-        click.RubberEnd = mouse;
-        return;
-    }
+    canvas_->SetPenMode(PenMode::NotXor);
+    canvas_->MoveTo(before.x, before.y);
+    canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
     // Both lines run to the same end; one drawn twice in not-xor would not show at all.
-    auto lines = [&] {
-        canvas_->MoveTo(before.x, before.y);
-        canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
-        if (after == before) return;
+    if (after != before) {
         canvas_->MoveTo(after.x, after.y);
         canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
-    };
-    canvas_->SetPenMode(PenMode::NotXor);
-    lines();
+    }
+    canvas_->SetPenMode(PenMode::Copy);
+}
+
+// Mouse move step 4: the two segments at the picked vertex follow the mouse.
+void Editor::VertexMovePreview(TGn mouse) {
+    if (!IsIndex(click.PickIndex, click.WorkPixels.size())) return;
+    VertexMoveLines();
     click.RubberEnd = mouse;
-    lines();
+    VertexMoveLines();
 }
 
 }  // namespace travik

@@ -15,6 +15,7 @@ Editor::Editor(Workspace& w, EditorUi& u) : ws(w), ui(u) {}
 
 void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (canvas_) canvas_->MoveTo(x, y);
+    rubberShown_ = click.RubberEnd;
     click.ClickX = x;
     click.ClickY = y;
     click.AnchorPixel = {x, y};

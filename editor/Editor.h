@@ -297,6 +297,7 @@ private:
     void RotatePreview(TGn mouse);
     void MovePreview(TGn mouse);
     void VertexMovePreview(TGn mouse);
+    void VertexMoveLines();
 
     // Esc: withdraws the last control point while they are being entered.
     void EscapeKey();
@@ -305,6 +306,8 @@ private:
     void RubberLine(TGn from, TGn mouse);
 
     Canvas* canvas_ = nullptr;
+    // Where the rubber lines ended before the press in hand moved RubberEnd to it.
+    TGn rubberShown_;
     const PictureFile* pictures_ = nullptr;
     const Classifier* classifier_ = nullptr;
 };

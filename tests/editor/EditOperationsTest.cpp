@@ -215,6 +215,32 @@ TEST_F(EditTest, VertexMovePickTakesTheLastVertexInTheBoxAndPlacesIt) {
     ExpectEndedOnFreshFind();
 }
 
+TEST_F(EditTest, VertexMoveLeavesNoRubberLinesWhenPlaced) {
+    // Every rubber segment drawn from the pick to the place is taken away again, also the
+    // first ones (along the old edges) and the last ones (to where the mouse last was).
+    TObj& obj = Add(KindLine, {{10, 10}, {40, 20}, {50, 50}});
+    Found(obj);
+    ed.MovPoinButtonClick();
+    canvas.Clear();
+    press(40, 20);
+    move(45, 30);
+    move(60, 35);
+    press(61, 36);
+    ASSERT_EQ(Pixels(obj), (std::vector<TGn>{{10, 10}, {61, 36}, {50, 50}}));
+    std::vector<std::pair<CanvasPoint, CanvasPoint>> left;
+    for (const CanvasCall& c : canvas.Calls(CanvasOp::Line)) {
+        if (c.Pen.Mode != PenMode::NotXor || c.Pen.Color == kObjColor) continue;
+        if (c.Points[0] == c.Points[1]) continue;
+        const std::pair<CanvasPoint, CanvasPoint> seg{c.Points[0], c.Points[1]};
+        const auto at = std::find(left.begin(), left.end(), seg);
+        if (at != left.end())
+            left.erase(at);
+        else
+            left.push_back(seg);
+    }
+    EXPECT_TRUE(left.empty()) << left.size() << " rubber lines left";
+}
+
 TEST_F(EditTest, VertexMoveOnTheClosingVertexOfAnAreaKeepsItClosed) {
     TObj& obj = Add(KindArea, {{10, 10}, {50, 10}, {50, 50}, {10, 10}});
     Found(obj);
