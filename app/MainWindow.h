@@ -83,6 +83,7 @@ public:
     void Redraw() override;
     void BlickButtonClick();
     void Timer1Timer();
+    void EndBlinkPaint();
     void SloyShowButtonClick();
     void SloiChangeMenuClick();
     void SemnShowClick();
@@ -196,6 +197,8 @@ private:
     std::string rasterFileName_;
     QImage raster_;  // the raster as loaded, put back by every redraw over it
     std::unique_ptr<QtCanvas> canvas_;
+    // The object the blink last painted in a blink colour, to be given its sign back.
+    const TObj* blinkPainted_ = nullptr;
     std::map<QString, QAction*> actions_;
 
     bool crossCursor_ = false;  // "Курсор - крест" chosen

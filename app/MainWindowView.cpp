@@ -173,15 +173,37 @@ void TForm1::BlickButtonClick() {
     editor_->modes.FindMode = false;
 }
 
+// Blinking has stopped, or moved to another object: the object last painted in a blink
+// colour is drawn in its sign again, so it is not left red or yellow until the next redraw.
+void TForm1::EndBlinkPaint() {
+    const TObj* blinked = blinkPainted_;
+    blinkPainted_ = nullptr;
+    if (!canvas_ || !blinked) return;
+    for (const auto& o : ws_.map.ObjectList) {
+        if (o.get() != blinked) continue;
+        const CanvasPen pen = canvas_->Pen();
+        const CanvasBrush brush = canvas_->Brush();
+        canvas_->SetPenMode(PenMode::Copy);
+        DrawObject(*canvas_, ws_, *o, &pictures_);
+        canvas_->SetPen(pen);
+        canvas_->SetBrush(brush);
+        Image->update();
+        return;
+    }
+}
+
 void TForm1::Timer1Timer() {
     DisplaySwitches& d = ws_.display;
     d.BlinkPhase = d.BlinkPhase % 16 + 1;
     if (canvas_) {
-        canvas_->SetPenMode(PenMode::Copy);
         const TObj* obj = ws_.map.CurrentObject;
-        if (obj && obj->PenStyle == 5) canvas_->SetPenStyle(PenStyle::Solid);
         const auto& pts = ws_.map.PointList;
-        if (d.BlinkOn && obj && !pts.empty()) {
+        const bool blinking = d.BlinkOn && obj && !pts.empty();
+        if (blinkPainted_ && (!blinking || blinkPainted_ != obj)) EndBlinkPaint();
+        canvas_->SetPenMode(PenMode::Copy);
+        if (obj && obj->PenStyle == 5) canvas_->SetPenStyle(PenStyle::Solid);
+        if (blinking) {
+            blinkPainted_ = obj;
             canvas_->SetPenColor(d.BlinkPhase % 2 ? kRed : kYellow);
             if (obj->Kind == KindPoint) {
                 for (const TGn& p : pts) canvas_->Ellipse(p.x - 3, p.y - 3, p.x + 3, p.y + 3);

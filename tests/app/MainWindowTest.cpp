@@ -837,6 +837,29 @@ TEST_F(MainWindowTest, BlinkingDrawsTheFoundObjectRedThenYellowSkippingHiddenVer
     EXPECT_EQ(window->Picture().pixel(35, 10), qRgb(255, 255, 0));
 }
 
+TEST_F(MainWindowTest, BlinkingStoppedGivesTheObjectItsOwnColourBack) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 0, true);
+    Open(base + ".bim");
+    const ViewState& view = ws().view;
+    const double north = (view.XMin + view.XMax) / 2;
+    ws().map.ObjectList.push_back(
+        Line(0, 41, {{north, view.YMin + 100}, {north, view.YMin + 600}}));
+    TObj& obj = *ws().map.ObjectList.back();
+    ws().map.CurrentObject = &obj;
+    VerticesToScreen(view, obj.Vertices, ws().map.PointList);
+    const TGn a = ws().map.PointList[0], b = ws().map.PointList[1];
+    const int x = (a.x + b.x) / 2, y = a.y;
+    A("BlickButton")->trigger();
+    ws().display.BlinkPhase = 1;
+    window->Timer1Timer();  // phase 2: yellow
+    ASSERT_EQ(window->Picture().pixel(x, y), qRgb(255, 255, 0));
+    // A command stops the blinking while the object shows yellow.
+    ws().display.BlinkOn = false;
+    window->Timer1Timer();
+    EXPECT_EQ(window->Picture().pixel(x, y), qRgb(255, 0, 0));  // its pen, red
+}
+
 TEST_F(MainWindowTest, KeysScrollThePictureByTheClientSizeOrByEightPixels) {
     const std::string raster = scratch.Path("big.bmp");
     WriteRaster(raster, "BMP", 4000, 3000);
