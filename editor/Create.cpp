@@ -310,7 +310,7 @@ void Editor::FinishObject() {
     // The rubber segments of the outline go before the object is drawn in its sign: the
     // sign need not cover them (gaps of a dashed line, an area closed on its first point
     // rather than on the last press), and the last one runs to the finishing press.
-    EraseDigitizedOutline(click.ClickCount, {click.ClickX, click.ClickY});
+    EraseDigitizedOutline(click.ClickCount, rubberShown_);
     if (modes.EndAtNode) {
         TGn at{click.ClickX, click.ClickY};
         const NodeHit node = FindNodeAt(ws, at);

@@ -258,6 +258,9 @@ bool Editor::RowFragmentInsert(MouseButton b) {
             std::min(click.ClickPixels.size(), static_cast<size_t>(click.ClickCount) + 1);
         const TNn fragment(click.ClickPixels.begin(),
                            click.ClickPixels.begin() + static_cast<long>(n));
+        // The rubber segments through the new points, and the last one to where the mouse
+        // was, go with the old shape.
+        EraseDigitizedOutline(static_cast<int>(n), rubberShown_);
         EraseObject(canvas_, ws, *obj, pictures_);
         if (InsertFragment(ws, click.PickIndex, e, fragment)) ui.MapChanged();
         PaintObject(canvas_, ws, *obj, pictures_);

@@ -165,6 +165,23 @@ protected:
         for (const auto& [outline, n] : counts) EXPECT_EQ(n % 2, 0) << "an outline left behind";
     }
 
+    // The not-XOR lines not in the object's colour (rubber lines) drawn an odd number of
+    // times, and so still on the picture.
+    size_t RubberLinesLeft() const {
+        std::vector<std::pair<CanvasPoint, CanvasPoint>> left;
+        for (const CanvasCall& c : canvas.Calls(CanvasOp::Line)) {
+            if (c.Pen.Mode != PenMode::NotXor || c.Pen.Color == kObjColor) continue;
+            if (c.Points[0] == c.Points[1]) continue;
+            const std::pair<CanvasPoint, CanvasPoint> seg{c.Points[0], c.Points[1]};
+            const auto at = std::find(left.begin(), left.end(), seg);
+            if (at != left.end())
+                left.erase(at);
+            else
+                left.push_back(seg);
+        }
+        return left.size();
+    }
+
     void ExpectEndedOnFreshFind() const {
         EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
         EXPECT_FALSE(ed.modes.FindMode);
@@ -227,18 +244,25 @@ TEST_F(EditTest, VertexMoveLeavesNoRubberLinesWhenPlaced) {
     move(60, 35);
     press(61, 36);
     ASSERT_EQ(Pixels(obj), (std::vector<TGn>{{10, 10}, {61, 36}, {50, 50}}));
-    std::vector<std::pair<CanvasPoint, CanvasPoint>> left;
-    for (const CanvasCall& c : canvas.Calls(CanvasOp::Line)) {
-        if (c.Pen.Mode != PenMode::NotXor || c.Pen.Color == kObjColor) continue;
-        if (c.Points[0] == c.Points[1]) continue;
-        const std::pair<CanvasPoint, CanvasPoint> seg{c.Points[0], c.Points[1]};
-        const auto at = std::find(left.begin(), left.end(), seg);
-        if (at != left.end())
-            left.erase(at);
-        else
-            left.push_back(seg);
-    }
-    EXPECT_TRUE(left.empty()) << left.size() << " rubber lines left";
+    EXPECT_EQ(RubberLinesLeft(), 0u);
+}
+
+TEST_F(EditTest, InsertedFragmentLeavesNoRubberLines) {
+    TObj& obj = Add(KindLine, Row(4));
+    Found(obj);
+    const TNn px = ws.map.PointList;
+    ed.IsertFagmBittonClick();
+    canvas.Clear();
+    press(px[0]);
+    move(30, 60);
+    press(30, 60);
+    move(50, 70);
+    press(50, 70);
+    move(65, 90);
+    move(px[2]);
+    press(px[2], MouseButton::Right);
+    ASSERT_FALSE(ed.modes.FragmentInsertMode);
+    EXPECT_EQ(RubberLinesLeft(), 0u);
 }
 
 TEST_F(EditTest, VertexMoveOnTheClosingVertexOfAnAreaKeepsItClosed) {
