@@ -14,9 +14,22 @@ TGn NodePixel(const Workspace& ws, const TUzel& u) { return WorldToScreen(ws.vie
 
 }  // namespace
 
+// A new node is numbered by the count of nodes, passed over while that number is taken by
+// a node or by a line end tied to a node: a map whose node file is not loaded (or whose
+// restored nodes have gaps) keeps its ties, and moving the new node drags no ends that
+// were never tied to it.
 TUzel& AddNode(MapState& map, double X, double Y) {
+    auto taken = [&](std::int32_t n) {
+        for (const auto& u : map.NodeList)
+            if (u->Number == n) return true;
+        for (const auto& o : map.ObjectList)
+            if (o->StartNode == n || o->EndNode == n) return true;
+        return false;
+    };
+    std::int32_t number = static_cast<std::int32_t>(map.NodeList.size());
+    while (taken(number)) ++number;
     auto u = std::make_unique<TUzel>();
-    u->Number = static_cast<std::int32_t>(map.NodeList.size());
+    u->Number = number;
     u->X = X;
     u->Y = Y;
     u->LinkCount = -1;

@@ -62,6 +62,25 @@ TEST(NodeFile, RefusesMalformedRecordsKeepingTheNodesReadBefore) {
     }
 }
 
+TEST(Nodes, ANewNodeTakesNoNumberThatLineEndsOrNodesAlreadyUse) {
+    // The map's node file not loaded: its lines are still tied to nodes 0 and 1.
+    MapState map;
+    for (const std::int32_t tie : {0, 1}) {
+        auto obj = std::make_unique<TObj>();
+        obj->Kind = KindLine;
+        obj->StartNode = -1;
+        obj->EndNode = tie;
+        obj->Vertices = {{0, 0}, {1, 1}};
+        map.ObjectList.push_back(std::move(obj));
+    }
+    EXPECT_EQ(AddNode(map, 10, 20).Number, 2);
+    // Renumbered as a restored node 3: the count 1 is tied, so 2; then 2 and 3 are taken.
+    map.NodeList.front()->Number = 3;
+    EXPECT_EQ(AddNode(map, 30, 40).Number, 2);
+    EXPECT_EQ(AddNode(map, 50, 60).Number, 4);
+    EXPECT_EQ(map.NodeCount, 3);
+}
+
 TEST(Nodes, ThreeNewNodesAreNumberedFromZeroAndMakeA72ByteFile) {
     test::TempDir dir;
     MapState map;
