@@ -236,7 +236,8 @@ bool CloseObject(MapState& map) {
 
 bool OpenObject(MapState& map) {
     TObj* obj = map.CurrentObject;
-    if (obj == nullptr || obj->Vertices.empty()) return false;
+    // An object keeps at least one vertex: a point or a one-vertex line is left alone.
+    if (obj == nullptr || obj->Vertices.size() < 2) return false;
     obj->Vertices.pop_back();
     obj->Kind = KindLine;
     return true;

@@ -87,7 +87,8 @@ bool InsertFragment(Workspace& ws, int a, int b, const TNn& pixels);
 bool ThinVertices(MapState& map);
 
 // "Замкнуть": the first vertex is repeated at the end and the object becomes an area.
-// "Разомкнуть": the last vertex is removed and the object becomes a line.
+// "Разомкнуть": the last vertex is removed and the object becomes a line; an object with a
+// single vertex is left as it is, since nothing of it would remain.
 bool CloseObject(MapState& map);
 bool OpenObject(MapState& map);
 

@@ -1,0 +1,34 @@
+// Faults found by the randomized editing sessions, each reduced to the few steps that
+// showed it.
+#include <gtest/gtest.h>
+
+#include "tests/editor/ScenarioUi.h"
+
+namespace travik::test {
+namespace {
+
+using RandomSessionFault = EditorScenario;
+
+// "Разомкнуть" on a found point object used to take away its only vertex, leaving an
+// object that nothing could find, draw or pick again.
+TEST_F(RandomSessionFault, OpeningAPointKeepsItsVertex) {
+    TObj& point = addObject({At(200, 300)}, KindPoint);
+    editor.FindButtonClick();
+    click(200, 300);
+    ASSERT_EQ(ws.map.CurrentObject, &point);
+    editor.RazmkMenuClick();
+    EXPECT_EQ(point.Vertices, (std::vector<TXY>{At(200, 300)}));
+    EXPECT_EQ(point.Kind, KindPoint);
+    EXPECT_EQ(ui.mapChanges, 0);
+    // A line still opens as before.
+    TObj& line = addObject({At(10, 10), At(60, 10), At(60, 60)});
+    editor.FindButtonClick();
+    click(60, 10);
+    ASSERT_EQ(ws.map.CurrentObject, &line);
+    editor.RazmkMenuClick();
+    EXPECT_EQ(line.Vertices, (std::vector<TXY>{At(10, 10), At(60, 10)}));
+    EXPECT_EQ(ui.mapChanges, 1);
+}
+
+}  // namespace
+}  // namespace travik::test
