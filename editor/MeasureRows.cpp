@@ -42,9 +42,12 @@ void Editor::GeocordButtonClick() {
 
 void Editor::PrecisionClick() { Precision = !Precision; }
 
-// Row 12. The points are kept from index 1; index 0 is not used.
+// Row 12. The points are kept from index 1; index 0 is not used. A press of the object being
+// digitized goes on past the creation row, but not into the tool: both count their points in
+// ClickCount and keep them in ClickWorld, so the tool's point would become a vertex of the
+// new object and the new object's vertices would be measured.
 bool Editor::RowMeasure(MouseButton b) {
-    if (!modes.MeasureMode) return false;
+    if (!modes.MeasureMode || modes.CreateMode) return false;
     if (ws.view.ViewScale <= 0) return true;  // no map shown: nothing to measure on
     if (b == MouseButton::Right && click.ClickCount > 0)
         MeasureArea();

@@ -30,5 +30,22 @@ TEST_F(RandomSessionFault, OpeningAPointKeepsItsVertex) {
     EXPECT_EQ(ui.mapChanges, 1);
 }
 
+// The measuring tool armed while a line is being digitized took every vertex press as a
+// measured point too: the two counted in ClickCount together, and the finished line got
+// vertices at the ground origin in between its own.
+TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertices) {
+    choose(300);
+    editor.LineButtonClick();
+    editor.GeocordButtonClick();
+    ASSERT_TRUE(editor.modes.MeasureMode);
+    click(100, 100);
+    click(200, 150);
+    EXPECT_EQ(editor.click.ClickCount, 2);
+    EXPECT_EQ(editor.MeasureSum, 0);
+    click(250, 300, Right);
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 100), At(200, 150)}));
+}
+
 }  // namespace
 }  // namespace travik::test
