@@ -153,6 +153,10 @@ void QtCanvas::DoLine(CanvasPoint from, CanvasPoint to) {
         RasterLine(bits_, Ink(), from.x, from.y, to.x, to.y);
         return;
     }
+    if (Pen().Mode == PenMode::NotXor) {
+        const CanvasPoint ends[] = {from, to};
+        if (NotXorAsCopy(Shape::Line, ends)) return;
+    }
     if (bits_.Bits && RasterizesStyled(Pen())) {
         StyledStroke st{Pen().Width, Pen().Style, 0};
         RasterStyledLine(bits_, ToArgb(Pen().Color), st, from.x, from.y, to.x, to.y);
@@ -170,6 +174,7 @@ void QtCanvas::DoPolyline(std::span<const CanvasPoint> pts) {
         RasterPolyline(bits_, Ink(), pts);
         return;
     }
+    if (Pen().Mode == PenMode::NotXor && NotXorAsCopy(Shape::Polyline, pts)) return;
     if (bits_.Bits && RasterizesStyled(Pen())) {
         StyledStroke st{Pen().Width, Pen().Style, 0};
         const std::uint32_t argb = ToArgb(Pen().Color);
@@ -219,11 +224,12 @@ bool QtCanvas::OwnFill(std::span<const CanvasPoint> pts) {
     return RasterPolygonFill(bits_, ToArgb(Brush().Color), pattern, pts);
 }
 
-// A filled polygon in not-XOR: the pixels copy mode would paint, each toggled once with the
-// colour copy mode gives it. Toggled separately, the fill and the outline over it would
-// leave the outline in the fill colour, and the painter's pattern brushes would invert the
-// pixels between the hatch lines; this way a second drawing gives the picture back.
-bool QtCanvas::NotXorAsCopy(std::span<const CanvasPoint> pts) {
+// A shape in not-XOR: the pixels copy mode would paint, each toggled once with the colour
+// copy mode gives it, so that a second drawing gives the picture back. Toggled separately,
+// the fill of a polygon and the outline over it would leave the outline in the fill colour,
+// the painter's pattern brushes would invert the pixels between the hatch lines, and the
+// painter's wide lines are not the pixels of our own wide pens in copy mode.
+bool QtCanvas::NotXorAsCopy(Shape shape, std::span<const CanvasPoint> pts) {
     if (!bits_.Bits) return false;
     std::int64_t x0 = pts[0].x, y0 = pts[0].y, x1 = x0, y1 = y0;
     for (const CanvasPoint& p : pts) {
@@ -250,7 +256,14 @@ bool QtCanvas::NotXorAsCopy(std::span<const CanvasPoint> pts) {
         pen.Mode = PenMode::Copy;
         copy.SetPen(pen);
         copy.SetBrush(Brush());
-        copy.Polygon(moved);
+        if (shape == Shape::Polygon)
+            copy.Polygon(moved);
+        else if (shape == Shape::Polyline)
+            copy.Polyline(moved);
+        else {
+            copy.MoveTo(moved[0].x, moved[0].y);
+            copy.LineTo(moved[1].x, moved[1].y);
+        }
     }
     for (int y = 0; y < scratch.height(); ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(y));
@@ -263,7 +276,8 @@ bool QtCanvas::NotXorAsCopy(std::span<const CanvasPoint> pts) {
 
 void QtCanvas::DoPolygon(std::span<const CanvasPoint> pts) {
     if (pts.empty()) return;
-    if (Pen().Mode == PenMode::NotXor && Brush().Style != BrushStyle::Clear && NotXorAsCopy(pts))
+    if (Pen().Mode == PenMode::NotXor && (Brush().Style != BrushStyle::Clear || !FastLines()) &&
+        NotXorAsCopy(Shape::Polygon, pts))
         return;
     const bool fastOutline = FastLines();
     const bool styledOutline = !fastOutline && bits_.Bits && RasterizesStyled(Pen());

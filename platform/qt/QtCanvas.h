@@ -60,7 +60,8 @@ private:
     // The brush of a polygon through our own scan converter; false when it is left to
     // the painter (other devices, not-xor, a polygon reaching outside the picture).
     bool OwnFill(std::span<const CanvasPoint> pts);
-    bool NotXorAsCopy(std::span<const CanvasPoint> pts);
+    enum class Shape { Line, Polyline, Polygon };
+    bool NotXorAsCopy(Shape shape, std::span<const CanvasPoint> pts);
     QFont MakeFont() const;
     const QPoint* ToQt(std::span<const CanvasPoint> pts);
 

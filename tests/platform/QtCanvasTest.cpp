@@ -122,6 +122,41 @@ TEST(QtCanvasShapes, HatchedAreaDrawnAgainInNotXorGivesTheBackgroundBack) {
     }
 }
 
+TEST(QtCanvasLines, WideAndDashedLinesDrawnAgainInNotXorGiveThePictureBack) {
+    // Erasing a road or a dashed boundary: drawn in its pen, then once more in not-XOR.
+    // (Separate wide segments overlap at their joints, each toggling them; only thin ones
+    // are drawn segment by segment here.)
+    const std::vector<CanvasPoint> line = {{4, 30}, {25, 8}, {40, 38}, {58, 12}, {90, 20}};
+    const struct {
+        int width;
+        PenStyle style;
+    } pens[] = {{2, PenStyle::Solid}, {3, PenStyle::Solid}, {5, PenStyle::Solid},
+                {1, PenStyle::Dash}, {1, PenStyle::DashDot}, {3, PenStyle::Dot}};
+    for (const auto& pen : pens) {
+        for (const bool polyline : {true, false}) {
+            if (!polyline && pen.width > 1) continue;
+            QImage img = White(70, 46);
+            {
+                QtCanvas c(img);
+                c.SetPenColor(0x00224466);
+                c.SetPenWidth(pen.width);
+                c.SetPenStyle(pen.style);
+                for (const PenMode mode : {PenMode::Copy, PenMode::NotXor}) {
+                    c.SetPenMode(mode);
+                    if (polyline) {
+                        c.Polyline(line);
+                    } else {
+                        c.MoveTo(line[0].x, line[0].y);
+                        for (std::size_t i = 1; i < line.size(); ++i) c.LineTo(line[i].x, line[i].y);
+                    }
+                }
+            }
+            EXPECT_EQ(img, White(70, 46)) << pen.width << " " << static_cast<int>(pen.style)
+                                          << (polyline ? " polyline" : " lines");
+        }
+    }
+}
+
 TEST(QtCanvasLines, NotXorOutlineTogglesEveryPixelOnce) {
     // A closed not-xor outline on white leaves no hole at its vertices.
     QImage img = White(30, 30);
