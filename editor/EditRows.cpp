@@ -68,9 +68,11 @@ bool Editor::RowRotate(MouseButton) {
         return true;
     }
 
-    // The turn shown on the screen becomes the object's.
+    // The turn shown on the screen becomes the object's. The working copy is shared with
+    // digitizing, composing and measuring: when one of them has used it since the turn was
+    // armed, it no longer holds the object's vertices and the object stays as it was.
     if (canvas_) DrawDragOutline(*canvas_, click.WorkPixels);
-    if (TObj* obj = ws.map.CurrentObject) {
+    if (TObj* obj = ws.map.CurrentObject; obj && click.ClickWorld.size() == obj->Vertices.size()) {
         EraseObject(canvas_, ws, *obj, pictures_);
         SetVertices(ws.map, click.ClickWorld);
         PaintObject(canvas_, ws, *obj, pictures_);

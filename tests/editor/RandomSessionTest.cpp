@@ -47,5 +47,31 @@ TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertic
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 100), At(200, 150)}));
 }
 
+// Composing from pickets shares the turn's working copy: a turn armed while composing, with
+// the composed object finished before the turn was applied, used to give the turned
+// object the emptied copy, and it was left without vertices.
+TEST_F(RandomSessionFault, ATurnWhoseWorkingCopyComposingTookLeavesTheObject) {
+    TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
+    choose(300);
+    editor.FindButtonClick();
+    click(200, 100);
+    ASSERT_EQ(ws.map.CurrentObject, &line);
+    editor.SostObjMenuClick();
+    editor.TurnObjClick();
+    ASSERT_TRUE(editor.modes.RotateMode);
+    click(100, 100, Middle);  // a picket for the composed object
+    ui.objectTypes.push_back(false);
+    click(300, 100, Right);  // the composed line is stored
+    ASSERT_EQ(ws.map.ObjectList.size(), 2u);
+    click(100, 100);  // pivot
+    click(300, 100);  // handle
+    ASSERT_EQ(editor.EditState, RotateDragging);
+    move(100, 300);
+    click(100, 300);
+    EXPECT_EQ(line.Vertices, (std::vector<TXY>{At(100, 100), At(200, 100), At(300, 100)}));
+    for (const auto& o : ws.map.ObjectList) EXPECT_FALSE(o->Vertices.empty());
+    EXPECT_FALSE(editor.modes.RotateMode);
+}
+
 }  // namespace
 }  // namespace travik::test
