@@ -84,7 +84,8 @@ bool SetVertices(MapState& map, const TDn& points) {
 int DeleteVertexAt(Workspace& ws, const TGn& click) {
     MapState& map = ws.map;
     TObj* obj = map.CurrentObject;
-    if (obj == nullptr) return -1;
+    // The only vertex of an object is not taken away: nothing of the object would remain.
+    if (obj == nullptr || obj->Vertices.size() < 2) return -1;
     const size_t n = std::min(map.PointList.size(), obj->Vertices.size());
     for (size_t i = 0; i < n; ++i) {
         if (!NearVertex(click, map.PointList[i])) continue;

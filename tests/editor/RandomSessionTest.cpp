@@ -73,5 +73,19 @@ TEST_F(RandomSessionFault, ATurnWhoseWorkingCopyComposingTookLeavesTheObject) {
     EXPECT_FALSE(editor.modes.RotateMode);
 }
 
+// "Удалить точку" on an object of one vertex (a point, or the last piece of a divided line)
+// used to leave it with none.
+TEST_F(RandomSessionFault, DeletingTheOnlyVertexLeavesTheObject) {
+    TObj& point = addObject({At(200, 300)}, KindPoint);
+    editor.FindButtonClick();
+    click(200, 300);
+    ASSERT_EQ(ws.map.CurrentObject, &point);
+    editor.DelPointButtonClick();
+    click(200, 300);
+    EXPECT_EQ(point.Vertices, (std::vector<TXY>{At(200, 300)}));
+    EXPECT_EQ(ui.mapChanges, 0);
+    EXPECT_FALSE(editor.modes.VertexDeleteMode);
+}
+
 }  // namespace
 }  // namespace travik::test
