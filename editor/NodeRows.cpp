@@ -97,6 +97,15 @@ bool Editor::RowNodeMove(MouseButton) {
         // The mark of the pick goes; so do the tied objects where they were.
         canvas_->SetPenMode(PenMode::NotXor);
         Circle(*canvas_, click.SavedPixel, kNodeMarkRadius);
+        // And the node's own ring there, in whatever pen it was drawn: drawn once in copy
+        // and once more in not-xor, it leaves the ground white as an erased object does.
+        const BrushStyle brush = canvas_->Brush().Style;
+        canvas_->SetBrushStyle(BrushStyle::Clear);
+        canvas_->SetPenMode(PenMode::Copy);
+        Circle(*canvas_, click.SavedPixel, kNodeMarkRadius);
+        canvas_->SetPenMode(PenMode::NotXor);
+        Circle(*canvas_, click.SavedPixel, kNodeMarkRadius);
+        canvas_->SetBrushStyle(brush);
         canvas_->SetPenMode(PenMode::Copy);
     }
     if (!node) return true;

@@ -56,6 +56,30 @@ protected:
     std::unique_ptr<TForm1> window;
 };
 
+TEST_F(EditorWindowTest, AMovedNodeLeavesNoRingWhereItWas) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 0, true);
+    ui.openNames.push_back(base + ".bim");
+    A("OpenFile")->trigger();
+    A("CreaUzls")->trigger();
+    Click({100, 100});
+    Click({100, 100}, Qt::RightButton);
+    ASSERT_EQ(ws().map.NodeList.size(), 1u);
+    const auto inked = [&](int x0, int y0) {
+        int n = 0;
+        for (int y = y0 - 4; y <= y0 + 4; ++y)
+            for (int x = x0 - 4; x <= x0 + 4; ++x)
+                if (window->Picture().pixel(x, y) != qRgb(255, 255, 255)) ++n;
+        return n;
+    };
+    ASSERT_GT(inked(100, 100), 0);
+    A("ChangeUzl")->trigger();
+    Click({100, 100});
+    Click({200, 150});
+    EXPECT_EQ(inked(100, 100), 0);
+    EXPECT_GT(inked(200, 150), 0);
+}
+
 TEST_F(EditorWindowTest, LineDigitizedWithTheMouseIsSavedAndReadBackWhole) {
     const std::string base = scratch.Path("sheet");
     WriteMap(base, 2, true);
