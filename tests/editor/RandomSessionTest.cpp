@@ -1,12 +1,590 @@
-// Faults found by the randomized editing sessions, each reduced to the few steps that
-// showed it.
+// Randomized editing sessions: every command, press, move and key the operator can give, in
+// random order, over a small map, with a window that answers every question and dialog at
+// random (Cancel, empty, numbers, garbage, text cp1251 cannot hold). After every step the
+// map and the editor's state must still hold together. The sessions are seeded, so a
+// failure names the seed and step that reproduce it. The faults they found follow, each
+// reduced to the few steps that showed it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "editor/Editor.h"
+#include "editor/EditorUi.h"
+#include "model/View.h"
+#include "model/Workspace.h"
+#include "platform/RecordingCanvas.h"
 #include "tests/editor/ScenarioUi.h"
 
 namespace travik::test {
 namespace {
 
+// A small deterministic generator (splitmix64), the same on every library.
+class Rng {
+public:
+    // The seed goes through the mixer first: neighbouring seeds must not give sequences
+    // that are one another shifted by a step.
+    explicit Rng(std::uint64_t seed) : state_(Mix(seed ^ 0x5DEECE66Dull)) {}
+    std::uint64_t Next() { return Mix(state_ += 0x9E3779B97F4A7C15ull); }
+    static std::uint64_t Mix(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+    int Between(int lo, int hi) { return lo + Below(hi - lo + 1); }
+    bool Chance(int percent) { return Below(100) < percent; }
+    template <class T>
+    const T& Pick(const std::vector<T>& v) {
+        return v[static_cast<size_t>(Below(static_cast<int>(v.size())))];
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// What an operator might type into any box.
+std::string RandomText(Rng& r) {
+    static const std::vector<std::string> texts = {
+        "",       "0",     "12",      "-3.5",     "1e3",     "  7 ",  "12,5",       "abc",
+        "Река",   "1e400", "nan",     "-0",       "255",     "300",   "2130",       "99999999999",
+        "日本語", "€",     "Ω",       "1.5.2",    ";",       "-",     ".",          "4000000",
+        "6500000", "54",   "30",      "15.25",    "-1",      "  ",    "100",        "0.001"};
+    if (r.Chance(3)) return std::string(static_cast<size_t>(r.Between(250, 400)), 'x');
+    return r.Pick(texts);
+}
+
+// The window: every answer comes from the session's generator. Buttons that stay down keep
+// their state here, as the tool bar keeps it.
+class RandomUi : public EditorUi {
+public:
+    explicit RandomUi(Rng& r) : rng(r) {}
+    Rng& rng;
+    std::map<UiButton, bool> down;
+    int asked = 0;  // questions of the step in hand
+    std::vector<std::string> messages;
+
+    // Some boxes are asked again until they get a value (the elevation of a new elevation
+    // point or contour), so an operator who never gives in would loop: after many
+    // questions in one step input boxes get "1" and every other question is cancelled.
+    bool GiveUp() { return ++asked > 60; }
+
+    void Message(const std::string& t) override { Keep(t); }
+    void Information(const std::string& t) override { Keep(t); }
+    bool Question(const std::string& t) override {
+        Keep(t);
+        return !GiveUp() && rng.Chance(50);
+    }
+    std::optional<std::string> InputBox(const std::string&, const std::string&,
+                                        const std::string& def) override {
+        if (GiveUp()) return "1";
+        if (rng.Chance(20)) return std::nullopt;
+        if (rng.Chance(10)) return def;
+        return RandomText(rng);
+    }
+    void SetStatus1(int, const std::string&) override {}
+    void SetStatus2(int, const std::string&) override {}
+    void SetButtonDown(UiButton b, bool d) override { down[b] = d; }
+    bool IsButtonDown(UiButton b) const override {
+        auto it = down.find(b);
+        return it != down.end() && it->second;
+    }
+    void SetButtonEnabled(UiButton, bool) override {}
+    // The 25 commands on a found object are greyed out until the editor offers them.
+    bool objectCommands = false;
+    void EnableObjectCommands(bool e) override { objectCommands = e; }
+    void EnableNodeCommands() override {}
+    void SetCursor(UiCursor) override {}
+    void Repaint() override {}
+    void Redraw() override {}
+    ObjectTypeAnswer AskObjectType() override { return ObjectTypeAnswer{rng.Chance(50)}; }
+    bool TVvodNaz(NameDialogData& d) override {
+        d.NameLayer = rng.Between(-1, 7);
+        if (GiveUp() || rng.Chance(25)) return false;
+        if (rng.Chance(70)) d.OldName = RandomText(rng);
+        if (rng.Chance(50)) d.NewName = RandomText(rng);
+        return true;
+    }
+    bool TCharsForm(CharsDialogData& d) override {
+        if (GiveUp() || rng.Chance(25)) return false;
+        d.Kind = rng.Between(1, 6);
+        for (int i = 1; i <= 17; ++i)
+            if (rng.Chance(60)) d.Edit[static_cast<size_t>(i)] = RandomText(rng);
+        d.Arbitrary = rng.Chance(50);
+        return true;
+    }
+    bool FontDialog1(FontDialogData& f) override {
+        if (GiveUp() || rng.Chance(30)) return false;
+        static const std::vector<std::string> names = {"Arial", "", "Times New Roman",
+                                                       "Шрифт", std::string(40, 'F')};
+        f.Name = rng.Pick(names);
+        f.Size = rng.Chance(90) ? rng.Between(1, 72) : rng.Between(73, 400);
+        f.Bold = rng.Chance(50);
+        f.Italic = rng.Chance(50);
+        f.Color = rng.Chance(90) ? static_cast<std::int64_t>(rng.Next() & 0xFFFFFF) : -5;
+        return true;
+    }
+    bool TOrnDlg(OrnDialogData& d) override {
+        d.TypedKind = rng.Between(0, 2);
+        for (int i = 1; i <= 8; ++i)
+            if (rng.Chance(60)) d.Edit[static_cast<size_t>(i)] = RandomText(rng);
+        return !GiveUp() && rng.Chance(75);
+    }
+    void TRezOrnDlg(OrnResultsData& d) override { d.AcceptFirst = rng.Chance(50); }
+    void ZoomToRectangle(TGn, TGn) override {}
+    void MoveImageBy(int, int) override {}
+    void ScrollBy(int, int) override {}
+    int ClientWidth() const override { return 800; }
+    int ClientHeight() const override { return 600; }
+
+private:
+    void Keep(const std::string& t) {
+        if (messages.size() < 4) messages.push_back(t);
+    }
+};
+
+std::unique_ptr<TObj> Make(int number, std::uint8_t kind, int code, std::vector<TXY> v) {
+    auto o = std::make_unique<TObj>();
+    o->Number = number;
+    o->Kind = kind;
+    o->SemCode = code;
+    o->Layer = 3;
+    o->PenColor = 0x00123456;
+    o->PenWidth = 1;
+    o->Vertices = std::move(v);
+    return o;
+}
+
+TChars Chars(double x, double y, const std::string& text) {
+    TChars c;
+    c.CharKind = 1;
+    c.CharText = text;
+    c.Placement = 1;
+    c.X1 = x;
+    c.Y1 = y;
+    c.X2 = x - 20;
+    c.Y2 = y + 30;
+    c.FontName = "Arial";
+    c.FontSize = 8;
+    return c;
+}
+
+// The session: a 400 x 400 metre sheet at one pixel a metre (pixel (x, y) is X = 400 - y,
+// Y = x) with lines tied to nodes, areas, a composite area, points with characteristics and
+// elevations, a contour, a circle, and two names.
+class Session {
+public:
+    Session(std::uint64_t seed, const std::filesystem::path& dir)
+        : rng(seed), ui(rng), editor(ws, ui), dir_(dir) {
+        ws.view.XMin = 0;
+        ws.view.XMax = 400;
+        ws.view.YMin = 0;
+        ws.view.YMax = 400;
+        ws.view.ViewScale = 1;
+        ws.ScaleRange = 5;
+        ws.map.MapFileName = (dir / "sheet.bim").string();
+        editor.SetCanvas(&canvas);
+
+        auto& list = ws.map.ObjectList;
+        auto line = Make(0, KindLine, 3101, {{350, 50}, {330, 100}, {340, 150}, {300, 200}, {310, 250}});
+        line->StartNode = 0;
+        line->EndNode = 1;
+        line->Chars.push_back(Chars(330, 110, "12;"));
+        list.push_back(std::move(line));
+        auto line2 = Make(1, KindLine, 3101, {{310, 250}, {250, 260}, {200, 240}});
+        line2->StartNode = 1;
+        line2->EndNode = 2;
+        list.push_back(std::move(line2));
+        auto area = Make(2, KindArea, 7101, {{150, 50}, {150, 150}, {60, 150}, {60, 50}, {150, 50}});
+        area->BrushStyle = 1;
+        area->Chars.push_back(Chars(100, 100, "сосна;18;"));
+        area->Chars.push_back(Chars(90, 80, "Лес;"));
+        list.push_back(std::move(area));
+        auto comp = Make(3, KindComposite, 7101,
+                         {{140, 250}, {140, 350}, {40, 350}, {40, 250}, {140, 250}});
+        comp->BrushStyle = 1;
+        list.push_back(std::move(comp));
+        auto picket = Make(4, KindPoint, 12, {{200, 100}});
+        picket->Elevation = 123.4;
+        picket->Text = "123.4";
+        picket->Chars.push_back(Chars(200, 100, "5;"));
+        list.push_back(std::move(picket));
+        auto picket2 = Make(5, KindPoint, 12, {{220, 130}});
+        picket2->Elevation = 120;
+        list.push_back(std::move(picket2));
+        auto contour = Make(6, KindLine, 2131, {{380, 300}, {350, 330}, {320, 320}, {300, 380}});
+        contour->Elevation = 125;
+        list.push_back(std::move(contour));
+        auto circle = Make(7, KindLine, 3101, {{250, 330}, {250, 350}});
+        circle->Figure = FigureCircle;
+        list.push_back(std::move(circle));
+        auto point = Make(8, KindPoint, 4101, {{270, 60}});
+        list.push_back(std::move(point));
+        ws.map.ObjectCounter = 8;
+        for (const auto& o : list) initialNumbers_.insert(o->Number);
+        seenNumbers_ = initialNumbers_;
+
+        const TXY nodes[] = {{350, 50}, {310, 250}, {200, 240}};
+        for (int i = 0; i < 3; ++i) {
+            auto u = std::make_unique<TUzel>();
+            u->Number = i;
+            u->X = nodes[i].X;
+            u->Y = nodes[i].Y;
+            ws.map.NodeList.push_back(std::move(u));
+        }
+        ws.map.NodeCount = 3;
+
+        auto name = std::make_unique<TNazv>();
+        name->OldName = "Старица";
+        name->Points = {{280, 150}, {280, 200}, {270, 250}};
+        name->FontName = "Arial";
+        name->FontSize = 10;
+        ws.map.NameList.push_back(std::move(name));
+        auto name2 = std::make_unique<TNazv>();
+        name2->OldName = "Луг";
+        name2->NewName = "Поле";
+        name2->Points = {{30, 200}, {30, 260}};
+        name2->FontName = "Arial";
+        name2->FontSize = 8;
+        ws.map.NameList.push_back(std::move(name2));
+
+        ws.sel.CurrentSemCode = 3101;
+        ws.sel.CurrentLayer = 3;
+        ws.sel.CurrentPenColor = 0x00123456;
+        ws.sel.CurrentPenWidth = 1;
+    }
+
+    // The pixels worth pressing: vertices, nodes, name points, characteristic anchors.
+    std::vector<TGn> Targets() const {
+        std::vector<TGn> t;
+        for (const auto& o : ws.map.ObjectList) {
+            for (const TXY& v : o->Vertices) t.push_back(WorldToScreen(ws, v));
+            for (const TChars& c : o->Chars) t.push_back(WorldToScreen(ws.view, c.X1, c.Y1));
+        }
+        for (const auto& u : ws.map.NodeList) t.push_back(WorldToScreen(ws.view, u->X, u->Y));
+        for (const auto& n : ws.map.NameList)
+            for (const TXY& p : n->Points) t.push_back(WorldToScreen(ws, p));
+        for (const TGn& p : ws.map.PointList) t.push_back(p);
+        return t;
+    }
+
+    TGn RandomPixel() {
+        if (rng.Chance(70)) {
+            const std::vector<TGn> t = Targets();
+            if (!t.empty()) {
+                TGn p = rng.Pick(t);
+                if (rng.Chance(40)) {
+                    p.x += rng.Between(-2, 2);
+                    p.y += rng.Between(-2, 2);
+                }
+                return p;
+            }
+        }
+        if (rng.Chance(5)) return {rng.Between(-50, 1000), rng.Between(-50, 1000)};
+        return {rng.Between(0, 400), rng.Between(0, 400)};
+    }
+
+    MouseButton RandomButton() {
+        const int b = rng.Below(10);
+        return b < 6 ? MouseButton::Left : b < 9 ? MouseButton::Right : MouseButton::Middle;
+    }
+
+    std::string ScratchPath(const char* name) { return (dir_ / name).string(); }
+
+    // The commands of the menus and the tool bar, and what the window itself does with
+    // its latching buttons and the semantics box.
+    std::vector<std::pair<const char*, std::function<void()>>> Commands() {
+        Editor& e = editor;
+        return {
+            {"LineButtonClick", [&e] { e.LineButtonClick(); }},
+            {"AreaButtonClick", [&e] { e.AreaButtonClick(); }},
+            {"PointButtonClick", [&e] { e.PointButtonClick(); }},
+            {"RectMenuClick", [&e] { e.RectMenuClick(); }},
+            {"CircleMenuClick", [&e] { e.CircleMenuClick(); }},
+            {"ArcMenuClick", [&e] { e.ArcMenuClick(); }},
+            {"OtmenaCreaClick", [&e] { e.OtmenaCreaClick(); }},
+            {"SostObjMenuClick", [&e] { e.SostObjMenuClick(); }},
+            {"DelLastPiketClick", [&e] { e.DelLastPiketClick(); }},
+            {"PiketButtonClick", [&e] { e.PiketButtonClick(); }},
+            {"GranLineButtonClick", [&e] { e.GranLineButtonClick(); }},
+            {"NachUzelButtonClick", [this] { Toggle(UiButton::NachUzelButton); editor.NachUzelButtonClick(); }},
+            {"EndUzelButtonClick", [this] { Toggle(UiButton::EndUzelButton); editor.EndUzelButtonClick(); }},
+            {"PiketButton1", [this] { Toggle(UiButton::PiketButton1); }},
+            {"FindButtonClick", [&e] { e.FindButtonClick(); }},
+            {"ShowObjectInfo", [&e] { e.ShowObjectInfo(); }},
+            {"CreaUzlsClick", [&e] { e.CreaUzlsClick(); }},
+            {"ShowUzlsClick", [this] { editor.ShowUzlsClick(rng.Between(1, 3)); }},
+            {"SaveUzlsClick", [&e] { e.SaveUzlsClick(); }},
+            {"SaveUzlsAsClick", [this] { editor.SaveUzlsAsClick(rng.Chance(20) ? "" : ScratchPath("other.uzl")); }},
+            {"ChangeUzlClick", [&e] { e.ChangeUzlClick(); }},
+            {"LoadUzls1Click", [this] { editor.LoadUzls1Click(rng.Chance(50) ? ScratchPath("sheet.uzl") : ScratchPath("other.uzl")); }},
+            {"OtmenaUzlMenuClick", [&e] { e.OtmenaUzlMenuClick(); }},
+            {"VosstanUzelsClick", [&e] { e.VosstanUzelsClick(); }},
+            {"NazvaniaClick", [&e] { e.NazvaniaClick(); }},
+            {"CreaNazvClick", [&e] { e.CreaNazvClick(); }},
+            {"VyvNazvClick", [this] { editor.VyvNazvClick(rng.Chance(50)); }},
+            {"MoveNazvClick", [&e] { e.MoveNazvClick(); }},
+            {"DelNazvClick", [&e] { e.DelNazvClick(); }},
+            {"KorrNazvClick", [&e] { e.KorrNazvClick(); }},
+            {"DisplDeletClick", [this] { editor.DisplDeletClick(rng.Chance(50)); }},
+            {"SaveNazClick", [&e] { e.SaveNazClick(); }},
+            {"CancelNazClick", [&e] { e.CancelNazClick(); }},
+            {"CreaCharsMenuClick", [&e] { e.CreaCharsMenuClick(); }},
+            {"DeleteCharsMenuClick", [&e] { e.DeleteCharsMenuClick(); }},
+            {"CharsChangeMenuClick", [&e] { e.CharsChangeMenuClick(); }},
+            {"ChangeFontCharsClick", [&e] { e.ChangeFontCharsClick(); }},
+            {"OtmenaCharsClick", [&e] { e.OtmenaCharsClick(); }},
+            {"ShowCharMenuClick", [this] { editor.ShowCharMenuClick(rng.Chance(50)); }},
+            {"FontButtonClick", [&e] { e.FontButtonClick(); }},
+            {"GeocordButtonClick", [&e] { e.GeocordButtonClick(); }},
+            {"PrecisionClick", [&e] { e.PrecisionClick(); }},
+            {"OrnPointsCreaClick", [&e] { e.OrnPointsCreaClick(); }},
+            {"OrnExecuteClick", [&e] { e.OrnExecuteClick(); }},
+            {"OrnPresizMenuClick", [&e] { e.OrnPresizMenuClick(); }},
+            {"OrnSaveClick", [&e] { e.OrnSaveClick(); }},
+            {"OrnWorldFileClick", [this] { editor.OrnWorldFileClick(rng.Chance(20) ? "" : ScratchPath("sheet.bmp")); }},
+            {"DeleteButtonClick", [&e] { e.DeleteButtonClick(); }},
+            {"ChangeButtonClick", [&e] { e.ChangeButtonClick(); }},
+            {"ParallelMenuClick", [&e] { e.ParallelMenuClick(); }},
+            {"DelPointButtonClick", [&e] { e.DelPointButtonClick(); }},
+            {"MovPoinButtonClick", [&e] { e.MovPoinButtonClick(); }},
+            {"UdlineClick", [&e] { e.UdlineClick(); }},
+            {"IsertFagmBittonClick", [&e] { e.IsertFagmBittonClick(); }},
+            {"ChangDirectionClick", [&e] { e.ChangDirectionClick(); }},
+            {"ChangeSemClick", [&e] { e.ChangeSemClick(); }},
+            {"SloiChangeMenuClick", [&e] { e.SloiChangeMenuClick(); }},
+            {"zmknutClick", [&e] { e.zmknutClick(); }},
+            {"RazmkMenuClick", [&e] { e.RazmkMenuClick(); }},
+            {"JointUzelMenuClick", [&e] { e.JointUzelMenuClick(); }},
+            {"TurnObjClick", [&e] { e.TurnObjClick(); }},
+            {"DivideButtonClick", [&e] { e.DivideButtonClick(); }},
+            {"SuitButtonClick", [&e] { e.SuitButtonClick(); }},
+            {"BringToFirstClick", [&e] { e.BringToFirstClick(); }},
+            {"SendToLastClick", [&e] { e.SendToLastClick(); }},
+            {"PiketShowMenuClick", [&e] { e.PiketShowMenuClick(); }},
+            {"DivPiketsMenuClick", [&e] { e.DivPiketsMenuClick(); }},
+            {"ChangeOtmGorClick", [&e] { e.ChangeOtmGorClick(); }},
+            {"LargeButtonClick", [&e] { e.LargeButtonClick(); }},
+            {"OtmenaRedkClick", [&e] { e.OtmenaRedkClick(); }},
+            {"ResetModes", [&e] { e.ResetModes(); }},
+            {"KfUvClick", [this] { KfUvClick(); }},
+            {"MoveRastrButton", [this] { editor.modes.ImageDragMode = !editor.modes.ImageDragMode; }},
+            {"SemanticsBox", [this] { ChooseSemantics(); }},
+        };
+    }
+
+    static bool IsObjectCommand(const std::string& name) {
+        static const std::set<std::string> names = {
+            "DeleteButtonClick",    "ChangeButtonClick",   "ChangeSemClick",
+            "MovPoinButtonClick",   "DelPointButtonClick", "UdlineClick",
+            "IsertFagmBittonClick", "ChangDirectionClick", "SloiChangeMenuClick",
+            "zmknutClick",          "RazmkMenuClick",      "TurnObjClick",
+            "DivideButtonClick",    "SuitButtonClick",     "LargeButtonClick",
+            "BringToFirstClick",    "SendToLastClick",     "PiketShowMenuClick",
+            "DivPiketsMenuClick",   "ParallelMenuClick",   "JointUzelMenuClick",
+            "ChangeOtmGorClick",    "CreaCharsMenuClick",  "DeleteCharsMenuClick",
+            "CharsChangeMenuClick"};
+        return names.count(name) != 0;
+    }
+
+    // The zoom button of the window: the stage before the click decides.
+    void KfUvClick() {
+        if (ws.view.ZoomStage != 0) {
+            ui.down[UiButton::KfUv] = false;
+            ws.view.ZoomStage = 0;
+        } else {
+            ui.down[UiButton::KfUv] = true;
+            ws.view.ZoomStage = 1;
+            editor.click.ClickCount = 0;
+        }
+        editor.EditState = Idle;
+        editor.modes.MeasureMode = false;
+    }
+
+    void Toggle(UiButton b) { ui.down[b] = !ui.IsButtonDown(b); }
+
+    void ChooseSemantics() {
+        static const std::vector<int> codes = {3101, 7101, 12, 50, 2130, 2134, 4101, 100, -1};
+        ws.sel.CurrentSemCode = rng.Pick(codes);
+        ws.sel.CurrentLayer = rng.Chance(90) ? rng.Between(0, 8) : -1;
+        ws.sel.CurrentPenColor = static_cast<TColor>(rng.Next() & 0xFFFFFF);
+        ws.sel.CurrentPenWidth = rng.Between(1, 4);
+        ws.sel.CurrentPenStyle = static_cast<std::uint8_t>(rng.Between(0, 5));
+        ws.sel.CurrentBrushStyle = static_cast<std::uint8_t>(rng.Between(0, 7));
+    }
+
+    // One step of the operator; returns what it was, for the report.
+    std::string Step() {
+        ui.asked = 0;
+        creating_ = editor.modes.CreateMode || editor.modes.StartAtNode;
+        const int what = rng.Below(100);
+        std::ostringstream s;
+        if (what < 14) {
+            auto commands = Commands();
+            // The find tool starts most editing, so the operator takes it often.
+            size_t k = static_cast<size_t>(rng.Below(static_cast<int>(commands.size())));
+            if (rng.Chance(25)) k = 14;
+            auto& c = commands[k];
+            s << c.first;
+            if (!ui.objectCommands && IsObjectCommand(c.first))
+                s << " (greyed out)";
+            else
+                c.second();
+        } else if (what < 68) {
+            const TGn p = RandomPixel();
+            const MouseButton b = RandomButton();
+            s << "press " << (b == MouseButton::Left ? "L" : b == MouseButton::Right ? "R" : "M")
+              << " " << p.x << "," << p.y;
+            if (rng.Chance(80)) editor.ImageMouseMove(p.x, p.y);
+            editor.ImageMouseDown(b, p.x, p.y);
+            if (rng.Chance(50)) editor.ImageMouseUp(b, p.x, p.y);
+        } else if (what < 95) {
+            const TGn p = RandomPixel();
+            s << "move " << p.x << "," << p.y;
+            editor.ImageMouseMove(p.x, p.y);
+        } else {
+            static const std::vector<EditKey> keys = {
+                EditKey::PageUp, EditKey::PageDown, EditKey::Home,   EditKey::End,
+                EditKey::Left,   EditKey::Right,    EditKey::Up,     EditKey::Down,
+                EditKey::Escape, EditKey::Escape,   EditKey::Escape, EditKey::Other};
+            const EditKey k = rng.Pick(keys);
+            s << "key " << static_cast<int>(k);
+            editor.FormKeyDown(k);
+        }
+        return s.str();
+    }
+
+    // What must hold after every step; empty when all does.
+    std::string Broken() {
+        const MapState& m = ws.map;
+        std::set<const TObj*> objects;
+        std::set<std::int32_t> numbers;
+        std::set<const TChars*> chars;
+        for (const auto& o : m.ObjectList) {
+            if (!o) return "a null object in ObjectList";
+            objects.insert(o.get());
+            if (o->Vertices.empty()) return "object " + std::to_string(o->Number) + " has no vertices";
+            if (o->Kind != KindPoint && o->Kind != KindLine && o->Kind != KindArea &&
+                o->Kind != KindComposite)
+                return "object " + std::to_string(o->Number) + " of kind " + std::to_string(o->Kind);
+            if (o->Chars.size() > 255) return "more than 255 characteristics";
+            if (!numbers.insert(o->Number).second)
+                return "two objects numbered " + std::to_string(o->Number);
+            if (!initialNumbers_.count(o->Number) && o->Number > m.ObjectCounter)
+                return "object " + std::to_string(o->Number) + " above the counter";
+            // An area digitized is closed; one made by dividing or edited since need not be.
+            if (seenNumbers_.insert(o->Number).second && creating_ && o->Kind == KindArea &&
+                o->Vertices.front() != o->Vertices.back())
+                return "new area " + std::to_string(o->Number) + " is not closed";
+            for (const TChars& c : o->Chars) chars.insert(&c);
+        }
+        if (m.CurrentObject && !objects.count(m.CurrentObject)) return "CurrentObject dangles";
+        if (m.CurrentChars && !chars.count(m.CurrentChars) &&
+            m.CurrentChars != editor.NewChars.get())
+            return "CurrentChars dangles";
+        if (m.CurrentName && m.CurrentName != editor.NewName.get() &&
+            std::none_of(m.NameList.begin(), m.NameList.end(),
+                         [&](const auto& n) { return n.get() == m.CurrentName; }))
+            return "CurrentName dangles";
+        if (m.CurrentNode && std::none_of(m.NodeList.begin(), m.NodeList.end(), [&](const auto& n) {
+                return n.get() == m.CurrentNode;
+            }))
+            return "CurrentNode dangles";
+        for (const TObj* g : m.GroupList)
+            if (!objects.count(g)) return "GroupList holds an object not in the list";
+        if (m.NodeCount != static_cast<std::int32_t>(m.NodeList.size()))
+            return "NodeCount " + std::to_string(m.NodeCount) + " with " +
+                   std::to_string(m.NodeList.size()) + " nodes";
+        for (const auto& n : m.NameList)
+            if (!n || n->Points.empty()) return "a name without points";
+
+        // The indexes the next press or move would use.
+        const ClickState& c = editor.click;
+        const EditModes& md = editor.modes;
+        const int n = c.ClickCount;
+        if (n < 0) return "negative ClickCount";
+        // Creation realigns its two buffers at the next vertex; the finishing press reads
+        // ClickCount points of both.
+        if (md.CreateMode && (n > static_cast<int>(c.ClickPixels.size()) ||
+                              n > static_cast<int>(c.ClickWorld.size())))
+            return "ClickCount beyond the digitized points";
+        // The fragment and turn operations test their picked indexes against the object
+        // when they apply them, so a stale pick is refused there; the vertex move is checked.
+        if (md.VertexMoveMode && editor.EditState == VertexPicked &&
+            (c.PickIndex < 0 || !m.CurrentObject ||
+             c.PickIndex >= m.CurrentObject->VertexCount()))
+            return "picked vertex outside the object";
+        if (ui.objectCommands && m.CurrentObject && !m.PointList.empty() &&
+            m.PointList.size() != m.CurrentObject->Vertices.size())
+            return "PointList of " + std::to_string(m.PointList.size()) + " for an object of " +
+                   std::to_string(m.CurrentObject->Vertices.size()) + " vertices";
+        return {};
+    }
+
+    Rng rng;
+    RandomUi ui;
+    Workspace ws;
+    RecordingCanvas canvas;
+    Editor editor;
+
+private:
+    std::filesystem::path dir_;
+    std::set<std::int32_t> initialNumbers_;
+    std::set<std::int32_t> seenNumbers_;
+    bool creating_ = false;  // the step began with creation armed
+};
+
+class RandomSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("travik-random-session-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // Runs one session; the first broken step fails the test with the steps that led to it.
+    void Run(std::uint64_t seed, int steps) {
+        Session s(seed, dir_);
+        std::vector<std::string> trail;
+        for (int i = 0; i < steps; ++i) {
+            trail.push_back(s.Step());
+            if (s.canvas.Calls().size() > 20000) s.canvas.Clear();
+            const std::string broken = s.Broken();
+            if (!broken.empty()) {
+                std::ostringstream last;
+                for (size_t k = trail.size() > 25 ? trail.size() - 25 : 0; k < trail.size(); ++k)
+                    last << "  " << k << ": " << trail[k] << "\n";
+                FAIL() << "seed " << seed << " step " << i << ": " << broken << "\n" << last.str();
+            }
+        }
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(RandomSession, ManySeedsKeepTheMapWhole) {
+    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+        Run(seed, 300);
+        if (HasFatalFailure() || HasFailure()) return;
+    }
+}
+
+
+
+// The faults the sessions found, each reduced to the few steps that showed it.
 using RandomSessionFault = EditorScenario;
 
 // "Разомкнуть" on a found point object used to take away its only vertex, leaving an
