@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <memory>
 
 #include "app/FirstLoad.h"
@@ -12,6 +14,12 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("TRAVIK");
+    // Every text of the program is Russian; the standard dialogs (file dialogs, the buttons
+    // of message boxes) speak Russian too when Qt's translation is installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Russian), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     std::unique_ptr<travik::TForm1> window;
     {
