@@ -189,11 +189,11 @@ void Editor::TurnObjClick() {
         return;
     }
     TogglePen(*this);
-    click.WorkPixels = ws.map.PointList;
-    click.ClickWorld = obj->Vertices;
+    click.TurnPixels = ws.map.PointList;
+    click.TurnWorld = obj->Vertices;
     if (canvas_) {
         canvas_->SetPenMode(PenMode::Copy);
-        MarkPixels(*canvas_, click.WorkPixels, 1);
+        MarkPixels(*canvas_, click.TurnPixels, 1);
     }
     ui.Prompt("Укажите постоянную точку.");
     modes.RotateMode = true;

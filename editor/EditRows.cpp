@@ -40,14 +40,14 @@ bool Editor::RowRotate(MouseButton) {
         return false;
     const TGn press{click.ClickX, click.ClickY};
     if (EditState == RotateAwaitPivot) {
-        const int i = PickFirstVertex(click.WorkPixels, press);
+        const int i = PickFirstVertex(click.TurnPixels, press);
         if (i < 0) {
             ui.Message(kNoVertex);
             return true;
         }
         if (canvas_) {
             canvas_->SetPenMode(PenMode::Copy);
-            MarkPixel(*canvas_, click.WorkPixels[static_cast<size_t>(i)], 2);
+            MarkPixel(*canvas_, click.TurnPixels[static_cast<size_t>(i)], 2);
         }
         click.PickIndex = i;
         EditState = RotateAwaitHandle;
@@ -55,7 +55,7 @@ bool Editor::RowRotate(MouseButton) {
         return true;
     }
     if (EditState == RotateAwaitHandle) {
-        const int i = PickFirstVertex(click.WorkPixels, press);
+        const int i = PickFirstVertex(click.TurnPixels, press);
         if (i < 0) {
             ui.Message(kNoVertex);
             return true;
@@ -64,17 +64,19 @@ bool Editor::RowRotate(MouseButton) {
         EditState = RotateDragging;
         ui.Prompt("Перемещайте.");
         // The outline that the first move takes away before it draws the turned one.
-        if (canvas_) DrawDragOutline(*canvas_, click.WorkPixels);
+        if (canvas_) DrawDragOutline(*canvas_, click.TurnPixels);
         return true;
     }
 
-    // The turn shown on the screen becomes the object's. The working copy is shared with
-    // digitizing, composing and measuring: when one of them has used it since the turn was
-    // armed, it no longer holds the object's vertices and the object stays as it was.
-    if (canvas_) DrawDragOutline(*canvas_, click.WorkPixels);
-    if (TObj* obj = ws.map.CurrentObject; obj && click.ClickWorld.size() == obj->Vertices.size()) {
+    // The turn shown on the screen becomes the object's: the whole working copy, which holds
+    // as many vertices as the object had when the turn was armed. PointList is not counted
+    // on: a command in between may have emptied it. An object closed or opened since has
+    // another count, and then stays as it is.
+    if (canvas_) DrawDragOutline(*canvas_, click.TurnPixels);
+    if (TObj* obj = ws.map.CurrentObject; obj && !click.TurnWorld.empty() &&
+                                          click.TurnWorld.size() == obj->Vertices.size()) {
         EraseObject(canvas_, ws, *obj, pictures_);
-        SetVertices(ws.map, click.ClickWorld);
+        obj->Vertices = click.TurnWorld;
         PaintObject(canvas_, ws, *obj, pictures_);
         ui.MapChanged();
     }
@@ -83,8 +85,8 @@ bool Editor::RowRotate(MouseButton) {
     EditState = Idle;
     ui.EnableObjectCommands(false);
     ui.Repaint();
-    click.WorkPixels.clear();
-    click.ClickWorld.clear();
+    click.TurnPixels.clear();
+    click.TurnWorld.clear();
     ui.Prompt("");
     return true;
 }
@@ -366,20 +368,20 @@ bool Editor::RowObjectPick(MouseButton) {
 // Mouse move step 1: the working copy turns about the pivot until the handle points at the
 // mouse; distances from the pivot stay as they are.
 void Editor::RotatePreview(TGn mouse) {
-    TDn& world = click.ClickWorld;
+    TDn& world = click.TurnWorld;
     const int p = click.PickIndex, h = click.SecondIndex;
     if (!IsIndex(p, world.size()) || !IsIndex(h, world.size())) return;
     const TXY pivot = world[static_cast<size_t>(p)];
     const TXY handle = world[static_cast<size_t>(h)];
     const Direction a0 = DirectionAngle(pivot.X, pivot.Y, handle.X, handle.Y);
-    if (canvas_) DrawDragOutline(*canvas_, click.WorkPixels);
+    if (canvas_) DrawDragOutline(*canvas_, click.TurnPixels);
     click.RubberEnd = mouse;
     const TXY m = ScreenToWorld(ws, mouse);
     const Direction a1 = DirectionAngle(pivot.X, pivot.Y, m.X, m.Y);
     // A handle on the pivot has no direction to turn from: the outline stays as it is.
     if (a1.Angle != kNoDirection && a0.Angle != kNoDirection)
-        RotatePoints(ws.view, world, click.WorkPixels, p, a1.Angle - a0.Angle);
-    if (canvas_) DrawDragOutline(*canvas_, click.WorkPixels);
+        RotatePoints(ws.view, world, click.TurnPixels, p, a1.Angle - a0.Angle);
+    if (canvas_) DrawDragOutline(*canvas_, click.TurnPixels);
 }
 
 // Mouse move step 3: the outline of the object follows the mouse by its picked vertex.

@@ -87,6 +87,12 @@ struct ClickState {
     std::vector<TGn> ClickPixels;
     std::vector<TXY> ClickWorld;
     std::vector<TGn> WorkPixels;
+    // The working copy of a turn: the found object's vertices and their pixels, turned by
+    // the mouse and given to the object by the last press. A turn is armed without ending
+    // digitizing, composing or measuring, so it keeps its own copy apart from the buffers
+    // their presses fill.
+    std::vector<TXY> TurnWorld;
+    std::vector<TGn> TurnPixels;
 };
 
 class Editor {

@@ -625,10 +625,18 @@ TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertic
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 100), At(200, 150)}));
 }
 
-// Composing from pickets shares the turn's working copy: a turn armed while composing, with
-// the composed object finished before the turn was applied, used to give the turned
-// object the emptied copy, and it was left without vertices.
-TEST_F(RandomSessionFault, ATurnWhoseWorkingCopyComposingTookLeavesTheObject) {
+// Each vertex within a millimetre of the expected one.
+void ExpectNear(const std::vector<TXY>& got, const std::vector<TXY>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].X, want[i].X, 1e-3) << "vertex " << i;
+        EXPECT_NEAR(got[i].Y, want[i].Y, 1e-3) << "vertex " << i;
+    }
+}
+
+// A turn armed while composing from pickets keeps its own working copy: composing used to
+// refill it with the pickets, and the turned object was given their points, or none.
+TEST_F(RandomSessionFault, ATurnArmedWhileComposingTurnsTheObject) {
     TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
     choose(300);
     editor.FindButtonClick();
@@ -637,17 +645,91 @@ TEST_F(RandomSessionFault, ATurnWhoseWorkingCopyComposingTookLeavesTheObject) {
     editor.SostObjMenuClick();
     editor.TurnObjClick();
     ASSERT_TRUE(editor.modes.RotateMode);
-    click(100, 100, Middle);  // a picket for the composed object
+    click(100, 100, Middle);  // two pickets for the composed object
+    click(300, 100, Middle);
     ui.objectTypes.push_back(false);
     click(300, 100, Right);  // the composed line is stored
     ASSERT_EQ(ws.map.ObjectList.size(), 2u);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 100), At(300, 100)}));
     click(100, 100);  // pivot
     click(300, 100);  // handle
     ASSERT_EQ(editor.EditState, RotateDragging);
     move(100, 300);
     click(100, 300);
-    EXPECT_EQ(line.Vertices, (std::vector<TXY>{At(100, 100), At(200, 100), At(300, 100)}));
-    for (const auto& o : ws.map.ObjectList) EXPECT_FALSE(o->Vertices.empty());
+    ExpectNear(line.Vertices, {At(100, 100), At(100, 200), At(100, 300)});
+    EXPECT_FALSE(editor.modes.RotateMode);
+}
+
+// "Вращать объект" while a line is digitized: the turn took the digitizing buffer for its
+// working copy, so the line was finished from the found object's vertices, and read past
+// them when the object had fewer vertices than the line had points.
+TEST_F(RandomSessionFault, ATurnArmedWhileDigitizingLeavesTheLineItsPoints) {
+    TObj& shortLine = addObject({At(500, 500), At(600, 500)});
+    choose(300);
+    editor.FindButtonClick();
+    click(550, 500);
+    ASSERT_EQ(ws.map.CurrentObject, &shortLine);
+    editor.LineButtonClick();
+    click(100, 100);
+    click(200, 150);
+    click(300, 100);
+    editor.TurnObjClick();
+    ASSERT_TRUE(editor.modes.CreateMode);
+    click(400, 150);
+    click(450, 200, Right);
+    ASSERT_EQ(ws.map.ObjectList.size(), 2u);
+    EXPECT_EQ(last().Vertices,
+              (std::vector<TXY>{At(100, 100), At(200, 150), At(300, 100), At(400, 150)}));
+    EXPECT_EQ(shortLine.Vertices, (std::vector<TXY>{At(500, 500), At(600, 500)}));
+
+    // A found object with more vertices than the line has points gives it none of them.
+    TObj& longLine = addObject({At(500, 700), At(600, 700), At(700, 700), At(800, 700)});
+    editor.FindButtonClick();
+    click(650, 700);
+    ASSERT_EQ(ws.map.CurrentObject, &longLine);
+    editor.LineButtonClick();
+    click(100, 300);
+    editor.TurnObjClick();
+    click(200, 300);
+    click(250, 350, Right);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 300), At(200, 300)}));
+}
+
+// A turn keeps measuring's points apart too: the tool used to empty the turn's copy, and
+// the turn was lost.
+TEST_F(RandomSessionFault, MeasuringDuringATurnLeavesTheTurnWhole) {
+    TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
+    editor.FindButtonClick();
+    click(200, 100);
+    editor.TurnObjClick();
+    editor.GeocordButtonClick();
+    click(500, 500);
+    click(600, 500);
+    click(500, 500, Right);
+    ASSERT_FALSE(editor.modes.MeasureMode);
+    click(100, 100);
+    click(300, 100);
+    ASSERT_EQ(editor.EditState, RotateDragging);
+    move(100, 300);
+    click(100, 300);
+    ExpectNear(line.Vertices, {At(100, 100), At(100, 200), At(100, 300)});
+}
+
+// "Заменить шрифт у всех характ." during a turn empties PointList; the turn then gave the
+// object as many of its turned vertices as PointList had entries, that is none.
+TEST_F(RandomSessionFault, ChangingTheCharacteristicsFontDuringATurnKeepsTheVertices) {
+    TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
+    editor.FindButtonClick();
+    click(200, 100);
+    editor.TurnObjClick();
+    editor.ChangeFontCharsClick();
+    ASSERT_TRUE(ws.map.PointList.empty());
+    click(100, 100);
+    click(300, 100);
+    ASSERT_EQ(editor.EditState, RotateDragging);
+    move(100, 300);
+    click(100, 300);
+    ExpectNear(line.Vertices, {At(100, 100), At(100, 200), At(100, 300)});
     EXPECT_FALSE(editor.modes.RotateMode);
 }
 
