@@ -216,6 +216,22 @@ bool Editor::AddVertex(MouseButton b) {
         world = {picket.X, picket.Y};
         click.ClickX = pixel.x;
         click.ClickY = pixel.y;
+        // The segment left on the screen is the rubber line to where the mouse last was;
+        // it is laid again to end on the picket, so that taking the point back or
+        // finishing the object takes away exactly what is shown.
+        const int n = std::min(click.ClickCount, static_cast<int>(click.ClickPixels.size()));
+        if (canvas_ && n > 0 && rubberShown_ != pixel) {
+            const TGn from = click.ClickPixels[n - 1];
+            canvas_->SetPenMode(PenMode::NotXor);
+            canvas_->SetPenColor(kRubberColor);
+            canvas_->SetPenWidth(1);
+            canvas_->SetPenStyle(PenStyle::Solid);
+            canvas_->MoveTo(from.x, from.y);
+            canvas_->LineTo(rubberShown_.x, rubberShown_.y);
+            canvas_->MoveTo(from.x, from.y);
+            canvas_->LineTo(pixel.x, pixel.y);
+            canvas_->SetPenMode(PenMode::Copy);
+        }
         // The rubber line now starts on the picket, not where the mouse was pressed.
         click.RubberEnd = pixel;
     } else {

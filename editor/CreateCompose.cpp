@@ -92,7 +92,11 @@ void Editor::DelLastPiketClick() {
     // points of ClickPixels.
     if (!modes.CreateMode) return;
     if (canvas_) {
+        // The rubber pen of digitizing, whatever was drawn since the last mouse move.
         canvas_->SetPenMode(PenMode::NotXor);
+        canvas_->SetPenColor(kBlue);
+        canvas_->SetPenWidth(1);
+        canvas_->SetPenStyle(PenStyle::Solid);
         canvas_->MoveTo(click.ClickX, click.ClickY);
         canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
     }

@@ -339,6 +339,28 @@ TEST_F(EditorScenario, PicketSnapTakesTheExistingVertexExactly) {
     EXPECT_FALSE(ui.down[UiButton::PiketButton1]);
 }
 
+TEST_F(EditorScenario, PicketSegmentsEndOnThePicketsSoTakingBackLeavesNoTrace) {
+    addObject({{800, 100}, {800, 200}, {700, 200}});  // pixels (100, 200), (200, 200), (200, 300)
+    choose(300);
+    editor.LineButtonClick();
+    ui.down[UiButton::PiketButton1] = true;
+    canvas.Clear();
+    using Lines = std::vector<std::pair<CanvasPoint, CanvasPoint>>;
+    click(102, 198);
+    move(150, 250);
+    click(198, 202);
+    // The segment on the picture runs between the two pickets, not to the press.
+    EXPECT_EQ(XorLinesLeft(canvas), (Lines{{{100, 200}, {200, 200}}}));
+    move(170, 260);
+    click(201, 302);
+    move(260, 260);
+    editor.DelLastPiketClick();
+    EXPECT_EQ(XorLinesLeft(canvas), (Lines{{{100, 200}, {200, 200}}}));
+    press(300, 300, Right);
+    EXPECT_TRUE(XorLinesLeft(canvas).empty());
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{{800, 100}, {800, 200}}));
+}
+
 class NodeScenario : public EditorScenario {
 protected:
     NodeScenario() {
