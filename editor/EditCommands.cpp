@@ -140,16 +140,24 @@ void Editor::SloiChangeMenuClick() {
     ui.EnableObjectCommands(false);
 }
 
+// Closing or opening changes the object's outline and its kind: the old picture is taken
+// away and the new one drawn, so no closing segment or fill is left on the screen.
 void Editor::zmknutClick() {
     StopBlinking(*this);
+    TObj* obj = ws.map.CurrentObject;
+    if (obj) EraseObject(canvas_, ws, *obj, pictures_);
     if (CloseObject(ws.map)) ui.MapChanged();
+    if (obj) PaintObject(canvas_, ws, *obj, pictures_);
     ui.EnableObjectCommands(false);
 }
 
 void Editor::RazmkMenuClick() {
-    if (OpenObject(ws.map)) ui.MapChanged();
-    ui.EnableObjectCommands(false);
     StopBlinking(*this);
+    TObj* obj = ws.map.CurrentObject;
+    if (obj) EraseObject(canvas_, ws, *obj, pictures_);
+    if (OpenObject(ws.map)) ui.MapChanged();
+    if (obj) PaintObject(canvas_, ws, *obj, pictures_);
+    ui.EnableObjectCommands(false);
 }
 
 void Editor::JointUzelMenuClick() {

@@ -726,6 +726,32 @@ TEST_F(EditTest, CloseAndOpenChangeTheKindAndTheClosingVertex) {
     EXPECT_EQ(Pixels(obj), Row(3));
 }
 
+TEST_F(EditTest, OpeningTakesTheClosingSegmentOffThePictureAndClosingDrawsIt) {
+    const std::vector<TGn> ring{{10, 10}, {60, 10}, {60, 50}, {10, 10}};
+    TObj& obj = Add(KindArea, ring);
+    Found(obj);
+    canvas.Clear();
+    ed.RazmkMenuClick();
+    // The closed outline is painted out, then the open line drawn.
+    EXPECT_TRUE(Covers(Strokes(PenMode::NotXor), ring));
+    const auto last = [&] {
+        std::vector<TGn> pts;
+        for (const CanvasCall& c : canvas.Calls())
+            if (c.Pen.Color == kObjColor && c.Pen.Mode == PenMode::Copy &&
+                (c.Op == CanvasOp::Polyline || c.Op == CanvasOp::Polygon)) {
+                pts.clear();
+                for (const CanvasPoint& p : c.Points) pts.push_back({p.x, p.y});
+            }
+        return pts;
+    };
+    EXPECT_EQ(last(), (std::vector<TGn>{{10, 10}, {60, 10}, {60, 50}}));
+    Found(obj);
+    canvas.Clear();
+    ed.zmknutClick();
+    EXPECT_TRUE(Covers(Strokes(PenMode::NotXor), {{10, 10}, {60, 10}, {60, 50}}));
+    EXPECT_EQ(last(), ring);
+}
+
 TEST_F(EditTest, ChangeDirectionSwapsTheTiesAndRebuildsThePixels) {
     TObj& obj = Add(KindLine, Row(3));
     obj.StartNode = 7;
