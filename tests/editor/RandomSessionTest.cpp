@@ -284,9 +284,16 @@ public:
             const std::vector<TGn> t = Targets();
             if (!t.empty()) {
                 TGn p = rng.Pick(t);
+                // Beside the target; a target far off the picture, its pixel at the end of
+                // the int range, stays where it is rather than overflow.
                 if (rng.Chance(40)) {
-                    p.x += rng.Between(-2, 2);
-                    p.y += rng.Between(-2, 2);
+                    const auto beside = [this](int v) {
+                        const int d = rng.Between(-2, 2);
+                        const bool over = (d > 0 && v > INT32_MAX - d) || (d < 0 && v < INT32_MIN - d);
+                        return over ? v : v + d;
+                    };
+                    p.x = beside(p.x);
+                    p.y = beside(p.y);
                 }
                 return p;
             }
@@ -428,6 +435,7 @@ public:
     std::string Step() {
         ui.asked = 0;
         creating_ = editor.modes.CreateMode || editor.modes.StartAtNode;
+        const bool dividing = editor.modes.DivideMode;
         const int what = rng.Below(100);
         std::ostringstream s;
         if (what < 14) {
@@ -462,6 +470,7 @@ public:
             s << "key " << static_cast<int>(k);
             editor.FormKeyDown(k);
         }
+        divided_ = dividing && !editor.modes.DivideMode;
         return s.str();
     }
 
@@ -484,7 +493,10 @@ public:
             if (!initialNumbers_.count(o->Number) && o->Number > m.ObjectCounter)
                 return "object " + std::to_string(o->Number) + " above the counter";
             // An area digitized is closed; one made by dividing or edited since need not be.
-            if (seenNumbers_.insert(o->Number).second && creating_ && o->Kind == KindArea &&
+            // A press that adds a vertex also reaches the divide, so a part of an area divided
+            // while digitizing is new on a step that began with creation armed.
+            if (seenNumbers_.insert(o->Number).second && creating_ && !divided_ &&
+                o->Kind == KindArea &&
                 o->Vertices.front() != o->Vertices.back())
                 return "new area " + std::to_string(o->Number) + " is not closed";
             for (const TChars& c : o->Chars) chars.insert(&c);
@@ -543,6 +555,7 @@ private:
     std::set<std::int32_t> initialNumbers_;
     std::set<std::int32_t> seenNumbers_;
     bool creating_ = false;  // the step began with creation armed
+    bool divided_ = false;   // the step divided an object
 };
 
 class RandomSession : public ::testing::Test {
@@ -576,7 +589,11 @@ protected:
 };
 
 TEST_F(RandomSession, ManySeedsKeepTheMapWhole) {
-    for (std::uint64_t seed = 1; seed <= 100; ++seed) {
+    // Seeds 1 to 120, and the seeds that found the faults reduced below.
+    std::vector<std::uint64_t> seeds;
+    for (std::uint64_t seed = 1; seed <= 120; ++seed) seeds.push_back(seed);
+    for (std::uint64_t seed : {573, 642, 759}) seeds.push_back(seed);
+    for (std::uint64_t seed : seeds) {
         Run(seed, 300);
         if (HasFatalFailure() || HasFailure()) return;
     }
