@@ -592,7 +592,7 @@ TEST_F(RandomSession, ManySeedsKeepTheMapWhole) {
     // Seeds 1 to 120, and the seeds that found the faults reduced below.
     std::vector<std::uint64_t> seeds;
     for (std::uint64_t seed = 1; seed <= 120; ++seed) seeds.push_back(seed);
-    for (std::uint64_t seed : {573, 642, 759}) seeds.push_back(seed);
+    for (std::uint64_t seed : {573, 642, 759, 5829}) seeds.push_back(seed);
     for (std::uint64_t seed : seeds) {
         Run(seed, 300);
         if (HasFatalFailure() || HasFailure()) return;
@@ -748,6 +748,37 @@ TEST_F(RandomSessionFault, ChangingTheCharacteristicsFontDuringATurnKeepsTheVert
     click(100, 300);
     ExpectNear(line.Vertices, {At(100, 100), At(100, 200), At(100, 300)});
     EXPECT_FALSE(editor.modes.RotateMode);
+}
+
+// The measuring tool armed while a name is placed takes the presses, and its points were
+// counted as the name's: the right press then finished a name without points.
+TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
+    editor.CreaNazvClick();
+    editor.GeocordButtonClick();
+    click(100, 100);
+    click(200, 100);
+    editor.FindButtonClick();  // the tool goes off, its count stays
+    ASSERT_FALSE(editor.modes.MeasureMode);
+    const std::string refused = "Название не создано: укажите не менее двух точек.";
+    click(300, 100, Right);
+    EXPECT_TRUE(ws.map.NameList.empty());
+    EXPECT_TRUE(editor.modes.NameCreateMode);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{refused});
+
+    // Points given before and after the tool all belong to the name, which goes on to its
+    // dialog (cancelled here) with one press counted since the tool.
+    ui.messages.clear();
+    editor.CreaNazvClick();
+    click(100, 300);
+    click(200, 300);
+    editor.GeocordButtonClick();
+    editor.GeocordButtonClick();
+    click(300, 300);
+    ASSERT_TRUE(editor.NewName);
+    EXPECT_EQ(editor.NewName->Points.size(), 3u);
+    click(300, 300, Right);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(editor.modes.NameCreateMode);
 }
 
 // "Удалить точку" on an object of one vertex (a point, or the last piece of a divided line)
