@@ -10,6 +10,7 @@
 #include "symbology/PictureSign.h"
 #include "symbology/Pictures.h"
 #include "symbology/Signs.h"
+#include "tests/TempDir.h"
 
 namespace travik {
 namespace {
@@ -70,7 +71,8 @@ TEST(PlotPicture, NotXorPixelsCanBeErased) {
 class PointObjects : public ::testing::Test {
 protected:
     void SetUp() override {
-        path_ = (std::filesystem::path(::testing::TempDir()) / "signs-points.ris").string();
+        // ctest runs the tests of one fixture side by side: each gets a folder of its own.
+        path_ = dir_.file("signs-points.ris");
         WritePicturesFile(path_,
                           {Picture(10, 0x0000FF, {{3, 3}, {3, 4}}),
                            Picture(10, 0x00FF00, {{9, 9}}),  // same code later: never drawn
@@ -83,7 +85,6 @@ protected:
         ws_.view.YMax = 1000;
         ws_.view.ViewScale = 1;
     }
-    void TearDown() override { std::filesystem::remove(path_); }
 
     std::vector<CanvasCall> Draw(std::int32_t code, int range) {
         TObj o;
@@ -97,6 +98,7 @@ protected:
         return c.Calls();
     }
 
+    test::TempDir dir_;
     std::string path_;
     PictureFile pictures_;
     Workspace ws_;
