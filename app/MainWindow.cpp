@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -461,12 +462,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool seen = event == keyHandled_ && key->timestamp() == keyHandledTime_;
         // Only keys meant for this window (not for a dialog above it), and each press once:
         // the filter sees a key again as it propagates to the parents.
-        if (w && w->window() == this && w == QApplication::focusWidget()) {
-            FormKeyDown(static_cast<QKeyEvent*>(event)->key());
-        } else if (w == this && !QApplication::focusWidget()) {
-            FormKeyDown(static_cast<QKeyEvent*>(event)->key());
+        if (!w) {
+            if (watched == static_cast<QObject*>(windowHandle())) keyHandled_ = nullptr;  // a new press arrives
+        } else if (!seen && ((w->window() == this && w == QApplication::focusWidget()) ||
+                             (w == this && !QApplication::focusWidget()))) {
+            keyHandled_ = event;
+            keyHandledTime_ = key->timestamp();
+            FormKeyDown(key->key());
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -186,6 +186,12 @@ private:
     bool SaveAll();
 
     Workspace ws_;
+    // The key press last handed to FormKeyDown, so that the same press, going on to the
+    // parents of a control that ignored it, is not handled again (a message box opened
+    // meanwhile leaves no control with the focus, which would otherwise let the window
+    // itself take it as a press of its own).
+    const QEvent* keyHandled_ = nullptr;
+    unsigned long keyHandledTime_ = 0;
     Classifier classifier_;
     PictureFile pictures_;
     std::unique_ptr<WindowUi> ownUi_;

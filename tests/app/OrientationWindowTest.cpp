@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
@@ -87,6 +88,13 @@ public:
     void ShowResidualList(const std::vector<std::string>& lines) override {
         residualLists.push_back(lines);
     }
+    // A message box takes the focus and, closing, leaves no control of the window with it.
+    bool boxTakesFocus = false;
+    void ShowInformation(const std::string& text) override {
+        ScriptedUi::ShowInformation(text);
+        if (boxTakesFocus && QApplication::focusWidget())
+            QApplication::focusWidget()->clearFocus();
+    }
 };
 
 OrnDialogData Rect(double X, double Y) {
@@ -139,6 +147,23 @@ protected:
     std::unique_ptr<TForm1> window;
     std::string scan;
 };
+
+// Esc pressed in a control that does not use it (the number box of the tool bar) goes on to
+// the window; the box that says the point was removed must not make it remove a second one.
+TEST_F(OrientationWindowTest, OneEscRemovesOneControlPoint) {
+    LoadScan();
+    EnterFourCorners();
+    auto* layer = window->findChild<QSpinBox*>();
+    ASSERT_NE(layer, nullptr);
+    QApplication::setActiveWindow(window.get());
+    layer->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), layer);
+    ui.boxTakesFocus = true;
+    QTest::keyClick(layer, Qt::Key_Escape);
+    EXPECT_EQ(window->editor().ControlPointTable.size(), 3u);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Последняя ориентирная точка удалена"});
+}
 
 TEST_F(OrientationWindowTest, OrientedScanIsDigitizedInGroundCoordinates) {
     LoadScan();
