@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QLocale>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -409,6 +410,7 @@ void TForm1::CreateCentralArea() {
     MonthCalendar1->setObjectName("MonthCalendar1");
     MonthCalendar1->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     MonthCalendar1->setGridVisible(true);
+    MonthCalendar1->setLocale(QLocale(QLocale::Russian));  // month and day names in Russian
     MonthCalendar1->move(4, 4);
     MonthCalendar1->adjustSize();
     MonthCalendar1->hide();
