@@ -25,12 +25,7 @@ namespace {
 class EditorWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
-        TForm1Options options;
-        options.Ui = &ui;
-        options.ScreenWidth = 1024;
-        options.ProgramDir = scratch.ProgramDir();
-        window = std::make_unique<TForm1>(options);
+        window = MakeWindow(ui, scratch.ProgramDir());
         window->resize(900, 700);
         window->show();
         QApplication::processEvents();

@@ -38,11 +38,7 @@ protected:
     void Make(const std::string& programDir) {
         window.reset();
         ui = ScriptedUi{};
-        TForm1Options options;
-        options.Ui = &ui;
-        options.ScreenWidth = 1024;
-        options.ProgramDir = programDir;
-        window = std::make_unique<TForm1>(options);
+        window = MakeWindow(ui, programDir);
     }
     void TearDown() override {
         // Nothing unsaved is left, so destroying the window asks nothing.

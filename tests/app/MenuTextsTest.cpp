@@ -18,12 +18,7 @@ namespace {
 class MenuTextsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
-        TForm1Options options;
-        options.Ui = &ui;
-        options.ScreenWidth = 1024;
-        options.ProgramDir = scratch.ProgramDir();
-        window = std::make_unique<TForm1>(options);
+        window = MakeWindow(ui, scratch.ProgramDir());
     }
     void TearDown() override { window.reset(); }
     QAction* A(const char* name) { return window->Action(name); }

@@ -34,12 +34,7 @@ public:
 class NameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
-        TForm1Options options;
-        options.Ui = &ui;
-        options.ScreenWidth = 1024;
-        options.ProgramDir = scratch.ProgramDir();
-        window = std::make_unique<TForm1>(options);
+        window = MakeWindow(ui, scratch.ProgramDir());
         base = scratch.Path("sheet");
         WriteMap(base, 1, /*passport=*/true);
         Open();

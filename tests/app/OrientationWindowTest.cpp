@@ -107,12 +107,7 @@ OrnDialogData Rect(double X, double Y) {
 class OrientationWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
-        TForm1Options options;
-        options.Ui = &ui;
-        options.ScreenWidth = 1024;
-        options.ProgramDir = scratch.ProgramDir();
-        window = std::make_unique<TForm1>(options);
+        window = MakeWindow(ui, scratch.ProgramDir());
         window->resize(900, 700);
         window->show();
         QApplication::processEvents();
@@ -310,11 +305,7 @@ TEST_F(OrientationWindowTest, SavedOrientationReopensWithTheMap) {
 
     // Another window opens the map over the same scan and registers it the same way.
     window.reset();
-    TForm1Options options;
-    options.Ui = &ui;
-    options.ScreenWidth = 1024;
-    options.ProgramDir = scratch.ProgramDir();
-    window = std::make_unique<TForm1>(options);
+    window = MakeWindow(ui, scratch.ProgramDir());
     LoadScan();
     ui.openNames.push_back(scratch.Path("scan.bim"));
     A("OpenFile")->trigger();

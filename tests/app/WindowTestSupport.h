@@ -132,6 +132,17 @@ struct Scratch {
     }
 };
 
+// The real main window answering through `ui`, on a screen 1024 pixels wide, with its data
+// in `programDir`.
+inline std::unique_ptr<TForm1> MakeWindow(WindowUi& ui, const std::string& programDir) {
+    App();
+    TForm1Options options;
+    options.Ui = &ui;
+    options.ScreenWidth = 1024;
+    options.ProgramDir = programDir;
+    return std::make_unique<TForm1>(options);
+}
+
 inline std::unique_ptr<TObj> Line(int number, int code, std::vector<TXY> vertices) {
     auto obj = std::make_unique<TObj>();
     obj->Number = number;
