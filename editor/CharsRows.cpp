@@ -53,25 +53,20 @@ void Editor::CreaCharsMenuClick() {
     click.WorkPixels.clear();
 }
 
-void Editor::DeleteCharsMenuClick() {
-    ResetModes();
-    ws.display.BlinkOn = false;
-    ui.SetButtonDown(UiButton::BlickButton, false);
-    modes.FindMode = false;
-    ui.SetButtonDown(UiButton::FindButton, false);
-    modes.CharsDeleteMode = true;
-    ui.Prompt("Укажите характеристику.");
+// Deleting and correcting both start by picking a characteristic of the found object.
+static void ArmCharsPick(Editor& ed, bool EditModes::*mode) {
+    ed.ResetModes();
+    ed.ws.display.BlinkOn = false;
+    ed.ui.SetButtonDown(UiButton::BlickButton, false);
+    ed.modes.FindMode = false;
+    ed.ui.SetButtonDown(UiButton::FindButton, false);
+    ed.modes.*mode = true;
+    ed.ui.Prompt("Укажите характеристику.");
 }
 
-void Editor::CharsChangeMenuClick() {
-    ResetModes();
-    ws.display.BlinkOn = false;
-    ui.SetButtonDown(UiButton::BlickButton, false);
-    modes.FindMode = false;
-    ui.SetButtonDown(UiButton::FindButton, false);
-    modes.CharsCorrectMode = true;
-    ui.Prompt("Укажите характеристику.");
-}
+void Editor::DeleteCharsMenuClick() { ArmCharsPick(*this, &EditModes::CharsDeleteMode); }
+
+void Editor::CharsChangeMenuClick() { ArmCharsPick(*this, &EditModes::CharsCorrectMode); }
 
 void Editor::OtmenaCharsClick() {
     ResetModes();
