@@ -7,20 +7,6 @@
 
 namespace travik {
 
-const std::vector<std::string>& ObjectLayerNames() {
-    static const std::vector<std::string> names = {
-        "Математическая основа и геодезические пункты",
-        "Населенные пункты",
-        "Пром. сельхоз. и соцкульт. объекты",
-        "Дорожная сеть и дорожные сооружения",
-        "Гидрография и гидротехнические сооружения",
-        "Рельеф суши",
-        "Растительный покров и грунты ",
-        "Границы и ограждения",
-    };
-    return names;
-}
-
 TSloiObjFrm::TSloiObjFrm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Слои");
     ListBox1 = new QListWidget(this);

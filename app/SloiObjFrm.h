@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "app/WindowUi.h"
+#include "symbology/MapLayers.h"
 
 class QListWidget;
 class QPushButton;
 
 namespace travik {
-
-// The object layers in the order of their numbers (an object's Layer is the index).
-const std::vector<std::string>& ObjectLayerNames();
 
 class TSloiObjFrm : public QDialog {
 public:

@@ -13,9 +13,6 @@ class QPushButton;
 
 namespace travik {
 
-// The categories of the list "Слой", by index (a name's NameLayer).
-const std::vector<std::string>& NameLayerNames();
-
 class TVvodNaz : public QDialog {
 public:
     explicit TVvodNaz(QWidget* parent = nullptr);

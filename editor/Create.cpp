@@ -40,10 +40,6 @@ void MarkCircle(Canvas& canvas, TGn p, int r) {
     canvas.SetBrushStyle(brush);
 }
 
-bool IsElevationPointCode(int code) { return code == 12 || code == 50 || code == 60 || code == 70; }
-
-bool IsContourCode(int code) { return code >= 2130 && code <= 2134; }
-
 void CompleteRectangle(TDn& points) {
     points.resize(std::max<size_t>(points.size(), 3));
     const TXY p0 = points[0], p1 = points[1], p2 = points[2];

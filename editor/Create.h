@@ -1,5 +1,5 @@
-// The pure pieces of digitizing: completing a rectangle from three presses, the special
-// codes, reading a contour elevation as typed, and the length and area texts shown once an
+// The pure pieces of digitizing: completing a rectangle from three presses, reading a
+// contour elevation as typed, and the length and area texts shown once an
 // object is made.
 #pragma once
 
@@ -9,6 +9,7 @@
 
 #include "model/Measure.h"
 #include "model/Obj.h"
+#include "symbology/SemCodes.h"
 
 namespace travik {
 class Canvas;
@@ -18,11 +19,6 @@ namespace travik {
 
 // A circle of radius r pixels around p with the canvas's pen, not filled.
 void MarkCircle(Canvas& canvas, TGn p, int r);
-
-// Point objects of these codes are elevation points and carry their mark.
-bool IsElevationPointCode(int code);
-// Contour lines and the other objects whose elevation is asked when they are finished.
-bool IsContourCode(int code);
 
 // The rectangle (or parallelogram) from the first three collected points P0, P1, P2: the
 // points become P0, P1, P2', P3 and a fifth slot for the closing vertex (a copy of P0).

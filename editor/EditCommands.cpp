@@ -121,11 +121,7 @@ void Editor::ChangeSemClick() {
     if (TObj* obj = ws.map.CurrentObject) {
         const Selection& sel = ws.sel;
         obj->SemCode = sel.CurrentSemCode;
-        obj->PenColor = sel.CurrentPenColor;
-        obj->PenWidth = sel.CurrentPenWidth;
-        obj->PenStyle = sel.CurrentPenStyle;
-        obj->BrushStyle = sel.CurrentBrushStyle;
-        obj->BrushColor = sel.CurrentBrushColor;
+        obj->Style() = sel.CurrentStyle();
         ui.MapChanged();
     }
     ui.EnableObjectCommands(false);

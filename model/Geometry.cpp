@@ -149,11 +149,7 @@ std::unique_ptr<TObj> SplitPartLike(const TObj& first) {
     part->Kind = first.Kind;
     part->Figure = FigureNone;
     part->Layer = first.Layer;
-    part->PenColor = first.PenColor;
-    part->PenWidth = first.PenWidth;
-    part->PenStyle = first.PenStyle;
-    part->BrushColor = first.BrushColor;
-    part->BrushStyle = first.BrushStyle;
+    part->Style() = first.Style();
     return part;
 }
 

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace travik {
+#include "model/ObjectStyle.h"
 
-// A colour as the map's files store it: 0x00BBGGRR, red in the low byte.
-using TColor = std::uint32_t;
+namespace travik {
 
 struct TXY {
     double X = 0;  // metres north
@@ -46,7 +45,9 @@ struct TChars {
 enum ObjKind : std::uint8_t { KindNone = 0, KindPoint = 1, KindLine = 2, KindArea = 3, KindComposite = 5 };
 enum ObjFigure : std::uint8_t { FigureNone = 0, FigureCircle = 1, FigureArc = 2, FigureRect = 3 };
 
-struct TObj {
+// The style is a base so that every reader names its fields as before (obj.PenColor) and
+// the whole style moves in one assignment (obj.Style() = ...).
+struct TObj : ObjectStyle {
     std::int32_t Number = 0;
     std::int32_t StartNode = -1;
     std::int32_t EndNode = -1;
@@ -55,11 +56,6 @@ struct TObj {
     std::uint8_t Figure = 0;
     std::int32_t Layer = -1;
     std::string Text;  // at most 255 characters
-    TColor PenColor = 0;
-    std::uint8_t PenStyle = 0;
-    std::int32_t PenWidth = 1;
-    std::uint8_t BrushStyle = 0;
-    TColor BrushColor = 0;
     std::vector<TXY> Vertices;
     std::int32_t Reserved = -1;
     std::vector<TChars> Chars;  // at most 255
@@ -67,6 +63,8 @@ struct TObj {
     double Elevation = 0;
     std::string ExtraText;  // at most 255 characters
 
+    ObjectStyle& Style() { return *this; }
+    const ObjectStyle& Style() const { return *this; }
     int VertexCount() const { return static_cast<int>(Vertices.size()); }
     int CharsCount() const { return static_cast<int>(Chars.size()); }
     bool IsArea() const { return Kind == KindArea || Kind == KindComposite; }

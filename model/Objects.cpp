@@ -20,12 +20,9 @@ TObj& CreateObjectFromPoints(Workspace& ws, const TDn& points) {
     obj->Kind = sel.CurrentKind;
     obj->Figure = sel.CurrentFigure;
     obj->Layer = sel.CurrentLayer;
-    obj->PenColor = sel.CurrentPenColor;
     if (sel.CurrentPenWidth == 0) sel.CurrentPenWidth = 1;
-    obj->PenWidth = sel.CurrentPenWidth;
-    obj->PenStyle = obj->Kind == KindComposite ? 5 : sel.CurrentPenStyle;
-    obj->BrushStyle = sel.CurrentBrushStyle;
-    obj->BrushColor = sel.CurrentBrushColor;
+    obj->Style() = sel.CurrentStyle();
+    if (obj->Kind == KindComposite) obj->PenStyle = 5;
     obj->Vertices = points;
     return AppendObject(map, std::move(obj));
 }

@@ -57,6 +57,19 @@ struct Selection {
     std::uint8_t CurrentPenStyle = 0;
     std::uint8_t CurrentBrushStyle = 0;
     TColor CurrentBrushColor = 0;
+
+    // The five Current* style fields as one value, and back.
+    ObjectStyle CurrentStyle() const {
+        return {CurrentPenColor, CurrentPenStyle, CurrentPenWidth, CurrentBrushStyle,
+                CurrentBrushColor};
+    }
+    void SetCurrentStyle(const ObjectStyle& s) {
+        CurrentPenColor = s.PenColor;
+        CurrentPenStyle = s.PenStyle;
+        CurrentPenWidth = s.PenWidth;
+        CurrentBrushStyle = s.BrushStyle;
+        CurrentBrushColor = s.BrushColor;
+    }
 };
 
 struct DisplaySwitches {

@@ -161,11 +161,7 @@ SelectResult SelectSemantics(Workspace& ws, const Classifier& classifier, int in
         sel.CurrentSemCode = e.Code;
         result = SelectResult::CodeChanged;
     }
-    sel.CurrentPenColor = e.PenColor;
-    sel.CurrentPenWidth = e.PenWidth;
-    sel.CurrentPenStyle = e.PenStyle;
-    sel.CurrentBrushStyle = e.BrushStyle;
-    sel.CurrentBrushColor = e.BrushColor;
+    sel.SetCurrentStyle(e.Style());
     return result;
 }
 

@@ -57,6 +57,8 @@ struct ClassifierEntry {
     std::uint8_t PenStyle = 0;
     std::uint8_t BrushStyle = 0;
     TColor BrushColor = 0;
+
+    ObjectStyle Style() const { return {PenColor, PenStyle, PenWidth, BrushStyle, BrushColor}; }
 };
 
 // The fields of a line. An ill-formed code reads as -1 (no code, so nothing can be created
