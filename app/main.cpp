@@ -10,9 +10,11 @@
 
 #include "app/FirstLoad.h"
 #include "app/MainWindow.h"
+#include "platform/NumberLocale.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    travik::KeepNumbersInCLocale();  // the application object has just set the locale
     QApplication::setApplicationName("TRAVIK");
     // Every text of the program is Russian; the standard dialogs (file dialogs, the buttons
     // of message boxes) speak Russian too when Qt's translation is installed.

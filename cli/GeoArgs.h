@@ -4,18 +4,22 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace travik {
 
-// The whole argument as a finite decimal number; false for anything else.
+// The whole argument as a finite decimal number with the decimal point, whatever the
+// locale; a leading plus sign is taken. False for anything else.
 inline bool ParseNumberArg(const std::string& s, double& v) {
-    if (s.empty()) return false;
-    const char* begin = s.c_str();
-    char* end = nullptr;
-    v = std::strtod(begin, &end);
-    return end == begin + s.size() && std::isfinite(v);
+    const char* begin = s.data();
+    const char* end = s.data() + s.size();
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && *begin == '-') return false;
+    }
+    if (begin == end) return false;
+    const auto res = std::from_chars(begin, end, v);
+    return res.ec == std::errc() && res.ptr == end && std::isfinite(v);
 }
 
 // The whole argument as a positive integer.

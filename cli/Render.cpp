@@ -12,6 +12,7 @@
 #include "cli/InfoMapFiles.h"
 #include "model/View.h"
 #include "platform/Error.h"
+#include "platform/NumberLocale.h"
 #include "platform/qt/QtCanvas.h"
 #include "symbology/ClassifierSet.h"
 #include "symbology/Pictures.h"
@@ -142,6 +143,7 @@ int CmdRender(const CommandArgs& args) {
     char name[] = "travik-cli";
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
+    KeepNumbersInCLocale();  // the application object has just set the locale
 
     const std::optional<PictureFile> pictures = LoadRangePictures(range);
 

@@ -3,6 +3,9 @@
 // the coordinates tool from its tool-bar button.
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+
 #include <QAction>
 #include <deque>
 
@@ -10,6 +13,8 @@
 #include "app/MainWindow.h"
 #include "app/StatusPanels.h"
 #include "model/View.h"
+#include "platform/NumberLocale.h"
+#include "tests/NumberText.h"
 
 namespace travik::test {
 namespace {
@@ -134,6 +139,29 @@ TEST_F(CharsWindowTest, CoordinatesToolFromItsButton) {
     A("Precision")->trigger();
     EXPECT_TRUE(A("Precision")->isChecked());
     EXPECT_TRUE(window->editor().Precision);
+}
+
+// On a Russian desktop the C library would write 4.29 as "4,29"; the window writes the
+// point as everywhere else, and the numbers it shows read back.
+TEST_F(CharsWindowTest, MeasuringTextsKeepTheDecimalPointOnARussianDesktop) {
+    ASSERT_EQ(std::string(std::setlocale(LC_CTYPE, nullptr)).rfind("ru_RU", 0), 0u)
+        << "the ru_RU.UTF-8 locale is not installed (scripts/deps)";
+    EXPECT_TRUE(NumbersUseThePoint());
+    const TXY a = ScreenToWorld(ws().view, 100, 100), b = ScreenToWorld(ws().view, 100, 600),
+              c = ScreenToWorld(ws().view, 700, 600);
+    const double hectares = std::abs((b.X - a.X) * (c.Y - a.Y) - (c.X - a.X) * (b.Y - a.Y)) / 2 / 1e4;
+    ASSERT_GT(hectares, 0.1);  // big enough for its decimals to show
+    A("GeocordButton")->trigger();
+    Click({100, 100});
+    Click({100, 600});
+    Click({700, 600});
+    Click({100, 100});  // the closing press, on the first point
+    Click({100, 100}, Qt::RightButton);
+    const std::string text = Panel1(4);
+    ASSERT_EQ(text.rfind("Площадь=", 0), 0u) << text;
+    EXPECT_EQ(text.find(','), std::string::npos) << text;
+    EXPECT_NEAR(LeadingNumber(std::string_view(text).substr(text.rfind('=') + 1)), hectares, 0.006)
+        << text;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "app/SloiObjFrm.h"
 #include "geodesy/WorldFile.h"
 #include "model/View.h"
+#include "tests/NumberText.h"
 
 namespace travik::test {
 namespace {
@@ -257,8 +258,9 @@ TEST_F(OrientationWindowTest, OrientedScanIsDigitizedInGroundCoordinates) {
     // The world file beside the scan places its pixels on the same ground.
     A("OrnWorldFile")->trigger();
     const std::string world = ReadAll(scratch.Path("scan.bpw"));
-    double a, d, b, e, c, f;
-    ASSERT_EQ(std::sscanf(world.c_str(), "%lf %lf %lf %lf %lf %lf", &a, &d, &b, &e, &c, &f), 6);
+    const std::vector<double> w = ReadNumbers(world);
+    ASSERT_EQ(w.size(), 6u);
+    const double a = w[0], d = w[1], b = w[2], e = w[3], c = w[4], f = w[5];
     EXPECT_NEAR(a, kPixel, 1e-9);
     EXPECT_NEAR(e, -kPixel, 1e-9);
     EXPECT_NEAR(c + 650 * a + 150 * b, GroundY(650), 1e-6);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "model/MapFile.h"
 #include "model/OrientationFile.h"
 #include "platform/Codec.h"
+#include "platform/NumberLocale.h"
 
 namespace travik::test {
 
@@ -23,7 +25,14 @@ inline QApplication& App() {
     static int argc = 1;
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    // The window is tried as it runs on the desktops it is made for: a Russian one, whose
+    // locale writes numbers with a decimal comma.
+    static QApplication* app = [] {
+        ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
+        auto* a = new QApplication(argc, argv);
+        KeepNumbersInCLocale();
+        return a;
+    }();
     return *app;
 }
 

@@ -1,6 +1,7 @@
 // travik-cli info, dump and check, run as a program on maps written into a temporary folder.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "model/NodeFile.h"
 #include "model/OrientationFile.h"
 #include "model/Passport.h"
+#include "tests/NumberText.h"
 
 namespace travik {
 namespace {
@@ -45,11 +47,12 @@ protected:
 
     std::string File(const std::string& name) const { return (dir / name).string(); }
 
-    CliRun Cli(const std::string& args) const {
+    // `env` goes before the command, as "LC_ALL=C" would on a shell line.
+    CliRun Cli(const std::string& args, const std::string& env = "") const {
         const std::string exe = std::string(TRAVIK_DATA_DIR) + "/../travik-cli";
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        std::string cmd =
-            "'" + exe + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+        std::string cmd = env + " '" + exe + "' " + args + " >'" + out.string() + "' 2>'" +
+                          err.string() + "'";
         int rc = std::system(cmd.c_str());
         CliRun r;
         r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
@@ -160,7 +163,7 @@ TEST_F(MapCommands, DumpWritesTheRecordsFieldsWithExactDoubles) {
     // 0.1 + 0.2 is not 0.3: the printed digits must give back the same double.
     size_t at = j.find("\"X1\":");
     ASSERT_NE(at, std::string::npos);
-    double x1 = std::strtod(j.c_str() + at + 5, nullptr);
+    double x1 = test::LeadingNumber(std::string_view(j).substr(at + 5));
     EXPECT_EQ(std::memcmp(&x1, &(const double&)(0.1 + 0.2), sizeof x1), 0);
     EXPECT_NE(j.find("\"Names\":[{\"OldName\":\"Сосновка\",\"NewName\":\"\",\"PointCount\":2,"
                      "\"Points\":[[1,2],[3,4]],\"FontName\":\"\""),
@@ -206,6 +209,49 @@ TEST_F(MapCommands, CheckReportsTiesToNodesTheNodeFileLacks) {
     CliRun r = Cli("check '" + File("s.bim") + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("привязан к узлу 1"), std::string::npos) << r.err;
+}
+
+// A Russian desktop formats numbers with a comma; what the commands print and write must
+// not depend on it.
+TEST_F(MapCommands, EveryCommandGivesTheSameBytesOnARussianDesktop) {
+    locale_t russian = newlocale(LC_ALL_MASK, "ru_RU.UTF-8", nullptr);
+    ASSERT_NE(russian, locale_t{}) << "the ru_RU.UTF-8 locale is not installed (scripts/deps)";
+    freelocale(russian);
+    WriteSampleMap(File("s"));
+    const std::string map = "'" + File("s.bim") + "'";
+    const std::string png = File("s.png");
+    std::ofstream(File("s.bmp")) << "BM";  // only its name counts: the world file goes beside it
+    const char* commands[] = {
+        "info", "dump", "check", "render", "geo2gk", "gk2geo", "sheet", "sheet-json", "worldfile",
+    };
+    for (const char* name : commands) {
+        const std::string command = name;
+        std::string args;
+        if (command == "render") args = "render " + map + " --out '" + png + "' --width 300";
+        else if (command == "geo2gk") args = "geo2gk --lon0 39 55.75 37.6";
+        else if (command == "gk2geo") args = "gk2geo 4433921.0 12243793.6";
+        else if (command == "sheet") args = "sheet --system 1942 --scale 10000 K-42-144-Г-г-4";
+        else if (command == "sheet-json") args = "sheet --system 1963 --scale 100000 25-41 --json";
+        else if (command == "worldfile") args = "worldfile " + map + " --raster '" + File("s.bmp") + "'";
+        else args = command + " " + map;
+        struct Seen {
+            CliRun run;
+            std::string file;  // what the command wrote besides its output, if anything
+        } seen[2];
+        const char* envs[] = {"LC_ALL=C", "LC_ALL=ru_RU.UTF-8"};
+        for (int i = 0; i < 2; ++i) {
+            fs::remove(png);
+            fs::remove(File("s.bpw"));
+            seen[i].run = Cli(args, envs[i]);
+            if (fs::exists(png)) seen[i].file = Slurp(png);
+            if (fs::exists(File("s.bpw"))) seen[i].file = Slurp(File("s.bpw"));
+        }
+        EXPECT_EQ(seen[0].run.status, seen[1].run.status) << args;
+        EXPECT_EQ(seen[0].run.out, seen[1].run.out) << args;
+        EXPECT_EQ(seen[0].run.err, seen[1].run.err) << args;
+        EXPECT_EQ(seen[0].file, seen[1].file) << args;
+        EXPECT_FALSE(seen[1].run.out.empty() && seen[1].file.empty()) << args << seen[1].run.err;
+    }
 }
 
 }  // namespace

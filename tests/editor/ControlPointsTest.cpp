@@ -17,6 +17,7 @@
 #include "model/OrientationFile.h"
 #include "platform/BinaryIO.h"
 #include "tests/editor/ScenarioUi.h"
+#include "tests/NumberText.h"
 
 namespace travik::test {
 namespace {
@@ -506,8 +507,9 @@ TEST_F(ControlPoints, WorldFileBesideTheRaster) {
     const std::string text = ReadAll(dir + "/sheet.bpw");
     EXPECT_EQ(text, WorldFileText(ws.view.Orientation));
     // Pixel sizes of 2 m; the centre of the top-left pixel at (0, 0) of the sheet.
-    double a, d, b, e, c, f;
-    ASSERT_EQ(std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf", &a, &d, &b, &e, &c, &f), 6);
+    const std::vector<double> w = ReadNumbers(text);
+    ASSERT_EQ(w.size(), 6u);
+    const double a = w[0], d = w[1], b = w[2], e = w[3], c = w[4], f = w[5];
     EXPECT_NEAR(a, 2.0, 1e-9);
     EXPECT_NEAR(e, -2.0, 1e-9);
     EXPECT_NEAR(b, 0.0, 1e-9);
