@@ -3,10 +3,28 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <vector>
 
 namespace travik {
 
-std::int32_t NextObjectNumber(MapState& map) { return ++map.ObjectCounter; }
+std::int32_t NextObjectNumber(MapState& map) {
+    if (map.ObjectCounter < std::numeric_limits<std::int32_t>::max()) return ++map.ObjectCounter;
+    // The counter has reached the largest number the file can hold: going on would wrap to
+    // negative numbers, so the lowest number no object carries is taken instead.
+    std::vector<std::int32_t> used;
+    used.reserve(map.ObjectList.size());
+    for (const auto& o : map.ObjectList)
+        if (o->Number >= 0) used.push_back(o->Number);
+    std::sort(used.begin(), used.end());
+    std::int32_t free = 0;
+    for (std::int32_t n : used) {
+        if (n > free) break;
+        if (n == free) ++free;
+    }
+    map.ObjectCounter = free;
+    return free;
+}
 
 TObj& CreateObjectFromPoints(Workspace& ws, const TDn& points) {
     MapState& map = ws.map;

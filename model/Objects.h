@@ -11,6 +11,8 @@
 namespace travik {
 
 // The number for an object being created: ObjectCounter + 1, which becomes ObjectCounter.
+// Once ObjectCounter has reached 2^31 - 1 it is the lowest number >= 0 that no object of
+// ObjectList carries (numbers never wrap negative).
 std::int32_t NextObjectNumber(MapState& map);
 
 // Creation from digitized points: a new object with the next number (the first object of

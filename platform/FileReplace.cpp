@@ -1,6 +1,11 @@
 // Atomic file replacement through a temporary file and rename.
+//
+// Every step is ordered so that a kill at any moment leaves the old file whole and a ".bak"
+// of some earlier version in place; what a kill can leave behind (a temporary of the new
+// contents or of the backup) is named after the file and removed by the next replacement.
 #include "platform/FileReplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +17,174 @@
 #include "platform/Error.h"
 
 namespace travik {
+
+namespace {
+
+constexpr const char* kTempSuffix = ".tmp-";
+constexpr std::size_t kTempRandomChars = 6;  // mkstemp's XXXXXX
+
+std::string DirOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsTempOf(const std::string& entry, const std::string& base) {
+    const std::string prefix = base + kTempSuffix;
+    if (entry.size() != prefix.size() + kTempRandomChars || entry.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t i = prefix.size(); i < entry.size(); ++i) {
+        const char c = entry[i];
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
+// Temporaries of `path` and of its backup left by a replacement that was killed.
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string dir = DirOf(path);
+    const std::string base = BaseOf(path);
+    const std::string bakBase = base + ".bak";
+    DIR* d = ::opendir(dir.c_str());
+    if (d == nullptr) return;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!IsTempOf(name, base) && !IsTempOf(name, bakBase)) continue;
+        const std::string full = dir + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+    }
+    ::closedir(d);
+}
+
+// A new empty temporary beside `target`; its name is returned in `name`.
+int MakeTemp(const std::string& target, std::string& name) {
+    name = target + kTempSuffix + std::string(kTempRandomChars, 'X');
+    return ::mkstemp(name.data());
+}
+
+// Writes everything. False with errno set on failure.
+bool WriteAll(int fd, const char* p, size_t left) {
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The mode and owner a new version of the file takes: those of the file it replaces, or
+// for a new file what creating it would have given.
+void TakeModeOf(int fd, const struct stat* old) {
+    if (old != nullptr) {
+        // Changing the owner needs privileges; the group alone often works. Either failing
+        // leaves the file ours, which is what a plain rewrite would give too.
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), old->st_gid);
+        ::fchmod(fd, old->st_mode & 07777);
+        return;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+}
+
+// Backup by copying, for file systems without hard links. Throws on any failure, leaving
+// the old backup as it was.
+void CopyToBackup(const std::string& path, const std::string& bak) {
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        throw TravikError("Не удается создать резервную копию " + bak + ": " + std::strerror(errno));
+    std::string tmp;
+    const int out = MakeTemp(bak, tmp);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        throw TravikError("Не удается создать резервную копию " + bak + ": " + std::strerror(err));
+    }
+    struct stat st {};
+    if (::fstat(in, &st) == 0) TakeModeOf(out, &st);
+    bool ok = true;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (!WriteAll(out, chunk, static_cast<size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    int err = errno;
+    if (ok && ::fsync(out) != 0) {
+        ok = false;
+        err = errno;
+    }
+    ::close(in);
+    if (::close(out) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), bak.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        throw TravikError("Не удается создать резервную копию " + bak + ": " + std::strerror(err));
+    }
+}
+
+// Makes `bak` a copy of `path` without a moment when neither the old nor the new backup
+// exists: the new one gets a name of its own first and is then renamed over the old.
+void MakeBackup(const std::string& path) {
+    const std::string bak = path + ".bak";
+    // A save killed right after its backup leaves the backup a link to the file itself;
+    // renaming another link over it would do nothing at all.
+    struct stat file {}, backup {};
+    if (::stat(path.c_str(), &file) == 0 && ::lstat(bak.c_str(), &backup) == 0 &&
+        file.st_dev == backup.st_dev && file.st_ino == backup.st_ino)
+        return;
+    std::string tmp;
+    const int fd = MakeTemp(bak, tmp);
+    if (fd < 0)
+        throw TravikError("Не удается создать резервную копию " + bak + ": " + std::strerror(errno));
+    ::close(fd);
+    ::unlink(tmp.c_str());
+    if (::link(path.c_str(), tmp.c_str()) != 0) {
+        CopyToBackup(path, bak);
+        return;
+    }
+    if (::rename(tmp.c_str(), bak.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        throw TravikError("Не удается создать резервную копию " + bak + ": " + std::strerror(err));
+    }
+}
+
+// The rename is on the disk only once the folder is: a crash right after a save must not
+// bring the old file back.
+void SyncFolder(const std::string& path) {
+    const int fd = ::open(DirOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
 
 bool FileExists(const std::string& path) {
     struct stat st {};
@@ -26,53 +199,39 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view contents, bool keepBackup) {
-    std::string tmp = path + ".tmp-XXXXXX";
-    std::string buf = tmp;
-    int fd = ::mkstemp(buf.data());
+    RemoveStaleTemporaries(path);
+    struct stat old {};
+    const bool exists = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+
+    std::string tmp;
+    const int fd = MakeTemp(path, tmp);
     if (fd < 0) throw TravikError("Не удается создать файл " + path + ": " + std::strerror(errno));
-    tmp = buf;
-    const char* p = contents.data();
-    size_t left = contents.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            throw TravikError("Ошибка записи файла " + path + ": " + std::strerror(err));
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        int err = errno;
+    TakeModeOf(fd, exists ? &old : nullptr);
+    if (!WriteAll(fd, contents.data(), contents.size()) || ::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
         ::unlink(tmp.c_str());
         throw TravikError("Ошибка записи файла " + path + ": " + std::strerror(err));
     }
-    ::chmod(tmp.c_str(), 0644);
-    if (keepBackup && FileExists(path)) {
-        std::string bak = path + ".bak";
-        ::unlink(bak.c_str());
-        if (::link(path.c_str(), bak.c_str()) != 0) {
-            // A file system without hard links: copy by rename is not possible without losing
-            // the old name for a moment, so keep the backup as a plain copy.
-            FILE* in = std::fopen(path.c_str(), "rb");
-            FILE* out = in ? std::fopen(bak.c_str(), "wb") : nullptr;
-            if (in && out) {
-                char chunk[65536];
-                size_t n;
-                while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) std::fwrite(chunk, 1, n, out);
-            }
-            if (out) std::fclose(out);
-            if (in) std::fclose(in);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(tmp.c_str());
+        throw TravikError("Ошибка записи файла " + path + ": " + std::strerror(err));
+    }
+    if (keepBackup && exists) {
+        try {
+            MakeBackup(path);
+        } catch (const TravikError&) {
+            ::unlink(tmp.c_str());
+            throw;
         }
     }
     if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        int err = errno;
+        const int err = errno;
         ::unlink(tmp.c_str());
         throw TravikError("Не удается заменить файл " + path + ": " + std::strerror(err));
     }
+    SyncFolder(path);
 }
 
 }  // namespace travik

@@ -7,8 +7,11 @@
 
 namespace travik {
 
-// Writes `contents` to `path` safely. Throws TravikError (with the path) on failure, in
-// which case the old file is untouched.
+// Writes `contents` to `path` safely. The new file keeps the mode (and, where permitted, the
+// owner) of the file it replaces; a new file gets the mode the umask gives. Temporaries of
+// `path` left by a replacement that was killed are removed first. Throws TravikError (with
+// the path) on failure, in which case the old file is untouched; so it is when the backup
+// cannot be made.
 void ReplaceFile(const std::string& path, std::string_view contents, bool keepBackup = true);
 
 bool FileExists(const std::string& path);

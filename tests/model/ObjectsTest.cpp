@@ -29,6 +29,37 @@ TEST(Objects, NumberingStartsAtZeroOnAnEmptyMapAndThenCounts) {
     EXPECT_EQ(ws.map.ObjectCounter, 18);
 }
 
+// At the largest number a map file holds the numbering does not wrap negative: it takes the
+// lowest number no object carries, every time.
+TEST(Objects, NumberingAtTheLargestCounterTakesTheLowestFreeNumber) {
+    constexpr std::int32_t kMax = 2147483647;
+    const struct {
+        std::vector<std::int32_t> numbers;  // of the objects already in the map
+        std::vector<std::int32_t> next;     // the numbers of three new objects
+    } cases[] = {
+        {{kMax}, {0, 1, 2}},
+        {{0, 1, 2, kMax}, {3, 4, 5}},
+        {{2, 0, kMax, 1, 5}, {3, 4, 6}},
+        {{-3, 1, kMax}, {0, 2, 3}},
+        {{0, 0, 1, kMax}, {2, 3, 4}},
+    };
+    const TDn pts = {{1, 2}};
+    for (const auto& c : cases) {
+        Workspace ws;
+        for (std::int32_t n : c.numbers) AddObject(ws, KindPoint, {{1, 2}}).Number = n;
+        ws.map.ObjectCounter = kMax;
+        std::vector<std::int32_t> got;
+        got.push_back(CreateObjectFromPoints(ws, pts).Number);
+        ws.map.ObjectCounter = kMax;  // a map saved and opened again keeps its counter
+        got.push_back(NextObjectNumber(ws.map));
+        AddObject(ws, KindPoint, {{1, 2}}).Number = got.back();
+        ws.map.ObjectCounter = kMax;
+        got.push_back(NextObjectNumber(ws.map));
+        EXPECT_EQ(got, c.next) << testing::PrintToString(c.numbers);
+        EXPECT_EQ(ws.map.ObjectCounter, c.next.back());
+    }
+}
+
 TEST(Objects, CreationTakesTheCurrentSelection) {
     Workspace ws;
     Selection& s = ws.sel;

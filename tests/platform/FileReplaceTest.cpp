@@ -1,0 +1,169 @@
+// Replacing a file: the mode it had, what a killed save leaves behind, and the backup.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+#include "tests/TempDir.h"
+
+namespace travik {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const std::string& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+mode_t ModeOf(const std::string& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+    return st.st_mode & 07777;
+}
+
+std::set<std::string> Entries(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// Sets the umask for one test and puts the old one back.
+struct Umask {
+    mode_t old;
+    explicit Umask(mode_t m) : old(::umask(m)) {}
+    ~Umask() { ::umask(old); }
+};
+
+TEST(FileReplace, KeepsTheModeOfTheReplacedFile) {
+    const Umask mask(022);
+    for (mode_t mode : {0600, 0640, 0444, 0755, 0604}) {
+        test::TempDir dir;
+        const std::string path = dir.file("map.bim");
+        Write(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ReplaceFile(path, "new");
+        EXPECT_EQ(Read(path), "new");
+        EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+        EXPECT_EQ(ModeOf(path + ".bak"), mode) << std::oct << mode;
+    }
+}
+
+TEST(FileReplace, NewFileTakesTheModeTheUmaskGives) {
+    const struct {
+        mode_t umask;
+        mode_t expected;
+    } cases[] = {{022, 0644}, {077, 0600}, {002, 0664}};
+    for (const auto& c : cases) {
+        const Umask mask(c.umask);
+        test::TempDir dir;
+        const std::string path = dir.file("map.orm");
+        ReplaceFile(path, "x");
+        EXPECT_EQ(ModeOf(path), c.expected) << std::oct << c.umask;
+    }
+}
+
+TEST(FileReplace, RemovesTemporariesOfThatFileLeftByAKilledSave) {
+    test::TempDir dir;
+    const std::string path = dir.file("map.bim");
+    Write(path, "old");
+    // Left by a save killed before its rename, of the file and of its backup.
+    Write(dir.file("map.bim.tmp-Ab12Cd"), std::string(1000, 'z'));
+    Write(dir.file("map.bim.bak.tmp-xY34zz"), "old");
+    // Not ours: another map's temporary, and names that only look alike.
+    Write(dir.file("other.bim.tmp-abcdef"), "o");
+    Write(dir.file("map.bim.tmp-toolong1"), "o");
+    Write(dir.file("map.bim.tmp-ab.cde"), "o");
+    Write(dir.file("xmap.bim.tmp-abcdef"), "o");
+    fs::create_directory(dir.path / "map.bim.tmp-folder");
+
+    ReplaceFile(path, "new");
+    EXPECT_EQ(Entries(dir.path),
+              (std::set<std::string>{"map.bim", "map.bim.bak", "other.bim.tmp-abcdef",
+                                     "map.bim.tmp-toolong1", "map.bim.tmp-ab.cde",
+                                     "xmap.bim.tmp-abcdef", "map.bim.tmp-folder"}));
+    EXPECT_EQ(Read(path), "new");
+    EXPECT_EQ(Read(path + ".bak"), "old");
+}
+
+TEST(FileReplace, BackupIsReplacedWholeAndRefusedBackupKeepsTheOldFile) {
+    test::TempDir dir;
+    const std::string path = dir.file("map.bim");
+    ReplaceFile(path, "one");
+    ReplaceFile(path, "two");
+    ReplaceFile(path, "three");
+    EXPECT_EQ(Read(path), "three");
+    EXPECT_EQ(Read(path + ".bak"), "two");
+    ReplaceFile(path, "four", /*keepBackup=*/false);
+    EXPECT_EQ(Read(path + ".bak"), "two");
+    EXPECT_EQ(Entries(dir.path), (std::set<std::string>{"map.bim", "map.bim.bak"}));
+
+    // A backup name that cannot be replaced (a folder stands there): the save is refused
+    // with the backup named, and the map file and the folder are left as they were.
+    fs::remove(path + ".bak");
+    fs::create_directory(path + ".bak");
+    fs::path inside = fs::path(path + ".bak") / "keep";
+    Write(inside.string(), "k");
+    try {
+        ReplaceFile(path, "five");
+        ADD_FAILURE() << "a save whose backup cannot be made went through";
+    } catch (const TravikError& e) {
+        EXPECT_NE(std::string(e.what()).find(path + ".bak"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Read(path), "four");
+    EXPECT_EQ(Read(inside.string()), "k");
+    EXPECT_EQ(Entries(dir.path), (std::set<std::string>{"map.bim", "map.bim.bak"}));
+}
+
+// A saving process killed at any moment leaves the map whole (one of the versions written,
+// never a mix), a backup in place, and nothing that the next save does not clear.
+TEST(FileReplace, AKilledSaveLeavesTheMapAndABackupWhole) {
+    test::TempDir dir;
+    const std::string path = dir.file("map.bim");
+    constexpr size_t kSize = 1 << 20;
+    ReplaceFile(path, std::string(kSize, 'a'));
+    ReplaceFile(path, std::string(kSize, 'b'));
+    auto whole = [&](const std::string& p) {
+        const std::string text = Read(p);
+        return text.size() == kSize && text.find_first_not_of(text[0]) == std::string::npos &&
+               text[0] >= 'a' && text[0] <= 'z';
+    };
+    for (int delayUs : {0, 300, 1000, 2500, 5000, 9000, 15000, 30000}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                try {
+                    ReplaceFile(path, std::string(kSize, static_cast<char>('a' + i % 26)));
+                } catch (...) {
+                    ::_exit(2);
+                }
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself";
+        EXPECT_TRUE(whole(path)) << "after " << delayUs << " us";
+        EXPECT_TRUE(whole(path + ".bak")) << "after " << delayUs << " us";
+    }
+    ReplaceFile(path, "last");
+    EXPECT_EQ(Entries(dir.path), (std::set<std::string>{"map.bim", "map.bim.bak"}));
+}
+
+}  // namespace
+}  // namespace travik
