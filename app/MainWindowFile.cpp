@@ -238,6 +238,11 @@ void TForm1::LoadRaster(const std::string& path) {
     {
         WaitCursor wait;
         ws_.map.MapFileName = path;
+        // The map's files are named after the sheet from now on; a names file read with the
+        // map opened before must follow, or its names (and the sheet's new ones) would be
+        // written over the other map's file.
+        if (!ws_.map.NamesFileName.empty())
+            ws_.map.NamesFileName = ChangeFileExt(path, ".nzm");
         rasterFileName_ = path;
         ws_.view.RasterMode = true;
         Action("VectButton")->setChecked(true);

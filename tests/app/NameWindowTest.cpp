@@ -8,6 +8,7 @@
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/StatusPanels.h"
+#include "model/NamesFile.h"
 #include "model/View.h"
 
 namespace travik::test {
@@ -109,6 +110,64 @@ TEST_F(NameWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
     const int shownBefore = Dark(90, 150, 520, 260);
     A("VyvNazv")->trigger();
     EXPECT_GT(Dark(90, 150, 520, 260), shownBefore);
+}
+
+// A scan loaded after a map renames the map's files after it: names placed on the scan,
+// saved from the menu or on leaving the program, go beside the scan, and the file of the
+// map opened before is neither rewritten nor backed up.
+TEST_F(NameWindowTest, NamesPlacedOnALoadedScanGoBesideTheScan) {
+    // The opened map with a names file of its own.
+    A("CreaNazv")->trigger();
+    Click(100, 200);
+    Click(300, 200);
+    ui.answers.push_back({true, {"Ока", "Ока", 1}});
+    Click(300, 200, Qt::RightButton);
+    A("SaveNaz")->trigger();
+    ASSERT_TRUE(fs::exists(base + ".nzm"));
+    const auto mapNamesSize = fs::file_size(base + ".nzm");
+    const auto mapNamesTime = fs::last_write_time(base + ".nzm");
+
+    struct Case {
+        const char* how;
+        bool onExit;
+    };
+    for (const Case& c : {Case{"Сохранить названия", false}, Case{"exit, Да", true}}) {
+        SCOPED_TRACE(c.how);
+        const std::string scan = scratch.Path(c.onExit ? "scan2" : "scan1");
+        QImage img(400, 300, QImage::Format_RGB32);
+        img.fill(qRgb(230, 220, 200));
+        ASSERT_TRUE(img.save(QString::fromStdString(scan + ".bmp"), "BMP"));
+        ui.rasterNames.push_back(scan + ".bmp");
+        A("OpenRastr")->trigger();
+        ASSERT_EQ(ws().map.MapFileName, scan + ".bmp");
+
+        A("CreaNazv")->trigger();
+        Click(50, 50);
+        Click(150, 60);
+        ui.answers.push_back({true, {"Луга", "Луга", 2}});
+        Click(150, 60, Qt::RightButton);
+        ASSERT_EQ(ui.asked.size(), c.onExit ? 3u : 2u);
+        if (c.onExit) {
+            A("CreaUzls")->trigger();
+            Click(200, 200);
+            Click(200, 200, Qt::RightButton);
+            ui.saveAnswers.push_back(SaveAnswer::Yes);
+            EXPECT_TRUE(window->close());
+            EXPECT_TRUE(fs::exists(scan + ".uzl"));
+        } else {
+            A("SaveNaz")->trigger();
+        }
+        ASSERT_TRUE(fs::exists(scan + ".nzm"));
+        MapState back;
+        ReadNamesFile(back, scan + ".nzm");
+        ASSERT_FALSE(back.NameList.empty());
+        EXPECT_EQ(back.NameList.back()->NewName, "Луга");
+        // The other map's names file is as it was saved, with no backup made of it.
+        EXPECT_EQ(fs::file_size(base + ".nzm"), mapNamesSize);
+        EXPECT_EQ(fs::last_write_time(base + ".nzm"), mapNamesTime);
+        EXPECT_FALSE(fs::exists(base + ".nzm.bak"));
+        EXPECT_FALSE(fs::exists(base + ".uzl"));
+    }
 }
 
 TEST_F(NameWindowTest, NodesCreatedFromTheMenuAreSavedBesideTheMap) {
