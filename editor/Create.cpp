@@ -251,11 +251,13 @@ std::optional<std::string> Editor::AskStorableText(const std::string& caption,
     }
 }
 
-// The elevation of an elevation point: asked until it is given; nothing else leads on.
-std::string Editor::AskPointElevation() {
+// The elevation of an elevation point: asked again while the answer is empty or not a
+// number; nullopt when the operator cancels, which gives up the point.
+std::optional<std::string> Editor::AskPointElevation() {
     for (;;) {
         std::optional<std::string> answer = AskStorableText("Отметка", "", "");
-        if (answer && !answer->empty()) return *answer;
+        if (!answer) return std::nullopt;
+        if (ParseReal(*answer)) return answer;
         ui.Message("Введите отметку");
     }
 }
@@ -271,13 +273,18 @@ double Editor::AskContourElevation() {
 // A point object from the points collected so far (one, or more after middle presses);
 // point creation stays armed.
 void Editor::MakePointObject(TGn press, bool askElevation) {
-    if (canvas_) MarkCircle(*canvas_, press, 2);
     std::vector<TChars> chars;
     if (askElevation && IsElevationPointCode(ws.sel.CurrentSemCode)) {
+        const std::optional<std::string> elevation = AskPointElevation();
+        if (!elevation) {
+            // Cancelled: no object, and creation ends as a right press ends it.
+            FinishObject();
+            return;
+        }
         TChars c;
         c.CharKind = 1;
         c.Placement = 1;
-        c.CharText = AskPointElevation() + ";";
+        c.CharText = *elevation + ";";
         c.FontName = ws.font.DefaultFontName;
         c.FontBold = ws.font.DefaultFontBold;
         c.FontItalic = ws.font.DefaultFontItalic;
@@ -292,6 +299,9 @@ void Editor::MakePointObject(TGn press, bool askElevation) {
         c.Y2 = end.Y;
         chars.push_back(std::move(c));
     }
+    // The mark of the press once the point is sure to be made, so that a cancelled one
+    // leaves none.
+    if (canvas_) MarkCircle(*canvas_, press, 2);
     TObj& obj = CreateObjectFromPoints(ws, click.ClickWorld);
     ui.MapChanged();
     obj.Chars = std::move(chars);

@@ -296,7 +296,7 @@ private:
     void ShowLengthAndArea(const TObj& obj);
     void PaintNewObject(TObj& obj);
     void EraseDigitizedOutline(int count, TGn rubberTo);
-    std::string AskPointElevation();
+    std::optional<std::string> AskPointElevation();
     double AskContourElevation();
 
     // Feedback of the editing operations while the mouse moves.

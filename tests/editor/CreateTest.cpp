@@ -245,8 +245,8 @@ TEST_F(EditorScenario, ElevationPointAsksUntilGivenAndCarriesItsMark) {
     choose(50);
     ws.font.DefaultFontSize = 8;
     editor.PointButtonClick();
-    // Cancel, then an empty answer, then the mark.
-    ui.inputs = {std::nullopt, std::string(""), std::string("123.4")};
+    // An empty answer, one that is not a number, then the mark.
+    ui.inputs = {std::string(""), std::string("12a"), std::string("123.4")};
     press(100, 500);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"Введите отметку", "Введите отметку"}));
     EXPECT_EQ(ui.inputCaptions, (std::vector<std::string>(3, "Отметка")));
@@ -275,6 +275,51 @@ TEST_F(EditorScenario, ElevationPointAsksUntilGivenAndCarriesItsMark) {
     press(1, 1, Right);
     EXPECT_FALSE(editor.modes.CreateMode);
     EXPECT_EQ(ws.map.ObjectList.size(), 2u);
+}
+
+// The elevation box is left by a number or by Cancel; Cancel gives up the point and ends
+// point creation as a right press does, leaving no mark of the press on the picture.
+TEST_F(EditorScenario, ElevationBoxIsAskedAgainUntilANumberOrCancel) {
+    struct Case {
+        const char* name;
+        std::vector<std::optional<std::string>> answers;
+        int refusals;           // "Введите отметку" shown
+        const char* stored;     // the characteristic's text; null: no object
+    };
+    const Case cases[] = {
+        {"number at once", {"250"}, 0, "250;"},
+        {"empty, comma, letters, then a number", {"", "12,5", "abc", "-3.25"}, 3, "-3.25;"},
+        {"cancel at once", {std::nullopt}, 0, nullptr},
+        {"not a number, then cancel", {"x", std::nullopt}, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.map.ObjectList.clear();
+        choose(60);
+        editor.PointButtonClick();
+        ui.messages.clear();
+        ui.inputs.assign(c.answers.begin(), c.answers.end());
+        canvas.Clear();
+        press(100, 500);
+        EXPECT_TRUE(ui.inputs.empty());
+        EXPECT_EQ(ui.messages, std::vector<std::string>(c.refusals, "Введите отметку"));
+        if (c.stored) {
+            ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+            EXPECT_EQ(last().Chars.at(0).CharText, c.stored);
+            EXPECT_EQ(canvas.Calls(CanvasOp::Ellipse).size(), 1u);  // the mark of the press
+            EXPECT_TRUE(editor.modes.CreateMode);  // the next press makes the next point
+            press(1, 1, Right);
+            continue;
+        }
+        EXPECT_TRUE(ws.map.ObjectList.empty());
+        EXPECT_FALSE(editor.modes.CreateMode);
+        EXPECT_EQ(editor.click.ClickCount, 0);
+        EXPECT_TRUE(editor.click.ClickWorld.empty());
+        EXPECT_TRUE(canvas.Calls(CanvasOp::Ellipse).empty());
+        // Creation has ended: a press asks nothing and makes nothing.
+        press(200, 500);
+        EXPECT_TRUE(ws.map.ObjectList.empty());
+    }
 }
 
 TEST_F(EditorScenario, ElevationTextTheMapFilesCannotHoldIsRefused) {
