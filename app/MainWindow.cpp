@@ -520,7 +520,12 @@ QAction* TForm1::ButtonAction(UiButton button) const {
     return nullptr;
 }
 
-void TForm1::SetButtonDown(UiButton button, bool down) { ButtonAction(button)->setChecked(down); }
+void TForm1::SetButtonDown(UiButton button, bool down) {
+    ButtonAction(button)->setChecked(down);
+    // The editor stops blinking as a command starts: the blink is taken off the picture
+    // now, before the command draws (or deletes the object).
+    if (button == UiButton::BlickButton && !down) EndBlinkPaint();
+}
 bool TForm1::IsButtonDown(UiButton button) const { return ButtonAction(button)->isChecked(); }
 void TForm1::SetButtonEnabled(UiButton button, bool enabled) {
     ButtonAction(button)->setEnabled(enabled);

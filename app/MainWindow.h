@@ -4,10 +4,13 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QMainWindow>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/WindowUi.h"
 #include "editor/Editor.h"
@@ -203,8 +206,19 @@ private:
     std::string rasterFileName_;
     QImage raster_;  // the raster as loaded, put back by every redraw over it
     std::unique_ptr<QtCanvas> canvas_;
-    // The object the blink last painted in a blink colour, to be given its sign back.
-    const TObj* blinkPainted_ = nullptr;
+    // What the blink painted over: the object, the positions and pen width it was painted
+    // with, and the picture as it was beneath, in small pieces along the stroke. Blinking
+    // ends by putting those pixels back, so no blink colour outlives it (a wide pen, parts
+    // of a stroke the sign does not cover, an object deleted meanwhile).
+    struct BlinkUnder {
+        const TObj* Object = nullptr;
+        TNn Points;
+        int PenWidth = 0;
+        std::vector<std::pair<QRect, QImage>> Pieces;
+    };
+    BlinkUnder blinkUnder_;
+    void SaveUnderBlink(const TObj& obj);
+    void RestoreUnderBlink();
     std::map<QString, QAction*> actions_;
 
     bool crossCursor_ = false;  // "Курсор - крест" chosen

@@ -9,7 +9,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTime>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Icons.h"
 #include "app/MainWindow.h"
@@ -43,6 +45,7 @@ MouseButton ToEditorButton(Qt::MouseButton b) {
 // --- the picture ----------------------------------------------------------------------------
 
 void TForm1::SetPicture(QImage picture) {
+    blinkUnder_ = {};  // a new picture has no blink on it
     editor_->SetCanvas(nullptr);
     canvas_.reset();
     picture_ = std::move(picture);
@@ -139,6 +142,7 @@ void TForm1::Redraw() {
     editor_->modes.FindMode = false;
     Action("FindButton")->setChecked(false);
     ws_.map.PointList.clear();
+    blinkUnder_ = {};  // the whole picture is drawn anew
     if (!canvas_) return;
 
     canvas_->SetBrushStyle(BrushStyle::Solid);
@@ -171,25 +175,102 @@ void TForm1::Redraw() {
 void TForm1::BlickButtonClick() {
     ws_.display.BlinkOn = Action("BlickButton")->isChecked();
     editor_->modes.FindMode = false;
+    if (!ws_.display.BlinkOn) EndBlinkPaint();
 }
 
-// Blinking has stopped, or moved to another object: the object last painted in a blink
-// colour is drawn in its sign again, so it is not left red or yellow until the next redraw.
+namespace {
+
+constexpr QRgb kBlinkRed = 0xFF0000, kBlinkYellow = 0xFFFF00;
+
+// Pieces of a blink stroke at most this long, so that the pixels kept beneath a long
+// diagonal stay a narrow band rather than its whole bounding box.
+constexpr int kBlinkPiece = 32;
+
+}  // namespace
+
+// The pixels the next blink stroke of `obj` may cover, kept before it is painted.
+void TForm1::SaveUnderBlink(const TObj& obj) {
+    const TNn& pts = ws_.map.PointList;
+    blinkUnder_ = {};
+    blinkUnder_.Object = &obj;
+    blinkUnder_.Points = pts;
+    blinkUnder_.PenWidth = canvas_->Pen().Width;
+    const int margin = std::max(1, blinkUnder_.PenWidth) / 2 + 5;  // pen and circle radius
+    const QRect whole = picture_.rect();
+    auto keep = [&](QRect r) {
+        r = r.normalized().adjusted(-margin, -margin, margin, margin) & whole;
+        if (!r.isEmpty()) blinkUnder_.Pieces.emplace_back(r, picture_.copy(r));
+    };
+    auto around = [&](TGn p) { keep(QRect(QPoint(p.x, p.y), QPoint(p.x, p.y))); };
+    if (obj.Kind == KindPoint) {
+        for (const TGn& p : pts) around(p);
+    } else {
+        TGn from = pts[0];
+        around(from);
+        for (const TGn& p : pts) {
+            if (p.x <= 0) continue;
+            const int steps = std::max(1, std::max(std::abs(p.x - from.x), std::abs(p.y - from.y)) /
+                                              kBlinkPiece + 1);
+            for (int i = 0; i < steps; ++i) {
+                const QPoint a(from.x + (p.x - from.x) * i / steps,
+                               from.y + (p.y - from.y) * i / steps);
+                const QPoint b(from.x + (p.x - from.x) * (i + 1) / steps,
+                               from.y + (p.y - from.y) * (i + 1) / steps);
+                keep(QRect(a, b));
+            }
+            from = p;
+        }
+    }
+    if (editor_->modes.GroupSelectMode) around(pts[0]);
+}
+
+// Puts back the pixels kept beneath the blink where they now show a blink colour; what
+// other drawing put there meanwhile stays.
+void TForm1::RestoreUnderBlink() {
+    if (!canvas_ || blinkUnder_.Pieces.empty()) {
+        blinkUnder_ = {};
+        return;
+    }
+    QPainter& painter = canvas_->Painter();
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (auto& [rect, saved] : blinkUnder_.Pieces) {
+        QImage now = picture_.copy(rect).convertToFormat(QImage::Format_RGB32);
+        const QImage before = saved.convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < now.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(now.scanLine(y));
+            const auto* old = reinterpret_cast<const QRgb*>(before.constScanLine(y));
+            for (int x = 0; x < now.width(); ++x) {
+                const QRgb c = line[x] & 0xFFFFFF;
+                if (c == kBlinkRed || c == kBlinkYellow) line[x] = old[x];
+            }
+        }
+        painter.drawImage(rect.topLeft(), now);
+    }
+    painter.restore();
+    blinkUnder_ = {};
+}
+
+// Blinking has stopped, or moved to another object: the picture beneath the blink comes
+// back and the object, when it is still on the map, is drawn in its sign again, so it is
+// not left red or yellow until the next redraw.
 void TForm1::EndBlinkPaint() {
-    const TObj* blinked = blinkPainted_;
-    blinkPainted_ = nullptr;
+    const TObj* blinked = blinkUnder_.Object;
+    RestoreUnderBlink();
     if (!canvas_ || !blinked) return;
     for (const auto& o : ws_.map.ObjectList) {
         if (o.get() != blinked) continue;
         const CanvasPen pen = canvas_->Pen();
         const CanvasBrush brush = canvas_->Brush();
+        const CanvasFont font = canvas_->Font();
         canvas_->SetPenMode(PenMode::Copy);
         DrawObject(*canvas_, ws_, *o, &pictures_);
         canvas_->SetPen(pen);
         canvas_->SetBrush(brush);
-        Image->update();
-        return;
+        canvas_->SetFont(font);
+        break;
     }
+    Image->update();
 }
 
 void TForm1::Timer1Timer() {
@@ -199,11 +280,14 @@ void TForm1::Timer1Timer() {
         const TObj* obj = ws_.map.CurrentObject;
         const auto& pts = ws_.map.PointList;
         const bool blinking = d.BlinkOn && obj && !pts.empty();
-        if (blinkPainted_ && (!blinking || blinkPainted_ != obj)) EndBlinkPaint();
+        if (blinkUnder_.Object &&
+            (!blinking || blinkUnder_.Object != obj || blinkUnder_.Points != pts ||
+             blinkUnder_.PenWidth != canvas_->Pen().Width))
+            EndBlinkPaint();
         canvas_->SetPenMode(PenMode::Copy);
         if (obj && obj->PenStyle == 5) canvas_->SetPenStyle(PenStyle::Solid);
         if (blinking) {
-            blinkPainted_ = obj;
+            if (!blinkUnder_.Object) SaveUnderBlink(*obj);
             canvas_->SetPenColor(d.BlinkPhase % 2 ? kRed : kYellow);
             if (obj->Kind == KindPoint) {
                 for (const TGn& p : pts) canvas_->Ellipse(p.x - 3, p.y - 3, p.x + 3, p.y + 3);

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
 
@@ -147,6 +148,67 @@ TEST_F(EditorWindowTest, CreationCommandsRefuseWithoutSemanticsAndLayer) {
     A("FindButton")->trigger();
     EXPECT_TRUE(window->editor().modes.FindMode);
     EXPECT_TRUE(A("FindButton")->isChecked());
+}
+
+// Pixels where two pictures differ.
+int Differing(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+
+// A found object blinks with whatever pen the tool bar holds; the command that stops the
+// blinking leaves the object in its sign, or nothing where a deleted one was.
+TEST_F(EditorWindowTest, CommandsThatStopTheBlinkingLeaveNoBlinkColourBehind) {
+    struct Case {
+        const char* command;
+        bool deletes;
+        bool area;
+    };
+    const Case cases[] = {
+        {"CreaNazv", false, false}, {"DeleteButton", true, false}, {"DeleteButton", true, true},
+        {"BlickButton", false, false}, {"CreaUzls", false, true},  {"OtmenaRedk", false, false},
+    };
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 0, true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.area ? " area" : " line"));
+        window.reset();
+        ui = ScriptedUi{};
+        window = MakeWindow(ui, scratch.ProgramDir());
+        window->resize(900, 700);
+        window->show();
+        ui.openNames.push_back(base + ".bim");
+        A("OpenFile")->trigger();
+        const QImage empty = window->Picture().copy();
+        ChooseRoadsOnLayer4();
+        A(c.area ? "AreaButton" : "LineButton")->trigger();
+        for (QPoint p : {QPoint(100, 100), QPoint(300, 150), QPoint(200, 300), QPoint(100, 100)})
+            Click(p);
+        Click({100, 100}, Qt::RightButton);
+        ASSERT_EQ(ws().map.ObjectList.size(), 1u);
+        const QImage sign = window->Picture().copy();
+        ASSERT_GT(Differing(sign, empty), 0);
+
+        A("FindButton")->trigger();
+        Click({200, 125});  // on the first side
+        ASSERT_TRUE(ws().display.BlinkOn);
+        window->SpinEdit->setValue(9);
+        window->Timer1Timer();
+        window->Timer1Timer();
+        ASSERT_GT(Differing(window->Picture(), sign), 0);  // a wide blink stroke shows
+
+        A(c.command)->trigger();
+        EXPECT_FALSE(ws().display.BlinkOn);
+        window->Timer1Timer();  // the next tick paints nothing more
+        if (c.deletes) {
+            EXPECT_TRUE(ws().map.ObjectList.empty());
+            EXPECT_EQ(Differing(window->Picture(), empty), 0);
+        } else {
+            EXPECT_EQ(Differing(window->Picture(), sign), 0);
+        }
+    }
 }
 
 TEST(ObjTipeFrmTest, AreaAtStartAndTheChoiceStandsHoweverTheDialogCloses) {
