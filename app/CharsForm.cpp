@@ -9,7 +9,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-#include "app/QtWindowUi.h"
+#include "app/QtDialogs.h"
 #include "editor/CharsForm.h"
 
 namespace travik {
@@ -200,7 +200,7 @@ bool RunFontDialog(QWidget* parent, FontDialogData& font) {
     return true;
 }
 
-bool QtWindowUi::EditChars(CharsDialogData& data) { return RunCharsForm(parent_, data); }
-bool QtWindowUi::ChooseFont(FontDialogData& font) { return RunFontDialog(parent_, font); }
+bool QtDialogs::EditChars(CharsDialogData& data) { return RunCharsForm(parent_, data); }
+bool QtDialogs::ChooseFont(FontDialogData& font) { return RunFontDialog(parent_, font); }
 
 }  // namespace travik

@@ -37,7 +37,4 @@ void TForm1::ConnectCharsAndMeasuring() {
     ws_.display.CharsVisible = Action("ShowCharMenu")->isChecked();
 }
 
-bool TForm1::TCharsForm(CharsDialogData& data) { return ui_->EditChars(data); }
-bool TForm1::FontDialog1(FontDialogData& font) { return ui_->ChooseFont(font); }
-
 }  // namespace travik

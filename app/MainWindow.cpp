@@ -25,7 +25,7 @@
 #include "app/Icons.h"
 #include "app/PictureView.h"
 #include "app/ProgramDir.h"
-#include "app/QtWindowUi.h"
+#include "app/QtDialogs.h"
 #include "app/StatusPanels.h"
 #include "platform/Error.h"
 #include "platform/qt/QtCanvas.h"
@@ -48,11 +48,11 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 TForm1::TForm1(const TForm1Options& options) {
-    if (options.Ui) {
-        ui_ = options.Ui;
+    if (options.DialogPort) {
+        dialogs_ = options.DialogPort;
     } else {
-        ownUi_ = std::make_unique<QtWindowUi>(this);
-        ui_ = ownUi_.get();
+        ownDialogs_ = std::make_unique<QtDialogs>(this);
+        dialogs_ = ownDialogs_.get();
     }
     screenWidth_ = options.ScreenWidth;
     if (screenWidth_ <= 0) {
@@ -64,7 +64,7 @@ TForm1::TForm1(const TForm1Options& options) {
         ws_.ProgramDir = FindProgramDir(QDir::currentPath().toStdString(),
                                         QCoreApplication::applicationDirPath().toStdString());
     }
-    editor_ = std::make_unique<Editor>(ws_, *this);
+    editor_ = std::make_unique<Editor>(ws_, *this, *dialogs_);
     editor_->SetPictures(&pictures_);
 
     setWindowTitle("TRAVIK - Векторизатор");
@@ -481,15 +481,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // --- the editor's interface ---------------------------------------------------------------
-
-void TForm1::Message(const std::string& text) { ui_->ShowMessage(text); }
-void TForm1::Information(const std::string& text) { ui_->ShowInformation(text); }
-bool TForm1::Question(const std::string& text) { return ui_->AskYesNo(text); }
-std::optional<std::string> TForm1::InputBox(const std::string& caption, const std::string& prompt,
-                                            const std::string& defaultText) {
-    return ui_->InputBox(caption, prompt, defaultText);
-}
-ObjectTypeAnswer TForm1::AskObjectType() { return ObjectTypeAnswer{ui_->AskObjectTypeArea()}; }
 
 void TForm1::SetStatus1(int panel, const std::string& text) {
     if (panel >= 0 && panel < StatusBar1->Count()) StatusBar1->SetText(panel, Q(text));

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/WindowUi.h"
+#include "editor/Dialogs.h"
 #include "editor/Editor.h"
 #include "editor/EditorUi.h"
 #include "model/Workspace.h"
@@ -41,7 +41,7 @@ std::string OpenMapDialogFilter();
 std::string SaveMapDialogFilter();
 
 struct TForm1Options {
-    WindowUi* Ui = nullptr;  // null: real dialogs and message boxes
+    Dialogs* DialogPort = nullptr;  // null: real dialogs and message boxes
     int ScreenWidth = 0;     // the width the view is fitted to; 0: the primary screen's
     std::string ProgramDir;  // empty: found from the current and the executable's folder
 };
@@ -53,7 +53,7 @@ public:
 
     Workspace& ws() { return ws_; }
     Editor& editor() { return *editor_; }
-    WindowUi& ui() { return *ui_; }
+    Dialogs& dialogs() { return *dialogs_; }
 
     // Every menu item and tool button by its name ("OpenFile", "KfUv", ...); a sub-menu by
     // the name of the item that opens it ("OrntMenu"). Null for an unknown name.
@@ -110,11 +110,6 @@ public:
     void EnableNodeCommands() override;
 
     // EditorUi.
-    void Message(const std::string& text) override;
-    void Information(const std::string& text) override;
-    bool Question(const std::string& text) override;
-    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
-                                        const std::string& defaultText) override;
     void SetStatus1(int panel, const std::string& text) override;
     void SetStatus2(int panel, const std::string& text) override;
     void SetButtonDown(UiButton button, bool down) override;
@@ -122,18 +117,11 @@ public:
     void SetButtonEnabled(UiButton button, bool enabled) override;
     void SetCursor(UiCursor cursor) override;
     void Repaint() override;
-    ObjectTypeAnswer AskObjectType() override;
     void MapChanged() override;
     void NamesChanged() override;
     void NodesChanged() override;
     void NamesSaved() override;
     void NodesSaved() override;
-    bool TVvodNaz(NameDialogData& data) override;
-    bool TCharsForm(CharsDialogData& data) override;
-    bool FontDialog1(FontDialogData& font) override;
-    bool TOrnDlg(OrnDialogData& data) override;
-    void TRezOrnDlg(OrnResultsData& data) override;
-    void TOrnPresizFrm(const std::vector<std::string>& lines) override;
     void ZoomToRectangle(TGn first, TGn second) override;
     void MoveImageBy(int dx, int dy) override;
     void ScrollBy(int dx, int dy) override;
@@ -197,8 +185,8 @@ private:
     unsigned long keyHandledTime_ = 0;
     Classifier classifier_;
     PictureFile pictures_;
-    std::unique_ptr<WindowUi> ownUi_;
-    WindowUi* ui_ = nullptr;
+    std::unique_ptr<Dialogs> ownDialogs_;
+    Dialogs* dialogs_ = nullptr;
     std::unique_ptr<Editor> editor_;
     int screenWidth_ = 0;
 

@@ -53,7 +53,7 @@ std::string QtFilter(const std::string& pairs) {
 std::string OpenMapDialogFilter() { return QtFilter(kOpenMapFilter); }
 std::string SaveMapDialogFilter() { return QtFilter(kSaveMapFilter); }
 
-void TForm1::OpenFileClick() { OpenMapCommand(ui_->OpenMapFileName(OpenMapDialogFilter())); }
+void TForm1::OpenFileClick() { OpenMapCommand(dialogs_->OpenMapFileName(OpenMapDialogFilter())); }
 
 void TForm1::OpenMapCommand(const std::string& path) {
     if (!path.empty() && !OpenMap(path)) return;
@@ -65,14 +65,14 @@ void TForm1::OpenMapCommand(const std::string& path) {
     Action("FindButton")->setChecked(false);
     Action("UzelsMenu1")->setEnabled(true);
     if (!ws_.map.MapFileName.empty() && !FileExists(ChangeFileExt(ws_.map.MapFileName, ".psp"))) {
-        ui_->ShowMessage("Заполните паспорт");
+        dialogs_->ShowMessage("Заполните паспорт");
     }
 }
 
 bool TForm1::OpenMap(const std::string& path) {
     const std::string orm = ChangeFileExt(path, ".orm");
     if (!FileExists(orm)) {
-        ui_->ShowMessage("Нет файла " + orm);
+        dialogs_->ShowMessage("Нет файла " + orm);
         return false;
     }
     // The open map is replaced only once the new one is known to be there.
@@ -167,7 +167,7 @@ void TForm1::SaveFileClick() {
 }
 
 void TForm1::SaveAs1Click() {
-    std::string path = ui_->SaveMapFileName(SaveMapDialogFilter());
+    std::string path = dialogs_->SaveMapFileName(SaveMapDialogFilter());
     if (path.empty()) return;
     ws_.map.MapFileName = path;
     SaveFileClick();
@@ -184,13 +184,13 @@ void TForm1::SetModified(bool objects, bool names, bool nodes) {
 void TForm1::Report(const std::string& text) {
     const bool waiting = QApplication::overrideCursor() != nullptr;
     if (waiting) QApplication::restoreOverrideCursor();
-    ui_->ShowMessage(text);
+    dialogs_->ShowMessage(text);
     if (waiting) QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 bool TForm1::MaybeSave() {
     if (!IsModified()) return true;
-    switch (ui_->AskSaveChanges("Сохранить изменения карты?")) {
+    switch (dialogs_->AskSaveChanges("Сохранить изменения карты?")) {
         case SaveAnswer::Yes:
             return SaveAll();
         case SaveAnswer::No:
@@ -221,14 +221,14 @@ bool TForm1::SaveAll() {
             nodesModified_ = false;
         }
     } catch (const TravikError& e) {
-        ui_->ShowMessage(e.what());
+        dialogs_->ShowMessage(e.what());
         return false;
     }
     return true;
 }
 
 void TForm1::OpenRastrClick() {
-    std::string path = ui_->OpenRasterFileName(RasterPictureFilter().toStdString());
+    std::string path = dialogs_->OpenRasterFileName(RasterPictureFilter().toStdString());
     if (!path.empty()) LoadRaster(path);
     ScrollToTopLeft();
     SetTitle(ws_.map.MapFileName);
@@ -266,7 +266,7 @@ void TForm1::LoadRaster(const std::string& path) {
     SetTitle(ws_.map.MapFileName);
 }
 
-void TForm1::ImagePropClick() { ui_->ShowImageProperties(picture_.width(), picture_.height()); }
+void TForm1::ImagePropClick() { dialogs_->ShowImageProperties(picture_.width(), picture_.height()); }
 
 void TForm1::VectButtonClick() {
     // The action has already toggled; the mode follows RasterMode, not the click.

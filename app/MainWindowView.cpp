@@ -325,7 +325,7 @@ void TForm1::SwitchScaleRange(int range, bool startUp) {
         pictures_.Clear();
         pictures_.Load(ws_.PicturesFileName);
     } catch (const TravikError& e) {
-        ui_->ShowMessage(e.what());
+        dialogs_->ShowMessage(e.what());
         ok = false;
     }
     if (ok || startUp) {
@@ -333,7 +333,7 @@ void TForm1::SwitchScaleRange(int range, bool startUp) {
         try {
             LoadClassifierFile(ws_.SemanticsFileName);
         } catch (const TravikError& e) {
-            ui_->ShowMessage(e.what());
+            dialogs_->ShowMessage(e.what());
             ok = false;
         }
     }
@@ -348,7 +348,7 @@ void TForm1::Escale10Click() { SwitchScaleRange(10, false); }
 void TForm1::SelectSemantics() {
     switch (travik::SelectSemantics(ws_, classifier_, ComboBox1->currentIndex())) {
         case SelectResult::NotSelected:
-            ui_->ShowMessage(kNoSemanticsChosen);
+            dialogs_->ShowMessage(kNoSemanticsChosen);
             break;
         case SelectResult::CodeChanged:
             SetStatus2(0, "");
@@ -368,7 +368,7 @@ void TForm1::SpinEdit1Change(int value) {
 // --- the object layer --------------------------------------------------------------------------
 
 void TForm1::SloyShowButtonClick() {
-    LayerChoice choice = ui_->ChooseObjectLayer(ws_.sel.CurrentLayer);
+    LayerChoice choice = dialogs_->ChooseObjectLayer(ws_.sel.CurrentLayer);
     switch (choice.Button) {
         case LayerButton::Ok:
             ws_.sel.CurrentLayer = choice.Index;
@@ -404,7 +404,7 @@ void TForm1::CalndrButtonClick() {
     if (show) MonthCalendar1->raise();
 }
 
-void TForm1::AboutButtonClick() { ui_->ShowAboutBox(); }
+void TForm1::AboutButtonClick() { dialogs_->ShowAboutBox(); }
 
 void TForm1::CursCroisClick() {
     crossCursor_ = true;

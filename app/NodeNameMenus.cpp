@@ -12,7 +12,7 @@ void TForm1::ConnectNodeAndNameMenus() {
         connect(Action(name), &QAction::triggered, this, handler);
     };
     auto saveAs = [this] {
-        const std::string path = ui_->SaveMapFileName(SaveMapDialogFilter());
+        const std::string path = dialogs_->SaveMapFileName(SaveMapDialogFilter());
         if (!path.empty()) editor_->SaveUzlsAsClick(path);
     };
 
@@ -27,7 +27,7 @@ void TForm1::ConnectNodeAndNameMenus() {
     on("SaveUzlsAs", saveAs);
     on("ChangeUzl", [this] { editor_->ChangeUzlClick(); });
     on("LoadUzls1", [this] {
-        const std::string path = ui_->OpenMapFileName(OpenMapDialogFilter());
+        const std::string path = dialogs_->OpenMapFileName(OpenMapDialogFilter());
         if (!path.empty()) editor_->LoadUzls1Click(path);
     });
     on("OtmenaUzlMenu", [this] { editor_->OtmenaUzlMenuClick(); });
@@ -46,7 +46,5 @@ void TForm1::ConnectNodeAndNameMenus() {
     on("SaveNaz", [this] { editor_->SaveNazClick(); });
     on("CancelNaz", [this] { editor_->CancelNazClick(); });
 }
-
-bool TForm1::TVvodNaz(NameDialogData& data) { return ui_->AskName(data); }
 
 }  // namespace travik

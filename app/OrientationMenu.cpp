@@ -25,8 +25,4 @@ void TForm1::OrnExecuteClick() {
     Action("OrnPresizMenu")->setVisible(true);
 }
 
-bool TForm1::TOrnDlg(OrnDialogData& data) { return ui_->AskControlPoint(data); }
-void TForm1::TRezOrnDlg(OrnResultsData& data) { ui_->ShowOrientationResults(data); }
-void TForm1::TOrnPresizFrm(const std::vector<std::string>& lines) { ui_->ShowResidualList(lines); }
-
 }  // namespace travik

@@ -12,7 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/QtWindowUi.h"
+#include "app/QtDialogs.h"
 
 namespace travik {
 
@@ -222,9 +222,9 @@ void RunOrnPresizFrm(QWidget* parent, const std::vector<std::string>& lines) {
     window.exec();
 }
 
-bool QtWindowUi::AskControlPoint(OrnDialogData& data) { return RunOrnDlg(parent_, data); }
-void QtWindowUi::ShowOrientationResults(OrnResultsData& data) { RunRezOrnDlg(parent_, data); }
-void QtWindowUi::ShowResidualList(const std::vector<std::string>& lines) {
+bool QtDialogs::AskControlPoint(OrnDialogData& data) { return RunOrnDlg(parent_, data); }
+void QtDialogs::ShowOrientationResults(OrnResultsData& data) { RunRezOrnDlg(parent_, data); }
+void QtDialogs::ShowResidualList(const std::vector<std::string>& lines) {
     RunOrnPresizFrm(parent_, lines);
 }
 

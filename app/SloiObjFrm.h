@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WindowUi.h"
+#include "editor/Dialogs.h"
 #include "symbology/MapLayers.h"
 
 class QListWidget;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/QtWindowUi.h"
+#include "app/QtDialogs.h"
 #include "platform/Codec.h"
 #include "symbology/MapLayers.h"
 
@@ -99,6 +99,6 @@ bool RunVvodNaz(QWidget* parent, NameDialogData& data) {
     return ok;
 }
 
-bool QtWindowUi::AskName(NameDialogData& data) { return RunVvodNaz(parent_, data); }
+bool QtDialogs::AskName(NameDialogData& data) { return RunVvodNaz(parent_, data); }
 
 }  // namespace travik

@@ -6,6 +6,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
+#include "bench/QuietDialogs.h"
 #include "editor/Editor.h"
 
 namespace travik {
@@ -13,17 +14,9 @@ namespace {
 
 using bench::g_allocations;
 
-// A window that answers nothing and only counts the messages.
+// A window that shows nothing.
 class QuietUi : public EditorUi {
 public:
-    long long messages = 0;
-    void Message(const std::string&) override { ++messages; }
-    void Information(const std::string&) override { ++messages; }
-    bool Question(const std::string&) override { return false; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&,
-                                        const std::string&) override {
-        return std::nullopt;
-    }
     void SetStatus1(int, const std::string&) override {}
     void SetStatus2(int, const std::string&) override {}
     void SetButtonDown(UiButton, bool) override {}
@@ -34,7 +27,6 @@ public:
     void SetCursor(UiCursor) override {}
     void Repaint() override {}
     void Redraw() override {}
-    ObjectTypeAnswer AskObjectType() override { return {}; }
     void ZoomToRectangle(TGn, TGn) override {}
     void MoveImageBy(int, int) override {}
     void ScrollBy(int, int) override {}
@@ -47,14 +39,15 @@ void BM_FindPressMiss(benchmark::State& state) {
     bench::GenerateLargeMap(ws);
     const TGn miss = bench::PrepareMiss(ws, 1920, static_cast<double>(state.range(0)));
     QuietUi ui;
-    Editor editor(ws, ui);
+    bench::QuietDialogs dialogs;
+    Editor editor(ws, ui, dialogs);
     editor.FindButtonClick();
     editor.ImageMouseDown(MouseButton::Left, miss.x, miss.y);  // warm the buffers
     const long long before = g_allocations.load();
     for (auto _ : state) editor.ImageMouseDown(MouseButton::Left, miss.x, miss.y);
     state.counters["allocs"] = bench::AllocationsPerIteration(state, before);
     // 1 when every press (and the warm-up) ended in "Объект не найден".
-    state.counters["missed"] = ui.messages == static_cast<long long>(state.iterations()) + 1;
+    state.counters["missed"] = dialogs.messages == static_cast<long long>(state.iterations()) + 1;
 }
 BENCHMARK(BM_FindPressMiss)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 

@@ -9,8 +9,8 @@
 #include <filesystem>
 
 #include "app/MainWindow.h"
-#include "app/WindowUi.h"
 #include "bench/BenchSupport.h"
+#include "bench/QuietDialogs.h"
 #include "model/MapFile.h"
 #include "model/OrientationFile.h"
 #include "model/View.h"
@@ -22,27 +22,6 @@ namespace travik {
 namespace {
 
 constexpr int kScreenWidth = 1600;
-
-// Every question answered at once: the benchmark opens the map without dialogs.
-class SilentUi : public WindowUi {
-public:
-    std::string mapPath;
-    void ShowMessage(const std::string&) override {}
-    void ShowInformation(const std::string&) override {}
-    bool AskYesNo(const std::string&) override { return false; }
-    std::optional<std::string> InputBox(const std::string&, const std::string&,
-                                        const std::string&) override {
-        return std::nullopt;
-    }
-    bool AskObjectTypeArea() override { return false; }
-    SaveAnswer AskSaveChanges(const std::string&) override { return SaveAnswer::No; }
-    std::string OpenMapFileName(const std::string&) override { return mapPath; }
-    std::string SaveMapFileName(const std::string&) override { return {}; }
-    std::string OpenRasterFileName(const std::string&) override { return {}; }
-    LayerChoice ChooseObjectLayer(int) override { return {}; }
-    void ShowImageProperties(int, int) override {}
-    void ShowAboutBox() override {}
-};
 
 struct LargeMap {
     std::filesystem::path dir;
@@ -100,10 +79,10 @@ void BM_DrawOnly(benchmark::State& state) {
 }
 
 void BM_OpenInWindow(benchmark::State& state) {
-    SilentUi ui;
+    bench::QuietDialogs ui;
     ui.mapPath = Map().bim;
     TForm1Options options;
-    options.Ui = &ui;
+    options.DialogPort = &ui;
     options.ScreenWidth = kScreenWidth;
     options.ProgramDir = Map().programDir;
     TForm1 window(options);

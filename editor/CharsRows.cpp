@@ -20,10 +20,10 @@ namespace travik {
 bool Editor::AskChars(TChars& chars) {
     CharsDialogData dialog = Pokaz(chars);
     for (;;) {
-        if (!ui.TCharsForm(dialog)) return false;
+        if (!dialogs.EditChars(dialog)) return false;
         const std::optional<std::string> problem = CharsDialogProblem(dialog);
         if (!problem) break;
-        ui.Message(*problem);
+        dialogs.ShowMessage(*problem);
     }
     OkBtnClick(dialog, chars);
     return true;
@@ -107,7 +107,7 @@ void Editor::FontButtonClick() {
     font.Bold = ws.font.DefaultFontBold;
     font.Italic = ws.font.DefaultFontItalic;
     font.Color = ws.font.DefaultFontColor;
-    if (!ui.FontDialog1(font)) return;
+    if (!dialogs.ChooseFont(font)) return;
     TakeDialogFont(font, ws.font);
     if (canvas_) {
         canvas_->SetFontName(font.Name);
@@ -128,7 +128,7 @@ bool Editor::RowCharsCorrect(MouseButton) {
     const int index = obj ? FindCharsAt(ws, {click.ClickX, click.ClickY}) : -1;
     click.FoundNumber = index;
     if (index < 0) {
-        ui.Message("Характеристика не найдена.");
+        dialogs.ShowMessage("Характеристика не найдена.");
         return true;
     }
     TChars& chars = obj->Chars[index];
@@ -151,7 +151,7 @@ bool Editor::RowCharsDelete(MouseButton) {
     const int index = obj ? FindCharsAt(ws, {click.ClickX, click.ClickY}) : -1;
     click.FoundNumber = index;
     if (index < 0) {
-        ui.Message("Характеристика не найдена.");
+        dialogs.ShowMessage("Характеристика не найдена.");
         return true;
     }
     if (canvas_) DrawChars(*canvas_, ws, obj->Chars[index], true);
@@ -233,7 +233,7 @@ void Editor::AttachNewChars() {
     ws.map.CurrentChars = nullptr;
     click.ClickCount = 0;
     if (obj && obj->CharsCount() >= kMaxCharsPerObject) {
-        ui.Message("У объекта уже " + std::to_string(kMaxCharsPerObject) + " характеристик.");
+        dialogs.ShowMessage("У объекта уже " + std::to_string(kMaxCharsPerObject) + " характеристик.");
         chars.reset();
     }
     if (chars && obj) {

@@ -47,7 +47,7 @@ bool Editor::RowControlPoint(MouseButton b) {
     }
     if (b != MouseButton::Left) return true;
     if (static_cast<int>(ControlPointTable.size()) >= kControlPointTableSize) {
-        ui.Message(
+        dialogs.ShowMessage(
             "Введено 10 ориентирных точек: больше точек не бывает. Выполните "
             "ориентирование или удалите последнюю точку клавишей Esc.");
         return true;
@@ -69,7 +69,7 @@ bool Editor::RowControlPoint(MouseButton b) {
 
     OrnDlgFields.PointNumber = static_cast<int>(ControlPointTable.size()) + 1;
     OrnDlgFields.TypedKind = 0;
-    const bool accepted = ui.TOrnDlg(OrnDlgFields);
+    const bool accepted = dialogs.AskControlPoint(OrnDlgFields);
     // Typing in X or in the B degrees tells which kind of coordinates the operator means,
     // even when the dialog is then cancelled.
     if (OrnDlgFields.TypedKind == kCoordRectangular || OrnDlgFields.TypedKind == kCoordGeographic)
@@ -84,7 +84,7 @@ bool Editor::RowControlPoint(MouseButton b) {
     for (int i = first; i <= last; ++i) {
         const std::optional<double> parsed = FieldValue(e[i]);
         if (!parsed) {
-            ui.Message("Неверное число \"" + e[i] +
+            dialogs.ShowMessage("Неверное число \"" + e[i] +
                        "\" в координатах точки. Дробную часть отделяйте точкой. Точка не "
                        "введена.");
             return true;
@@ -94,7 +94,7 @@ bool Editor::RowControlPoint(MouseButton b) {
     }
     if (!anyTyped) {
         // Nothing typed at all would put the point at latitude and longitude zero.
-        ui.Message("Введите координаты точки: X и Y или B и L. Точка не введена.");
+        dialogs.ShowMessage("Введите координаты точки: X и Y или B и L. Точка не введена.");
         return true;
     }
 
@@ -127,12 +127,12 @@ void Editor::EscapeKey() {
     if (!modes.ControlPointMode) return;
     if (ControlPointTable.empty()) {
         click.ClickCount = 0;
-        ui.Information("Все ориентирные точки удалены");
+        dialogs.ShowInformation("Все ориентирные точки удалены");
         return;
     }
     ControlPointTable.pop_back();
     click.ClickCount = static_cast<int>(ControlPointTable.size());
-    ui.Information("Последняя ориентирная точка удалена");
+    dialogs.ShowInformation("Последняя ориентирная точка удалена");
 }
 
 }  // namespace travik

@@ -76,9 +76,9 @@ std::string LengthAreaText(const Measurement& m) {
 void Editor::StartCreation(std::uint8_t kind, std::uint8_t figure) {
     ResetModes();
     if (ws.sel.CurrentSemCode == -1) {
-        ui.Message("Присвойте семантику!");
+        dialogs.ShowMessage("Присвойте семантику!");
     } else if (ws.sel.CurrentLayer == -1) {
-        ui.Message("Укажите слой!");
+        dialogs.ShowMessage("Укажите слой!");
     } else {
         ws.map.PointList.clear();
         modes.FindMode = false;
@@ -166,7 +166,7 @@ bool Editor::RowStartAtNode(MouseButton) {
     TGn at{click.ClickX, click.ClickY};
     const NodeHit node = FindNodeAt(ws, at);
     if (node.Number < 0) {
-        ui.Message("Узел не найден");
+        dialogs.ShowMessage("Узел не найден");
         return true;
     }
     click.ClickX = at.x;
@@ -206,7 +206,7 @@ bool Editor::AddVertex(MouseButton b) {
     if (ui.IsButtonDown(UiButton::PiketButton1)) {
         const ObjectHit picket = FindVertexAt(ws, pixel);
         if (!picket) {
-            ui.Message("Пикет не найден");
+            dialogs.ShowMessage("Пикет не найден");
             return true;
         }
         world = {picket.X, picket.Y};
@@ -245,9 +245,9 @@ std::optional<std::string> Editor::AskStorableText(const std::string& caption,
                                                    const std::string& prompt,
                                                    const std::string& defaultText) {
     for (;;) {
-        std::optional<std::string> answer = ui.InputBox(caption, prompt, defaultText);
+        std::optional<std::string> answer = dialogs.InputBox(caption, prompt, defaultText);
         if (!answer || fitsCp1251(*answer)) return answer;
-        ui.Message("Текст содержит знаки, которые нельзя сохранить в файлах карты.");
+        dialogs.ShowMessage("Текст содержит знаки, которые нельзя сохранить в файлах карты.");
     }
 }
 
@@ -258,15 +258,15 @@ std::optional<std::string> Editor::AskPointElevation() {
         std::optional<std::string> answer = AskStorableText("Отметка", "", "");
         if (!answer) return std::nullopt;
         if (ParseReal(*answer)) return answer;
-        ui.Message("Введите отметку");
+        dialogs.ShowMessage("Введите отметку");
     }
 }
 
 double Editor::AskContourElevation() {
     for (;;) {
-        const std::optional<std::string> answer = ui.InputBox("Отметка горизонтали", "", "");
+        const std::optional<std::string> answer = dialogs.InputBox("Отметка горизонтали", "", "");
         if (const std::optional<double> v = ParseReal(answer.value_or(""))) return *v;
-        ui.Message("Ошибка в отметке-не допустимый символ.");
+        dialogs.ShowMessage("Ошибка в отметке-не допустимый символ.");
     }
 }
 
@@ -337,7 +337,7 @@ void Editor::FinishObject() {
         TGn at{click.ClickX, click.ClickY};
         const NodeHit node = FindNodeAt(ws, at);
         if (node.Number < 0) {
-            ui.Message("Узел не найден");
+            dialogs.ShowMessage("Узел не найден");
             return;
         }
         click.ClickX = at.x;

@@ -18,11 +18,11 @@ constexpr TColor kBlue = 0x00FF0000;
 
 void Editor::SostObjMenuClick() {
     if (ws.sel.CurrentSemCode == -1) {
-        ui.Message("Присвойте семантику!");
+        dialogs.ShowMessage("Присвойте семантику!");
         return;
     }
     if (ws.sel.CurrentLayer == -1) {
-        ui.Message("Укажите слой!");
+        dialogs.ShowMessage("Укажите слой!");
         return;
     }
     if (canvas_) canvas_->SetPenStyle(PenStyle::Solid);
@@ -47,7 +47,7 @@ bool Editor::RowCompose(MouseButton b) {
     TGn at{click.ClickX, click.ClickY};
     const ObjectHit picket = FindVertexAt(ws, at);
     if (!picket) {
-        ui.Message("Точка не найдена");
+        dialogs.ShowMessage("Точка не найдена");
         return true;
     }
     click.ClickX = at.x;
@@ -69,7 +69,7 @@ bool Editor::RowCompose(MouseButton b) {
 }
 
 void Editor::FinishCompose() {
-    ws.sel.CurrentKind = ui.AskObjectType().area ? KindArea : KindLine;
+    ws.sel.CurrentKind = dialogs.AskObjectType().area ? KindArea : KindLine;
     TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + click.ClickCount);
     if (ws.sel.CurrentKind == KindArea) points.back() = points.front();
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
@@ -103,7 +103,7 @@ void Editor::DelLastPiketClick() {
     --click.ClickCount;
     if (click.ClickCount <= 0) {
         if (canvas_) canvas_->SetPenMode(PenMode::Copy);
-        ui.Message("Удалены все точки.");
+        dialogs.ShowMessage("Удалены все точки.");
         click.ClickCount = 0;
         click.ClickPixels.clear();
         click.ClickWorld.clear();

@@ -185,7 +185,7 @@ void Editor::TurnObjClick() {
     StopBlinking(*this);
     TObj* obj = ws.map.CurrentObject;
     if (obj == nullptr || obj->Kind == KindPoint) {
-        if (obj) ui.Message("Точечные объекты вращать нельзя");
+        if (obj) dialogs.ShowMessage("Точечные объекты вращать нельзя");
         modes.RotateMode = false;
         EditState = Idle;
         ws.map.PointList.clear();
@@ -265,14 +265,14 @@ void Editor::ChangeOtmGorClick() {
     if (code < 2130 || code > 2134) return;
     TObj* obj = ws.map.CurrentObject;
     if (obj == nullptr) {
-        ui.Message("Укажите объект.");
+        dialogs.ShowMessage("Укажите объект.");
         return;
     }
-    const std::optional<std::string> answer = ui.InputBox("Отметка горизонтали", "", "");
+    const std::optional<std::string> answer = dialogs.InputBox("Отметка горизонтали", "", "");
     if (!answer) return;
     const std::optional<double> value = ParseReal(*answer);
     if (!value) {
-        ui.Message("Ошибка в отметке-не допустимый символ.");
+        dialogs.ShowMessage("Ошибка в отметке-не допустимый символ.");
         return;
     }
     obj->Elevation = *value;
@@ -288,16 +288,16 @@ void Editor::ChangeOtmGorClick() {
 void Editor::LargeButtonClick() {
     TObj* obj = ws.map.CurrentObject;
     if (obj == nullptr) {
-        ui.Message("Укажите объект.");
+        dialogs.ShowMessage("Укажите объект.");
         return;
     }
     char current[64];
     std::snprintf(current, sizeof current, "%3.1f", obj->Width);
-    const std::optional<std::string> answer = ui.InputBox("Ширина объекта", current, current);
+    const std::optional<std::string> answer = dialogs.InputBox("Ширина объекта", current, current);
     if (!answer) return;
     const std::optional<double> value = ParseReal(*answer);
     if (!value) {
-        ui.Message("Ошибка в ширине-не допустимый символ.");
+        dialogs.ShowMessage("Ошибка в ширине-не допустимый символ.");
         return;
     }
     obj->Width = *value;

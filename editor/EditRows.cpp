@@ -42,7 +42,7 @@ bool Editor::RowRotate(MouseButton) {
     if (EditState == RotateAwaitPivot) {
         const int i = PickFirstVertex(click.TurnPixels, press);
         if (i < 0) {
-            ui.Message(kNoVertex);
+            dialogs.ShowMessage(kNoVertex);
             return true;
         }
         if (canvas_) {
@@ -57,7 +57,7 @@ bool Editor::RowRotate(MouseButton) {
     if (EditState == RotateAwaitHandle) {
         const int i = PickFirstVertex(click.TurnPixels, press);
         if (i < 0) {
-            ui.Message(kNoVertex);
+            dialogs.ShowMessage(kNoVertex);
             return true;
         }
         click.SecondIndex = i;
@@ -119,7 +119,7 @@ bool Editor::RowVertexMove(MouseButton) {
     click.WorkPixels = ws.map.PointList;
     const int i = PickLastVertex(click.WorkPixels, press);
     if (i < 0) {
-        ui.Message(kNoVertex);
+        dialogs.ShowMessage(kNoVertex);
         return true;
     }
     click.PickIndex = i;
@@ -137,7 +137,7 @@ bool Editor::RowDivide(MouseButton) {
     TObj* obj = ws.map.CurrentObject;
     const int i = obj ? PickFirstVertex(ws.map.PointList, press) : -1;
     if (i < 0 || !IsIndex(i, obj->Vertices.size())) {
-        ui.Message(kNoVertex);
+        dialogs.ShowMessage(kNoVertex);
         return true;
     }
     EraseObject(canvas_, ws, *obj, pictures_);
@@ -175,7 +175,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
     const TGn press{click.ClickX, click.ClickY};
     const int i = PickFirstVertex(ws.map.PointList, press);
     if (i < 0) {
-        ui.Message(kNoVertex);
+        dialogs.ShowMessage(kNoVertex);
         return true;
     }
     if (click.ClickCount == 0) {
@@ -193,7 +193,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
     TObj* obj = ws.map.CurrentObject;
     if (hi - lo < 3 || obj == nullptr) {
         // Refused before anything is erased, so the object stays on the picture.
-        ui.Message("Этот фрагмент удалить нельзя");
+        dialogs.ShowMessage("Этот фрагмент удалить нельзя");
         ui.Prompt("");
         modes.FragmentDeleteMode = false;
         click.ClickCount = 0;
@@ -221,7 +221,7 @@ bool Editor::RowFragmentInsert(MouseButton b) {
     if (EditState == InsertAwaitStart) {
         const int s = PickFirstVertex(click.WorkPixels, press);
         if (s < 0) {
-            ui.Message(kNoVertex);
+            dialogs.ShowMessage(kNoVertex);
             return true;
         }
         const TGn start = click.WorkPixels[static_cast<size_t>(s)];
@@ -246,7 +246,7 @@ bool Editor::RowFragmentInsert(MouseButton b) {
     }
     const int e = PickFirstVertex(click.WorkPixels, press);
     if (e < 0) {
-        ui.Message(kNoVertex);
+        dialogs.ShowMessage(kNoVertex);
         return true;
     }
     if (TObj* obj = ws.map.CurrentObject) {
@@ -279,7 +279,7 @@ bool Editor::RowVertexDelete(MouseButton) {
     TObj* obj = ws.map.CurrentObject;
     // Looked for before the object is erased, so that a miss leaves it on the picture.
     if (obj == nullptr || PickFirstVertex(ws.map.PointList, press) < 0) {
-        ui.Message(kNoVertex);
+        dialogs.ShowMessage(kNoVertex);
         return true;
     }
     EraseObject(canvas_, ws, *obj, pictures_);
@@ -335,7 +335,7 @@ bool Editor::RowObjectPick(MouseButton) {
     const TNn& points = ws.map.PointList;
     const int i = PickFirstVertex(points, press);
     if (i < 0) {
-        ui.Message(kNoVertex);
+        dialogs.ShowMessage(kNoVertex);
         return true;
     }
     click.PickIndex = i;

@@ -11,7 +11,7 @@
 
 namespace travik {
 
-Editor::Editor(Workspace& w, EditorUi& u) : ws(w), ui(u) {}
+Editor::Editor(Workspace& w, EditorUi& u, Dialogs& d) : ws(w), ui(u), dialogs(d) {}
 
 void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (canvas_) canvas_->MoveTo(x, y);
@@ -108,7 +108,7 @@ bool Editor::RowFind(MouseButton b) {
     }
     click.FoundNumber = hit.Number;
     if (!hit) {
-        ui.Message("Объект не найден");
+        dialogs.ShowMessage("Объект не найден");
         ws.map.PointList.clear();
         ws.map.CurrentObject = before;
         return true;

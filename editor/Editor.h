@@ -97,7 +97,7 @@ struct ClickState {
 
 class Editor {
 public:
-    Editor(Workspace& ws, EditorUi& ui);
+    Editor(Workspace& ws, EditorUi& ui, Dialogs& dialogs);
 
     // Where feedback and changed objects are drawn (the picture's canvas).
     void SetCanvas(Canvas* canvas) { canvas_ = canvas; }
@@ -242,6 +242,7 @@ public:
 
     Workspace& ws;
     EditorUi& ui;
+    Dialogs& dialogs;
 
 private:
     // Dispatch rows; each returns true when the press is handled (ends here).

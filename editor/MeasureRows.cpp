@@ -63,7 +63,7 @@ void Editor::MeasurePoint() {
     if (Precision) {
         const ObjectHit hit = FindVertexAt(ws, pixel);
         if (!hit) {
-            ui.Message("Точка не найдена");
+            dialogs.ShowMessage("Точка не найдена");
             --click.ClickCount;
             return;
         }

@@ -42,7 +42,7 @@ void Editor::FinishName() {
     const int n = std::min<int>(click.ClickCount, static_cast<int>(click.WorkPixels.size()));
     if (!NewName) return;
     if (NewName->Points.size() < 2) {
-        ui.Message("Название не создано: укажите не менее двух точек.");
+        dialogs.ShowMessage("Название не создано: укажите не менее двух точек.");
         return;
     }
     // The segments the rubber line left between the points go before the text is written.
@@ -58,7 +58,7 @@ void Editor::FinishName() {
 
     NameDialogData texts;
     texts.NameLayer = NewName->NameLayer;
-    const bool ok = ui.TVvodNaz(texts);
+    const bool ok = dialogs.AskName(texts);
     NewName->NameLayer = texts.NameLayer;
     modes.NameCreateMode = false;
     click.ClickCount = 0;
@@ -103,7 +103,7 @@ bool Editor::RowNameDelete(MouseButton) {
     if (!modes.NameDeleteMode) return false;
     const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
     if (!hit.Found) {
-        ui.Message("Название не найдено");
+        dialogs.ShowMessage("Название не найдено");
         return true;
     }
     PaintName(*ws.map.CurrentName, true);
@@ -121,7 +121,7 @@ bool Editor::RowNameMove(MouseButton) {
     if (EditState == Idle) {
         const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
         if (!hit.Found) {
-            ui.Message("Название не найдено");
+            dialogs.ShowMessage("Название не найдено");
             return true;
         }
         click.SavedPixel = hit.Pixel;
@@ -158,12 +158,12 @@ bool Editor::RowNameCorrect(MouseButton) {
     if (!modes.NameCorrectMode) return false;
     const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
     if (!hit.Found) {
-        ui.Message("Название не найдено");
+        dialogs.ShowMessage("Название не найдено");
         return true;
     }
     TNazv& name = *ws.map.CurrentName;
     NameDialogData texts{name.OldName, name.NewName, name.NameLayer};
-    const bool ok = ui.TVvodNaz(texts);
+    const bool ok = dialogs.AskName(texts);
     if (name.NameLayer != texts.NameLayer) ui.NamesChanged();
     name.NameLayer = texts.NameLayer;
     if (ok) {
@@ -203,7 +203,7 @@ void Editor::CreaNazvClick() {
 
 void Editor::VyvNazvClick(bool show) {
     if (ws.map.NamesFileName.empty()) {
-        ui.Message("Нет файла названий.");
+        dialogs.ShowMessage("Нет файла названий.");
         return;
     }
     if (!canvas_) return;
@@ -238,7 +238,7 @@ void Editor::KorrNazvClick() {
 // The first use paints every name out in white, the second brings them back.
 void Editor::DisplDeletClick(bool show) {
     if (ws.map.NamesFileName.empty()) {
-        ui.Message("Нет имени файла.");
+        dialogs.ShowMessage("Нет имени файла.");
         return;
     }
     ws.display.NamesHidden = !ws.display.NamesHidden;
@@ -253,7 +253,7 @@ void Editor::SaveNazClick() {
     if (map.NamesFileName.empty()) {
         // Without a map there is no folder and base name to put the names file beside.
         if (map.MapFileName.empty()) {
-            ui.Message("Нет имени файла.");
+            dialogs.ShowMessage("Нет имени файла.");
             return;
         }
         map.NamesFileName = ChangeFileExt(map.MapFileName, ".nzm");
@@ -266,7 +266,7 @@ void Editor::SaveNazClick() {
         ui.NamesSaved();
     } catch (const TravikError& e) {
         ui.SetCursor(UiCursor::Default);
-        ui.Message(e.what());
+        dialogs.ShowMessage(e.what());
         return;
     }
     ui.SetCursor(UiCursor::Default);

@@ -63,7 +63,7 @@ bool Editor::RowNodeMove(MouseButton) {
         TGn at{click.ClickX, click.ClickY};
         const NodeHit hit = FindNodeAt(ws, at);
         if (hit.Number < 0) {
-            ui.Message("Узел не найден");
+            dialogs.ShowMessage("Узел не найден");
             return true;
         }
         click.ClickX = at.x;
@@ -141,7 +141,7 @@ void Editor::CreaUzlsClick() {
 
 void Editor::ShowUzlsClick(int lineThickness) {
     if (ws.map.NodeList.empty()) {
-        ui.Message("Узлы не загружены");
+        dialogs.ShowMessage("Узлы не загружены");
         return;
     }
     if (!canvas_) return;
@@ -161,7 +161,7 @@ void Editor::SaveUzlsClick() {
         ui.NodesSaved();
     } catch (const TravikError& e) {
         ui.SetCursor(UiCursor::Default);
-        ui.Message(e.what());
+        dialogs.ShowMessage(e.what());
         return;
     }
     ui.SetCursor(UiCursor::Default);
@@ -174,7 +174,7 @@ void Editor::SaveUzlsAsClick(const std::string& path) {
         WriteNodeFile(ws.map, ChangeFileExt(path, ".uzl"));
         ui.NodesSaved();
     } catch (const TravikError& e) {
-        ui.Message(e.what());
+        dialogs.ShowMessage(e.what());
     }
 }
 
@@ -195,9 +195,9 @@ void Editor::LoadUzls1Click(const std::string& path) {
     ws.map.PointList.clear();
     const std::string file = ChangeFileExt(path, ".uzl");
     if (!FileExists(file)) {
-        ui.Message("Узлы не созданы.");
+        dialogs.ShowMessage("Узлы не созданы.");
     } else if (!ws.view.Orientation.IsOriented()) {
-        ui.Message("Ориентирование не выполнено.");
+        dialogs.ShowMessage("Ориентирование не выполнено.");
     } else {
         if (canvas_) canvas_->SetPenMode(PenMode::Copy);
         try {
@@ -205,7 +205,7 @@ void Editor::LoadUzls1Click(const std::string& path) {
                 if (canvas_) DrawNode(*canvas_, ws, u, kNodeMarkRadius);
             });
         } catch (const TravikError& e) {
-            ui.Message(e.what());
+            dialogs.ShowMessage(e.what());
         }
         ui.EnableNodeCommands();
         ui.Repaint();

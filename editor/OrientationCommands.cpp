@@ -35,7 +35,7 @@ OrnResultsData ResultsRows(const OrientationFit& fit) {
 
 void Editor::OrnPointsCreaClick() {
     if (ws.map.MapFileName.empty()) {
-        ui.Message("Нет растра.");
+        dialogs.ShowMessage("Нет растра.");
         return;
     }
     // An armed creation or editing mode would take the presses before the control points.
@@ -52,23 +52,23 @@ bool Editor::OrnExecuteClick() {
     modes.ControlPointMode = false;
     click.ClickCount = 0;
     if (ControlPointTable.empty()) {
-        ui.Message("Не указаны ориентирные точки.");
+        dialogs.ShowMessage("Не указаны ориентирные точки.");
         return false;
     }
     if (ws.map.MapFileName.empty()) {
-        ui.Message("Нет растра.");
+        dialogs.ShowMessage("Нет растра.");
         return false;
     }
     // The points are checked before anything is stored: a refused set leaves the record in
     // memory and the files as they were, and keeps the points.
     const OrientationOutcome outcome = ComputeOrientation(ControlPointTable, ws.view.Orientation);
     if (!outcome.Ok) {
-        ui.Message(outcome.Message);
+        dialogs.ShowMessage(outcome.Message);
         return false;
     }
 
     OrnResultsData results = ResultsRows(outcome.Fit);
-    ui.TRezOrnDlg(results);
+    dialogs.ShowOrientationResults(results);
     const AcceptedOrientation accepted = AcceptOrientation(outcome.Fit, results.AcceptFirst);
 
     OrientationRecord& rec = ws.view.Orientation;
@@ -90,7 +90,7 @@ bool Editor::OrnExecuteClick() {
         WriteResidualsFile(ws.map.MapFileName, ToResiduals(accepted.Residuals));
     } catch (const TravikError& e) {
         // The orientation stays in force in memory; "Сохранить ориентировку" can write it.
-        ui.Message(e.what());
+        dialogs.ShowMessage(e.what());
     }
     return true;
 }
@@ -103,43 +103,43 @@ void Editor::OrnPresizMenuClick() {
     try {
         residuals = ReadResidualsFile(dor);
     } catch (const TravikError& e) {
-        ui.Message(e.what());
+        dialogs.ShowMessage(e.what());
         return;
     }
     std::vector<std::string> lines;
     for (size_t i = 0; i < residuals.size(); ++i)
         lines.push_back(
             FormatResidualLine(static_cast<int>(i) + 1, residuals[i].dx, residuals[i].dy));
-    ui.TOrnPresizFrm(lines);
+    dialogs.ShowResidualList(lines);
 }
 
 void Editor::OrnSaveClick() {
     // Without a map there is no name to give the file.
     if (ws.map.MapFileName.empty()) {
-        ui.Message("Нет карты.");
+        dialogs.ShowMessage("Нет карты.");
         return;
     }
     try {
         SaveOrientation(ws.view, ws.map.MapFileName);
     } catch (const TravikError& e) {
-        ui.Message(e.what());
+        dialogs.ShowMessage(e.what());
     }
 }
 
 void Editor::OrnWorldFileClick(const std::string& rasterPath) {
     if (rasterPath.empty()) {
-        ui.Message("Нет растра.");
+        dialogs.ShowMessage("Нет растра.");
         return;
     }
     if (!ws.view.Orientation.IsOriented()) {
-        ui.Message("Ориентирование не выполнено.");
+        dialogs.ShowMessage("Ориентирование не выполнено.");
         return;
     }
     const std::string path = WorldFilePath(rasterPath);
     try {
         ReplaceFile(path, WorldFileText(ws.view.Orientation));
     } catch (const TravikError& e) {
-        ui.Message(e.what());
+        dialogs.ShowMessage(e.what());
         return;
     }
     ui.Prompt("Привязка растра записана: " + path);

@@ -10,7 +10,7 @@ bool Editor::RowTieEnd(MouseButton) {
     TGn at{click.ClickX, click.ClickY};
     const NodeHit node = FindNodeAt(ws, at);
     if (node.Number < 0) {
-        ui.Message("Узел не найден");
+        dialogs.ShowMessage("Узел не найден");
         return true;
     }
     click.ClickX = at.x;

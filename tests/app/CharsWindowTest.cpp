@@ -19,49 +19,9 @@
 namespace travik::test {
 namespace {
 
-class CharsWindowUi : public ScriptedUi {
-public:
-    std::deque<CharsDialogData> answers;  // OK with these; Cancel once they run out
-    std::vector<CharsDialogData> asked;
-    bool EditChars(CharsDialogData& data) override {
-        asked.push_back(data);
-        if (answers.empty()) return false;
-        data = answers.front();
-        answers.pop_front();
-        return true;
-    }
-};
-
-class CharsWindowTest : public ::testing::Test {
+class CharsWindowTest : public OneLineMapWindow {
 protected:
-    void SetUp() override {
-        window = MakeWindow(ui, scratch.ProgramDir());
-        base = scratch.Path("sheet");
-        WriteMap(base, 1, /*passport=*/true);
-        Open();
-    }
-    void TearDown() override { window.reset(); }
-    void Open() {
-        ui.openNames.push_back(base + ".bim");
-        window->OpenFileClick();
-    }
-    void Click(TGn p, Qt::MouseButton b = Qt::LeftButton) {
-        window->ImageMouseMove(p.x, p.y);
-        window->ImageMouseDown(b, p.x, p.y);
-        window->ImageMouseUp(b, p.x, p.y);
-    }
-    QAction* A(const char* name) { return window->Action(name); }
-    std::string Panel1(int i) { return window->StatusBar1->Text(i).toStdString(); }
-    std::string Panel2(int i) { return window->StatusBar2->Text(i).toStdString(); }
-    int Dark(TGn c, int r) {
-        const QImage& pic = window->Picture();
-        int n = 0;
-        for (int y = std::max(0, c.y - r); y < std::min(pic.height(), c.y + r); ++y)
-            for (int x = std::max(0, c.x - r); x < std::min(pic.width(), c.x + r); ++x)
-                n += pic.pixel(x, y) != qRgb(255, 255, 255);
-        return n;
-    }
-    Workspace& ws() { return window->ws(); }
+    int Dark(TGn c, int r) { return OneLineMapWindow::Dark(c.x - r, c.y - r, c.x + r, c.y + r); }
     // The find tool pressed on the map's one object.
     void FindTheObject() {
         if (!A("FindButton")->isChecked()) A("FindButton")->trigger();
@@ -69,11 +29,6 @@ protected:
         Click(WorldToScreen(ws().view, ws().map.ObjectList[0]->Vertices[0]));
         ASSERT_EQ(ws().map.CurrentObject, ws().map.ObjectList[0].get());
     }
-
-    Scratch scratch;
-    CharsWindowUi ui;
-    std::unique_ptr<TForm1> window;
-    std::string base;
 };
 
 TEST_F(CharsWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
@@ -87,7 +42,7 @@ TEST_F(CharsWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
     typed.Kind = 2;
     typed.Edit[2] = "ель";
     typed.Edit[3] = "12";
-    ui.answers.push_back(typed);
+    ui.charsAnswers.push_back(typed);
     A("CreaCharsMenu")->trigger();
     EXPECT_EQ(Panel1(4), "Укажите точку привязки.");
     const TGn anchor{300, 300};
@@ -115,10 +70,10 @@ TEST_F(CharsWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
     // "Корректировать" finds it at its anchor and opens it with its values.
     A("CharsChangeMenu")->trigger();
     Click(anchor);
-    ASSERT_EQ(ui.asked.size(), 2u);
-    EXPECT_EQ(ui.asked[1].Kind, 2);
-    EXPECT_EQ(ui.asked[1].Edit[2], "ель");
-    EXPECT_EQ(ui.asked[1].Edit[3], "12");
+    ASSERT_EQ(ui.charsOpened.size(), 2u);
+    EXPECT_EQ(ui.charsOpened[1].Kind, 2);
+    EXPECT_EQ(ui.charsOpened[1].Edit[2], "ель");
+    EXPECT_EQ(ui.charsOpened[1].Edit[3], "12");
     EXPECT_TRUE(ui.messages.empty());
 }
 

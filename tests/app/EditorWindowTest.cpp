@@ -48,7 +48,7 @@ protected:
     }
 
     Scratch scratch;
-    ScriptedUi ui;
+    ScriptedDialogs ui;
     std::unique_ptr<TForm1> window;
 };
 
@@ -175,7 +175,7 @@ TEST_F(EditorWindowTest, CommandsThatStopTheBlinkingLeaveNoBlinkColourBehind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.area ? " area" : " line"));
         window.reset();
-        ui = ScriptedUi{};
+        ui = ScriptedDialogs{};
         window = MakeWindow(ui, scratch.ProgramDir());
         window->resize(900, 700);
         window->show();

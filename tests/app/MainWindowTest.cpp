@@ -37,7 +37,7 @@ protected:
     }
     void Make(const std::string& programDir) {
         window.reset();
-        ui = ScriptedUi{};
+        ui = ScriptedDialogs{};
         window = MakeWindow(ui, programDir);
     }
     void TearDown() override {
@@ -58,7 +58,7 @@ protected:
     }
 
     Scratch scratch;
-    ScriptedUi ui;
+    ScriptedDialogs ui;
     std::unique_ptr<TForm1> window;
 };
 

@@ -24,7 +24,7 @@ protected:
     QAction* A(const char* name) { return window->Action(name); }
 
     Scratch scratch;
-    ScriptedUi ui;
+    ScriptedDialogs ui;
     std::unique_ptr<TForm1> window;
 };
 

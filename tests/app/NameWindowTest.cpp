@@ -16,56 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The scripted window answers, with the name dialog answered from a queue.
-class NameUi : public ScriptedUi {
-public:
-    std::deque<std::pair<bool, NameDialogData>> answers;
-    std::vector<NameDialogData> asked;
-    bool AskName(NameDialogData& data) override {
-        asked.push_back(data);
-        if (answers.empty()) return false;
-        auto [ok, d] = answers.front();
-        answers.pop_front();
-        data.NameLayer = d.NameLayer;
-        if (ok) data = d;
-        return ok;
-    }
-};
-
-class NameWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        window = MakeWindow(ui, scratch.ProgramDir());
-        base = scratch.Path("sheet");
-        WriteMap(base, 1, /*passport=*/true);
-        Open();
-    }
-    void TearDown() override { window.reset(); }
-    void Open() {
-        ui.openNames.push_back(base + ".bim");
-        window->OpenFileClick();
-    }
-    void Click(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
-        window->ImageMouseMove(x, y);
-        window->ImageMouseDown(b, x, y);
-        window->ImageMouseUp(b, x, y);
-    }
-    QAction* A(const char* name) { return window->Action(name); }
-    // Pixels that are not white inside the box.
-    int Dark(int x1, int y1, int x2, int y2) {
-        const QImage& pic = window->Picture();
-        int n = 0;
-        for (int y = y1; y < y2; ++y)
-            for (int x = x1; x < x2; ++x) n += pic.pixel(x, y) != qRgb(255, 255, 255);
-        return n;
-    }
-    Workspace& ws() { return window->ws(); }
-
-    Scratch scratch;
-    NameUi ui;
-    std::unique_ptr<TForm1> window;
-    std::string base;
-};
+using NameWindowTest = OneLineMapWindow;
 
 TEST_F(NameWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
     ASSERT_TRUE(A("CreaNazv")->isEnabled());
@@ -75,9 +26,9 @@ TEST_F(NameWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
     Click(100, 200);
     Click(300, 240);
     Click(500, 200);
-    ui.answers.push_back({true, {"Ока", "Река Ока", 4}});
+    ui.nameAnswers.push_back({true, {"Ока", "Река Ока", 4}});
     Click(500, 200, Qt::RightButton);
-    ASSERT_EQ(ui.asked.size(), 1u);
+    ASSERT_EQ(ui.nameDialogs.size(), 1u);
     ASSERT_EQ(ws().map.NameList.size(), 1u);
     EXPECT_GT(Dark(90, 150, 520, 260), before);  // the letters are on the picture
     const TNazv placed = *ws().map.NameList[0];
@@ -100,10 +51,10 @@ TEST_F(NameWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
     A("KorrNazv")->trigger();
     const TGn middle = WorldToScreen(ws().view, placed.Points[1]);
     Click(middle.x, middle.y);
-    ASSERT_EQ(ui.asked.size(), 2u);
-    EXPECT_EQ(ui.asked[1].NewName, "Река Ока");
-    EXPECT_EQ(ui.asked[1].OldName, "Ока");
-    EXPECT_EQ(ui.asked[1].NameLayer, 4);
+    ASSERT_EQ(ui.nameDialogs.size(), 2u);
+    EXPECT_EQ(ui.nameDialogs[1].NewName, "Река Ока");
+    EXPECT_EQ(ui.nameDialogs[1].OldName, "Ока");
+    EXPECT_EQ(ui.nameDialogs[1].NameLayer, 4);
     EXPECT_TRUE(ui.messages.empty());
 
     // "Вывести" draws the names read with the map.
@@ -120,7 +71,7 @@ TEST_F(NameWindowTest, NamesPlacedOnALoadedScanGoBesideTheScan) {
     A("CreaNazv")->trigger();
     Click(100, 200);
     Click(300, 200);
-    ui.answers.push_back({true, {"Ока", "Ока", 1}});
+    ui.nameAnswers.push_back({true, {"Ока", "Ока", 1}});
     Click(300, 200, Qt::RightButton);
     A("SaveNaz")->trigger();
     ASSERT_TRUE(fs::exists(base + ".nzm"));
@@ -144,9 +95,9 @@ TEST_F(NameWindowTest, NamesPlacedOnALoadedScanGoBesideTheScan) {
         A("CreaNazv")->trigger();
         Click(50, 50);
         Click(150, 60);
-        ui.answers.push_back({true, {"Луга", "Луга", 2}});
+        ui.nameAnswers.push_back({true, {"Луга", "Луга", 2}});
         Click(150, 60, Qt::RightButton);
-        ASSERT_EQ(ui.asked.size(), c.onExit ? 3u : 2u);
+        ASSERT_EQ(ui.nameDialogs.size(), c.onExit ? 3u : 2u);
         if (c.onExit) {
             A("CreaUzls")->trigger();
             Click(200, 200);

@@ -63,43 +63,20 @@ double DoubleAt(const std::string& bytes, size_t offset) {
     return v;
 }
 
-class OrnWindowUi : public ScriptedUi {
+// The scripted dialogs, with a message box that takes the focus as a real one does.
+class OrnWindowUi : public ScriptedDialogs {
 public:
-    std::deque<std::pair<bool, OrnDialogData>> points;  // answers: Принять?, the fields
-    std::vector<OrnDialogData> pointDialogs;
-    std::vector<OrnResultsData> results;
-    bool acceptFirst = false;
-    std::vector<std::vector<std::string>> residualLists;
-
-    bool AskControlPoint(OrnDialogData& data) override {
-        pointDialogs.push_back(data);
-        if (points.empty()) {
-            ADD_FAILURE() << "unexpected coordinate dialog";
-            return false;
-        }
-        auto [ok, d] = points.front();
-        points.pop_front();
-        data.Edit = d.Edit;
-        return ok;
-    }
-    void ShowOrientationResults(OrnResultsData& data) override {
-        results.push_back(data);
-        data.AcceptFirst = acceptFirst;
-    }
-    void ShowResidualList(const std::vector<std::string>& lines) override {
-        residualLists.push_back(lines);
-    }
     // A message box takes the focus and, closing, leaves no control of the window with it.
     bool boxTakesFocus = false;
     void ShowInformation(const std::string& text) override {
-        ScriptedUi::ShowInformation(text);
+        ScriptedDialogs::ShowInformation(text);
         if (boxTakesFocus && QApplication::focusWidget())
             QApplication::focusWidget()->clearFocus();
     }
 };
 
-OrnDialogData Rect(double X, double Y) {
-    OrnDialogData d;
+PointAnswer Rect(double X, double Y) {
+    PointAnswer d;
     d.Edit[1] = QString::number(X, 'f', 2).toStdString();
     d.Edit[2] = QString::number(Y, 'f', 2).toStdString();
     return d;
@@ -132,7 +109,7 @@ protected:
     void EnterFourCorners() {
         A("OrnPointsCrea")->trigger();
         for (QPoint p : corners) {
-            ui.points.push_back({true, Rect(GroundX(p.y()), GroundY(p.x()))});
+            ui.points.push_back(Rect(GroundX(p.y()), GroundY(p.x())));
             Click(p);
         }
     }
@@ -169,7 +146,7 @@ TEST_F(OrientationWindowTest, OrientedScanIsDigitizedInGroundCoordinates) {
 
     EnterFourCorners();
     // A fifth point given by mistake, withdrawn with Esc from the keyboard.
-    ui.points.push_back({true, Rect(1, 1)});
+    ui.points.push_back(Rect(1, 1));
     Click({400, 300});
     ASSERT_EQ(window->editor().ControlPointTable.size(), 5u);
     // Keys reach the window through whichever control has the focus.
@@ -276,9 +253,9 @@ TEST_F(OrientationWindowTest, RefusalsInTheWindow) {
 
     LoadScan();
     A("OrnPointsCrea")->trigger();
-    ui.points.push_back({true, Rect(GroundX(100), GroundY(100))});
+    ui.points.push_back(Rect(GroundX(100), GroundY(100)));
     Click({100, 100});
-    ui.points.push_back({true, Rect(GroundX(100), GroundY(100))});
+    ui.points.push_back(Rect(GroundX(100), GroundY(100)));
     Click({100, 100});
     A("OrnExecute")->trigger();
     EXPECT_EQ(ui.messages.back(),

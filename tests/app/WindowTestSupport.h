@@ -1,10 +1,14 @@
-// Running the real main window in tests: one QApplication for the process, a scripted
-// WindowUi that answers every dialog and records what it was asked, a scratch folder with
-// a small classifier, and helpers that write maps and their companion files.
+// Running the real main window in tests: one QApplication for the process, the scripted
+// dialogs, a scratch folder with a small classifier, and helpers that write maps and their
+// companion files.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -13,11 +17,12 @@
 #include <vector>
 
 #include "app/MainWindow.h"
-#include "app/WindowUi.h"
+#include "app/StatusPanels.h"
 #include "model/MapFile.h"
 #include "model/OrientationFile.h"
 #include "platform/Codec.h"
 #include "platform/NumberLocale.h"
+#include "tests/editor/ScriptedDialogs.h"
 
 namespace travik::test {
 
@@ -35,66 +40,6 @@ inline QApplication& App() {
     }();
     return *app;
 }
-
-// Answers taken from queues; an unexpected question fails the test through the record.
-class ScriptedUi : public WindowUi {
-public:
-    std::vector<std::string> messages;
-    std::vector<std::string> questions;
-    std::deque<std::string> openNames, saveNames, rasterNames;
-    std::vector<std::string> openFilters, saveFilters;  // the filter each map dialog showed
-    std::deque<SaveAnswer> saveAnswers;
-    std::deque<LayerChoice> layerChoices;
-    std::vector<int> layerDialogCurrent;
-    std::vector<std::pair<int, int>> imageProperties;
-    int aboutBoxes = 0;
-
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    void ShowInformation(const std::string& text) override { messages.push_back(text); }
-    bool AskYesNo(const std::string& text) override {
-        questions.push_back(text);
-        return false;
-    }
-    std::optional<std::string> InputBox(const std::string&, const std::string& prompt,
-                                        const std::string&) override {
-        questions.push_back(prompt);
-        return std::nullopt;
-    }
-    bool AskObjectTypeArea() override { return true; }
-    SaveAnswer AskSaveChanges(const std::string& text) override {
-        questions.push_back(text);
-        if (saveAnswers.empty()) return SaveAnswer::Cancel;
-        SaveAnswer a = saveAnswers.front();
-        saveAnswers.pop_front();
-        return a;
-    }
-    std::string OpenMapFileName(const std::string& filter) override {
-        openFilters.push_back(filter);
-        return Pop(openNames);
-    }
-    std::string SaveMapFileName(const std::string& filter) override {
-        saveFilters.push_back(filter);
-        return Pop(saveNames);
-    }
-    std::string OpenRasterFileName(const std::string&) override { return Pop(rasterNames); }
-    LayerChoice ChooseObjectLayer(int current) override {
-        layerDialogCurrent.push_back(current);
-        if (layerChoices.empty()) return {};
-        LayerChoice c = layerChoices.front();
-        layerChoices.pop_front();
-        return c;
-    }
-    void ShowImageProperties(int w, int h) override { imageProperties.push_back({w, h}); }
-    void ShowAboutBox() override { ++aboutBoxes; }
-
-private:
-    static std::string Pop(std::deque<std::string>& q) {
-        if (q.empty()) return {};
-        std::string s = q.front();
-        q.pop_front();
-        return s;
-    }
-};
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -142,11 +87,13 @@ struct Scratch {
 };
 
 // The real main window answering through `ui`, on a screen 1024 pixels wide, with its data
-// in `programDir`.
-inline std::unique_ptr<TForm1> MakeWindow(WindowUi& ui, const std::string& programDir) {
+// in `programDir`. Window tests script only the dialogs they look at; any other is
+// cancelled.
+inline std::unique_ptr<TForm1> MakeWindow(ScriptedDialogs& ui, const std::string& programDir) {
     App();
+    ui.strict = false;
     TForm1Options options;
-    options.Ui = &ui;
+    options.DialogPort = &ui;
     options.ScreenWidth = 1024;
     options.ProgramDir = programDir;
     return std::make_unique<TForm1>(options);
@@ -184,5 +131,47 @@ inline void WriteMap(const std::string& base, int objects, bool passport = false
     if (objects > 0) WriteMapFile(map, base + ".bim");
     if (passport) WriteBytes(base + ".psp", "\r\n");
 }
+
+// The real window over a map "sheet" of one line with its passport, opened through the
+// open dialog, for tests that work on that map with the mouse.
+class OneLineMapWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = MakeWindow(ui, scratch.ProgramDir());
+        base = scratch.Path("sheet");
+        WriteMap(base, 1, /*passport=*/true);
+        Open();
+    }
+    void TearDown() override { window.reset(); }
+    void Open() {
+        ui.openNames.push_back(base + ".bim");
+        window->OpenFileClick();
+    }
+    // A press at p after the mouse got there, then the release.
+    void Click(TGn p, Qt::MouseButton b = Qt::LeftButton) {
+        window->ImageMouseMove(p.x, p.y);
+        window->ImageMouseDown(b, p.x, p.y);
+        window->ImageMouseUp(b, p.x, p.y);
+    }
+    void Click(int x, int y, Qt::MouseButton b = Qt::LeftButton) { Click(TGn{x, y}, b); }
+    QAction* A(const char* name) { return window->Action(name); }
+    std::string Panel1(int i) { return window->StatusBar1->Text(i).toStdString(); }
+    std::string Panel2(int i) { return window->StatusBar2->Text(i).toStdString(); }
+    // Pixels of the picture that are not white inside the box, clipped to the picture.
+    int Dark(int x1, int y1, int x2, int y2) {
+        const QImage& pic = window->Picture();
+        int n = 0;
+        for (int y = std::max(0, y1); y < std::min(pic.height(), y2); ++y)
+            for (int x = std::max(0, x1); x < std::min(pic.width(), x2); ++x)
+                n += pic.pixel(x, y) != qRgb(255, 255, 255);
+        return n;
+    }
+    Workspace& ws() { return window->ws(); }
+
+    Scratch scratch;
+    ScriptedDialogs ui;
+    std::unique_ptr<TForm1> window;
+    std::string base;
+};
 
 }  // namespace travik::test

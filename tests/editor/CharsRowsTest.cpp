@@ -6,7 +6,7 @@
 #include <set>
 
 #include "platform/Codec.h"
-#include "tests/editor/CharsUi.h"
+#include "tests/editor/CharsScenario.h"
 
 namespace travik::test {
 namespace {

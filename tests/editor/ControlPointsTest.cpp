@@ -24,44 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DialogAnswer {
-    bool Ok = true;
-    std::array<std::string, 9> Edit;  // the fields as the operator leaves them
-    int TypedKind = 0;
-};
-
-// The scenario window with the three orientation dialogs answered from queues.
-class OrnUi : public ScenarioUi {
-public:
-    std::deque<DialogAnswer> points;
-    std::vector<OrnDialogData> pointDialogs;  // what each coordinate dialog opened with
-    bool acceptFirst = false;
-    std::vector<OrnResultsData> results;
-    std::vector<std::vector<std::string>> precision;
-
-    bool TOrnDlg(OrnDialogData& data) override {
-        pointDialogs.push_back(data);
-        if (points.empty()) {
-            ADD_FAILURE() << "unexpected coordinate dialog";
-            return false;
-        }
-        DialogAnswer a = points.front();
-        points.pop_front();
-        data.Edit = a.Edit;
-        data.TypedKind = a.TypedKind;
-        return a.Ok;
-    }
-    void TRezOrnDlg(OrnResultsData& data) override {
-        results.push_back(data);
-        data.AcceptFirst = acceptFirst;
-    }
-    void TOrnPresizFrm(const std::vector<std::string>& lines) override {
-        precision.push_back(lines);
-    }
-};
-
-DialogAnswer Rect(double X, double Y) {
-    DialogAnswer a;
+PointAnswer Rect(double X, double Y) {
+    PointAnswer a;
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.3f", X);
     a.Edit[1] = buf;
@@ -70,8 +34,8 @@ DialogAnswer Rect(double X, double Y) {
     return a;
 }
 
-DialogAnswer Geo(int bd, int bm, double bs, int ld, int lm, double ls) {
-    DialogAnswer a;
+PointAnswer Geo(int bd, int bm, double bs, int ld, int lm, double ls) {
+    PointAnswer a;
     a.Edit[3] = std::to_string(bd);
     a.Edit[4] = std::to_string(bm);
     a.Edit[5] = std::to_string(bs);
@@ -89,10 +53,10 @@ std::string ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// An editor over a raster sheet "sheet.bmp" in a scratch folder, talking to OrnUi.
+// An editor over a raster sheet "sheet.bmp" in a scratch folder, talking to the scripted window.
 class ControlPoints : public ::testing::Test {
 protected:
-    ControlPoints() : editor(ws, oui) {
+    ControlPoints() : editor(ws, oui, oui) {
         char tmpl[] = "/tmp/travik-orn-XXXXXX";
         dir = mkdtemp(tmpl);
         map = dir + "/sheet.bmp";
@@ -109,7 +73,7 @@ protected:
     }
     void key(EditKey k) { editor.FormKeyDown(k); }
     // A left press at (u, v) answered with the given coordinates.
-    void enter(int u, int v, const DialogAnswer& a) {
+    void enter(int u, int v, const PointAnswer& a) {
         oui.points.push_back(a);
         click(u, v);
     }
@@ -120,7 +84,7 @@ protected:
     bool exists(const char* ext) const { return fs::exists(fs::path(map).replace_extension(ext)); }
 
     Workspace ws;
-    OrnUi oui;
+    ScenarioUi oui;
     RecordingCanvas canvas;
     Editor editor;
     std::string dir, map;
@@ -182,14 +146,14 @@ TEST_F(ControlPoints, LeftPressMarksThePointAndAsksForItsCoordinates) {
 TEST_F(ControlPoints, PointsThatAddNothing) {
     struct Case {
         const char* name;
-        DialogAnswer answer;
+        PointAnswer answer;
         const char* message;  // nullptr: none
     };
-    DialogAnswer cancelled = Rect(1, 2);
+    PointAnswer cancelled = Rect(1, 2);
     cancelled.Ok = false;
-    DialogAnswer malformed = Rect(1, 2);
+    PointAnswer malformed = Rect(1, 2);
     malformed.Edit[2] = "12a";
-    DialogAnswer comma = Geo(55, 10, 0, 37, 0, 0);
+    PointAnswer comma = Geo(55, 10, 0, 37, 0, 0);
     comma.Edit[5] = "1,5";
     const Case cases[] = {
         {"cancelled", cancelled, nullptr},
@@ -199,7 +163,7 @@ TEST_F(ControlPoints, PointsThatAddNothing) {
         {"malformed seconds", comma,
          "Неверное число \"1,5\" в координатах точки. Дробную часть отделяйте точкой. Точка "
          "не введена."},
-        {"nothing typed", DialogAnswer{},
+        {"nothing typed", PointAnswer{},
          "Введите координаты точки: X и Y или B и L. Точка не введена."},
     };
     for (const Case& c : cases) {
@@ -220,7 +184,7 @@ TEST_F(ControlPoints, PointsThatAddNothing) {
 
 TEST_F(ControlPoints, TypingChoosesTheKindEvenWhenCancelled) {
     editor.OrnPointsCreaClick();
-    DialogAnswer a;
+    PointAnswer a;
     a.Ok = false;
     a.TypedKind = 2;
     enter(10, 10, a);
@@ -359,9 +323,9 @@ TEST_F(Stretched, AcceptingTheFirstApproximationStoresNoStretch) {
 
     // The results window lists the same residuals.
     editor.OrnPresizMenuClick();
-    ASSERT_EQ(oui.precision.size(), 1u);
-    ASSERT_EQ(oui.precision[0].size(), 4u);
-    EXPECT_EQ(oui.precision[0][0], FormatResidualLine(1, dor[0].dx, dor[0].dy));
+    ASSERT_EQ(oui.residualLists.size(), 1u);
+    ASSERT_EQ(oui.residualLists[0].size(), 4u);
+    EXPECT_EQ(oui.residualLists[0][0], FormatResidualLine(1, dor[0].dx, dor[0].dy));
 }
 
 TEST_F(Stretched, TheSecondApproximationTakesUpTheStretch) {
@@ -466,7 +430,7 @@ TEST_F(ControlPoints, ASecondComputationNeedsNewPoints) {
 
 TEST_F(ControlPoints, ResultsWithoutAResidualsFileShowNothing) {
     editor.OrnPresizMenuClick();
-    EXPECT_TRUE(oui.precision.empty());
+    EXPECT_TRUE(oui.residualLists.empty());
     EXPECT_TRUE(oui.messages.empty());
 }
 

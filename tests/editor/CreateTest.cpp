@@ -249,7 +249,7 @@ TEST_F(EditorScenario, ElevationPointAsksUntilGivenAndCarriesItsMark) {
     ui.inputs = {std::string(""), std::string("12a"), std::string("123.4")};
     press(100, 500);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"Введите отметку", "Введите отметку"}));
-    EXPECT_EQ(ui.inputCaptions, (std::vector<std::string>(3, "Отметка")));
+    EXPECT_EQ(ui.inputCaptions(), (std::vector<std::string>(3, "Отметка")));
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
     const TObj& o = last();
     EXPECT_EQ(o.Kind, KindPoint);
@@ -342,7 +342,7 @@ TEST_F(EditorScenario, PointsOfOtherCodesAreNotAskedAndMiddlePressesAddSigns) {
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(10, 10), At(20, 10)}));
     EXPECT_TRUE(last().Chars.empty());
-    EXPECT_TRUE(ui.inputCaptions.empty());
+    EXPECT_TRUE(ui.inputCaptions().empty());
 }
 
 TEST_F(EditorScenario, ContourElevationRefusesAnythingButADecimalPointNumber) {
@@ -353,7 +353,7 @@ TEST_F(EditorScenario, ContourElevationRefusesAnythingButADecimalPointNumber) {
     ui.inputs = {std::string("12,5"), std::nullopt, std::string("abc"), std::string(" 12.5 ")};
     click(50, 10, Right);
     EXPECT_EQ(ui.messages, (std::vector<std::string>(3, "Ошибка в отметке-не допустимый символ.")));
-    EXPECT_EQ(ui.inputCaptions, (std::vector<std::string>(4, "Отметка горизонтали")));
+    EXPECT_EQ(ui.inputCaptions(), (std::vector<std::string>(4, "Отметка горизонтали")));
     EXPECT_DOUBLE_EQ(last().Elevation, 12.5);
 }
 
@@ -467,7 +467,7 @@ TEST_F(NodeScenario, PointOnANodeIsMadeAtOnceWithoutElevationAndEndsPointCreatio
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{{900, 100}}));
     EXPECT_EQ(last().StartNode, 0);
     EXPECT_TRUE(last().Chars.empty());
-    EXPECT_TRUE(ui.inputCaptions.empty());
+    EXPECT_TRUE(ui.inputCaptions().empty());
     EXPECT_FALSE(editor.modes.CreateMode);
 }
 

@@ -17,71 +17,19 @@
 #include "model/Nodes.h"
 #include "model/View.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/editor/ScenarioUi.h"
 
 namespace travik {
 namespace {
-
-// The window as a script: input box answers are queued, everything shown is kept.
-class ScriptedEditUi : public EditorUi {
-public:
-    std::vector<std::string> messages;
-    std::map<int, std::string> status1;
-    std::map<UiButton, bool> down;
-    std::optional<bool> objectCommands;
-    int repaints = 0;
-    int mapChanges = 0;
-    struct InputCall {
-        std::string caption, prompt, defaultText;
-    };
-    std::vector<InputCall> inputCalls;
-    std::deque<std::optional<std::string>> answers;
-
-    void Message(const std::string& text) override { messages.push_back(text); }
-    void Information(const std::string& text) override { messages.push_back(text); }
-    bool Question(const std::string&) override { return true; }
-    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
-                                        const std::string& defaultText) override {
-        inputCalls.push_back({caption, prompt, defaultText});
-        if (answers.empty()) return std::nullopt;
-        auto a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    void SetStatus1(int panel, const std::string& text) override { status1[panel] = text; }
-    void SetStatus2(int, const std::string&) override {}
-    void SetButtonDown(UiButton b, bool d) override { down[b] = d; }
-    bool IsButtonDown(UiButton b) const override {
-        auto it = down.find(b);
-        return it != down.end() && it->second;
-    }
-    void SetButtonEnabled(UiButton, bool) override {}
-    void EnableObjectCommands(bool enabled) override { objectCommands = enabled; }
-    void EnableNodeCommands() override {}
-    void SetCursor(UiCursor) override {}
-    void Repaint() override { ++repaints; }
-    void MapChanged() override { ++mapChanges; }
-    void Redraw() override {}
-    ObjectTypeAnswer AskObjectType() override { return {}; }
-    void ZoomToRectangle(TGn, TGn) override {}
-    void MoveImageBy(int, int) override {}
-    void ScrollBy(int, int) override {}
-    int ClientWidth() const override { return 800; }
-    int ClientHeight() const override { return 600; }
-
-    std::string prompt() const {
-        auto it = status1.find(4);
-        return it == status1.end() ? std::string() : it->second;
-    }
-};
 
 constexpr TColor kObjColor = 0x00123456;
 
 class EditTest : public ::testing::Test {
 protected:
     Workspace ws;
-    ScriptedEditUi ui;
+    test::ScenarioUi ui;
     RecordingCanvas canvas;
-    Editor ed{ws, ui};
+    Editor ed{ws, ui, ui};
 
     void SetUp() override {
         SetScale(1);
@@ -116,7 +64,7 @@ protected:
     void Found(TObj& obj) {
         ws.map.CurrentObject = &obj;
         VerticesToScreen(ws.view, obj.Vertices, ws.map.PointList);
-        ui.objectCommands = true;
+        ui.objectCommands.push_back(true);
         ed.modes.FindMode = true;
         ui.down[UiButton::FindButton] = true;
     }
@@ -183,7 +131,7 @@ protected:
     }
 
     void ExpectEndedOnFreshFind() const {
-        EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+        EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
         EXPECT_FALSE(ed.modes.FindMode);
         EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
     }
@@ -285,7 +233,7 @@ TEST_F(EditTest, CancelWhileAVertexIsPickedStopsTheRubberLines) {
     ed.OtmenaRedkClick();
     EXPECT_FALSE(ed.modes.VertexMoveMode);
     EXPECT_EQ(ed.EditState, VertexPicked);  // left as it was; harmless without the mode
-    EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+    EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
     EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
     canvas.Clear();
     move(40, 40);
@@ -310,17 +258,17 @@ TEST_P(FragmentDeleteTest, KeepsBothPickedVerticesAndNeedsTwoBetweenThem) {
     TObj& obj = Add(KindLine, px);
     Found(obj);
     ed.UdlineClick();
-    EXPECT_EQ(ui.prompt(), "Укажите первую точку.");
+    EXPECT_EQ(ui.Prompt4(), "Укажите первую точку.");
     press(px[static_cast<size_t>(c.a)]);
-    EXPECT_EQ(ui.prompt(), "Укажите вторую точку.");
+    EXPECT_EQ(ui.Prompt4(), "Укажите вторую точку.");
     EXPECT_EQ(ed.click.ClickCount, 2);
     canvas.Clear();
     press(px[static_cast<size_t>(c.b)]);
 
     EXPECT_FALSE(ed.modes.FragmentDeleteMode);
     EXPECT_EQ(ed.click.ClickCount, 0);
-    EXPECT_EQ(ui.prompt(), "");
-    EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+    EXPECT_EQ(ui.Prompt4(), "");
+    EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
     if (c.kept.empty()) {
         EXPECT_EQ(ui.messages, std::vector<std::string>{"Этот фрагмент удалить нельзя"});
         EXPECT_EQ(Pixels(obj), px);
@@ -379,11 +327,11 @@ TEST_P(FragmentInsertTest, ReplacesTheStretchInTheObjectsDirection) {
     const TNn px = ws.map.PointList;
 
     ed.IsertFagmBittonClick();
-    EXPECT_EQ(ui.prompt(), "Укажите начальную точку.");
+    EXPECT_EQ(ui.Prompt4(), "Укажите начальную точку.");
     EXPECT_EQ(ed.EditState, InsertAwaitStart);
     press(px[static_cast<size_t>(c.start)]);
     EXPECT_EQ(ed.EditState, InsertCollect);
-    EXPECT_EQ(ui.prompt(), "Укажите новые точки");
+    EXPECT_EQ(ui.Prompt4(), "Укажите новые точки");
     const TGn n1{40, 50}, n2{60, 50};
     press(n1);
     move(55, 55);
@@ -410,8 +358,8 @@ TEST_P(FragmentInsertTest, ReplacesTheStretchInTheObjectsDirection) {
     EXPECT_EQ(ed.click.ClickCount, 0);
     EXPECT_TRUE(ed.click.ClickPixels.empty());
     EXPECT_TRUE(ws.map.PointList.empty());
-    EXPECT_EQ(ui.prompt(), "");
-    EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+    EXPECT_EQ(ui.Prompt4(), "");
+    EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, FragmentInsertTest,
@@ -474,16 +422,16 @@ TEST_F(EditTest, RotateTurnsAboutThePivotKeepingEverySide) {
     Found(obj);
     ed.TurnObjClick();
     EXPECT_TRUE(ed.modes.RotateMode);
-    EXPECT_EQ(ui.prompt(), "Укажите постоянную точку.");
+    EXPECT_EQ(ui.Prompt4(), "Укажите постоянную точку.");
     press(101, 99);
     EXPECT_EQ(ed.click.PickIndex, 0);
-    EXPECT_EQ(ui.prompt(), "Подцепите любую точку.");
+    EXPECT_EQ(ui.Prompt4(), "Подцепите любую точку.");
     press(300, 300);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
     EXPECT_EQ(ed.EditState, RotateAwaitHandle);
     press(200, 200);
     EXPECT_EQ(ed.click.SecondIndex, 2);
-    EXPECT_EQ(ui.prompt(), "Перемещайте.");
+    EXPECT_EQ(ui.Prompt4(), "Перемещайте.");
 
     move(250, 150);
     move(241, 100);
@@ -507,7 +455,7 @@ TEST_F(EditTest, RotateTurnsAboutThePivotKeepingEverySide) {
     EXPECT_NEAR(v[2].Y, v[0].Y, 1e-9);
     EXPECT_NEAR(v[0].X - v[2].X, 100.0 * std::sqrt(2.0), 1e-9);
     ExpectDragOutlinesRemoved();
-    EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+    EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
 }
 
 TEST_F(EditTest, RotateRefusesAPointObject) {
@@ -518,7 +466,7 @@ TEST_F(EditTest, RotateRefusesAPointObject) {
     EXPECT_FALSE(ed.modes.RotateMode);
     EXPECT_EQ(ed.EditState, Idle);
     EXPECT_TRUE(ws.map.PointList.empty());
-    EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+    EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
 }
 
 TEST_F(EditTest, RotateWithTheHandleOnThePivotDoesNotTurn) {
@@ -552,7 +500,7 @@ TEST_F(EditTest, MoveDragsTheObjectByItsPickedVertex) {
     EXPECT_TRUE(Covers(Strokes(PenMode::Copy), {{115, 95}, {195, 85}}));
     ExpectDragOutlinesRemoved();
     ExpectEndedOnFreshFind();
-    EXPECT_EQ(ui.prompt(), "");
+    EXPECT_EQ(ui.Prompt4(), "");
 }
 
 TEST_F(EditTest, ParallelCopyIsTheDragAwayAndOwnsItsCharacteristics) {
@@ -571,10 +519,10 @@ TEST_F(EditTest, ParallelCopyIsTheDragAwayAndOwnsItsCharacteristics) {
     Found(src);
 
     ed.ParallelMenuClick();
-    EXPECT_EQ(ui.prompt(), "Укажите точку объекта.");
+    EXPECT_EQ(ui.Prompt4(), "Укажите точку объекта.");
     EXPECT_TRUE(ed.modes.ParallelMode);
     press(60, 21);
-    EXPECT_EQ(ui.prompt(), "Перемещайте.");
+    EXPECT_EQ(ui.Prompt4(), "Перемещайте.");
     move(65, 25);
     move(70, 30);  // the vertex at (60, 20) dragged by 10 pixels each way
     press(70, 30);
@@ -677,7 +625,7 @@ TEST_F(EditTest, ThinningKeepsEvenVerticesAndTheLast) {
         }
         for (const TGn& p : expected) EXPECT_TRUE(centres.count({p.x, p.y})) << p.x;
         EXPECT_TRUE(ws.map.PointList.empty());
-        EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+        EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
     }
 }
 
@@ -694,7 +642,7 @@ TEST_F(EditTest, BringToFirstAndSendToLastReorderWithoutDrawing) {
     canvas.Clear();
     ed.BringToFirstClick();
     EXPECT_EQ(order(), (std::vector<const TObj*>{&b, &a, &c}));
-    EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+    EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
     Found(a);
     ed.SendToLastClick();
     EXPECT_EQ(order(), (std::vector<const TObj*>{&b, &c, &a}));
@@ -712,7 +660,7 @@ TEST_F(EditTest, ChangeSemanticsTakesTheCurrentChoiceEvenWhenNoneIsChosen) {
     EXPECT_EQ(obj.SemCode, -1);
     EXPECT_EQ(obj.PenColor, 0x0000FF00u);
     EXPECT_EQ(obj.PenWidth, 3);
-    EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+    EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
 }
 
 TEST_F(EditTest, CloseAndOpenChangeTheKindAndTheClosingVertex) {
@@ -771,7 +719,7 @@ TEST_F(EditTest, TieEndPutsTheLastVertexOnTheNodeUnderThePress) {
     AddNode(ws.map, node.X, node.Y);  // the first node in the box is the one taken
     ed.JointUzelMenuClick();
     EXPECT_TRUE(ed.modes.TieEndMode);
-    EXPECT_EQ(ui.prompt(), "Укажите узел.");
+    EXPECT_EQ(ui.Prompt4(), "Укажите узел.");
 
     press(90, 120);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Узел не найден"});
@@ -827,12 +775,12 @@ TEST_F(EditTest, ContourElevationOnlyWithAContourCodeChosen) {
     };
     for (const Case& c : cases) {
         ws.map = MapState{};
-        ui = ScriptedEditUi{};
+        ui = test::ScenarioUi{};
         TObj& obj = Add(KindLine, Row(2));
         obj.SemCode = 2131;
         Found(obj);
         ws.sel.CurrentSemCode = c.code;
-        ui.answers.push_back(c.answer);
+        ui.inputs.push_back(c.answer);
         ed.ChangeOtmGorClick();
         EXPECT_EQ(obj.Elevation, c.elevation) << c.code;
         EXPECT_EQ(ui.messages, c.messages) << c.code;
@@ -842,7 +790,7 @@ TEST_F(EditTest, ContourElevationOnlyWithAContourCodeChosen) {
         }
         const bool changed = c.elevation != 0;
         EXPECT_EQ(ui.mapChanges, changed ? 1 : 0) << c.code;
-        EXPECT_EQ(ui.objectCommands, std::optional<bool>(!changed)) << c.code;
+        EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(!changed)) << c.code;
     }
 }
 
@@ -855,7 +803,7 @@ TEST_F(EditTest, WidthIsAskedWithTheCurrentOneAndRefusesNonNumbers) {
     obj.Width = 12.5;
     Found(obj);
     ui.messages.clear();
-    ui.answers = {"x", "3.75"};
+    ui.inputs = {"x", "3.75"};
     ed.LargeButtonClick();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Ошибка в ширине-не допустимый символ."});
     EXPECT_EQ(obj.Width, 12.5);
@@ -865,9 +813,10 @@ TEST_F(EditTest, WidthIsAskedWithTheCurrentOneAndRefusesNonNumbers) {
     EXPECT_EQ(ui.inputCalls[0].caption, "Ширина объекта");
     EXPECT_EQ(ui.inputCalls[0].prompt, "12.5");
     EXPECT_EQ(ui.inputCalls[0].defaultText, "12.5");
-    EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+    EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
 
     obj.Width = 0;
+    ui.inputs = {std::nullopt};
     ed.LargeButtonClick();
     EXPECT_EQ(ui.inputCalls.back().defaultText, "0.0");
 }
@@ -888,7 +837,7 @@ TEST_F(EditTest, CancelEndsTheArmedEditButLeavesDivideAndFindNext) {
     EXPECT_FALSE(ed.modes.FindMode);
     EXPECT_TRUE(ed.modes.FindNextMode);
     EXPECT_EQ(ed.EditState, InsertCollect);  // left behind, and inert without the mode
-    EXPECT_EQ(ui.objectCommands, std::optional<bool>(false));
+    EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
     EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
     press(200, 300);
     EXPECT_EQ(ed.click.ClickCount, 0);

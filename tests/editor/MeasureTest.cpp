@@ -7,7 +7,7 @@
 #include "geodesy/Angles.h"
 #include "geodesy/GaussKruger.h"
 #include "symbology/Classifier.h"
-#include "tests/editor/CharsUi.h"
+#include "tests/editor/CharsScenario.h"
 
 namespace travik::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "editor/NamePick.h"
 #include "model/NamesFile.h"
-#include "tests/editor/NodeNameUi.h"
+#include "tests/editor/ScenarioUi.h"
 
 namespace travik::test {
 namespace {
@@ -19,7 +19,7 @@ std::vector<CanvasCall> Texts(const RecordingCanvas& canvas) {
 
 // Places a name through "Создать" by left presses at `points` and a right press, the
 // dialog answering `answer`.
-void Place(NodeNameUi& ui, Editor& editor, std::vector<TGn> points, NameAnswer answer) {
+void Place(ScenarioUi& ui, Editor& editor, std::vector<TGn> points, NameAnswer answer) {
     editor.CreaNazvClick();
     for (TGn p : points) {
         editor.ImageMouseMove(p.x, p.y);

@@ -8,7 +8,7 @@
 #include "model/NodeFile.h"
 #include "model/Nodes.h"
 #include "model/View.h"
-#include "tests/editor/NodeNameUi.h"
+#include "tests/editor/ScenarioUi.h"
 
 namespace travik::test {
 namespace {

@@ -67,7 +67,7 @@ std::string RandomText(Rng& r) {
 
 // The window: every answer comes from the session's generator. Buttons that stay down keep
 // their state here, as the tool bar keeps it.
-class RandomUi : public EditorUi {
+class RandomUi : public EditorUi, public Dialogs {
 public:
     explicit RandomUi(Rng& r) : rng(r) {}
     Rng& rng;
@@ -80,9 +80,9 @@ public:
     // questions in one step input boxes get "1" and every other question is cancelled.
     bool GiveUp() { return ++asked > 60; }
 
-    void Message(const std::string& t) override { Keep(t); }
-    void Information(const std::string& t) override { Keep(t); }
-    bool Question(const std::string& t) override {
+    void ShowMessage(const std::string& t) override { Keep(t); }
+    void ShowInformation(const std::string& t) override { Keep(t); }
+    bool AskYesNo(const std::string& t) override {
         Keep(t);
         return !GiveUp() && rng.Chance(50);
     }
@@ -109,14 +109,14 @@ public:
     void Repaint() override {}
     void Redraw() override {}
     ObjectTypeAnswer AskObjectType() override { return ObjectTypeAnswer{rng.Chance(50)}; }
-    bool TVvodNaz(NameDialogData& d) override {
+    bool AskName(NameDialogData& d) override {
         d.NameLayer = rng.Between(-1, 7);
         if (GiveUp() || rng.Chance(25)) return false;
         if (rng.Chance(70)) d.OldName = RandomText(rng);
         if (rng.Chance(50)) d.NewName = RandomText(rng);
         return true;
     }
-    bool TCharsForm(CharsDialogData& d) override {
+    bool EditChars(CharsDialogData& d) override {
         if (GiveUp() || rng.Chance(25)) return false;
         d.Kind = rng.Between(1, 6);
         for (int i = 1; i <= 17; ++i)
@@ -124,7 +124,7 @@ public:
         d.Arbitrary = rng.Chance(50);
         return true;
     }
-    bool FontDialog1(FontDialogData& f) override {
+    bool ChooseFont(FontDialogData& f) override {
         if (GiveUp() || rng.Chance(30)) return false;
         static const std::vector<std::string> names = {"Arial", "", "Times New Roman",
                                                        "Шрифт", std::string(40, 'F')};
@@ -135,13 +135,22 @@ public:
         f.Color = rng.Chance(90) ? static_cast<std::int64_t>(rng.Next() & 0xFFFFFF) : -5;
         return true;
     }
-    bool TOrnDlg(OrnDialogData& d) override {
+    bool AskControlPoint(OrnDialogData& d) override {
         d.TypedKind = rng.Between(0, 2);
         for (int i = 1; i <= 8; ++i)
             if (rng.Chance(60)) d.Edit[static_cast<size_t>(i)] = RandomText(rng);
         return !GiveUp() && rng.Chance(75);
     }
-    void TRezOrnDlg(OrnResultsData& d) override { d.AcceptFirst = rng.Chance(50); }
+    void ShowOrientationResults(OrnResultsData& d) override { d.AcceptFirst = rng.Chance(50); }
+    void ShowResidualList(const std::vector<std::string>&) override {}
+    // The window's own dialogs: the editor never opens them.
+    SaveAnswer AskSaveChanges(const std::string&) override { return SaveAnswer::Cancel; }
+    std::string OpenMapFileName(const std::string&) override { return {}; }
+    std::string SaveMapFileName(const std::string&) override { return {}; }
+    std::string OpenRasterFileName(const std::string&) override { return {}; }
+    LayerChoice ChooseObjectLayer(int) override { return {}; }
+    void ShowImageProperties(int, int) override {}
+    void ShowAboutBox() override {}
     void ZoomToRectangle(TGn, TGn) override {}
     void MoveImageBy(int, int) override {}
     void ScrollBy(int, int) override {}
@@ -186,7 +195,7 @@ TChars Chars(double x, double y, const std::string& text) {
 class Session {
 public:
     Session(std::uint64_t seed, const std::filesystem::path& dir)
-        : rng(seed), ui(rng), editor(ws, ui), dir_(dir) {
+        : rng(seed), ui(rng), editor(ws, ui, ui), dir_(dir) {
         ws.view.XMin = 0;
         ws.view.XMax = 400;
         ws.view.YMin = 0;
@@ -776,6 +785,7 @@ TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
     click(300, 300);
     ASSERT_TRUE(editor.NewName);
     EXPECT_EQ(editor.NewName->Points.size(), 3u);
+    ui.nameAnswers.push_back({false, {}});
     click(300, 300, Right);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_FALSE(editor.modes.NameCreateMode);

@@ -1,5 +1,5 @@
-// A scripted window for editor scenarios: it records every message, prompt, status text,
-// button and dialog, answers input boxes and the object type dialog from queues, and a
+// The scripted window of the editor scenarios: it records every prompt, status text, button,
+// cursor and view change, answers the dialogs from the queues of ScriptedDialogs, and a
 // fixture wires it to an editor drawing on a RecordingCanvas. The view shows 1000 x 1000
 // metres at one pixel per metre: pixel (x, y) is the ground point X = 1000 - y, Y = x.
 #pragma once
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -16,46 +17,26 @@
 #include "editor/EditorUi.h"
 #include "model/Workspace.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/editor/ScriptedDialogs.h"
 
 namespace travik::test {
 
-class ScenarioUi : public EditorUi {
+class ScenarioUi : public EditorUi, public ScriptedDialogs {
 public:
-    std::vector<std::string> messages;  // message and information boxes, in order
     std::map<int, std::string> status1, status2;
     std::vector<std::string> prompts;  // every text put into panel 4
     std::map<UiButton, bool> down;
     std::map<UiButton, bool> enabled;
     std::vector<bool> objectCommands;  // each EnableObjectCommands call
-    std::deque<std::optional<std::string>> inputs;
-    std::vector<std::string> inputCaptions;
-    std::deque<bool> objectTypes;  // answers of "Тип объекта": true for "Площадной"
-    int objectTypeAsked = 0;
+    int nodeCommandsEnabled = 0;
     std::vector<std::pair<TGn, TGn>> zooms;
     std::vector<TGn> imageMoves;
     std::vector<TGn> scrolls;
     std::vector<UiCursor> cursors;
     int repaints = 0;
+    int redraws = 0;
     int mapChanges = 0;
 
-    void Message(const std::string& text) override { messages.push_back(text); }
-    void Information(const std::string& text) override { messages.push_back(text); }
-    bool Question(const std::string& text) override {
-        messages.push_back(text);
-        return false;
-    }
-    std::optional<std::string> InputBox(const std::string& caption, const std::string&,
-                                        const std::string&) override {
-        inputCaptions.push_back(caption);
-        if (inputs.empty()) {
-            // A prompt the scenario did not expect: answer so that no loop runs forever.
-            ADD_FAILURE() << "unexpected input box \"" << caption << "\"";
-            return "0";
-        }
-        std::optional<std::string> a = inputs.front();
-        inputs.pop_front();
-        return a;
-    }
     void SetStatus1(int panel, const std::string& text) override {
         status1[panel] = text;
         if (panel == 4) prompts.push_back(text);
@@ -68,26 +49,27 @@ public:
     }
     void SetButtonEnabled(UiButton b, bool e) override { enabled[b] = e; }
     void EnableObjectCommands(bool e) override { objectCommands.push_back(e); }
-    void EnableNodeCommands() override {}
+    void EnableNodeCommands() override { ++nodeCommandsEnabled; }
     void SetCursor(UiCursor c) override { cursors.push_back(c); }
     void Repaint() override { ++repaints; }
     void MapChanged() override { ++mapChanges; }
-    void Redraw() override {}
-    ObjectTypeAnswer AskObjectType() override {
-        ++objectTypeAsked;
-        if (objectTypes.empty()) {
-            ADD_FAILURE() << "unexpected object type dialog";
-            return {};
-        }
-        const bool area = objectTypes.front();
-        objectTypes.pop_front();
-        return ObjectTypeAnswer{area};
-    }
+    void Redraw() override { ++redraws; }
     void ZoomToRectangle(TGn a, TGn b) override { zooms.push_back({a, b}); }
     void MoveImageBy(int dx, int dy) override { imageMoves.push_back({dx, dy}); }
     void ScrollBy(int dx, int dy) override { scrolls.push_back({dx, dy}); }
     int ClientWidth() const override { return 800; }
     int ClientHeight() const override { return 600; }
+
+    // The prompt panel as it reads now.
+    std::string Prompt4() const {
+        auto it = status1.find(4);
+        return it == status1.end() ? std::string() : it->second;
+    }
+    // The state the object commands were last given; none before the first call.
+    std::optional<bool> lastObjectCommands() const {
+        if (objectCommands.empty()) return std::nullopt;
+        return objectCommands.back();
+    }
 };
 
 constexpr MouseButton Left = MouseButton::Left;
@@ -96,7 +78,7 @@ constexpr MouseButton Middle = MouseButton::Middle;
 
 class EditorScenario : public ::testing::Test {
 protected:
-    EditorScenario() : editor(ws, ui) {
+    EditorScenario() : editor(ws, ui, ui) {
         ws.view.XMin = 0;
         ws.view.XMax = 1000;
         ws.view.YMin = 0;
@@ -144,6 +126,28 @@ protected:
     ScenarioUi ui;
     RecordingCanvas canvas;
     Editor editor;
+};
+
+// The scenario with a scratch folder of the test's own, removed afterwards, for the node
+// and name files.
+class NodeNameScenario : public EditorScenario {
+protected:
+    std::filesystem::path Scratch() {
+        if (dir_.empty()) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            dir_ = std::filesystem::temp_directory_path() /
+                   (std::string("travik-") + info->test_suite_name() + "-" + info->name());
+            std::filesystem::remove_all(dir_);
+            std::filesystem::create_directories(dir_);
+        }
+        return dir_;
+    }
+    ~NodeNameScenario() override {
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+private:
+    std::filesystem::path dir_;
 };
 
 // Ground point of a pixel in the fixture's view.

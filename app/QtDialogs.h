@@ -1,24 +1,24 @@
-// The real answers to WindowUi: Qt message boxes, file dialogs and the program's own
-// modal dialogs, all parented to the main window.
+// The dialogs answered by the operator: Qt message boxes, file dialogs and the program's
+// own modal dialogs, all parented to the main window.
 #pragma once
 
-#include "app/WindowUi.h"
+#include "editor/Dialogs.h"
 
 class QWidget;
 
 namespace travik {
 
-class QtWindowUi : public WindowUi {
+class QtDialogs : public Dialogs {
 public:
-    explicit QtWindowUi(QWidget* parent) : parent_(parent) {}
+    explicit QtDialogs(QWidget* parent) : parent_(parent) {}
 
     void ShowMessage(const std::string& text) override;
     void ShowInformation(const std::string& text) override;
     bool AskYesNo(const std::string& text) override;
     std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& defaultText) override;
-    bool AskObjectTypeArea() override;
-    bool AskName(NameDialogData& data) override;
+    ObjectTypeAnswer AskObjectType() override;
+    bool AskName(NameDialogData& data) override;  // in VvodNazDlg.cpp
     bool EditChars(CharsDialogData& data) override;  // in CharsForm.cpp
     bool ChooseFont(FontDialogData& font) override;
     bool AskControlPoint(OrnDialogData& data) override;  // in OrnDlg.cpp

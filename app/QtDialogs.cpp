@@ -1,4 +1,4 @@
-#include "app/QtWindowUi.h"
+#include "app/QtDialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -20,20 +20,20 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 }  // namespace
 
-void QtWindowUi::ShowMessage(const std::string& text) {
+void QtDialogs::ShowMessage(const std::string& text) {
     QMessageBox::information(parent_, kTitle, Q(text));
 }
 
-void QtWindowUi::ShowInformation(const std::string& text) {
+void QtDialogs::ShowInformation(const std::string& text) {
     QMessageBox::information(parent_, kTitle, Q(text));
 }
 
-bool QtWindowUi::AskYesNo(const std::string& text) {
+bool QtDialogs::AskYesNo(const std::string& text) {
     return QMessageBox::question(parent_, kTitle, Q(text), QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }
 
-std::optional<std::string> QtWindowUi::InputBox(const std::string& caption,
+std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
                                                 const std::string& prompt,
                                                 const std::string& defaultText) {
     bool ok = false;
@@ -43,13 +43,13 @@ std::optional<std::string> QtWindowUi::InputBox(const std::string& caption,
     return S(text);
 }
 
-bool QtWindowUi::AskObjectTypeArea() {
+ObjectTypeAnswer QtDialogs::AskObjectType() {
     TObjTipeFrm dialog(parent_);
     dialog.exec();
-    return dialog.AreaSelected();
+    return ObjectTypeAnswer{dialog.AreaSelected()};
 }
 
-SaveAnswer QtWindowUi::AskSaveChanges(const std::string& text) {
+SaveAnswer QtDialogs::AskSaveChanges(const std::string& text) {
     auto answer = QMessageBox::question(parent_, kTitle, Q(text),
                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                         QMessageBox::Yes);
@@ -58,31 +58,31 @@ SaveAnswer QtWindowUi::AskSaveChanges(const std::string& text) {
     return SaveAnswer::Cancel;
 }
 
-std::string QtWindowUi::OpenMapFileName(const std::string& filter) {
+std::string QtDialogs::OpenMapFileName(const std::string& filter) {
     return S(QFileDialog::getOpenFileName(parent_, QString(), QString(), Q(filter)));
 }
 
-std::string QtWindowUi::SaveMapFileName(const std::string& filter) {
+std::string QtDialogs::SaveMapFileName(const std::string& filter) {
     return S(QFileDialog::getSaveFileName(parent_, QString(), QString(), Q(filter)));
 }
 
-std::string QtWindowUi::OpenRasterFileName(const std::string& filter) {
+std::string QtDialogs::OpenRasterFileName(const std::string& filter) {
     return S(QFileDialog::getOpenFileName(parent_, QString(), QString(), Q(filter)));
 }
 
-LayerChoice QtWindowUi::ChooseObjectLayer(int current) {
+LayerChoice QtDialogs::ChooseObjectLayer(int current) {
     TSloiObjFrm dialog(parent_);
     dialog.Select(current);
     dialog.exec();
     return dialog.Choice();
 }
 
-void QtWindowUi::ShowImageProperties(int width, int height) {
+void QtDialogs::ShowImageProperties(int width, int height) {
     TForm3 dialog(width, height, parent_);
     dialog.exec();
 }
 
-void QtWindowUi::ShowAboutBox() {
+void QtDialogs::ShowAboutBox() {
     TAboutBox box(parent_);
     box.exec();
 }

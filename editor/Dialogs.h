@@ -1,0 +1,125 @@
+// Every dialog the program shows, one method a dialog: message and information boxes,
+// questions, input boxes, the small modal dialogs, file dialogs. The editor and the main
+// window ask the operator only through this port; the program answers it with real
+// dialogs (app/QtDialogs.h), tests with a script. Each dialog fills or returns a plain
+// struct, so every rule about what the values mean stays with the caller.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace travik {
+
+// The modal dialog "Тип объекта": true for "Площадной", false for "Линейный".
+struct ObjectTypeAnswer {
+    bool area = true;
+};
+
+// The name dialog "Названия": the texts and the category of one map name, filled in before
+// the dialog opens and read back after it. NameLayer is the category list's index (-1:
+// none); choosing a category takes effect at once, so it comes back even from Cancel.
+struct NameDialogData {
+    std::string OldName;  // "Старое название"
+    std::string NewName;  // "Новое название"
+    int NameLayer = -1;   // "Слой"
+};
+
+// The dialog "Характеристика объекта" (TCharsForm): the edit boxes Edit1 .. Edit17 by their
+// numbers, the chosen kind's radio button and the orientation, filled before the dialog
+// opens and read back after OK.
+struct CharsDialogData {
+    int Kind = 1;                      // RadioButton1 .. RadioButton6
+    std::array<std::string, 18> Edit;  // Edit[1] .. Edit[17]; Edit[0] is not used
+    bool Arbitrary = false;            // "Произвольная" chosen rather than "Стандартная"
+};
+
+// The font dialog of the "Шрифт" button, preset before it opens and read back after OK.
+struct FontDialogData {
+    std::string Name;
+    int Size = 8;
+    bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+    std::int64_t Color = 0;  // 0x00BBGGRR; negative for a system colour
+};
+
+// The control point dialog "Геодезические координаты" (TOrnDlg): the texts of Edit1 .. Edit8
+// (X, Y; B and L as degrees, minutes, seconds) and the number of the point being entered.
+// The same data go into every showing, so each field keeps what was typed for the previous
+// point. TypedKind is the kind the operator's typing chose while the dialog was open
+// (1: a change in X, 2: a change in B degrees; 0: neither), and comes back even from Cancel.
+struct OrnDialogData {
+    std::array<std::string, 9> Edit;  // Edit[1] .. Edit[8]; Edit[0] is not used
+    int PointNumber = 1;
+    int TypedKind = 0;
+};
+
+// The results dialog "Результаты ориентирования" (TRezOrnDlg): one row a control point with
+// its residuals in both approximations, already in their texts, and the choice of "Принять"
+// ("Второе" at first), which counts however the dialog is closed.
+struct OrnResultRow {
+    std::string Number, Dx1, Dy1, Dx2, Dy2;
+};
+struct OrnResultsData {
+    std::vector<OrnResultRow> Rows;
+    bool AcceptFirst = false;
+};
+
+enum class SaveAnswer { Yes, No, Cancel };
+
+// The outcome of the object layer dialog: OK with the selected row (Index -1 when nothing
+// is selected), "&Close", or the window closed by its frame or Esc (nothing changes).
+enum class LayerButton { Ok, Close, Dismissed };
+struct LayerChoice {
+    LayerButton Button = LayerButton::Dismissed;
+    int Index = -1;
+    std::string Name;  // the selected row's text
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A message with an OK button.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // An information box with an OK button.
+    virtual void ShowInformation(const std::string& text) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    // An input box; nullopt when cancelled.
+    virtual std::optional<std::string> InputBox(const std::string& caption,
+                                                const std::string& prompt,
+                                                const std::string& defaultText) = 0;
+    // The dialog "Тип объекта".
+    virtual ObjectTypeAnswer AskObjectType() = 0;
+    // The name dialog "Названия" over `data`; true for "OK". The category comes back from
+    // Cancel too, the texts only from OK.
+    virtual bool AskName(NameDialogData& data) = 0;
+    // The dialog "Характеристика объекта" over `data`; true for OK.
+    virtual bool EditChars(CharsDialogData& data) = 0;
+    // The font dialog of "Шрифт" over `font`; true for OK.
+    virtual bool ChooseFont(FontDialogData& font) = 0;
+    // The control point dialog "Геодезические координаты" over `data`; true for
+    // "Принять". The fields and TypedKind come back however it is closed.
+    virtual bool AskControlPoint(OrnDialogData& data) = 0;
+    // The orientation results with the choice of approximation.
+    virtual void ShowOrientationResults(OrnResultsData& data) = 0;
+    // The stored residuals, one line a point.
+    virtual void ShowResidualList(const std::vector<std::string>& lines) = 0;
+    // The three-way question asked before unsaved changes would be lost.
+    virtual SaveAnswer AskSaveChanges(const std::string& text) = 0;
+
+    // File dialogs: the chosen path, or empty when cancelled. `filter` is in Qt's form.
+    virtual std::string OpenMapFileName(const std::string& filter) = 0;
+    virtual std::string SaveMapFileName(const std::string& filter) = 0;
+    virtual std::string OpenRasterFileName(const std::string& filter) = 0;
+
+    // The object layer dialog, shown modally with `current` selected (-1: none).
+    virtual LayerChoice ChooseObjectLayer(int current) = 0;
+    // The image properties window with the picture's size.
+    virtual void ShowImageProperties(int width, int height) = 0;
+    virtual void ShowAboutBox() = 0;
+};
+
+}  // namespace travik

@@ -1,0 +1,173 @@
+// The dialogs answered from a script: one queue of answers a dialog, and a record of what
+// each dialog was shown or opened with. A dialog whose queue is empty is an unexpected one:
+// with `strict` it fails the test; either way it is answered as Cancel (an input box in
+// strict mode with "0", so that a box asked until it gets a value cannot loop forever).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "editor/Dialogs.h"
+
+namespace travik::test {
+
+// The name dialog left with these texts and category; OK or Cancel.
+struct NameAnswer {
+    bool Ok = true;
+    NameDialogData Data;
+};
+
+// The control point dialog left with these fields; "Принять" or Cancel.
+struct PointAnswer {
+    bool Ok = true;
+    std::array<std::string, 9> Edit;  // Edit[1] .. Edit[8]
+    int TypedKind = 0;
+};
+
+struct InputCall {
+    std::string caption, prompt, defaultText;
+};
+
+class ScriptedDialogs : public Dialogs {
+public:
+    bool strict = true;
+
+    std::vector<std::string> messages;   // message and information boxes, in order
+    std::vector<std::string> questions;  // Yes/No and save questions, in order
+    std::deque<bool> yesNo;              // empty: No
+
+    std::deque<std::optional<std::string>> inputs;  // nullopt: Cancel
+    std::vector<InputCall> inputCalls;
+
+    std::deque<bool> objectTypes;  // "Тип объекта": true for "Площадной"
+    int objectTypeAsked = 0;
+
+    std::deque<NameAnswer> nameAnswers;
+    std::vector<NameDialogData> nameDialogs;  // what each name dialog opened with
+
+    std::deque<std::optional<CharsDialogData>> charsAnswers;  // nullopt: Cancel
+    std::vector<CharsDialogData> charsOpened;
+    std::deque<std::optional<FontDialogData>> fontAnswers;  // nullopt: Cancel
+    std::vector<FontDialogData> fontOpened;
+
+    std::deque<PointAnswer> points;
+    std::vector<OrnDialogData> pointDialogs;  // what each coordinate dialog opened with
+    bool acceptFirst = false;                 // the results dialog's choice
+    std::vector<OrnResultsData> results;      // what each results dialog showed
+    std::vector<std::vector<std::string>> residualLists;
+
+    std::deque<SaveAnswer> saveAnswers;  // empty: Cancel
+    std::deque<std::string> openNames, saveNames, rasterNames;  // empty: cancelled
+    std::vector<std::string> openFilters, saveFilters;  // the filter each map dialog showed
+    std::deque<LayerChoice> layerChoices;               // empty: closed by its frame
+    std::vector<int> layerDialogCurrent;
+    std::vector<std::pair<int, int>> imageProperties;
+    int aboutBoxes = 0;
+
+    std::vector<std::string> inputCaptions() const {
+        std::vector<std::string> c;
+        for (const InputCall& call : inputCalls) c.push_back(call.caption);
+        return c;
+    }
+
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowInformation(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        return Pop(yesNo, "Yes/No question", false, false);
+    }
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
+                                        const std::string& defaultText) override {
+        inputCalls.push_back({caption, prompt, defaultText});
+        const std::optional<std::string> unexpected =
+            strict ? std::optional<std::string>("0") : std::nullopt;
+        return Pop(inputs, "input box \"" + caption + "\"", unexpected, strict);
+    }
+    ObjectTypeAnswer AskObjectType() override {
+        ++objectTypeAsked;
+        return ObjectTypeAnswer{Pop(objectTypes, "object type dialog", true, strict)};
+    }
+    bool AskName(NameDialogData& data) override {
+        nameDialogs.push_back(data);
+        const std::optional<NameAnswer> a =
+            Pop(nameAnswers, "name dialog", std::optional<NameAnswer>(), strict);
+        if (!a) return false;
+        data.NameLayer = a->Data.NameLayer;
+        if (a->Ok) data = a->Data;
+        return a->Ok;
+    }
+    bool EditChars(CharsDialogData& data) override {
+        charsOpened.push_back(data);
+        const std::optional<CharsDialogData> a =
+            Pop(charsAnswers, "characteristic dialog", std::optional<CharsDialogData>(), strict);
+        if (!a) return false;
+        data = *a;
+        return true;
+    }
+    bool ChooseFont(FontDialogData& font) override {
+        fontOpened.push_back(font);
+        const std::optional<FontDialogData> a =
+            Pop(fontAnswers, "font dialog", std::optional<FontDialogData>(), strict);
+        if (!a) return false;
+        font = *a;
+        return true;
+    }
+    bool AskControlPoint(OrnDialogData& data) override {
+        pointDialogs.push_back(data);
+        const std::optional<PointAnswer> a =
+            Pop(points, "coordinate dialog", std::optional<PointAnswer>(), true);
+        if (!a) return false;
+        data.Edit = a->Edit;
+        data.TypedKind = a->TypedKind;
+        return a->Ok;
+    }
+    void ShowOrientationResults(OrnResultsData& data) override {
+        results.push_back(data);
+        data.AcceptFirst = acceptFirst;
+    }
+    void ShowResidualList(const std::vector<std::string>& lines) override {
+        residualLists.push_back(lines);
+    }
+    SaveAnswer AskSaveChanges(const std::string& text) override {
+        questions.push_back(text);
+        return Pop(saveAnswers, "save question", SaveAnswer::Cancel, false);
+    }
+    std::string OpenMapFileName(const std::string& filter) override {
+        openFilters.push_back(filter);
+        return Pop(openNames, "open dialog", std::string(), false);
+    }
+    std::string SaveMapFileName(const std::string& filter) override {
+        saveFilters.push_back(filter);
+        return Pop(saveNames, "save dialog", std::string(), false);
+    }
+    std::string OpenRasterFileName(const std::string&) override {
+        return Pop(rasterNames, "raster dialog", std::string(), false);
+    }
+    LayerChoice ChooseObjectLayer(int current) override {
+        layerDialogCurrent.push_back(current);
+        return Pop(layerChoices, "layer dialog", LayerChoice{}, false);
+    }
+    void ShowImageProperties(int w, int h) override { imageProperties.push_back({w, h}); }
+    void ShowAboutBox() override { ++aboutBoxes; }
+
+private:
+    // The next answer of a queue, or `unexpected` when it has run out.
+    template <class Q, class T>
+    static T Pop(Q& queue, const std::string& what, T unexpected, bool fail) {
+        if (queue.empty()) {
+            if (fail) ADD_FAILURE() << "unexpected " << what;
+            return unexpected;
+        }
+        T a = queue.front();
+        queue.pop_front();
+        return a;
+    }
+};
+
+}  // namespace travik::test
