@@ -9,6 +9,7 @@
 
 #include "geodesy/Rounding.h"
 #include "platform/Canvas.h"
+#include "symbology/SignGeometry.h"
 
 namespace travik {
 
@@ -26,46 +27,10 @@ constexpr double kBarHalf = 4;
 constexpr double kArrowBarb = 6;
 constexpr int kSmallRadius = 2;
 
-bool Skipped(const TGn& a, const TGn& b) { return a.x < 0 || b.x < 0; }
-
-// Direction of one segment: the unit vector u along it and r to its right on the screen
-// (screen y grows downward, so "right" is u turned a quarter clockwise on the screen).
-struct Direction {
-    bool defined = false;
-    double length = 0;
-    double ux = 0, uy = 0;
-    double rx = 0, ry = 0;
-};
-
-Direction SegmentDirection(const TGn& a, const TGn& b) {
-    Direction d;
-    // Differences in 64 bits: far-off vertices are clamped to the int range.
-    const double dx = static_cast<double>(static_cast<std::int64_t>(b.x) - a.x);
-    const double dy = static_cast<double>(static_cast<std::int64_t>(b.y) - a.y);
-    d.length = std::hypot(dx, dy);
-    if (d.length == 0) return d;
-    d.defined = true;
-    // u = (cos t, sin t) and r = (cos(t + pi/2), sin(t + pi/2)) taken straight from the
-    // differences: going through the angle would leave 1e-16 residues on axis-parallel
-    // segments and tip exact halves (tick ends at 2.5 pixels) to the wrong side.
-    d.ux = dx / d.length;
-    d.uy = dy / d.length;
-    d.rx = -d.uy;
-    d.ry = d.ux;
-    return d;
-}
-
-TGn Round(double x, double y) { return {RoundHalfEven(x), RoundHalfEven(y)}; }
-
 int Saturate(std::int64_t v) {
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
     return static_cast<int>(v);
-}
-
-void Stroke(Canvas& c, const TGn& from, const TGn& to) {
-    c.MoveTo(from.x, from.y);
-    c.LineTo(to.x, to.y);
 }
 
 void Dot(Canvas& c, int x, int y) { PlotPixel(c, x, y, kBlack); }

@@ -1,0 +1,48 @@
+// The map on paper: every object drawn once more in its paper sign (sizes in millimetres
+// of paper or in fixed printer pixels), then the names, in printer pixels from the
+// north-west corner of the view.
+#pragma once
+
+#include "model/Obj.h"
+
+namespace travik {
+
+class Canvas;
+struct CanvasBrush;
+struct Workspace;
+
+// The factor every print passes: fixed sizes of the paper signs are multiples of it.
+inline constexpr double kPrintFactor = 1.5;
+
+// The sizes of one print: mm, the printer pixels of one millimetre of paper; factor; and
+// the scale denominator, which some signs are drawn differently for.
+struct PrintUnits {
+    double mm = 0;
+    double factor = kPrintFactor;
+    double denominator = 0;
+    // The S of the point signs: 0.75 mm beyond 1:1000, else 1 mm, in whole pixels.
+    int S() const;
+};
+
+// PrintMm: pxPerMetre x ScaleDenominator / 1000.
+PrintUnits MakePrintUnits(const Workspace& ws, double factor, double pxPerMetre);
+
+// The print position of a ground point: x = [(Y - YMin) p], y = [(XMax - X) p].
+TGn PrintPoint(const Workspace& ws, const TXY& v, double pxPerMetre);
+
+// The point sign of `code` with its first vertex at (x, y). objBrush is the brush of the
+// object, which some signs fill with.
+void DrawPrintPointSign(Canvas& canvas, int code, int x, int y, const PrintUnits& u,
+                        const CanvasBrush& objBrush);
+
+// One object on paper: its characteristics first, then its sign by figure, kind and code.
+// Composite areas print as areas. obj may change as on the screen (a pen width of 0
+// becomes 1, a circle or arc figure keeps only its first three vertices).
+void DrawObjectForPrint(Canvas& canvas, const Workspace& ws, TObj& obj, double factor,
+                        double pxPerMetre);
+
+// Every object of ObjectList in order, then, when names is on and the map has a names
+// file, every name at pxPerMetre. ws.view.ScaleDenominator must hold the print scale.
+void PrintMap(Canvas& canvas, Workspace& ws, double pxPerMetre, bool names);
+
+}  // namespace travik
