@@ -1,0 +1,37 @@
+#include "gis/Gdal.h"
+
+#include <cpl_error.h>
+#include <gdal.h>
+
+#include <mutex>
+
+namespace travik {
+
+namespace {
+void CPL_STDCALL TrapHandler(CPLErr level, CPLErrorNum, const char* message) {
+    auto* trap = static_cast<GdalErrorTrap*>(CPLGetErrorHandlerUserData());
+    if (trap) trap->Record(level >= CE_Failure, message ? message : "");
+}
+}  // namespace
+
+void EnsureGdal() {
+    static std::once_flag once;
+    std::call_once(once, [] { GDALAllRegister(); });
+}
+
+GdalErrorTrap::GdalErrorTrap() { CPLPushErrorHandlerEx(TrapHandler, this); }
+
+GdalErrorTrap::~GdalErrorTrap() { CPLPopErrorHandler(); }
+
+void GdalErrorTrap::Record(bool failure, const char* message) {
+    if (failure)
+        lastError_ = message;
+    else
+        warnings_.emplace_back(message);
+}
+
+std::string GdalErrorTrap::Describe(const std::string& what) const {
+    return lastError_.empty() ? what : what + ": " + lastError_;
+}
+
+}  // namespace travik

@@ -1,0 +1,369 @@
+#include "gis/GisExport.h"
+
+#include <gdal_priv.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "gis/Gdal.h"
+#include "gis/GisFeatures.h"
+#include "platform/Error.h"
+#include "symbology/Classifier.h"
+#include "symbology/MapLayers.h"
+
+namespace travik {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The name of layer `index` in `names`; none for -1 or any number outside the list.
+std::optional<std::string> LayerNameOf(const std::vector<std::string>& names, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= names.size()) return std::nullopt;
+    return names[static_cast<std::size_t>(index)];
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// "dir/sheet.gpkg" -> {"sheet", ".gpkg"}.
+std::pair<std::string, std::string> StemAndExtension(const std::string& path) {
+    const fs::path p(path);
+    return {p.stem().string(), p.extension().string()};
+}
+
+GDALDriver* FindDriver(const std::string& format) {
+    EnsureGdal();
+    GDALDriver* d = GetGDALDriverManager()->GetDriverByName(format.c_str());
+    if (!d || !d->GetMetadataItem(GDAL_DCAP_VECTOR) || !d->GetMetadataItem(GDAL_DCAP_CREATE))
+        return nullptr;
+    return d;
+}
+
+// A Shapefile's .shp holds one layer; other drivers say whether theirs hold several.
+bool OneLayerPerFile(GDALDriver* d) {
+    const std::string name = d->GetDescription();
+    return name == "ESRI Shapefile" || !d->GetMetadataItem(GDAL_DCAP_MULTIPLE_VECTOR_LAYERS);
+}
+
+// A folder beside the target that the datasets are written into before they are moved.
+class StagingFolder {
+public:
+    explicit StagingFolder(const fs::path& dir) {
+        std::string tmpl = (dir / ".travik-export-XXXXXX").string();
+        if (!mkdtemp(tmpl.data()))
+            throw TravikError(dir.string() + ": не удалось создать временную папку");
+        path_ = tmpl;
+    }
+    ~StagingFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+struct DatasetCloser {
+    void operator()(GDALDataset* ds) const {
+        if (ds) GDALClose(ds);
+    }
+};
+using DatasetPtr = std::unique_ptr<GDALDataset, DatasetCloser>;
+
+struct FeatureDeleter {
+    void operator()(OGRFeature* f) const { OGRFeature::DestroyFeature(f); }
+};
+using FeaturePtr = std::unique_ptr<OGRFeature, FeatureDeleter>;
+
+struct FieldSpec {
+    const char* Name;
+    OGRFieldType Type;
+};
+
+constexpr FieldSpec kObjectFields[] = {
+    {"number", OFTInteger},   {"code", OFTInteger},      {"class_name", OFTString},
+    {"layer", OFTInteger},    {"layer_name", OFTString}, {"figure", OFTInteger},
+    {"elevation", OFTReal},   {"chars", OFTString},      {"text", OFTString},
+    {"pen_color", OFTString}, {"pen_width", OFTInteger}, {"fill_color", OFTString},
+};
+enum ObjectField {
+    FNumber,
+    FCode,
+    FClassName,
+    FLayer,
+    FLayerName,
+    FFigure,
+    FElevation,
+    FChars,
+    FText,
+    FPenColor,
+    FPenWidth,
+    FFillColor
+};
+
+constexpr FieldSpec kNameFields[] = {
+    {"text", OFTString},   {"old_name", OFTString}, {"new_name", OFTString},
+    {"rotation", OFTReal}, {"layer", OFTInteger},   {"layer_name", OFTString},
+};
+enum NameField { NText, NOldName, NNewName, NRotation, NLayer, NLayerName };
+
+void SetText(OGRFeature& f, int field, const std::string& s) {
+    if (s.empty())
+        f.SetFieldNull(field);
+    else
+        f.SetField(field, s.c_str());
+}
+
+void SetText(OGRFeature& f, int field, const std::optional<std::string>& s) {
+    if (s)
+        SetText(f, field, *s);
+    else
+        f.SetFieldNull(field);
+}
+
+OGRGeometry* PointsGeometry(const TObj& obj) {
+    auto* mp = new OGRMultiPoint();
+    for (const TXY& p : obj.Vertices) mp->addGeometryDirectly(new OGRPoint(p.Y, p.X));
+    return mp;
+}
+
+void FillCurve(OGRSimpleCurve& curve, const std::vector<TXY>& v) {
+    curve.setNumPoints(static_cast<int>(v.size()), FALSE);
+    for (size_t i = 0; i < v.size(); ++i) curve.setPoint(static_cast<int>(i), v[i].Y, v[i].X);
+}
+
+OGRGeometry* LineGeometry(const TObj& obj) {
+    auto* ls = new OGRLineString();
+    FillCurve(*ls, ObjectOutline(obj));
+    return ls;
+}
+
+OGRGeometry* AreaGeometry(const TObj& obj) {
+    auto* ring = new OGRLinearRing();
+    FillCurve(*ring, ObjectOutline(obj));
+    auto* poly = new OGRPolygon();
+    poly->addRingDirectly(ring);
+    return poly;
+}
+
+// One output layer and the dataset that holds it.
+struct OutLayer {
+    GDALDataset* Dataset = nullptr;
+    OGRLayer* Layer = nullptr;
+    FeaturePtr Feature;
+};
+
+class Writer {
+public:
+    Writer(GDALDriver* driver, const GisExportOptions& options, const fs::path& staging,
+           GdalErrorTrap& trap)
+        : trap_(trap) {
+        const auto [stem, ext0] = StemAndExtension(options.Path);
+        std::string ext = ext0;
+        if (ext.empty()) {
+            const char* exts = driver->GetMetadataItem(GDAL_DMD_EXTENSION);
+            if (exts && *exts) ext = std::string(".") + exts;
+        }
+        if (options.Epsg > 0) {
+            if (srs_.importFromEPSG(options.Epsg) != OGRERR_NONE)
+                throw TravikError(trap.Describe("EPSG:" + std::to_string(options.Epsg)));
+            // Eastings as x, northings as y, as GIS programs expect whatever the
+            // system's own axis order.
+            srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        } else if (std::string(driver->GetDescription()) == "GPKG") {
+            // A GeoPackage layer without a system would be read as undefined *geographic*,
+            // in degrees; GeoPackage's undefined Cartesian system (srs_id -1) says metres.
+            srs_.SetLocalCS("Undefined Cartesian SRS");
+            haveSrs_ = true;
+        }
+        haveSrs_ = haveSrs_ || options.Epsg > 0;
+        const bool split = OneLayerPerFile(driver);
+        for (int i = 0; i < 4; ++i) {
+            const std::string name = split ? stem + "_" + kGisLayerNames[i] + ext : stem + ext;
+            if (!split && i > 0) {
+                layers_[i].Dataset = layers_[0].Dataset;
+                continue;
+            }
+            files_.push_back(name);
+            GDALDataset* ds =
+                driver->Create((staging / name).string().c_str(), 0, 0, 0, GDT_Unknown, nullptr);
+            if (!ds) throw TravikError(trap.Describe(options.Path));
+            datasets_.emplace_back(ds);
+            layers_[i].Dataset = ds;
+        }
+        const bool shapefile = std::string(driver->GetDescription()) == "ESRI Shapefile";
+        const OGRwkbGeometryType types[] = {wkbMultiPoint, wkbLineString, wkbPolygon, wkbPoint};
+        for (int i = 0; i < 4; ++i) {
+            char** opts = nullptr;
+            // A Shapefile's text is Latin-1 unless told otherwise: Cyrillic would be lost.
+            if (shapefile) opts = CSLSetNameValue(opts, "ENCODING", "UTF-8");
+            OGRLayer* layer = layers_[i].Dataset->CreateLayer(
+                kGisLayerNames[i], haveSrs_ ? &srs_ : nullptr, types[i], opts);
+            CSLDestroy(opts);
+            if (!layer) throw TravikError(trap.Describe(options.Path));
+            const bool names = i == 3;
+            const FieldSpec* fields = names ? kNameFields : kObjectFields;
+            const size_t count = names ? std::size(kNameFields) : std::size(kObjectFields);
+            for (size_t k = 0; k < count; ++k) {
+                OGRFieldDefn def(fields[k].Name, fields[k].Type);
+                if (shapefile && fields[k].Type == OFTString) def.SetWidth(254);
+                if (layer->CreateField(&def) != OGRERR_NONE)
+                    throw TravikError(trap.Describe(options.Path));
+            }
+            layers_[i].Layer = layer;
+            layers_[i].Feature.reset(OGRFeature::CreateFeature(layer->GetLayerDefn()));
+        }
+        for (auto& ds : datasets_)
+            if (ds->TestCapability(ODsCTransactions)) {
+                if (ds->StartTransaction(FALSE) != OGRERR_NONE)
+                    throw TravikError(trap.Describe(options.Path));
+                transactions_.push_back(ds.get());
+            }
+    }
+
+    OGRFeature& Feature(GisLayer l) { return *layers_[static_cast<int>(l)].Feature; }
+
+    void Write(GisLayer l, OGRGeometry* geometry) {
+        OutLayer& out = layers_[static_cast<int>(l)];
+        out.Feature->SetFID(OGRNullFID);
+        out.Feature->SetGeometryDirectly(geometry);
+        if (out.Layer->CreateFeature(out.Feature.get()) != OGRERR_NONE)
+            throw TravikError(trap_.Describe(kGisLayerNames[static_cast<int>(l)]));
+    }
+
+    // Commits and closes every dataset; the files are complete only after this.
+    void Finish() {
+        for (GDALDataset* ds : transactions_)
+            if (ds->CommitTransaction() != OGRERR_NONE) throw TravikError(trap_.Describe("commit"));
+        transactions_.clear();
+        for (auto& l : layers_) l.Feature.reset();
+        for (auto& ds : datasets_) {
+            // Closing writes what is still buffered; GDAL reports a failure only as an error.
+            trap_.ClearLastError();
+            GDALClose(ds.release());
+            if (!trap_.LastError().empty()) throw TravikError(trap_.Describe("close"));
+        }
+        datasets_.clear();
+    }
+
+    const std::vector<std::string>& Files() const { return files_; }
+
+private:
+    GdalErrorTrap& trap_;
+    OGRSpatialReference srs_;
+    bool haveSrs_ = false;
+    std::vector<DatasetPtr> datasets_;
+    std::vector<GDALDataset*> transactions_;
+    OutLayer layers_[4];
+    std::vector<std::string> files_;
+};
+
+}  // namespace
+
+std::string GisFormatForPath(const std::string& path) {
+    const std::string ext = Lower(StemAndExtension(path).second);
+    if (ext == ".gpkg") return "GPKG";
+    if (ext == ".geojson" || ext == ".json") return "GeoJSON";
+    if (ext == ".shp") return "ESRI Shapefile";
+    if (ext.size() < 2) return {};
+    EnsureGdal();
+    GDALDriverManager* dm = GetGDALDriverManager();
+    for (int i = 0; i < dm->GetDriverCount(); ++i) {
+        GDALDriver* d = dm->GetDriver(i);
+        const char* exts = d->GetMetadataItem(GDAL_DMD_EXTENSIONS);
+        if (!exts || !d->GetMetadataItem(GDAL_DCAP_VECTOR) || !d->GetMetadataItem(GDAL_DCAP_CREATE))
+            continue;
+        const CPLStringList list(CSLTokenizeString(exts));
+        for (int k = 0; k < list.size(); ++k)
+            if (Lower(list[k]) == ext.substr(1)) return d->GetDescription();
+    }
+    return {};
+}
+
+bool GisFormatWritable(const std::string& format) { return FindDriver(format) != nullptr; }
+
+GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
+                          const GisExportOptions& options) {
+    GisExportResult result;
+    result.Format = options.Format.empty() ? GisFormatForPath(options.Path) : options.Format;
+    if (result.Format.empty())
+        throw TravikError(options.Path + ": формат не определяется по расширению файла");
+    GDALDriver* driver = FindDriver(result.Format);
+    if (!driver) throw TravikError(result.Format + ": GDAL не записывает этот формат");
+
+    const fs::path target = fs::absolute(fs::path(options.Path));
+    const fs::path dir = target.parent_path();
+    GdalErrorTrap trap;
+    StagingFolder staging(dir);
+    GisExportOptions opts = options;
+    opts.Path = target.string();
+    Writer w(driver, opts, staging.path(), trap);
+
+    std::unordered_map<std::int32_t, std::optional<std::string>> classNames;
+    for (const auto& objPtr : map.ObjectList) {
+        const TObj& obj = *objPtr;
+        if (obj.Vertices.empty()) continue;
+        const GisLayer l = LayerOfObject(obj);
+        OGRFeature& f = w.Feature(l);
+        auto [it, fresh] = classNames.try_emplace(obj.SemCode);
+        if (fresh) it->second = SemanticName(classifier, obj.SemCode);
+        f.SetField(FNumber, obj.Number);
+        f.SetField(FCode, obj.SemCode);
+        SetText(f, FClassName, it->second);
+        f.SetField(FLayer, obj.Layer);
+        SetText(f, FLayerName, LayerNameOf(ObjectLayerNames(), obj.Layer));
+        f.SetField(FFigure, obj.Figure);
+        if (const auto e = ObjectElevation(obj))
+            f.SetField(FElevation, *e);
+        else
+            f.SetFieldNull(FElevation);
+        SetText(f, FChars, CharsText(obj));
+        SetText(f, FText, obj.Text);
+        f.SetField(FPenColor, ColourText(obj.PenColor).c_str());
+        f.SetField(FPenWidth, obj.PenWidth);
+        f.SetField(FFillColor, ColourText(obj.BrushColor).c_str());
+        w.Write(l, l == GisLayer::Points  ? PointsGeometry(obj)
+                   : l == GisLayer::Lines ? LineGeometry(obj)
+                                          : AreaGeometry(obj));
+        ++result.Counts[static_cast<int>(l)];
+    }
+    for (const auto& namePtr : map.NameList) {
+        const TNazv& n = *namePtr;
+        OGRFeature& f = w.Feature(GisLayer::Names);
+        SetText(f, NText, n.ShownText());
+        SetText(f, NOldName, n.OldName);
+        SetText(f, NNewName, n.NewName);
+        f.SetField(NRotation, NameRotation(n));
+        f.SetField(NLayer, n.NameLayer);
+        SetText(f, NLayerName, LayerNameOf(NameLayerNames(), n.NameLayer));
+        w.Write(GisLayer::Names,
+                n.Points.empty() ? nullptr : new OGRPoint(n.Points[0].Y, n.Points[0].X));
+        ++result.Counts[3];
+    }
+    w.Finish();
+
+    // Every file of the staging folder (the datasets and their companions) moves beside
+    // the target, each replacing its namesake in one rename.
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(staging.path())) {
+        const fs::path to = dir / entry.path().filename();
+        fs::rename(entry.path(), to, ec);
+        if (ec) throw TravikError(to.string() + ": " + ec.message());
+    }
+    for (const std::string& f : w.Files()) result.Files.push_back((dir / f).string());
+    result.Warnings = trap.Warnings();
+    return result;
+}
+
+}  // namespace travik

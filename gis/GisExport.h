@@ -1,0 +1,49 @@
+// Export of the map to GIS formats through GDAL: GeoPackage, GeoJSON, Shapefile or any
+// other vector format GDAL writes. Four layers: points, lines, areas and names, with the
+// objects' attributes, eastings as x and northings as y, in the coordinate system given.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/Workspace.h"
+
+namespace travik {
+
+struct Classifier;
+
+// The layer names, in the order they are written.
+inline constexpr const char* kGisLayerNames[] = {"points", "lines", "areas", "names"};
+
+struct GisExportOptions {
+    std::string Path;    // the file to write
+    std::string Format;  // GDAL's driver name ("GPKG", "GeoJSON", "ESRI Shapefile"); empty:
+                         // taken from the extension of Path
+    int Epsg = 0;        // the coordinate system written; 0 writes none
+};
+
+struct GisExportResult {
+    std::string Format;                 // the driver used
+    std::vector<std::string> Files;     // the datasets written, one per layer or one for all
+    int Counts[4] = {0, 0, 0, 0};       // features per layer, in kGisLayerNames order
+    std::vector<std::string> Warnings;  // GDAL's warnings (a text cut to a field's width...)
+};
+
+// The driver for a file name's extension: ".gpkg" GPKG, ".geojson" and ".json" GeoJSON,
+// ".shp" ESRI Shapefile, else the first vector driver that writes files of that extension.
+// Empty when none does.
+std::string GisFormatForPath(const std::string& path);
+
+// True when GDAL has a driver of that name that creates vector datasets.
+bool GisFormatWritable(const std::string& format);
+
+// Writes the map. A format that holds one layer per file (GeoJSON, Shapefile, ...) gets one
+// file per layer, named "<stem>_<layer><ext>" beside Path. Everything is written into a
+// temporary folder beside the target and moved into place only when complete, so a failure
+// leaves the old files as they were. Every object with vertices is one feature (a point
+// object with several vertices one multipoint); every name one point at its first
+// placement point. Throws TravikError with GDAL's words when anything fails.
+GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
+                          const GisExportOptions& options);
+
+}  // namespace travik

@@ -1,0 +1,121 @@
+#include "gis/MapCrs.h"
+
+#include <cpl_conv.h>
+#include <ogr_spatialref.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "gis/Gdal.h"
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+
+namespace travik {
+
+namespace {
+
+constexpr double kZoneWidth = 1000000.0;
+
+struct EastingRange {
+    bool Any = false;
+    double Min = std::numeric_limits<double>::infinity();
+    double Max = -std::numeric_limits<double>::infinity();
+    void Add(double y) {
+        Any = true;
+        Min = std::min(Min, y);
+        Max = std::max(Max, y);
+    }
+};
+
+EastingRange EastingsOf(const MapState& map, const ViewState& view) {
+    EastingRange r;
+    for (const auto& obj : map.ObjectList)
+        for (const TXY& p : obj->Vertices) r.Add(p.Y);
+    for (const auto& name : map.NameList)
+        for (const TXY& p : name->Points) r.Add(p.Y);
+    if (!r.Any && view.YMax != view.YMin) {
+        r.Add(view.YMin);
+        r.Add(view.YMax);
+    }
+    return r;
+}
+
+MapCrs Known(int epsg, int zone) {
+    if (EpsgKnown(epsg)) return {epsg, {}};
+    return {0, "для зоны " + std::to_string(zone) + " нет кода EPSG системы 1942 года"};
+}
+
+}  // namespace
+
+MapCrs MapCrsOf(const MapState& map, const ViewState& view) {
+    const EastingRange r = EastingsOf(map, view);
+    if (!r.Any || !std::isfinite(r.Min) || !std::isfinite(r.Max))
+        return {0, "в карте нет координат"};
+    if (view.CoordKind == 2 && view.AxialMeridian != 0) {
+        const double l0 = view.AxialMeridian * 180 / std::numbers::pi;
+        const double zone = std::round((l0 + 3) / 6);
+        if (std::abs(6 * zone - 3 - l0) > 1e-6 || zone < 1 || zone > 60)
+            return {0, "осевой меридиан ориентирования не принадлежит шестиградусной зоне"};
+        if (r.Min <= 0 || r.Max >= kZoneWidth)
+            return {0, "координаты Y карты не соответствуют осевому меридиану ориентирования"};
+        return Known(kEpsgGaussKrugerCm + static_cast<int>(zone), static_cast<int>(zone));
+    }
+    const double zMin = std::floor(r.Min / kZoneWidth), zMax = std::floor(r.Max / kZoneWidth);
+    if (zMax < 1) return {0, "координаты Y карты без номера зоны"};
+    if (zMin != zMax) return {0, "координаты Y карты лежат в разных зонах"};
+    if (zMin > 60) return {0, "координаты Y карты без номера зоны"};
+    return Known(kEpsgGaussKrugerZone + static_cast<int>(zMin), static_cast<int>(zMin));
+}
+
+int ParseEpsgArg(const std::string& text) {
+    std::string_view s = text;
+    if (s.size() > 5 && (s.substr(0, 5) == "EPSG:" || s.substr(0, 5) == "epsg:"))
+        s.remove_prefix(5);
+    int v = 0;
+    const auto res = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (res.ec != std::errc() || res.ptr != s.data() + s.size() || v <= 0) return 0;
+    return v;
+}
+
+bool EpsgKnown(int epsg) {
+    if (epsg <= 0) return false;
+    EnsureGdal();
+    GdalErrorTrap trap;
+    OGRSpatialReference srs;
+    return srs.importFromEPSG(epsg) == OGRERR_NONE;
+}
+
+std::string EpsgName(int epsg) {
+    EnsureGdal();
+    GdalErrorTrap trap;
+    OGRSpatialReference srs;
+    if (srs.importFromEPSG(epsg) != OGRERR_NONE) return {};
+    const char* name = srs.GetName();
+    return name ? name : "";
+}
+
+std::string EsriPrjText(int epsg) {
+    EnsureGdal();
+    GdalErrorTrap trap;
+    OGRSpatialReference srs;
+    if (srs.importFromEPSG(epsg) != OGRERR_NONE)
+        throw TravikError(trap.Describe("EPSG:" + std::to_string(epsg) + " неизвестна"));
+    char* wkt = nullptr;
+    const char* options[] = {"FORMAT=WKT1_ESRI", nullptr};
+    if (srs.exportToWkt(&wkt, options) != OGRERR_NONE || !wkt) {
+        CPLFree(wkt);
+        throw TravikError(trap.Describe("EPSG:" + std::to_string(epsg)));
+    }
+    std::string text(wkt);
+    CPLFree(wkt);
+    return text;
+}
+
+std::string PrjPathForRaster(const std::string& rasterPath) {
+    return ChangeFileExt(rasterPath, ".prj");
+}
+
+}  // namespace travik

@@ -1,0 +1,43 @@
+// The coordinate system of a map for GIS programs: Pulkovo 1942 / Gauss-Kruger, told from
+// the map's eastings and its orientation, as an EPSG code, and the ".prj" text of a code.
+#pragma once
+
+#include <string>
+
+#include "model/Workspace.h"
+
+namespace travik {
+
+inline constexpr int kEpsgGaussKrugerZone = 28400;  // + zone: eastings with the zone prefix
+inline constexpr int kEpsgGaussKrugerCm = 28460;    // + zone: 500 000 at the axial meridian
+
+struct MapCrs {
+    int Epsg = 0;        // 0: not known
+    std::string Reason;  // when not known: why, in the words shown to the operator
+};
+
+// The map's coordinate system. Geographic control points (CoordKind 2 with an axial
+// meridian) give eastings of 500 000 at the meridian: EPSG 28460 + zone, when every easting
+// lies between 0 and 1 000 000. Otherwise eastings that all carry one zone prefix
+// (zone * 1 000 000 + 500 000 + y) give EPSG 28400 + zone. The eastings are those of every
+// object vertex and name point; a map without any takes the view bounds. A zone for which
+// no such code exists, or anything else, leaves the system unknown.
+MapCrs MapCrsOf(const MapState& map, const ViewState& view);
+
+// "EPSG:N" or "N" as typed after --crs; 0 when it is neither.
+int ParseEpsgArg(const std::string& text);
+
+// True when PROJ's database knows the code.
+bool EpsgKnown(int epsg);
+
+// The short name GIS programs show for the code ("Pulkovo 1942 / Gauss-Kruger zone 7").
+std::string EpsgName(int epsg);
+
+// The ".prj" text of the code: the ESRI form of its WKT, one line. Throws TravikError when
+// PROJ does not know the code.
+std::string EsriPrjText(int epsg);
+
+// The ".prj" beside a world file: the raster's path with ".prj" for its extension.
+std::string PrjPathForRaster(const std::string& rasterPath);
+
+}  // namespace travik

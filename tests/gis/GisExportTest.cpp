@@ -1,0 +1,433 @@
+// The map exported through GDAL and read back through GDAL: every object once in its layer
+// with its attributes, coordinates as the map holds them, the coordinate system, and the
+// files of each format.
+#include <gdal_priv.h>
+#include <gtest/gtest.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <set>
+
+#include "../TempDir.h"
+#include "geodesy/Trapezium.h"
+#include "gis/GisExport.h"
+#include "gis/MapCrs.h"
+#include "model/MapFile.h"
+#include "model/NamesFile.h"
+#include "model/OrientationFile.h"
+#include "platform/Error.h"
+#include "symbology/Classifier.h"
+#include "symbology/MapLayers.h"
+
+namespace travik {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct DatasetCloser {
+    void operator()(GDALDataset* ds) const { GDALClose(ds); }
+};
+using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
+
+Dataset Open(const std::string& path) {
+    return Dataset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
+}
+
+std::vector<OGRFeatureUniquePtr> Features(OGRLayer* layer) {
+    std::vector<OGRFeatureUniquePtr> out;
+    layer->ResetReading();
+    while (OGRFeature* f = layer->GetNextFeature()) out.emplace_back(f);
+    return out;
+}
+
+std::optional<std::string> Text(const OGRFeature& f, const char* field) {
+    const int i = f.GetFieldIndex(field);
+    EXPECT_GE(i, 0) << field;
+    if (i < 0 || !f.IsFieldSetAndNotNull(i)) return std::nullopt;
+    return std::string(f.GetFieldAsString(i));
+}
+
+int Int(const OGRFeature& f, const char* field) {
+    const int i = f.GetFieldIndex(field);
+    EXPECT_GE(i, 0) << field;
+    return f.GetFieldAsInteger(i);
+}
+
+std::optional<double> Real(const OGRFeature& f, const char* field) {
+    const int i = f.GetFieldIndex(field);
+    EXPECT_GE(i, 0) << field;
+    if (i < 0 || !f.IsFieldSetAndNotNull(i)) return std::nullopt;
+    return f.GetFieldAsDouble(i);
+}
+
+// The points of a feature's geometry as map points (x is the easting, the map's Y).
+std::vector<TXY> MapPoints(const OGRGeometry* g) {
+    std::vector<TXY> out;
+    if (!g) return out;
+    switch (wkbFlatten(g->getGeometryType())) {
+        case wkbPoint: {
+            const auto* p = g->toPoint();
+            out.push_back({p->getY(), p->getX()});
+            break;
+        }
+        case wkbMultiPoint:
+            for (const OGRPoint* p : *g->toMultiPoint()) out.push_back({p->getY(), p->getX()});
+            break;
+        case wkbLineString:
+            for (const OGRPoint& p : *g->toLineString()) out.push_back({p.getY(), p.getX()});
+            break;
+        case wkbPolygon:
+            for (const OGRPoint& p : *g->toPolygon()->getExteriorRing())
+                out.push_back({p.getY(), p.getX()});
+            break;
+        default:
+            ADD_FAILURE() << "unexpected geometry " << g->getGeometryName();
+    }
+    return out;
+}
+
+double Dist(const TXY& a, const TXY& b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+
+// The centre and radius of the circle through three points, or none when they are in line.
+std::optional<std::pair<TXY, double>> Circumcircle(const TXY& a, const TXY& b, const TXY& c) {
+    const double ax = a.X - c.X, ay = a.Y - c.Y, bx = b.X - c.X, by = b.Y - c.Y;
+    const double d = 2 * (ax * by - ay * bx);
+    if (d == 0) return std::nullopt;
+    const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by;
+    const TXY centre{c.X + (by * a2 - ay * b2) / d, c.Y + (ax * b2 - bx * a2) / d};
+    return std::make_pair(centre, Dist(centre, a));
+}
+
+// The geometry an object must have: its vertices (an area ending on its first one), or
+// for a circle or an arc points on its circle through its three vertices.
+void ExpectGeometryOfObject(const TObj& obj, const std::vector<TXY>& got) {
+    const bool figure = obj.Figure == FigureCircle || obj.Figure == FigureArc;
+    if (figure && obj.Vertices.size() >= 3) {
+        const auto circle = Circumcircle(obj.Vertices[0], obj.Vertices[1], obj.Vertices[2]);
+        ASSERT_TRUE(circle);
+        for (const TXY& p : got) EXPECT_NEAR(Dist(p, circle->first), circle->second, 1e-3);
+        for (int k = 0; k < 3; ++k) {
+            bool found = false;
+            for (const TXY& p : got) found = found || Dist(p, obj.Vertices[k]) < 1e-3;
+            EXPECT_TRUE(found) << "figure vertex " << k;
+        }
+        return;
+    }
+    std::vector<TXY> want = obj.Vertices;
+    if (obj.IsArea() && !(want.front() == want.back())) want.push_back(want.front());
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].X, want[i].X, 1e-3) << i;
+        EXPECT_NEAR(got[i].Y, want[i].Y, 1e-3) << i;
+    }
+}
+
+struct DemoMap {
+    Workspace ws;
+    Classifier classifier;
+    DemoMap() {
+        const std::string base = std::string(TRAVIK_DATA_DIR) + "/demo/demo";
+        ReadMapFile(ws.map, base + ".bim");
+        LoadOrientation(ws.view, base + ".bim");
+        ReadNamesFile(ws.map, base + ".nzm");
+        classifier = LoadClassifier(std::string(TRAVIK_DATA_DIR) + "/sem5n.smn");
+    }
+};
+
+int LayerIndex(const TObj& obj) {
+    if (obj.Kind == KindPoint) return 0;
+    return obj.IsArea() ? 2 : 1;
+}
+
+TEST(GisExport, DemoSheetReadBackFromGeoPackage) {
+    DemoMap demo;
+    const MapState& map = demo.ws.map;
+    ASSERT_GT(map.ObjectList.size(), 50u);
+    const MapCrs crs = MapCrsOf(map, demo.ws.view);
+    ASSERT_EQ(crs.Epsg, 28407) << crs.Reason;
+
+    test::TempDir dir;
+    const std::string out = dir.file("demo.gpkg");
+    const GisExportResult r = ExportGis(map, demo.classifier, {out, "", crs.Epsg});
+    EXPECT_EQ(r.Format, "GPKG");
+    EXPECT_EQ(r.Files, std::vector<std::string>{out});
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"demo.gpkg"});  // no staging folder left over
+
+    Dataset ds = Open(out);
+    ASSERT_TRUE(ds);
+    ASSERT_EQ(ds->GetLayerCount(), 4);
+    std::map<int, OGRFeatureUniquePtr> byNumber[3];
+    for (int l = 0; l < 4; ++l) {
+        OGRLayer* layer = ds->GetLayerByName(kGisLayerNames[l]);
+        ASSERT_TRUE(layer) << kGisLayerNames[l];
+        const OGRSpatialReference* srs = layer->GetSpatialRef();
+        ASSERT_TRUE(srs) << l;
+        EXPECT_STREQ(srs->GetAuthorityName(nullptr), "EPSG");
+        EXPECT_STREQ(srs->GetAuthorityCode(nullptr), "28407");
+        if (l == 3) continue;
+        for (auto& f : Features(layer)) {
+            const int number = Int(*f, "number");
+            EXPECT_FALSE(byNumber[l].count(number)) << "object " << number << " twice";
+            byNumber[l][number] = std::move(f);
+        }
+    }
+
+    size_t perLayer[3] = {0, 0, 0};
+    for (const auto& objPtr : map.ObjectList) {
+        const TObj& obj = *objPtr;
+        const int l = LayerIndex(obj);
+        ++perLayer[l];
+        SCOPED_TRACE("object " + std::to_string(obj.Number));
+        ASSERT_TRUE(byNumber[l].count(obj.Number)) << "not in layer " << kGisLayerNames[l];
+        const OGRFeature& f = *byNumber[l][obj.Number];
+        EXPECT_EQ(Int(f, "code"), obj.SemCode);
+        EXPECT_EQ(Text(f, "class_name"), SemanticName(demo.classifier, obj.SemCode));
+        EXPECT_EQ(Int(f, "layer"), obj.Layer);
+        EXPECT_EQ(Text(f, "layer_name"), ObjectLayerNames().at(size_t(obj.Layer)));
+        EXPECT_EQ(Int(f, "figure"), obj.Figure);
+        EXPECT_EQ(Int(f, "pen_width"), obj.PenWidth);
+        char pen[8], fill[8];
+        std::snprintf(pen, sizeof pen, "#%02X%02X%02X", obj.PenColor & 255,
+                      (obj.PenColor >> 8) & 255, (obj.PenColor >> 16) & 255);
+        std::snprintf(fill, sizeof fill, "#%02X%02X%02X", obj.BrushColor & 255,
+                      (obj.BrushColor >> 8) & 255, (obj.BrushColor >> 16) & 255);
+        EXPECT_EQ(Text(f, "pen_color"), pen);
+        EXPECT_EQ(Text(f, "fill_color"), fill);
+        EXPECT_EQ(Text(f, "text"), obj.Text.empty() ? std::nullopt : std::optional(obj.Text));
+        if (obj.Chars.empty()) {
+            EXPECT_EQ(Text(f, "chars"), std::nullopt);
+        } else {
+            const std::optional<std::string> chars = Text(f, "chars");
+            ASSERT_TRUE(chars);
+            for (const TChars& c : obj.Chars)
+                EXPECT_NE(chars->find(c.CharText), std::string::npos) << c.CharText;
+        }
+        const bool contour = obj.SemCode >= 2130 && obj.SemCode <= 2134;
+        if (contour)
+            EXPECT_EQ(Real(f, "elevation"), obj.Elevation);
+        else if (obj.SemCode == 12 || obj.SemCode == 50 || obj.SemCode == 60 || obj.SemCode == 70)
+            EXPECT_EQ(Real(f, "elevation"), std::stod(obj.Chars.at(0).CharText));
+        else
+            EXPECT_EQ(Real(f, "elevation"), std::nullopt);
+        ExpectGeometryOfObject(obj, MapPoints(f.GetGeometryRef()));
+    }
+    for (int l = 0; l < 3; ++l) {
+        EXPECT_EQ(byNumber[l].size(), perLayer[l]) << kGisLayerNames[l];
+        EXPECT_EQ(r.Counts[l], static_cast<int>(perLayer[l]));
+        EXPECT_GT(perLayer[l], 0u);
+    }
+
+    const auto names = Features(ds->GetLayerByName("names"));
+    ASSERT_EQ(names.size(), map.NameList.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const TNazv& n = *map.NameList[i];
+        const OGRFeature& f = *names[i];
+        EXPECT_EQ(Text(f, "text"), n.ShownText());
+        EXPECT_EQ(Text(f, "old_name"), n.OldName);
+        EXPECT_EQ(Text(f, "new_name"), n.NewName.empty() ? std::nullopt : std::optional(n.NewName));
+        EXPECT_EQ(Int(f, "layer"), n.NameLayer);
+        EXPECT_EQ(Text(f, "layer_name"), NameLayerNames().at(size_t(n.NameLayer)));
+        const double dn = n.Points[1].X - n.Points[0].X, de = n.Points[1].Y - n.Points[0].Y;
+        double deg = std::atan2(dn, de) * 180 / std::numbers::pi;
+        if (deg < 0) deg += 360;
+        EXPECT_NEAR(*Real(f, "rotation"), deg, 0.05);
+        const std::vector<TXY> at = MapPoints(f.GetGeometryRef());
+        ASSERT_EQ(at.size(), 1u);
+        EXPECT_LT(Dist(at[0], n.Points[0]), 1e-3);
+    }
+    // The renamed settlement keeps both of its names.
+    bool renamed = false;
+    for (const auto& f : names)
+        renamed =
+            renamed || (Text(*f, "text") == "Берёзовка" && Text(*f, "old_name") == "Березовка");
+    EXPECT_TRUE(renamed);
+}
+
+// PROJ, from the file's own system to Pulkovo 1942 latitude and longitude, agrees with the
+// program's Gauss-Krüger conversion to a millimetre on the ground.
+TEST(GisExport, ProjAgreesWithTheProgramsConversion) {
+    DemoMap demo;
+    test::TempDir dir;
+    const std::string out = dir.file("demo.gpkg");
+    ExportGis(demo.ws.map, demo.classifier, {out, "GPKG", 28407});
+    Dataset ds = Open(out);
+    ASSERT_TRUE(ds);
+    OGRSpatialReference from(*ds->GetLayerByName("lines")->GetSpatialRef());
+    from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    OGRSpatialReference to;
+    ASSERT_EQ(to.importFromEPSG(4284), OGRERR_NONE);  // Pulkovo 1942, geographic
+    to.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    std::unique_ptr<OGRCoordinateTransformation> ct(OGRCreateCoordinateTransformation(&from, &to));
+    ASSERT_TRUE(ct);
+
+    std::vector<TXY> probes;
+    for (const auto& f : Features(ds->GetLayerByName("lines")))
+        for (const TXY& p : MapPoints(f->GetGeometryRef())) probes.push_back(p);
+    ASSERT_GT(probes.size(), 100u);
+    probes.resize(100);
+    probes.push_back({6062000, 7498000});  // the sheet's corners
+    probes.push_back({6064000, 7500000});
+    for (const TXY& p : probes) {
+        double x = p.Y, y = p.X;
+        ASSERT_TRUE(ct->Transform(1, &x, &y));
+        const TrapeziumPoint own = ConvertTrapeziumPoint(p.X, p.Y);
+        const double rad = std::numbers::pi / 180, earth = 6378245.0;
+        EXPECT_LT(std::abs(y * rad - own.B) * earth, 1e-3) << p.X << " " << p.Y;
+        EXPECT_LT(std::abs(x * rad - own.L) * earth * std::cos(own.B), 1e-3) << p.X << " " << p.Y;
+    }
+}
+
+// A small map with Russian texts in every format the export names by extension.
+MapState SmallMap() {
+    MapState m;
+    auto add = [&](std::uint8_t kind, int number, std::vector<TXY> v, const char* text) {
+        auto o = std::make_unique<TObj>();
+        o->Kind = kind;
+        o->Number = number;
+        o->SemCode = 3100;
+        o->Layer = 4;
+        o->Vertices = std::move(v);
+        o->Text = text;
+        m.ObjectList.push_back(std::move(o));
+    };
+    add(KindPoint, 3, {{6062100.125, 7498100.5}, {6062200, 7498200}}, "колодцы");
+    add(KindLine, 5, {{6062000, 7498000}, {6062500.001, 7498500.002}}, "р. Сосновка");
+    add(KindArea, 9, {{6062000, 7498000}, {6062100, 7498000}, {6062100, 7498100}}, "озеро");
+    add(KindLine, 11, {}, "без вершин");  // nothing to draw: not written
+    auto n = std::make_unique<TNazv>();
+    n->OldName = "Берёзовка";
+    n->Points = {{6062300, 7498300}, {6062300, 7498400}};
+    n->NameLayer = 1;
+    m.NameList.push_back(std::move(n));
+    return m;
+}
+
+TEST(GisExport, EveryFormatByItsExtension) {
+    const MapState map = SmallMap();
+    const Classifier classifier;
+    struct Case {
+        const char* file;
+        const char* format;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"sheet.gpkg", "GPKG", {"sheet.gpkg"}},
+        {"sheet.geojson",
+         "GeoJSON",
+         {"sheet_points.geojson", "sheet_lines.geojson", "sheet_areas.geojson",
+          "sheet_names.geojson"}},
+        {"sheet.shp",
+         "ESRI Shapefile",
+         {"sheet_points.shp", "sheet_lines.shp", "sheet_areas.shp", "sheet_names.shp"}},
+    };
+    OGRSpatialReference zone7;
+    zone7.importFromEPSG(28407);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        test::TempDir dir;
+        const GisExportResult r = ExportGis(map, classifier, {dir.file(c.file), "", 28407});
+        EXPECT_EQ(r.Format, c.format);
+        ASSERT_EQ(r.Files.size(), c.files.size());
+        const int counts[] = {1, 1, 1, 1};
+        EXPECT_TRUE(std::equal(counts, counts + 4, r.Counts));
+        std::vector<std::pair<std::string, OGRFeatureUniquePtr>> features;  // layer, feature
+        for (size_t i = 0; i < c.files.size(); ++i) {
+            EXPECT_EQ(r.Files[i], dir.file(c.files[i]));
+            Dataset ds = Open(r.Files[i]);
+            ASSERT_TRUE(ds) << r.Files[i];
+            for (int l = 0; l < ds->GetLayerCount(); ++l) {
+                OGRLayer* layer = ds->GetLayer(l);
+                const OGRSpatialReference* srs = layer->GetSpatialRef();
+                ASSERT_TRUE(srs);
+                const char* ignoreAxes[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES", nullptr};
+                EXPECT_TRUE(srs->IsSame(&zone7, ignoreAxes)) << layer->GetName();
+                const std::string name = c.files.size() == 1 ? layer->GetName() : kGisLayerNames[i];
+                for (auto& f : Features(layer)) features.emplace_back(name, std::move(f));
+            }
+        }
+        ASSERT_EQ(features.size(), 4u);
+        std::map<std::string, const OGRFeature*> by;
+        for (auto& [name, f] : features) by[name] = f.get();
+        ASSERT_EQ(by.size(), 4u);
+        EXPECT_EQ(Text(*by["points"], "text"), "колодцы");
+        EXPECT_EQ(Int(*by["points"], "number"), 3);
+        EXPECT_EQ(Text(*by["lines"], "text"), "р. Сосновка");
+        EXPECT_EQ(Text(*by["areas"], "layer_name"), "Гидрография и гидротехнические сооружения");
+        EXPECT_EQ(Text(*by["names"], "text"), "Берёзовка");
+        EXPECT_EQ(Text(*by["names"], "layer_name"), "Населенные пункты");
+        EXPECT_EQ(*Real(*by["names"], "rotation"), 0);
+        ExpectGeometryOfObject(*map.ObjectList[0], MapPoints(by["points"]->GetGeometryRef()));
+        ExpectGeometryOfObject(*map.ObjectList[1], MapPoints(by["lines"]->GetGeometryRef()));
+        ExpectGeometryOfObject(*map.ObjectList[2], MapPoints(by["areas"]->GetGeometryRef()));
+    }
+}
+
+TEST(GisExport, WithoutASystemAndOverAnEarlierExport) {
+    Workspace ws;
+    test::TempDir dir;
+    const std::string out = dir.file("x.gpkg");
+    MapState big = SmallMap();
+    for (int i = 0; i < 20; ++i) {
+        auto o = std::make_unique<TObj>(*big.ObjectList[1]);
+        o->Number = 100 + i;
+        big.ObjectList.push_back(std::move(o));
+    }
+    ExportGis(big, Classifier{}, {out, "", 28407});
+
+    // A second export replaces the first whole: no features or layers of it are left.
+    MapState small = SmallMap();
+    small.NameList.clear();
+    ExportGis(small, Classifier{}, {out, "", 0});
+    {
+        Dataset ds = Open(out);
+        ASSERT_TRUE(ds);
+        ASSERT_EQ(ds->GetLayerCount(), 4);
+        EXPECT_EQ(ds->GetLayerByName("lines")->GetFeatureCount(), 1);
+        EXPECT_EQ(ds->GetLayerByName("names")->GetFeatureCount(), 0);
+        // No system: GeoPackage's own "undefined cartesian" one at most, without a code.
+        for (int l = 0; l < 4; ++l) {
+            const OGRSpatialReference* srs = ds->GetLayer(l)->GetSpatialRef();
+            if (!srs) continue;
+            EXPECT_TRUE(srs->IsLocal()) << l;
+            EXPECT_EQ(srs->GetAuthorityCode(nullptr), nullptr) << l;
+        }
+    }
+
+    // A failed export leaves the last one as it was, and no staging folder behind.
+    const auto before = fs::file_size(out);
+    EXPECT_THROW(ExportGis(big, Classifier{}, {out, "", 28401}), TravikError);
+    EXPECT_THROW(ExportGis(big, Classifier{}, {out, "NoSuchDriver", 0}), TravikError);
+    EXPECT_THROW(ExportGis(big, Classifier{}, {dir.file("x.unknownext"), "", 0}), TravikError);
+    EXPECT_THROW(ExportGis(big, Classifier{}, {dir.file("no/such/dir/x.gpkg"), "", 0}),
+                 TravikError);
+    EXPECT_EQ(fs::file_size(out), before);
+    size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(dir.path)) entries += e.path() != out;
+    EXPECT_EQ(entries, 0u);
+    Dataset ds = Open(out);
+    ASSERT_TRUE(ds);
+    EXPECT_EQ(ds->GetLayerByName("lines")->GetFeatureCount(), 1);
+}
+
+TEST(GisExport, FormatsByExtension) {
+    struct Case {
+        const char* path;
+        const char* format;
+    } cases[] = {{"a/b.gpkg", "GPKG"},  {"b.GPKG", "GPKG"},          {"b.geojson", "GeoJSON"},
+                 {"b.json", "GeoJSON"}, {"b.shp", "ESRI Shapefile"}, {"b.csv", "CSV"},
+                 {"b.gml", "GML"},      {"b.nosuchext", ""},         {"noextension", ""},
+                 {"dir.gpkg/file", ""}};
+    for (const Case& c : cases) EXPECT_EQ(GisFormatForPath(c.path), c.format) << c.path;
+    EXPECT_TRUE(GisFormatWritable("GPKG"));
+    EXPECT_TRUE(GisFormatWritable("ESRI Shapefile"));
+    EXPECT_FALSE(GisFormatWritable("GTiff"));  // raster only
+    EXPECT_FALSE(GisFormatWritable("NoSuchDriver"));
+}
+
+}  // namespace
+}  // namespace travik
