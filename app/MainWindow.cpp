@@ -45,6 +45,22 @@ enum : unsigned {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+bool IsScrollKey(int key) {
+    switch (key) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
 
 TForm1::TForm1(const TForm1Options& options) {
@@ -371,8 +387,15 @@ void TForm1::CreateToolBar() {
     SpinEdit->setToolTip("Толщина линии");
     SpinEdit->setRange(1, 50);
     SpinEdit->setValue(1);
+    // The boxes take the keyboard only when clicked into, and give it back to the picture
+    // once the choice is made, so that keys meant for the map never change them.
+    SpinEdit->setFocusPolicy(Qt::ClickFocus);
     ToolBar2->addWidget(SpinEdit);
     connect(SpinEdit, &QSpinBox::valueChanged, this, [this](int v) { SpinEdit1Change(v); });
+    connect(SpinEdit, &QSpinBox::editingFinished, this, [this] {
+        // Enter, not the focus leaving for another control.
+        if (SpinEdit->hasFocus()) FocusPicture();
+    });
 
     ComboBox1 = new QComboBox(ToolBar2);
     ComboBox1->setObjectName("ComboBox1");
@@ -382,7 +405,11 @@ void TForm1::CreateToolBar() {
     ComboBox1->setMaxVisibleItems(45);
     ComboBox1->setFocusPolicy(Qt::ClickFocus);
     ToolBar2->addWidget(ComboBox1);
-    connect(ComboBox1, &QComboBox::activated, this, [this](int) { SelectSemantics(); });
+    connect(ComboBox1, &QComboBox::activated, this, [this](int) {
+        SelectSemantics();
+        // After the list has closed, which hands the focus back to the box.
+        QTimer::singleShot(0, this, [this] { FocusPicture(); });
+    });
 }
 
 void TForm1::CreateCentralArea() {
@@ -398,6 +425,7 @@ void TForm1::CreateCentralArea() {
     ScrollBox1->setBackgroundRole(QPalette::Dark);
     Image = new PictureView;
     Image->setObjectName("Image");
+    Image->setFocusPolicy(Qt::ClickFocus);
     ScrollBox1->setWidget(Image);
     ScrollBox1->setWidgetResizable(false);
     layout->addWidget(ScrollBox1, 1);
@@ -444,6 +472,7 @@ void TForm1::FormCreate() {
     ws_.map.ObjectCounter = -1;
     ws_.map.NodeCount = -1;
     ResetModes();
+    FocusPicture();
     Timer1->start();
     Timer1Timer();
     // The classifier last: a missing or unreadable file is reported and leaves everything
@@ -465,7 +494,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool seen = event == keyHandled_ && key->timestamp() == keyHandledTime_;
+        // A scroll key is taken here and goes no further, so it never comes back as seen.
+        const bool seen = event == keyHandled_ && key->timestamp() == keyHandledTime_ &&
+                          !IsScrollKey(key->key());
         // Only keys meant for this window (not for a dialog above it), and each press once:
         // the filter sees a key again as it propagates to the parents.
         if (!w) {
@@ -475,6 +506,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
             keyHandled_ = event;
             keyHandledTime_ = key->timestamp();
             FormKeyDown(key->key());
+            // The scroll keys move the picture and nothing else: a box of the tool bar
+            // with the focus would otherwise change its entry or number on the same press.
+            if (IsScrollKey(key->key())) return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);
@@ -555,6 +589,8 @@ void TForm1::SetCursor(UiCursor cursor) {
 }
 
 void TForm1::Repaint() { Image->update(); }
+
+void TForm1::FocusPicture() { Image->setFocus(Qt::OtherFocusReason); }
 
 int TForm1::ClientWidth() const { return width(); }
 int TForm1::ClientHeight() const { return height() - menuBar()->height(); }

@@ -106,6 +106,8 @@ public:
     void FormKeyDown(int key);
 
     void ResetModes();
+    // The keyboard goes to the picture (the tool-bar boxes give it back after a choice).
+    void FocusPicture();
     void EnableObjectCommands(bool enabled) override;
     void EnableNodeCommands() override;
 

@@ -9,9 +9,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 
 #include "WindowTestSupport.h"
@@ -877,6 +879,92 @@ TEST_F(MainWindowTest, KeysScrollThePictureByTheClientSizeOrByEightPixels) {
     window->FormKeyDown(Qt::Key_Home);
     window->FormKeyDown(Qt::Key_Home);
     EXPECT_EQ(h->value(), 0);  // held within the range
+}
+
+// The scroll keys scroll the picture whatever has the focus, once a press, and never
+// change the box that has it: the pen width, the semantics entry (and with it the layer),
+// the calendar's day.
+TEST_F(MainWindowTest, ScrollKeysMoveThePictureAndLeaveTheFocusedBoxAlone) {
+    const std::string raster = scratch.Path("big.bmp");
+    WriteRaster(raster, "BMP", 4000, 3000);
+    window->resize(1400, 600);  // the whole tool bar shows
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    ui.rasterNames.push_back(raster);
+    A("OpenRastr")->trigger();
+    A("CalndrButton")->trigger();  // shown, so that it can take the focus
+    QApplication::processEvents();
+    QScrollBar* h = window->ScrollBox1->horizontalScrollBar();
+    QScrollBar* v = window->ScrollBox1->verticalScrollBar();
+    const int cw = window->ClientWidth(), ch = window->ClientHeight();
+
+    struct Key {
+        Qt::Key key;
+        int dx, dy;
+    };
+    const Key keys[] = {
+        {Qt::Key_PageUp, 0, -ch}, {Qt::Key_PageDown, 0, ch}, {Qt::Key_Home, -cw, 0},
+        {Qt::Key_End, cw, 0},     {Qt::Key_Left, -8, 0},    {Qt::Key_Right, 8, 0},
+        {Qt::Key_Up, 0, -8},      {Qt::Key_Down, 0, 8},
+    };
+    QWidget* const boxes[] = {window->SpinEdit, window->ComboBox1, window->MonthCalendar1,
+                              window->Image};
+    const QDate today = window->MonthCalendar1->selectedDate();
+    for (QWidget* box : boxes) {
+        for (const Key& k : keys) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " +
+                         QKeySequence(k.key).toString().toStdString());
+            window->SpinEdit->setValue(5);
+            window->ComboBox1->setCurrentIndex(1);
+            window->SelectSemantics();
+            ui.layerChoices.push_back({LayerButton::Ok, 4, ObjectLayerNames()[4]});
+            A("SloyShowButton")->trigger();
+            const int code = ws().sel.CurrentSemCode, width = ws().sel.CurrentPenWidth;
+            const std::string layer = Panel2(0);
+            h->setValue(1000);
+            v->setValue(1000);
+            box->setFocus();
+            QApplication::processEvents();
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            ASSERT_TRUE(focus == box || box->isAncestorOf(focus));
+
+            QTest::keyClick(focus, k.key);
+            // The scroll bars hold the positions within their ranges.
+            EXPECT_EQ(h->value(), std::clamp(1000 + k.dx, 0, h->maximum()));
+            EXPECT_EQ(v->value(), std::clamp(1000 + k.dy, 0, v->maximum()));
+            EXPECT_EQ(window->SpinEdit->value(), 5);
+            EXPECT_EQ(ws().sel.CurrentPenWidth, width);
+            EXPECT_EQ(window->ComboBox1->currentIndex(), 1);
+            EXPECT_EQ(ws().sel.CurrentSemCode, code);
+            EXPECT_EQ(Panel2(0), layer);
+            EXPECT_EQ(window->MonthCalendar1->selectedDate(), today);
+        }
+    }
+}
+
+// The picture has the keyboard from the start and gets it back once a box has been used;
+// a box clicked into takes what is typed.
+TEST_F(MainWindowTest, TheKeyboardGoesBackToThePictureAfterAChoiceInABox) {
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), window->Image);
+
+    QTest::mouseClick(window->SpinEdit, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), window->SpinEdit);
+    window->SpinEdit->selectAll();
+    QTest::keyClicks(window->SpinEdit, "7");
+    QTest::keyClick(window->SpinEdit, Qt::Key_Return);
+    EXPECT_EQ(window->SpinEdit->value(), 7);
+    EXPECT_EQ(QApplication::focusWidget(), window->Image);
+
+    window->ComboBox1->setFocus();
+    window->ComboBox1->setCurrentIndex(2);
+    emit window->ComboBox1->activated(2);
+    QApplication::processEvents();
+    EXPECT_EQ(ws().sel.CurrentSemCode, 41);
+    EXPECT_EQ(QApplication::focusWidget(), window->Image);
 }
 
 }  // namespace
