@@ -1,41 +1,42 @@
-// The menu "Редактор" and the width tool button connected to the editor's commands on the
-// found object.
+// The menu "Редактор": the editor's commands on the found object.
 #include "app/MainWindow.h"
-#include "app/PictureView.h"
 
 namespace travik {
 
-void TForm1::ConnectEditMenu() {
-    // The editor reports the changes it makes (MapChanged); the picture is shown again
-    // after each command for the marks and drawings it made.
-    auto edit = [this](const char* name, void (Editor::*command)()) {
-        connect(Action(name), &QAction::triggered, this, [this, command] {
-            (editor_.get()->*command)();
-            Image->update();
-        });
+CommandRow TForm1::EditMenu() {
+    // Offered once an object is found (EnableObjectCommands).
+    auto onFound = [this](const char* name, const char* caption, void (Editor::*command)()) {
+        return Item(name, caption, Ed(command), Disabled);
     };
-    edit("DeleteButton", &Editor::DeleteButtonClick);
-    edit("ChangeButton", &Editor::ChangeButtonClick);
-    edit("ParallelMenu", &Editor::ParallelMenuClick);
-    edit("DelPointButton", &Editor::DelPointButtonClick);
-    edit("MovPoinButton", &Editor::MovPoinButtonClick);
-    edit("Udline", &Editor::UdlineClick);
-    edit("IsertFagmBitton", &Editor::IsertFagmBittonClick);
-    edit("ChangDirection", &Editor::ChangDirectionClick);
-    edit("ChangeSem", &Editor::ChangeSemClick);
-    edit("zmknut", &Editor::zmknutClick);
-    edit("RazmkMenu", &Editor::RazmkMenuClick);
-    edit("JointUzelMenu", &Editor::JointUzelMenuClick);
-    edit("TurnObj", &Editor::TurnObjClick);
-    edit("DivideButton", &Editor::DivideButtonClick);
-    edit("SuitButton", &Editor::SuitButtonClick);
-    edit("BringToFirst", &Editor::BringToFirstClick);
-    edit("SendToLast", &Editor::SendToLastClick);
-    edit("PiketShowMenu", &Editor::PiketShowMenuClick);
-    edit("DivPiketsMenu", &Editor::DivPiketsMenuClick);
-    edit("ChangeOtmGor", &Editor::ChangeOtmGorClick);
-    edit("LargeButton", &Editor::LargeButtonClick);
-    edit("OtmenaRedk", &Editor::OtmenaRedkClick);
+    return Menu(
+        "N7", "Редактор",
+        {
+            onFound("DeleteButton", "Удалить объект", &Editor::DeleteButtonClick),
+            onFound("ChangeButton", "Переместить объект", &Editor::ChangeButtonClick),
+            onFound("DelPointButton", "Удалить точку", &Editor::DelPointButtonClick),
+            onFound("MovPoinButton", "Переместить точку", &Editor::MovPoinButtonClick),
+            onFound("Udline", "Удалить фрагмент", &Editor::UdlineClick),
+            onFound("IsertFagmBitton", "Вставить фрагмент", &Editor::IsertFagmBittonClick),
+            onFound("ChangDirection", "Изменить направление", &Editor::ChangDirectionClick),
+            onFound("ChangeSem", "Изменить семантику", &Editor::ChangeSemClick),
+            Item("SloiChangeMenu", "Изменить слой", [this] { SloiChangeMenuClick(); }, Disabled),
+            onFound("zmknut", "Замкнуть", &Editor::zmknutClick),
+            onFound("RazmkMenu", "Разомкнуть", &Editor::RazmkMenuClick),
+            onFound("JointUzelMenu", "Привязать конечную точку к узлу",
+                    &Editor::JointUzelMenuClick),
+            onFound("TurnObj", "Вращать объект", &Editor::TurnObjClick),
+            onFound("ParallelMenu", "Параллельный", &Editor::ParallelMenuClick),
+            onFound("DivideButton", "Разделить объект", &Editor::DivideButtonClick),
+            onFound("SuitButton", "Найти следующий объект", &Editor::SuitButtonClick),
+            onFound("BringToFirst", "Объект на передний план", &Editor::BringToFirstClick),
+            onFound("SendToLast", "Объект на задний план", &Editor::SendToLastClick),
+            onFound("PiketShowMenu", "Показать пикеты", &Editor::PiketShowMenuClick),
+            onFound("DivPiketsMenu", "Разрядить пикеты", &Editor::DivPiketsMenuClick),
+            onFound("ChangeOtmGor", "Изменить отметку горизонтали", &Editor::ChangeOtmGorClick),
+            Item("SostObjMenu", "Составить объект", Ed(&Editor::SostObjMenuClick)),
+            Separator(),
+            Item("OtmenaRedk", "Отмена", Ed(&Editor::OtmenaRedkClick)),
+        });
 }
 
 }  // namespace travik

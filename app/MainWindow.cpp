@@ -34,15 +34,6 @@ namespace travik {
 
 namespace {
 
-// Command flags.
-enum : unsigned {
-    Latch = 1,     // a tool button that stays down until clicked again
-    Disabled = 2,  // starts disabled
-    Ticked = 4,    // a menu item that starts with its check mark
-    Hidden = 8,
-    Later = 16,  // its feature is not in this build yet: present and disabled
-};
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool IsScrollKey(int key) {
@@ -86,9 +77,11 @@ TForm1::TForm1(const TForm1Options& options) {
     setWindowTitle("TRAVIK - Векторизатор");
     setWindowIcon(QIcon(ProgramIcon(32)));
     resize(840, 428);
-    CreateActions();
+    editor_->SetClassifier(&classifier_);
     CreateMenus();
     CreateToolBar();
+    CreateToolBarBoxes();
+    ws_.display.CharsVisible = Action("ShowCharMenu")->isChecked();
     CreateCentralArea();
     // Keys reach the window first, whichever control has the focus.
     qApp->installEventFilter(this);
@@ -106,282 +99,8 @@ QAction* TForm1::Action(const QString& name) const {
     return it == actions_.end() ? nullptr : it->second;
 }
 
-QAction* TForm1::Command(const QString& name, const QString& caption, unsigned flags) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    a->setIcon(CommandIcon(name));
-    a->setIconVisibleInMenu(true);
-    a->setCheckable(flags & (Latch | Ticked));
-    a->setChecked(flags & Ticked);
-    a->setEnabled(!(flags & (Disabled | Later)));
-    a->setVisible(!(flags & Hidden));
-    actions_[name] = a;
-    return a;
-}
-
-QMenu* TForm1::SubMenu(QMenu* parent, const QString& name, const QString& caption) {
-    QMenu* menu = parent ? parent->addMenu(caption) : menuBar()->addMenu(caption);
-    menu->setObjectName(name);
-    menu->menuAction()->setObjectName(name);
-    actions_[name] = menu->menuAction();
-    return menu;
-}
-
-void TForm1::CreateActions() {
-    // Tool-bar commands, left to right, with their hints.
-    struct Button {
-        const char* name;
-        const char* hint;
-        unsigned flags;
-    };
-    const Button buttons[] = {
-        {"KfUv", "Увеличить", Latch},
-        {"KfUm", "Уменьшить", 0},
-        {"ShowButton", "Обновить экран", 0},
-        {"FindButton", "Искать объект", Latch | Later},
-        {"BlickButton", "Мигание", Latch},
-        {"ColorButton", "Изменить цвет", Later},
-        {"VectButton", "Включить/ выключить векторизатор", Latch},
-        {"NachUzelButton", "Начать с узла", Latch | Disabled},
-        {"EndUzelButton", "Закончить на узле", Latch | Later},
-        {"PiketButton1", "По пикетам", Latch | Later},
-        {"DelLastPiket", "Удалить последний пикет", Later},
-        {"SloyShowButton", "Слой", 0},
-        {"LargeButton", "Ввести широну объекта", Hidden | Disabled},
-        {"FontButton", "Шрифт", Later},
-        {"GeocordButton", "Координаты и расстояния", Latch | Later},
-        {"JoinMap", "Соединить карты", Later},
-        {"PrnCanv", "Печать", Later},
-        {"MoveRastrButton", "Перемещение изображения", Latch},
-        {"NomenklatButton", "Коорд.углов рамки в сист. 1942", Later},
-        {"N63Button", "Коорд.углов рамки в сист. 1963", Later},
-        {"GranLineButton", "Граничная линия", Later},
-        {"CalndrButton", "Календарь", Latch},
-        {"AboutButton", "О программе", 0},
-    };
-    for (const Button& b : buttons) {
-        QAction* a = Command(b.name, b.hint, b.flags);
-        a->setToolTip(b.hint);
-    }
-    // Captions shown on the buttons that have them.
-    Action("NomenklatButton")->setIconText("42");
-    Action("N63Button")->setIconText("63");
-    Action("GranLineButton")->setIconText("Gl");
-
-    // Commands shared by a menu item and a tool button are one action under both names.
-    QAction* exit = Command("N6", "Выход");
-    exit->setShortcut(Qt::Key_F10);
-    exit->setToolTip("Выход");
-    exit->setIcon(CommandIcon("ExitButton"));
-    actions_["ExitButton"] = exit;
-    QAction* save = Command("SaveFile", "Сохранить");
-    save->setToolTip("Сохранить в файле");
-    save->setIcon(CommandIcon("SpeedButton2"));
-    actions_["SpeedButton2"] = save;
-
-    auto on = [this](const char* name, auto handler) {
-        connect(Action(name), &QAction::triggered, this, handler);
-    };
-    on("N6", [this] { close(); });
-    on("SaveFile", [this] { SaveFileClick(); });
-    on("KfUv", [this] { KfUvClick(); });
-    on("KfUm", [this] { KfUmClick(); });
-    on("ShowButton", [this] { Redraw(); });
-    on("BlickButton", [this] { BlickButtonClick(); });
-    on("VectButton", [this] { VectButtonClick(); });
-    on("SloyShowButton", [this] { SloyShowButtonClick(); });
-    on("MoveRastrButton", [this] { MoveRastrButtonClick(); });
-    on("CalndrButton", [this] { CalndrButtonClick(); });
-    on("AboutButton", [this] { AboutButtonClick(); });
-}
-
-void TForm1::CreateMenus() {
-    auto add = [](QMenu* menu, QAction* a) { menu->addAction(a); };
-
-    QMenu* file = SubMenu(nullptr, "N1", "Файл");
-    add(file, Command("OpenFile", "Открыть"));
-    add(file, Action("SaveFile"));
-    add(file, Command("SaveAs1", "Сохранить как..."));
-    add(file, Command("OrnSave", "Сохранить ориентировку"));
-    add(file, Command("Psprt", "Паспорт", Later));
-    file->addSeparator();
-    add(file, Command("InfoFileMenu", "Информация", Later));
-    QMenu* exprt = SubMenu(file, "ExprtMenu", "Экспорт ");
-    add(exprt, Command("AutoCadMenu", "Экспорт в  AutoCad", Later));
-    add(exprt, Command("AcadNastrSloyMenu", "Настройка слоев", Later));
-    add(file, Action("N6"));
-
-    QMenu* rastr = SubMenu(nullptr, "Rastr1", "Растр");
-    add(rastr, Command("OpenRastr", "Открыть"));
-    add(rastr, Command("ImageProp", "Свойства", Disabled));
-
-    QMenu* uzels = SubMenu(nullptr, "UzelsMenu1", "Узлы");
-    add(uzels, Command("CreaUzls", "Создать"));
-    add(uzels, Command("ShowUzls", "Показать", Disabled));
-    add(uzels, Command("SaveUzls", "Сохранить", Disabled));
-    add(uzels, Command("SaveUzlsAs", "Сохранить как...", Disabled));
-    add(uzels, Command("ChangeUzl", "Переместить", Disabled));
-    uzels->addSeparator();
-    add(uzels, Command("LoadUzls1", "Загрузить"));
-    uzels->addSeparator();
-    add(uzels, Command("OtmenaUzlMenu", "Отмена"));
-
-    QMenu* crea = SubMenu(nullptr, "CreaButton", "Создать объект");
-    add(crea, Command("LineButton", "Линейный", Later));
-    add(crea, Command("AreaButton", "Площадной", Later));
-    add(crea, Command("PointButton", "Точечный", Later));
-    QMenu* figures = SubMenu(crea, "FigrsMenu", "Фигуры");
-    add(figures, Command("RectMenu", "Прямоугольник", Later));
-    add(figures, Command("CircleMenu", "Круг", Later));
-    add(figures, Command("ArcMenu", "Дуга", Later));
-    crea->addSeparator();
-    add(crea, Command("OtmenaCrea", "Отмена", Later));
-
-    QMenu* chars = SubMenu(nullptr, "CharsMenu", "Характеристики");
-    add(chars, Command("CreaCharsMenu", "Создать/добавить ", Disabled));
-    add(chars, Command("DeleteCharsMenu", "Удалить ", Disabled));
-    add(chars, Command("CharsChangeMenu", "Корректировать", Disabled));
-    add(chars, Command("ChangeFontChars", "Заменить шрифт у всех характ.", Later));
-    chars->addSeparator();
-    add(chars, Command("OtmenaChars", "Отмена", Later));
-
-    QMenu* editor = SubMenu(nullptr, "N7", "Редактор");
-    const std::pair<const char*, const char*> objectItems[] = {
-        {"DeleteButton", "Удалить объект"},
-        {"ChangeButton", "Переместить объект"},
-        {"DelPointButton", "Удалить точку"},
-        {"MovPoinButton", "Переместить точку"},
-        {"Udline", "Удалить фрагмент"},
-        {"IsertFagmBitton", "Вставить фрагмент"},
-        {"ChangDirection", "Изменить направление"},
-        {"ChangeSem", "Изменить семантику"},
-        {"SloiChangeMenu", "Изменить слой"},
-        {"zmknut", "Замкнуть"},
-        {"RazmkMenu", "Разомкнуть"},
-        {"JointUzelMenu", "Привязать конечную точку к узлу"},
-        {"TurnObj", "Вращать объект"},
-        {"ParallelMenu", "Параллельный"},
-        {"DivideButton", "Разделить объект"},
-        {"SuitButton", "Найти следующий объект"},
-        {"BringToFirst", "Объект на передний план"},
-        {"SendToLast", "Объект на задний план"},
-        {"PiketShowMenu", "Показать пикеты"},
-        {"DivPiketsMenu", "Разрядить пикеты"},
-        {"ChangeOtmGor", "Изменить отметку горизонтали"},
-    };
-    for (auto [name, caption] : objectItems) add(editor, Command(name, caption, Disabled));
-    add(editor, Command("SostObjMenu", "Составить объект", Later));
-    editor->addSeparator();
-    add(editor, Command("OtmenaRedk", "Отмена"));
-
-    QMenu* names = SubMenu(nullptr, "Nazvania", "Названия");
-    add(names, Command("CreaNazv", "Создать"));
-    add(names, Command("VyvNazv", "Вывести"));
-    add(names, Command("MoveNazv", "Переместить"));
-    add(names, Command("DelNazv", "Удалить"));
-    add(names, Command("KorrNazv", "Корректировать"));
-    add(names, Command("DisplDelet", "Убрать с экрана"));
-    add(names, Command("SaveNaz", "Сохранить названия"));
-    add(names, Command("FontChangeMenu", "Сменить шрифт у всех названий", Later));
-    names->addSeparator();
-    add(names, Command("CancelNaz", "Отмена"));
-    names->addSeparator();
-
-    QMenu* tools = SubMenu(nullptr, "Tools1", "Опции");
-    add(tools, Command("ToolsCre", "Формирование объектов", Later));
-    add(tools, Command("NazShow", "Названия карты", Ticked));
-    add(tools, Command("SemnShow", "Семантика", Ticked));
-    add(tools, Command("UzlsShow", "Показывать узлы", Ticked | Disabled));
-    Action("UzlsShow")->setChecked(false);
-    add(tools, Command("ShowCharMenu", "Показывать характеристики", Ticked | Later));
-    add(tools, Command("Precision", "Точные измерения", Later));
-    add(tools, Command("CursCrois", "Курсор - крест"));
-    add(tools, Command("CursDefault", "Курсор - стрелка"));
-    add(tools, Command("Klsfktr", "Классификатор", Later));
-    add(tools, Command("PiketButton", "Показать пикеты (все)", Later));
-    add(tools, Command("Bringtofront", "Площадные вперед", Later));
-    add(tools, Command("SendToBack", "Площадные в конец", Later));
-    add(tools, Command("GrupToFrontMenu", "Группу объектов вперед", Later));
-    add(tools, Command("GrupToBackMenu", "Группу объектов в конец", Later));
-    add(tools, Command("SemChangeGrup", "Сменить семантику у группы объектов", Later));
-    add(tools, Command("SloyToSend", "Слой в конец", Disabled));
-    add(tools, Command("SloyToFront", "Слой вперед", Disabled));
-    tools->addSeparator();
-    add(tools, Command("VosstanUzels", "Восстановить узлы"));
-
-    QMenu* cushes = SubMenu(nullptr, "Cushes", "Слои");
-    add(cushes, Command("ShowCushes", "Показать", Later));
-    add(cushes, Command("FormCushes", "Формировать", Later));
-    add(cushes, Command("SloyOtkl", "Отключить/Включить", Later));
-
-    QMenu* scale = SubMenu(nullptr, "N16", "Масштаб");
-    add(scale, Command("Escale5", "1:500 - 1:5000", Ticked));
-    add(scale, Command("Escale10", "1:10 000 - 1:500 000", Ticked));
-    Action("Escale10")->setChecked(false);
-
-    QMenu* orn = SubMenu(nullptr, "OrntMenu", "Ориентирование");
-    add(orn, Command("OrnPointsCrea", "Создать ориентир. точки"));
-    add(orn, Command("OrnExecute", "Выполнить ориентирование"));
-    add(orn, Command("OrnPresizMenu", "Результаты", Hidden));
-    orn->addSeparator();
-    add(orn, Command("OrnWorldFile", "Сохранить привязку растра"));
-
-    QMenu* form = SubMenu(nullptr, "FormObjMenu", "Формировать объект");
-    Action("FormObjMenu")->setVisible(false);
-    add(form, Command("OtborObj", "Отбор объектов", Later));
-    QMenu* type = SubMenu(form, "N3", "Тип объекта");
-    add(type, Command("tip2", "линейный", Later));
-    add(type, Command("tip3", "площадной", Later));
-    add(form, Command("Formir", "Сформировать общий ", Later));
-    add(form, Command("SaveNewObj1", "Запомнить", Disabled));
-    add(form, Command("DeleteOldObj", "Убрать старые", Disabled));
-    form->addSeparator();
-    add(form, Command("CancelNewObj", "Отмена", Later));
-
-    SubMenu(nullptr, "Add1", "Добавить");
-    Action("Add1")->setVisible(false);
-
-    auto on = [this](const char* name, auto handler) {
-        connect(Action(name), &QAction::triggered, this, handler);
-    };
-    on("OpenFile", [this] { OpenFileClick(); });
-    on("SaveAs1", [this] { SaveAs1Click(); });
-    on("OpenRastr", [this] { OpenRastrClick(); });
-    on("ImageProp", [this] { ImagePropClick(); });
-    on("SloiChangeMenu", [this] { SloiChangeMenuClick(); });
-    ConnectEditMenu();
-    ConnectCreateMenu();
-    on("SemnShow", [this] { SemnShowClick(); });
-    on("CursCrois", [this] { CursCroisClick(); });
-    on("CursDefault", [this] { CursDefaultClick(); });
-    on("Escale5", [this] { Escale5Click(); });
-    on("Escale10", [this] { Escale10Click(); });
-    ConnectNodeAndNameMenus();
-    ConnectCharsAndMeasuring();
-    ConnectOrientationMenu();
-}
-
-void TForm1::CreateToolBar() {
-    ToolBar2 = addToolBar("ToolBar2");
-    ToolBar2->setObjectName("ToolBar2");
-    ToolBar2->setMovable(false);
-    ToolBar2->setFixedHeight(29);
-    ToolBar2->setIconSize(QSize(16, 16));
-    const char* order[] = {
-        "ExitButton",      "SpeedButton2",  "KfUv",           "KfUm",           "ShowButton",
-        "FindButton",      "BlickButton",   "ColorButton",    "VectButton",     "NachUzelButton",
-        "EndUzelButton",   "PiketButton1",  "DelLastPiket",   "SloyShowButton", "LargeButton",
-        "FontButton",      "GeocordButton", "JoinMap",        "PrnCanv",        "MoveRastrButton",
-        "NomenklatButton", "N63Button",     "GranLineButton", "CalndrButton",   "AboutButton"};
-    for (const char* name : order) {
-        QAction* a = Action(name);
-        ToolBar2->addAction(a);
-        if (auto* button = qobject_cast<QToolButton*>(ToolBar2->widgetForAction(a))) {
-            button->setObjectName(name);
-            button->setFixedSize(23, 22);
-            button->setAutoRaise(true);
-        }
-    }
+// The pen width and the semantics box, after the buttons.
+void TForm1::CreateToolBarBoxes() {
     SpinEdit = new QSpinBox(ToolBar2);
     SpinEdit->setObjectName("SpinEdit");
     SpinEdit->setToolTip("Толщина линии");
@@ -411,6 +130,7 @@ void TForm1::CreateToolBar() {
         QTimer::singleShot(0, this, [this] { FocusPicture(); });
     });
 }
+
 
 void TForm1::CreateCentralArea() {
     auto* central = new QWidget(this);

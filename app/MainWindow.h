@@ -6,12 +6,14 @@
 #include <QImage>
 #include <QRect>
 #include <QMainWindow>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/CommandTable.h"
 #include "editor/Dialogs.h"
 #include "editor/Editor.h"
 #include "editor/EditorUi.h"
@@ -146,22 +148,28 @@ protected:
 
 private:
     void FormCreate();
-    void CreateActions();
+    // The command tables, one a menu and one the tool bar, and what is built from them.
+    CommandRow FileMenu();
+    CommandRow RastrMenu();
+    CommandRow NodesMenu();
+    CommandRow CreateObjectMenu();
+    CommandRow CharsMenu();
+    CommandRow EditMenu();
+    CommandRow NamesMenu();
+    CommandRow OptionsMenu();
+    CommandRow LayersMenu();
+    CommandRow ScaleMenu();
+    CommandRow OrientationMenu();
+    CommandRow FormObjectMenu();
+    std::vector<CommandRow> ToolBarCommands();
+    // An editor command as a handler, the picture shown again after it.
+    std::function<void()> Ed(void (Editor::*command)());
+    QAction* MakeCommand(const CommandRow& row);
+    void BuildMenu(QMenu* parent, const CommandRow& menu);
     void CreateMenus();
-    // The menu "Редактор" handed to the editor.
-    void ConnectEditMenu();
-    // The menu "Создать объект" and the digitizing buttons handed to the editor.
-    void ConnectCreateMenu();
-    // The menus "Узлы" and "Названия" handed to the editor.
-    void ConnectNodeAndNameMenus();
-    // The menu "Характеристики", the font and the measuring tool handed to the editor.
-    void ConnectCharsAndMeasuring();
-    // The menu "Ориентирование" and "Сохранить ориентировку" handed to the editor.
-    void ConnectOrientationMenu();
     void CreateToolBar();
+    void CreateToolBarBoxes();
     void CreateCentralArea();
-    QAction* Command(const QString& name, const QString& caption, unsigned flags = 0);
-    QMenu* SubMenu(QMenu* parent, const QString& name, const QString& caption);
     QAction* ButtonAction(UiButton button) const;
 
     // Replaces the picture (and the canvas over it).

@@ -1,5 +1,5 @@
-// The menu "Ориентирование" and "Сохранить ориентировку" of "Файл": each command handed to
-// the editor, and what the window does once an orientation has been computed.
+// The menu "Ориентирование": each command handed to the editor, and what the window does
+// once an orientation has been computed.
 #include <QAction>
 
 #include "app/MainWindow.h"
@@ -7,15 +7,18 @@
 
 namespace travik {
 
-void TForm1::ConnectOrientationMenu() {
-    auto on = [this](const char* name, auto handler) {
-        connect(Action(name), &QAction::triggered, this, handler);
-    };
-    on("OrnPointsCrea", [this] { editor_->OrnPointsCreaClick(); });
-    on("OrnExecute", [this] { OrnExecuteClick(); });
-    on("OrnPresizMenu", [this] { editor_->OrnPresizMenuClick(); });
-    on("OrnSave", [this] { editor_->OrnSaveClick(); });
-    on("OrnWorldFile", [this] { editor_->OrnWorldFileClick(rasterFileName_); });
+CommandRow TForm1::OrientationMenu() {
+    return Menu("OrntMenu", "Ориентирование",
+                {
+                    Item("OrnPointsCrea", "Создать ориентир. точки",
+                         Ed(&Editor::OrnPointsCreaClick)),
+                    Item("OrnExecute", "Выполнить ориентирование", [this] { OrnExecuteClick(); }),
+                    // Shown once an orientation has been computed.
+                    Item("OrnPresizMenu", "Результаты", Ed(&Editor::OrnPresizMenuClick), Hidden),
+                    Separator(),
+                    Item("OrnWorldFile", "Сохранить привязку растра",
+                         [this] { editor_->OrnWorldFileClick(rasterFileName_); }),
+                });
 }
 
 void TForm1::OrnExecuteClick() {

@@ -1,0 +1,234 @@
+// The menus and the tool bar built from their command tables, and the tables of the
+// window's own menus ("Файл", "Растр", "Опции", "Слои", "Масштаб", the hidden ones) and of
+// the tool bar. The editor's menus have their tables in the files of their subjects.
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/Icons.h"
+#include "app/MainWindow.h"
+#include "app/PictureView.h"
+
+namespace travik {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+std::function<void()> TForm1::Ed(void (Editor::*command)()) {
+    // The picture is shown again after each command for the marks and drawings it made.
+    return [this, command] {
+        (editor_.get()->*command)();
+        Image->update();
+    };
+}
+
+QAction* TForm1::MakeCommand(const CommandRow& row) {
+    auto* a = new QAction(Q(row.caption), this);
+    a->setObjectName(Q(row.name));
+    a->setIcon(CommandIcon(Q(row.glyph.empty() ? row.name : row.glyph)));
+    a->setIconVisibleInMenu(true);
+    a->setCheckable(row.flags & (Latch | Check));
+    a->setChecked(row.flags & Checked);
+    a->setEnabled(row.handler && !(row.flags & Disabled));
+    a->setVisible(!(row.flags & Hidden));
+    if (!row.hint.empty()) a->setToolTip(Q(row.hint));
+    if (!row.shortcut.empty()) a->setShortcut(QKeySequence(Q(row.shortcut)));
+    if (!row.iconText.empty()) a->setIconText(Q(row.iconText));
+    if (row.handler) connect(a, &QAction::triggered, this, row.handler);
+    actions_[Q(row.name)] = a;
+    if (!row.alsoNamed.empty()) actions_[Q(row.alsoNamed)] = a;
+    return a;
+}
+
+void TForm1::BuildMenu(QMenu* parent, const CommandRow& row) {
+    QMenu* menu = parent ? parent->addMenu(Q(row.caption)) : menuBar()->addMenu(Q(row.caption));
+    menu->setObjectName(Q(row.name));
+    QAction* a = menu->menuAction();
+    a->setObjectName(Q(row.name));
+    a->setVisible(!(row.flags & Hidden));
+    actions_[Q(row.name)] = a;
+    if (row.handler) connect(menu, &QMenu::aboutToShow, this, row.handler);
+    for (const CommandRow& item : row.items) {
+        if (item.name == "-")
+            menu->addSeparator();
+        else if (item.menu)
+            BuildMenu(menu, item);
+        else
+            menu->addAction(MakeCommand(item));
+    }
+}
+
+void TForm1::CreateMenus() {
+    for (const CommandRow& menu :
+         {FileMenu(), RastrMenu(), NodesMenu(), CreateObjectMenu(), CharsMenu(), EditMenu(),
+          NamesMenu(), OptionsMenu(), LayersMenu(), ScaleMenu(), OrientationMenu(),
+          FormObjectMenu(), Menu("Add1", "Добавить", {}, Hidden)})
+        BuildMenu(nullptr, menu);
+}
+
+void TForm1::CreateToolBar() {
+    ToolBar2 = addToolBar("ToolBar2");
+    ToolBar2->setObjectName("ToolBar2");
+    ToolBar2->setMovable(false);
+    ToolBar2->setFixedHeight(29);
+    ToolBar2->setIconSize(QSize(16, 16));
+    for (const CommandRow& row : ToolBarCommands()) {
+        QAction* a = row.shared ? Action(Q(row.name)) : MakeCommand(row);
+        if (!row.shared) a->setToolTip(Q(row.caption));
+        ToolBar2->addAction(a);
+        if (auto* button = qobject_cast<QToolButton*>(ToolBar2->widgetForAction(a))) {
+            button->setObjectName(Q(row.name));
+            button->setFixedSize(23, 22);
+            button->setAutoRaise(true);
+        }
+    }
+}
+
+CommandRow TForm1::FileMenu() {
+    return Menu("N1", "Файл",
+                {
+                    Item("OpenFile", "Открыть", [this] { OpenFileClick(); }),
+                    Item("SaveFile", "Сохранить", [this] { SaveFileClick(); })
+                        .Hint("Сохранить в файле")
+                        .Also("SpeedButton2")
+                        .Glyph("SpeedButton2"),
+                    Item("SaveAs1", "Сохранить как...", [this] { SaveAs1Click(); }),
+                    Item("OrnSave", "Сохранить ориентировку", Ed(&Editor::OrnSaveClick)),
+                    Later("Psprt", "Паспорт"),
+                    Separator(),
+                    Later("InfoFileMenu", "Информация"),
+                    Menu("ExprtMenu", "Экспорт ",
+                         {
+                             Later("AutoCadMenu", "Экспорт в  AutoCad"),
+                             Later("AcadNastrSloyMenu", "Настройка слоев"),
+                         }),
+                    Item("N6", "Выход", [this] { close(); })
+                        .Key("F10")
+                        .Hint("Выход")
+                        .Also("ExitButton")
+                        .Glyph("ExitButton"),
+                });
+}
+
+CommandRow TForm1::RastrMenu() {
+    return Menu("Rastr1", "Растр",
+                {
+                    Item("OpenRastr", "Открыть", [this] { OpenRastrClick(); }),
+                    Item("ImageProp", "Свойства", [this] { ImagePropClick(); }, Disabled),
+                });
+}
+
+CommandRow TForm1::OptionsMenu() {
+    return Menu(
+        "Tools1", "Опции",
+        {
+            Later("ToolsCre", "Формирование объектов"),
+            Item("NazShow", "Названия карты", [] {}, Check | Checked),
+            Item("SemnShow", "Семантика", [this] { SemnShowClick(); }, Check | Checked),
+            // Offered with the nodes; the tick is read by whoever draws them.
+            Item("UzlsShow", "Показывать узлы", [] {}, Check | Disabled),
+            Item("ShowCharMenu", "Показывать характеристики",
+                 [this] {
+                     editor_->ShowCharMenuClick(Action("ShowCharMenu")->isChecked());
+                     Image->update();
+                 },
+                 Check | Checked),
+            Item("Precision", "Точные измерения",
+                 [this] {
+                     editor_->PrecisionClick();
+                     Action("Precision")->setChecked(editor_->Precision);
+                     Image->update();
+                 },
+                 Check),
+            Item("CursCrois", "Курсор - крест", [this] { CursCroisClick(); }),
+            Item("CursDefault", "Курсор - стрелка", [this] { CursDefaultClick(); }),
+            Later("Klsfktr", "Классификатор"),
+            Item("PiketButton", "Показать пикеты (все)", Ed(&Editor::PiketButtonClick)),
+            Later("Bringtofront", "Площадные вперед"),
+            Later("SendToBack", "Площадные в конец"),
+            Later("GrupToFrontMenu", "Группу объектов вперед"),
+            Later("GrupToBackMenu", "Группу объектов в конец"),
+            Later("SemChangeGrup", "Сменить семантику у группы объектов"),
+            Later("SloyToSend", "Слой в конец"),
+            Later("SloyToFront", "Слой вперед"),
+            Separator(),
+            Item("VosstanUzels", "Восстановить узлы", Ed(&Editor::VosstanUzelsClick)),
+        });
+}
+
+CommandRow TForm1::LayersMenu() {
+    return Menu("Cushes", "Слои",
+                {
+                    Later("ShowCushes", "Показать"),
+                    Later("FormCushes", "Формировать"),
+                    Later("SloyOtkl", "Отключить/Включить"),
+                });
+}
+
+CommandRow TForm1::ScaleMenu() {
+    return Menu("N16", "Масштаб",
+                {
+                    Item("Escale5", "1:500 - 1:5000", [this] { Escale5Click(); }, Check | Checked),
+                    Item("Escale10", "1:10 000 - 1:500 000", [this] { Escale10Click(); }, Check),
+                });
+}
+
+CommandRow TForm1::FormObjectMenu() {
+    return Menu("FormObjMenu", "Формировать объект",
+                {
+                    Later("OtborObj", "Отбор объектов"),
+                    Menu("N3", "Тип объекта",
+                         {
+                             Later("tip2", "линейный"),
+                             Later("tip3", "площадной"),
+                         }),
+                    Later("Formir", "Сформировать общий "),
+                    Later("SaveNewObj1", "Запомнить"),
+                    Later("DeleteOldObj", "Убрать старые"),
+                    Separator(),
+                    Later("CancelNewObj", "Отмена"),
+                },
+                Hidden);
+}
+
+std::vector<CommandRow> TForm1::ToolBarCommands() {
+    return {
+        SharedButton("ExitButton"),
+        SharedButton("SpeedButton2"),
+        Item("KfUv", "Увеличить", [this] { KfUvClick(); }, Latch),
+        Item("KfUm", "Уменьшить", [this] { KfUmClick(); }),
+        Item("ShowButton", "Обновить экран", [this] { Redraw(); }),
+        Item("FindButton", "Искать объект", Ed(&Editor::FindButtonClick), Latch),
+        Item("BlickButton", "Мигание", [this] { BlickButtonClick(); }, Latch),
+        Later("ColorButton", "Изменить цвет"),
+        Item("VectButton", "Включить/ выключить векторизатор", [this] { VectButtonClick(); },
+             Latch),
+        // Enabled by the creation commands.
+        Item("NachUzelButton", "Начать с узла", [this] { editor_->NachUzelButtonClick(); },
+             Latch | Disabled),
+        Item("EndUzelButton", "Закончить на узле", Ed(&Editor::EndUzelButtonClick), Latch),
+        // Digitizing reads whether it is down.
+        Item("PiketButton1", "По пикетам", [] {}, Latch),
+        Item("DelLastPiket", "Удалить последний пикет", Ed(&Editor::DelLastPiketClick)),
+        Item("SloyShowButton", "Слой", [this] { SloyShowButtonClick(); }),
+        Item("LargeButton", "Ввести широну объекта", Ed(&Editor::LargeButtonClick),
+             Hidden | Disabled),
+        Item("FontButton", "Шрифт", Ed(&Editor::FontButtonClick)),
+        // The tool decides whether it is on; the button shows what it decided.
+        Item("GeocordButton", "Координаты и расстояния", Ed(&Editor::GeocordButtonClick), Latch),
+        Later("JoinMap", "Соединить карты"),
+        Later("PrnCanv", "Печать"),
+        Item("MoveRastrButton", "Перемещение изображения", [this] { MoveRastrButtonClick(); },
+             Latch),
+        Later("NomenklatButton", "Коорд.углов рамки в сист. 1942").IconText("42"),
+        Later("N63Button", "Коорд.углов рамки в сист. 1963").IconText("63"),
+        Item("GranLineButton", "Граничная линия", Ed(&Editor::GranLineButtonClick))
+            .IconText("Gl"),
+        Item("CalndrButton", "Календарь", [this] { CalndrButtonClick(); }, Latch),
+        Item("AboutButton", "О программе", [this] { AboutButtonClick(); }),
+    };
+}
+
+}  // namespace travik
