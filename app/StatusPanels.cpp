@@ -1,6 +1,9 @@
 #include "app/StatusPanels.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <algorithm>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -17,18 +20,76 @@ QSize StatusPanels::sizeHint() const {
     return {w, fontMetrics().height() + 8};
 }
 
+namespace {
+
+// The frame and the margins around a panel's text (see paintEvent).
+constexpr int kTextFrame = 7;
+
+}  // namespace
+
+int StatusPanels::NeededWidth(const QString& text) const {
+    return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + kTextFrame;
+}
+
+std::vector<int> StatusPanels::ShownWidths() const {
+    std::vector<int> shown = widths_;
+    int room = width();
+    for (int w : widths_) room -= w;
+    if (room <= 0) return shown;
+    // Panels whose text is longer than they are share the room, in proportion to what
+    // each lacks; the last panel takes whatever is left, as a status bar's last panel does.
+    std::vector<int> lack(widths_.size(), 0);
+    long total = 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (i == progressPanel_) continue;
+        lack[i] = std::max(0, NeededWidth(texts_[i]) - widths_[i]);
+        total += lack[i];
+    }
+    int given = 0;
+    for (int i = 0; i + 1 < Count(); ++i) {
+        const int add = total <= room ? lack[i] : static_cast<int>(lack[i] * room / total);
+        shown[i] += add;
+        given += add;
+    }
+    shown.back() = std::max(widths_.back(), widths_.back() + room - given);
+    return shown;
+}
+
 QRect StatusPanels::PanelRect(int i) const {
+    const std::vector<int> shown = ShownWidths();
     int x = 0;
-    for (int k = 0; k < i; ++k) x += widths_[k];
-    // The last panel takes the rest of the bar, as a status bar's last panel does.
-    int w = i + 1 == Count() ? std::max(widths_[i], width() - x) : widths_[i];
-    return {x, 0, w, height()};
+    for (int k = 0; k < i; ++k) x += shown[k];
+    return {x, 0, shown.at(i), height()};
+}
+
+bool StatusPanels::ShowsWhole(int i) const {
+    return NeededWidth(texts_.at(i)) <= PanelRect(i).width();
+}
+
+int StatusPanels::PanelAt(QPoint p) const {
+    for (int i = 0; i < Count(); ++i)
+        if (PanelRect(i).contains(p)) return i;
+    return -1;
 }
 
 void StatusPanels::SetText(int i, const QString& text) {
     if (texts_.at(i) == text) return;
     texts_[i] = text;
-    update(PanelRect(i));
+    // The panels after it may move when its width changes.
+    update();
+}
+
+bool StatusPanels::event(QEvent* e) {
+    if (e->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(e);
+        const int i = PanelAt(help->pos());
+        if (i >= 0 && i != progressPanel_ && !texts_[i].isEmpty())
+            QToolTip::showText(help->globalPos(), texts_[i], this, PanelRect(i));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 void StatusPanels::BeginProgress(int i) {
@@ -82,6 +143,7 @@ void StatusPanels::paintEvent(QPaintEvent*) {
         p.setPen(pal.color(QPalette::WindowText));
         // A narrow panel (the clock) gets a smaller font before its text is cut short.
         const QRect textRect = r.adjusted(3, 0, -2, 0);
+        static_assert(kTextFrame == 3 + 2 + 2, "the frame paintEvent leaves around a text");
         QFont f = font();
         for (int px = QFontInfo(f).pixelSize(); px > 8; --px) {
             f.setPixelSize(px);

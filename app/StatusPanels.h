@@ -1,6 +1,9 @@
-// A status bar of fixed-width text panels, one of which can show the progress bar of a
-// long operation. It repaints itself synchronously when asked, because long operations
-// run inside one event handler and never return to the event loop until they end.
+// A status bar of text panels, one of which can show the progress bar of a long
+// operation. It repaints itself synchronously when asked, because long operations run
+// inside one event handler and never return to the event loop until they end.
+// Each panel has its own width; a text longer than its panel widens the panel into the
+// room the bar has beyond the sum of the widths, and a text that still does not fit is
+// shown whole in the panel's tool tip.
 #pragma once
 
 #include <QString>
@@ -14,10 +17,15 @@ public:
     StatusPanels(std::vector<int> widths, QWidget* parent = nullptr);
 
     int Count() const { return static_cast<int>(texts_.size()); }
+    // The panel's own width; PanelRect gives the width it is shown with.
     int PanelWidth(int i) const { return widths_.at(i); }
     QString Text(int i) const { return texts_.at(i); }
     void SetText(int i, const QString& text);
     QRect PanelRect(int i) const;
+    // Whether panel i shows its whole text at its size and in the bar's font.
+    bool ShowsWhole(int i) const;
+    // The panel under a point of the bar, -1 for none.
+    int PanelAt(QPoint p) const;
 
     // Turns panel `i` into the owner-drawn progress bar (percent 0) or back to text.
     void BeginProgress(int i);
@@ -34,8 +42,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
 
 private:
+    // The widths the panels are shown with at the bar's present width.
+    std::vector<int> ShownWidths() const;
+    // The room a text needs inside its panel's frame.
+    int NeededWidth(const QString& text) const;
+
     std::vector<int> widths_;
     std::vector<QString> texts_;
     int progressPanel_ = -1;

@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -879,6 +881,56 @@ TEST_F(MainWindowTest, KeysScrollThePictureByTheClientSizeOrByEightPixels) {
     window->FormKeyDown(Qt::Key_Home);
     window->FormKeyDown(Qt::Key_Home);
     EXPECT_EQ(h->value(), 0);  // held within the range
+}
+
+// At 1600 pixels the measuring texts and the found object's texts are readable whole: a
+// panel whose text is longer than the panel widens into the room the bar has to spare; a
+// text that cannot fit (a long list of characteristics) is shown whole in the tool tip.
+TEST_F(MainWindowTest, MeasuringAndObjectTextsAreShownWholeAtSixteenHundredPixels) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 3, true);
+    window->resize(1600, 900);
+    window->show();
+    Open(base + ".bim");
+    QApplication::processEvents();
+    ASSERT_EQ(window->StatusBar1->width(), 1600);
+
+    auto checkWhole = [&](const char* step, std::initializer_list<int> panels) {
+        SCOPED_TRACE(step);
+        for (int i : panels) {
+            EXPECT_FALSE(Panel1(i).empty()) << "panel " << i;
+            EXPECT_TRUE(window->StatusBar1->ShowsWhole(i)) << Panel1(i);
+        }
+        for (int i = 0; i < window->StatusBar2->Count(); ++i)
+            EXPECT_TRUE(window->StatusBar2->ShowsWhole(i)) << Panel2(i);
+    };
+    for (int coordKind : {1, 0}) {
+        ws().view.CoordKind = coordKind;
+        ws().view.AxialMeridian = 39.0 * 3.141592653589793 / 180;
+        A("GeocordButton")->trigger();
+        Press(10, 10);
+        Press(600, 500);
+        Press(900, 20);
+        ASSERT_NE(Panel1(4).find("Сумма="), std::string::npos);
+        checkWhole(coordKind ? "three points, rectangular" : "three points, geographic", {4});
+        Press(10, 10, Qt::RightButton);
+        ASSERT_EQ(Panel1(4).rfind("Площадь=", 0), 0u);
+        checkWhole("the area", {4});
+    }
+    A("FindButton")->trigger();
+    const TGn at = WorldToScreen(ws().view, ws().map.ObjectList[1]->Vertices[0]);
+    Press(at.x, at.y);
+    ASSERT_NE(ws().map.CurrentObject, nullptr);
+    checkWhole("a found line", {4, 5});
+
+    // Whole in the tool tip when even the room to spare is not enough.
+    const QString longText = QString("характеристика | ").repeated(80);
+    window->StatusBar2->SetText(1, longText);
+    EXPECT_FALSE(window->StatusBar2->ShowsWhole(1));
+    const QPoint inside = window->StatusBar2->PanelRect(1).center();
+    QHelpEvent help(QEvent::ToolTip, inside, window->StatusBar2->mapToGlobal(inside));
+    QApplication::sendEvent(window->StatusBar2, &help);
+    EXPECT_EQ(QToolTip::text(), longText);
 }
 
 // The scroll keys scroll the picture whatever has the focus, once a press, and never
