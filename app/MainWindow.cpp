@@ -24,11 +24,11 @@
 
 #include "app/Icons.h"
 #include "app/PictureView.h"
-#include "app/ProgramDir.h"
 #include "app/QtDialogs.h"
 #include "app/StatusPanels.h"
 #include "platform/Error.h"
 #include "platform/qt/QtCanvas.h"
+#include "symbology/ProgramDir.h"
 
 namespace travik {
 

@@ -4,24 +4,46 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
+#include "app/Application.h"
 #include "app/FirstLoad.h"
 #include "app/MainWindow.h"
-#include "platform/NumberLocale.h"
+
+namespace {
+
+const char kHelp[] =
+    "Использование: travik [КАРТА.bim | ЛИСТ.jpg | ЛИСТ.bmp ...]\n"
+    "TRAVIK — векторизатор топографических карт.\n"
+    "Открывает названные карты и сканированные листы по порядку: карту (.bim) как\n"
+    "«Открыть», растр как «Растр» → «Открыть» (travik лист.jpg лист.bim покажет карту\n"
+    "поверх листа). Без аргументов открывается пустое окно.\n"
+    "\n"
+    "  --help     эта справка\n"
+    "  --version  версия программы\n"
+    "\n"
+    "Классификатор и картинки знаков ищутся в текущей папке, затем в папке data рядом\n"
+    "с программой, затем в папке данных установленной программы (share/travik).\n"
+    "Пакетные команды: travik-cli --help.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before the window system is touched, so they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("travik %s\n", TRAVIK_VERSION);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
-    travik::KeepNumbersInCLocale();  // the application object has just set the locale
-    QApplication::setApplicationName("TRAVIK");
-    // Every text of the program is Russian; the standard dialogs (file dialogs, the buttons
-    // of message boxes) speak Russian too when Qt's translation is installed.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Russian), "qtbase", "_",
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
+    travik::SetUpApplication(app);
 
     std::unique_ptr<travik::TForm1> window;
     {

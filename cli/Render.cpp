@@ -16,6 +16,7 @@
 #include "platform/qt/QtCanvas.h"
 #include "symbology/ClassifierSet.h"
 #include "symbology/Pictures.h"
+#include "symbology/ProgramDir.h"
 #include "symbology/Redraw.h"
 
 namespace travik {
@@ -59,17 +60,13 @@ void BoundsFromObjects(Workspace& ws) {
         }
 }
 
-// The sign pictures of the range, from the current directory when it holds them, else from
-// the data folder beside the executable, as the program itself finds its data. A missing or
-// broken file is reported and the points are drawn as the fallback circle.
+// The sign pictures of the range from the program's data folder, found as the window finds
+// it. A missing or broken file is reported and the points are drawn as the fallback circle.
 std::optional<PictureFile> LoadRangePictures(int range) {
-    namespace fs = std::filesystem;
     std::error_code ec;
-    std::string path = PicturesFileFor(fs::current_path(ec).string(), range);
-    if (!fs::is_regular_file(path, ec)) {
-        const fs::path exeDir = QCoreApplication::applicationDirPath().toStdString();
-        path = PicturesFileFor((exeDir / "data").lexically_normal().string(), range);
-    }
+    const std::string dir = FindProgramDir(std::filesystem::current_path(ec).string(),
+                                           QCoreApplication::applicationDirPath().toStdString());
+    const std::string path = PicturesFileFor(dir, range);
     try {
         return PictureFile(path);
     } catch (const TravikError& e) {

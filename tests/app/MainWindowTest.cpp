@@ -17,16 +17,17 @@
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
 #include "app/PictureView.h"
-#include "app/ProgramDir.h"
 #include "app/SloiObjFrm.h"
 #include "app/StatusPanels.h"
 #include "model/NamesFile.h"
 #include "model/View.h"
 #include "platform/Canvas.h"
+#include "symbology/ProgramDir.h"
 
 namespace travik::test {
 namespace {
@@ -202,12 +203,26 @@ TEST_F(MainWindowTest, AMissingClassifierIsReportedAndTheRestStartsAsUsual) {
     EXPECT_EQ(ws().sel.CurrentSemCode, -1);
 }
 
-TEST(ProgramDirTest, TheCurrentDirectoryWithAClassifierOtherwiseTheDataFolderBesideTheProgram) {
+TEST(ProgramDirTest, CurrentDirectoryThenBesideTheProgramThenTheInstalledDataFolder) {
     Scratch with;
-    QTemporaryDir without;
-    EXPECT_EQ(FindProgramDir(with.ProgramDir(), "/opt/travik/bin"), with.ProgramDir());
-    EXPECT_EQ(FindProgramDir(without.path().toStdString(), "/opt/travik/bin"),
-              "/opt/travik/bin/data");
+    QTemporaryDir without, tree;
+    const std::string root = tree.path().toStdString();
+    const std::string bin = root + "/bin", installed = root + "/share/travik";
+    std::filesystem::create_directories(bin);
+    std::filesystem::create_directories(installed);
+    EXPECT_EQ(InstalledDataDir(bin), installed);
+
+    // Nothing anywhere: the folder beside the program, named by the missing-file message.
+    EXPECT_EQ(FindProgramDir(without.path().toStdString(), bin), bin + "/data");
+    // An installed program: its data folder under share/.
+    std::ofstream(installed + "/sem5n.smn") << "{\\rtf1 }";
+    EXPECT_EQ(FindProgramDir(without.path().toStdString(), bin), installed);
+    // A build tree beside the program comes before the installed folder...
+    std::filesystem::create_directories(bin + "/data");
+    std::ofstream(bin + "/data/sem5n.smn") << "{\\rtf1 }";
+    EXPECT_EQ(FindProgramDir(without.path().toStdString(), bin), bin + "/data");
+    // ...and a classifier in the current directory before both.
+    EXPECT_EQ(FindProgramDir(with.ProgramDir(), bin), with.ProgramDir());
 }
 
 TEST_F(MainWindowTest, OpeningAMapFitsTheViewSizesThePictureAndShowsTheScale) {

@@ -1,0 +1,19 @@
+// Where the program's data files (classifiers, sign pictures, layer lists, the demo sheet)
+// are looked for, by the window and by travik-cli alike.
+#pragma once
+
+#include <string>
+
+namespace travik {
+
+// The data folder of an installed program, relative to the folder of its executable
+// ("../share/travik" for /usr/bin/travik and /usr/share/travik).
+std::string InstalledDataDir(const std::string& executableDir);
+
+// The first folder that holds "sem5n.smn": the current directory (a classifier of the
+// user's own beside their maps), the "data" folder beside the executable (a build tree),
+// the installed data folder. When none holds it, the folder beside the executable, so
+// that the message about the missing classifier names a path the user can find.
+std::string FindProgramDir(const std::string& currentDir, const std::string& executableDir);
+
+}  // namespace travik
