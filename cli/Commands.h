@@ -17,6 +17,7 @@ int CmdGkToGeo(const CommandArgs& args);    // gk2geo X Y
 int CmdSheet(const CommandArgs& args);      // sheet --system S --scale N NOMENCLATURE
 int CmdWorldFile(const CommandArgs& args);  // worldfile MAP
 int CmdRender(const CommandArgs& args);     // render MAP --out FILE.png [--width PX] ...
+int CmdPrint(const CommandArgs& args);      // print MAP --scale N --paper A3|A1 --out FILE.pdf
 
 // True when the arguments ask for the command's help ("--help" or "-h").
 bool WantsHelp(const CommandArgs& args);

@@ -1,6 +1,7 @@
 // Map loading shared by info, dump and check.
 #include "cli/InfoMapFiles.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/Commands.h"
@@ -45,6 +46,22 @@ CliMap LoadMapForCli(const std::string& mapArg) {
     }
     if (FileExists(m.PspPath)) m.Passport = ReadPassportFile(m.PspPath);
     return m;
+}
+
+void FitViewToMap(Workspace& ws) {
+    ViewState& v = ws.view;
+    if (v.YMax != v.YMin && v.XMax != v.XMin) return;
+    bool any = false;
+    for (const auto& obj : ws.map.ObjectList)
+        for (const TXY& p : obj->Vertices) {
+            if (!any) {
+                v.XMin = v.XMax = p.X;
+                v.YMin = v.YMax = p.Y;
+                any = true;
+            }
+            v.XMin = std::min(v.XMin, p.X), v.XMax = std::max(v.XMax, p.X);
+            v.YMin = std::min(v.YMin, p.Y), v.YMax = std::max(v.YMax, p.Y);
+        }
 }
 
 int ParseMapArgs(const std::vector<std::string>& args, const char* usage, std::string& map) {

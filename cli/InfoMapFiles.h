@@ -23,6 +23,10 @@ CliMap MapPaths(const std::string& mapArg);
 // Throws TravikError on the first fault.
 CliMap LoadMapForCli(const std::string& mapArg);
 
+// The view bounds of the map as the window has them after opening it: the orientation's,
+// or, when those enclose nothing, the bounds of every vertex.
+void FitViewToMap(Workspace& ws);
+
 // Parses "COMMAND MAP [--help]": prints usage and returns 0 for --help, prints usage to
 // stderr and returns 2 when MAP is missing, -1 to go on (with `map` set).
 int ParseMapArgs(const std::vector<std::string>& args, const char* usage, std::string& map);

@@ -44,22 +44,6 @@ bool ParseInt(const std::string& s, int& out) {
     return true;
 }
 
-// Bounds of every vertex, for a map without an orientation file.
-void BoundsFromObjects(Workspace& ws) {
-    bool any = false;
-    ViewState& v = ws.view;
-    for (const auto& obj : ws.map.ObjectList)
-        for (const TXY& p : obj->Vertices) {
-            if (!any) {
-                v.XMin = v.XMax = p.X;
-                v.YMin = v.YMax = p.Y;
-                any = true;
-            }
-            v.XMin = std::min(v.XMin, p.X), v.XMax = std::max(v.XMax, p.X);
-            v.YMin = std::min(v.YMin, p.Y), v.YMax = std::max(v.YMax, p.Y);
-        }
-}
-
 // The sign pictures of the range from the program's data folder, found as the window finds
 // it. A missing or broken file is reported and the points are drawn as the fallback circle.
 std::optional<PictureFile> LoadRangePictures(int range) {
@@ -122,7 +106,7 @@ int CmdRender(const CommandArgs& args) {
 
     CliMap m = LoadMapForCli(map);
     Workspace& ws = m.ws;
-    if (ws.view.YMax == ws.view.YMin || ws.view.XMax == ws.view.XMin) BoundsFromObjects(ws);
+    FitViewToMap(ws);
     ws.ScaleRange = static_cast<std::uint8_t>(range);
     ws.display.CharsVisible = chars;
     ws.view.RasterMode = false;  // the raster sheet is not part of the map files

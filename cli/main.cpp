@@ -28,6 +28,7 @@ constexpr Command kCommands[] = {
     {"sheet", CmdSheet, "corners, zone and sides of a map sheet from its nomenclature"},
     {"worldfile", CmdWorldFile, "write the raster's world file from the map's orientation"},
     {"render", CmdRender, "the map picture as the program shows it, to PNG"},
+    {"print", CmdPrint, "the map at a chosen scale on an A3 or A1 page, to PDF"},
 };
 
 void Usage(std::FILE* out) {

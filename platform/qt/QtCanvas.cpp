@@ -424,7 +424,10 @@ void QtCanvas::FloodFill(int x, int y, TColor color, FloodMode mode) {
 QFont QtCanvas::MakeFont() const {
     const CanvasFont& f = Font();
     QFont font(QString::fromStdString(f.Name));
-    font.setPointSize(std::max(1, f.Size));
+    if (fontScale_ == 1)
+        font.setPointSize(std::max(1, f.Size));
+    else
+        font.setPointSizeF(std::max(1, f.Size) * fontScale_);
     font.setBold(f.Bold);
     font.setItalic(f.Italic);
     font.setStyleStrategy(QFont::NoAntialias);

@@ -42,6 +42,11 @@ public:
     TextSize TextExtent(std::string_view text) override;
     int DeviceWidth() const override { return deviceWidth_; }
 
+    // Font sizes are multiplied by this (default 1). A picture recorded to be played on a
+    // printer takes the printer's resolution over its own, so that its texts are measured
+    // and played at the size they have when drawn on the printer itself.
+    void SetFontScale(double scale) { fontScale_ = scale; }
+
     // The painter, for drawing the canvas does not offer (a raster backdrop, say).
     QPainter& Painter() { return painter_; }
 
@@ -69,6 +74,7 @@ private:
     PixelBuffer bits_;  // set when the device is a 32-bit QImage
     QImage* image_ = nullptr;
     int deviceWidth_ = 0;
+    double fontScale_ = 1;
     std::vector<QPoint> qpts_;
 };
 

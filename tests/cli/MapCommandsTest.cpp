@@ -14,23 +14,15 @@
 #include "model/OrientationFile.h"
 #include "model/Passport.h"
 #include "tests/NumberText.h"
+#include "tests/cli/CliRun.h"
 
 namespace travik {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::CliRun;
+using test::Slurp;
 
 class MapCommands : public ::testing::Test {
 protected:

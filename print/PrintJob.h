@@ -1,0 +1,38 @@
+// Printing the map through Qt at a chosen scale: the page of the paper format, the two
+// paths (A1 drawn straight onto the printer, A3 recorded into a picture that is then played
+// onto it) and the PDF file. The printer's own resolution sets the pixels per metre, so the
+// map comes out at true scale on any printer and in the PDF.
+#pragma once
+
+#include <string>
+
+#include "symbology/PrintScale.h"
+
+class QPrinter;
+
+namespace travik {
+
+struct Workspace;
+
+struct PrintRequest {
+    double Denominator = 0;
+    PaperFormat Paper = PaperFormat::A3;
+    bool Names = true;  // "Названия карты" ticked
+};
+
+// The sheet of the format on the printer, landscape when the view is wider than tall.
+void SetPrinterPaper(QPrinter& printer, PaperFormat paper, const ViewState& view);
+
+// Makes the print's scale the shown one (ScaleDenominator) and prints every object and,
+// when asked and the map has a names file, every name, anchored at the north-west corner
+// of the view. `what` names the printer or file in the messages. Throws TravikError when
+// the job cannot start or fails on the way; the printer then holds no finished job.
+void PrintOnPrinter(QPrinter& printer, Workspace& ws, const PrintRequest& request,
+                    const std::string& what);
+
+// The same into a PDF file of the paper's page, without margins. The PDF is written beside
+// `path` and renamed into place only when complete: a failure leaves nothing behind (an
+// older file of that name stays as it was). Throws TravikError naming the path.
+void PrintToPdf(const std::string& path, Workspace& ws, const PrintRequest& request);
+
+}  // namespace travik

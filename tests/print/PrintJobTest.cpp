@@ -1,0 +1,111 @@
+// The two print paths onto a PDF printer: the picture played onto the page (A3) must give
+// the page the straight drawing (A1) gives, texts included; and a print without a scale
+// is refused.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QPrinter>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "model/Workspace.h"
+#include "platform/Error.h"
+#include "print/PrintJob.h"
+#include "tests/TempDir.h"
+
+namespace travik {
+namespace {
+
+std::string Slurp(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+Workspace SampleMap() {
+    Workspace ws;
+    ws.view.XMin = 4800, ws.view.XMax = 5000, ws.view.YMin = 1000, ws.view.YMax = 1150;
+    auto add = [&](std::uint8_t kind, int code, std::vector<TXY> v, std::uint8_t penStyle = 0) {
+        auto o = std::make_unique<TObj>();
+        o->Kind = kind;
+        o->SemCode = code;
+        o->PenWidth = 1;
+        o->PenColor = 0x00AA0000;
+        o->PenStyle = penStyle;
+        o->BrushColor = 0x0000CC00;
+        o->Vertices = std::move(v);
+        ws.map.ObjectList.push_back(std::move(o));
+    };
+    add(KindPoint, 10, {{4950, 1020}});
+    add(KindPoint, 3940, {{4950, 1060}});
+    add(KindLine, 440, {{4900, 1010}, {4900, 1140}, {4850, 1100}});
+    add(KindLine, 2800, {{4880, 1010}, {4880, 1140}});
+    add(KindArea, 999, {{4830, 1010}, {4830, 1060}, {4810, 1060}, {4830, 1010}});
+    auto n = std::make_unique<TNazv>();
+    n->OldName = "Берёзовка";
+    n->Points = {{4970, 1020}, {4970, 1120}};
+    n->FontName = "DejaVu Sans";
+    n->FontSize = 12;
+    ws.map.NameList.push_back(std::move(n));
+    ws.map.NamesFileName = "m.nzm";
+    return ws;
+}
+
+class PrintJob : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_print";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+    }
+    test::TempDir dir;
+
+    // The page of one path, rendered at 150 dpi.
+    std::string Page(PaperFormat path) {
+        const std::string pdf = dir.file(path == PaperFormat::A1 ? "a1.pdf" : "a3.pdf");
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setResolution(600);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            printer.setFullPage(true);
+            Workspace ws = SampleMap();
+            SetPrinterPaper(printer, PaperFormat::A3, ws.view);
+            PrintRequest r;
+            r.Denominator = 1000;
+            r.Paper = path;
+            PrintOnPrinter(printer, ws, r, pdf);
+            EXPECT_EQ(ws.view.ScaleDenominator, 1000);
+        }
+        const std::string stem = pdf + "-page";
+        const std::string cmd =
+            "pdftoppm -r 150 -gray -singlefile '" + pdf + "' '" + stem + "' 2>/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        return Slurp(stem + ".pgm");
+    }
+};
+
+TEST_F(PrintJob, ThePlayedPictureIsTheStraightDrawing) {
+    const std::string straight = Page(PaperFormat::A1);
+    const std::string played = Page(PaperFormat::A3);
+    ASSERT_GT(straight.size(), 1000u);
+    // Something was drawn: not every pixel white.
+    EXPECT_NE(straight.find_first_not_of('\xff', 20), std::string::npos);
+    EXPECT_TRUE(straight == played) << "the two paths give different pages";
+}
+
+TEST_F(PrintJob, APrintWithoutAScaleIsRefused) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(dir.file("none.pdf")));
+    Workspace ws = SampleMap();
+    PrintRequest r;
+    r.Denominator = 0;
+    EXPECT_THROW(PrintOnPrinter(printer, ws, r, "x"), TravikError);
+}
+
+}  // namespace
+}  // namespace travik
