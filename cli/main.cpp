@@ -29,6 +29,7 @@ constexpr Command kCommands[] = {
     {"worldfile", CmdWorldFile, "write the raster's world file from the map's orientation"},
     {"render", CmdRender, "the map picture as the program shows it, to PNG"},
     {"print", CmdPrint, "the map at a chosen scale on an A3 or A1 page, to PDF"},
+    {"dxf", CmdDxf, "the map as a DXF drawing at a scale, on the DXF layer set"},
 };
 
 void Usage(std::FILE* out) {

@@ -1,7 +1,9 @@
 // Writes the program's data files from their UTF-8 text sources: the classifier of each
 // scale range (sem5n.smn, sem100n.smn) as RTF, the sign pictures (sem5n.ris, sem100n.ris)
-// from their ASCII art, and the empty display and DXF layer lists. Any fault of a source
-// stops the build with its file and line.
+// from their ASCII art, the empty display layer list, the default DXF layer set by theme
+// (AcadSloys.rtf and one file per layer) and the sign shape source Znak5.shp with a shape
+// for every name a point object can ask for. Any fault of a source stops the build with
+// its file and line.
 //
 // Usage: mkdata SOURCE_DIR OUTPUT_DIR
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "dxf/DxfExport.h"
+#include "dxf/DxfObjects.h"
 #include "platform/Codec.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
@@ -92,7 +96,14 @@ bool InRange(const std::string& ranges, const char* key) {
     return false;
 }
 
-std::map<std::string, std::vector<std::string>> BuildClassifiers(const std::string& file) {
+// The codes under each "# --- title ---" line of the classifier source, in file order.
+struct Themes {
+    std::vector<std::string> Order;
+    std::map<std::string, std::vector<std::int32_t>> Codes;
+};
+
+std::map<std::string, std::vector<std::string>> BuildClassifiers(const std::string& file,
+                                                                 Themes& themes) {
     static const std::map<std::string, std::uint8_t> pens = {
         {"solid", 0}, {"dash", 1}, {"dot", 2}, {"dashdot", 3}, {"dashdotdot", 4}, {"clear", 5}};
     static const std::map<std::string, std::uint8_t> brushes = {
@@ -105,6 +116,11 @@ std::map<std::string, std::vector<std::string>> BuildClassifiers(const std::stri
     for (const std::string& raw : ReadSourceLines(file)) {
         ++no;
         const std::string line = Trim(raw);
+        if (line.rfind("# --- ", 0) == 0 && line.size() > 10 &&
+            line.compare(line.size() - 4, 4, " ---") == 0) {
+            themes.Order.push_back(Trim(line.substr(6, line.size() - 10)));
+            continue;
+        }
         if (line.empty() || line[0] == '#') continue;
         if (ReadColourLine(line, legend, file, no)) continue;
         const std::vector<std::string> f = Split(line, '|');
@@ -126,6 +142,8 @@ std::map<std::string, std::vector<std::string>> BuildClassifiers(const std::stri
         if (!brushes.count(f[5])) Fail(file, no, "unknown brush style \"" + f[5] + "\"");
         e.BrushStyle = brushes.at(f[5]);
         e.BrushColor = Colour(legend, f[6], file, no);
+        if (themes.Order.empty()) Fail(file, no, "an entry before the first theme line");
+        themes.Codes[themes.Order.back()].push_back(e.Code);
         for (const Range& r : kRanges) {
             if (!InRange(f[7], r.key)) continue;
             if (!seen[r.key].insert(e.Code).second)
@@ -202,6 +220,68 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
     ReplaceFile(path, bytes, /*keepBackup=*/false);
 }
 
+bool IsKnownColorName(const std::string& name) {
+    for (const GridColor& g : ColorGridColors())
+        if (name == g.Name) return true;
+    return false;
+}
+
+// "name | colour | theme; theme..." lines: AcadSloys.rtf and one file per layer.
+void WriteDxfLayers(const std::string& file, const Themes& themes, const std::string& out) {
+    std::vector<std::string> names;
+    std::map<std::string, std::string> owner;  // theme -> layer
+    int no = 0;
+    for (const std::string& raw : ReadSourceLines(file)) {
+        ++no;
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> f = Split(line, '|');
+        if (f.size() != 3) Fail(file, no, "expected name | colour | themes");
+        const std::optional<std::string> path = LayerFilePath(out, f[0]);
+        if (!path || !fitsCp1251(f[0])) Fail(file, no, "\"" + f[0] + "\" cannot be a layer name");
+        if (!IsKnownColorName(f[1])) Fail(file, no, "unknown colour name \"" + f[1] + "\"");
+        std::vector<std::string> lines{f[1]};
+        for (const std::string& theme : Split(f[2], ';')) {
+            const auto codes = themes.Codes.find(theme);
+            if (codes == themes.Codes.end()) Fail(file, no, "no theme \"" + theme + "\" in the classifier");
+            if (!owner.emplace(theme, f[0]).second)
+                Fail(file, no, "theme \"" + theme + "\" is already on layer " + owner[theme]);
+            for (std::int32_t c : codes->second) lines.push_back(std::to_string(c));
+        }
+        names.push_back(f[0]);
+        WriteBytes(*path, WriteRtfDocument(lines));
+    }
+    for (const std::string& theme : themes.Order)
+        if (!owner.count(theme)) Fail(file, no, "theme \"" + theme + "\" is on no layer");
+    WriteBytes(out + "/" + kDxfLayerList, WriteRtfDocument(names));
+}
+
+// A shape of the source for every name the shape lookup can ask for: the codes of the
+// classifier as they map, and K1, K3 and K6. Plain marks of 4 units: a square for a code,
+// a triangle (K1), a cross (K3) and a circle (K6).
+std::string ShapeSource(const Themes& themes) {
+    std::set<std::string> codeNames;
+    for (const auto& [theme, codes] : themes.Codes)
+        for (std::int32_t c : codes) codeNames.insert(WantedShapeName(c));
+    static const std::map<std::string, std::string> kMarks = {
+        {"K1", "19\r\n2,8,(-2,-1),1,8,(4,0),8,(-2,3),8,(-2,-3),2,8,(2,1),0"},
+        {"K3", "17\r\n2,8,(-2,0),1,040,2,8,(-2,-2),1,044,2,8,(0,-2),0"},
+        {"K6", "13\r\n2,8,(2,0),1,10,(2,000),2,8,(-2,0),0"},
+    };
+    std::string text = ";; Znak5: point signs of the map, one shape per sign name\r\n";
+    int number = 0;
+    for (const auto& [name, mark] : kMarks) {
+        codeNames.erase(name);
+        const std::size_t eol = mark.find('\r');
+        text += "*" + std::to_string(++number) + "," + mark.substr(0, eol) + "," + name +
+                mark.substr(eol) + "\r\n";
+    }
+    for (const std::string& name : codeNames)
+        text += "*" + std::to_string(++number) + ",14," + name +
+                "\r\n2,8,(-2,-2),1,040,044,048,04C,2,8,(2,2),0\r\n";
+    return text;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,7 +292,8 @@ int main(int argc, char** argv) {
     const std::string src = argv[1];
     const std::string out = argv[2];
     try {
-        const auto classifiers = BuildClassifiers(src + "/classifier.txt");
+        Themes themes;
+        const auto classifiers = BuildClassifiers(src + "/classifier.txt", themes);
         const auto pictures = BuildPictures(src + "/pictures.txt");
         for (const Range& r : kRanges) {
             const auto c = classifiers.find(r.key);
@@ -226,7 +307,8 @@ int main(int argc, char** argv) {
                        std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         }
         WriteBytes(out + "/" + kDisplayLayerList, WriteRtfDocument({}));
-        WriteBytes(out + "/" + kDxfLayerList, WriteRtfDocument({}));
+        WriteDxfLayers(src + "/dxf_layers.txt", themes, out);
+        WriteBytes(out + "/" + kShapeSourceName, ShapeSource(themes));
     } catch (const TravikError& e) {
         std::fprintf(stderr, "mkdata: %s\n", e.what());
         return 1;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../DxfReaders.h"
 #include "../TempDir.h"
 #include "DxfTestSupport.h"
 #include "dxf/DxfExport.h"
@@ -233,10 +234,12 @@ TEST(DxfExport, FileExportTakesTheShapeSourceBesideTheMapFirst) {
     MapState m;
     m.MapFileName = maps.file("sheet.bim");
     Add(m, 1101, {{0, 0}});
-    const DxfLayerListT layers{Layer("A", "clRed", {1101})};
+    Add(m, 1500, {{0, 0}, {10, 10}});
+    const DxfLayerListT layers{Layer("Дороги", "clRed", {1101, 1500})};
     const std::string out = maps.file("sheet.dxf");
     ExportDxfFile(m, ViewState{}, layers, program.path.string(), out, DxfExportOptions{});
     EXPECT_NE(ReadAll(out).find("  2\r\n1101\r\n"), std::string::npos);
+    test::ExpectReadersOpen(out, maps, 2, 1);
     std::ofstream(maps.file("Znak5.shp")) << "*1,2,K3\n";
     ExportDxfFile(m, ViewState{}, layers, program.path.string(), out, DxfExportOptions{});
     EXPECT_NE(ReadAll(out).find("  2\r\nK3\r\n"), std::string::npos);

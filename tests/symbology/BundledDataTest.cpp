@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "platform/FileReplace.h"
 #include "platform/Rtf.h"
 #include "symbology/Classifier.h"
 #include "symbology/LayerLists.h"
@@ -432,11 +433,20 @@ TEST_P(BundledClassifier, PicturesForThePointSigns) {
 
 INSTANTIATE_TEST_SUITE_P(Ranges, BundledClassifier, testing::Values("sem5n", "sem100n"));
 
-TEST(BundledLayerLists, ExistAndAreEmpty) {
-    for (const char* name : {kDisplayLayerList, kDxfLayerList}) {
-        const std::string path = kData + "/" + name;
-        EXPECT_TRUE(ReadLayerList(path).empty()) << path;
-        EXPECT_EQ(ReadTextListFile(path).size(), 0u) << path;
+TEST(BundledLayerLists, DisplayListIsEmptyAndEveryDxfLayerHasItsFile) {
+    const std::string display = kData + "/" + kDisplayLayerList;
+    EXPECT_TRUE(FileExists(display));
+    EXPECT_TRUE(ReadLayerList(display).empty()) << display;
+    EXPECT_EQ(ReadTextListFile(display).size(), 0u) << display;
+    // The DXF layers a new user exports with (their codes are checked with the export).
+    const std::vector<std::string> dxf = ReadLayerList(kData + "/" + kDxfLayerList);
+    EXPECT_GE(dxf.size(), 5u);
+    for (const std::string& name : dxf) {
+        const auto path = LayerFilePath(kData, name);
+        ASSERT_TRUE(path) << name;
+        const DxfLayerFile f = ReadDxfLayerFile(*path);
+        EXPECT_EQ(f.ColorName.rfind("cl", 0), 0u) << name;
+        EXPECT_FALSE(f.Codes.empty()) << name;
     }
 }
 
