@@ -88,6 +88,11 @@ bool TForm1::OpenMap(const std::string& path) {
     ws_.map.MapFileName = path;
     Action("OrnPresizMenu")->setVisible(true);
     SetStatus1(4, "");
+    // What the panels said of the previous map's objects (text, length or area, their
+    // characteristics, layer and number) says nothing of this one.
+    SetStatus1(3, "");
+    SetStatus1(5, "");
+    for (int panel : {1, 2, 3}) SetStatus2(panel, "");
 
     FitViewScale(ws_.view, screenWidth_);
     if (!ws_.view.RasterMode) {
@@ -250,12 +255,21 @@ void TForm1::LoadRaster(const std::string& path) {
         Action("KfUm")->setEnabled(false);
         std::string error;
         try {
-            raster_ = LoadRasterPicture(path);
+            RasterReadReport read;
+            raster_ = LoadRasterPicture(path, &read);
+            // A damaged scan is shown as far as it could be read, but never silently: the
+            // operator must not orient a sheet whose lower part is missing unawares.
+            if (!read.Whole())
+                error = "Файл " + path + " повреждён: прочитано строк изображения " +
+                        std::to_string(read.RowsRead) + " из " + std::to_string(read.Height) +
+                        ", остальные показаны серым.";
         } catch (const TravikError& e) {
             raster_ = QImage();
             error = e.what();
         }
         SetPicture(raster_);
+        // The scale was that of the map's view; the sheet has none until it is oriented.
+        SetStatus1(0, "");
         Action("OrntMenu")->setVisible(true);
         Action("ImageProp")->setEnabled(true);
         if (!error.empty()) {

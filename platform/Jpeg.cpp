@@ -9,6 +9,7 @@
 // clang-format off
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
 // clang-format on
 
 #include <sys/mman.h>
@@ -37,6 +38,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int endRow = -1;  // the output row reached when the file ended early; -1: it did not
 };
 
 extern "C" void OnErrorExit(j_common_ptr cinfo) {
@@ -45,8 +47,18 @@ extern "C" void OnErrorExit(j_common_ptr cinfo) {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings are counted by libjpeg's own emit_message; nothing goes to stderr.
+// Nothing goes to stderr.
 extern "C" void OnOutputMessage(j_common_ptr) {}
+
+// Warnings are counted as libjpeg's own emit_message counts them; the first end of the file
+// before the picture's end also notes how many rows were out by then.
+extern "C" void OnEmitMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0) return;  // trace messages
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (err->pub.msg_code == JWRN_JPEG_EOF && err->endRow < 0 && cinfo->is_decompressor)
+        err->endRow = static_cast<int>(reinterpret_cast<j_decompress_ptr>(cinfo)->output_scanline);
+    ++err->pub.num_warnings;
+}
 
 // Everything that must be released whether decoding ends normally, by a libjpeg error or by
 // an exception from the caller's allocator.
@@ -74,6 +86,7 @@ void Open(DecodeState& s, const std::string& path) {
     s.cinfo.err = jpeg_std_error(&s.err.pub);
     s.err.pub.error_exit = OnErrorExit;
     s.err.pub.output_message = OnOutputMessage;
+    s.err.pub.emit_message = OnEmitMessage;
     s.err.message[0] = '\0';
 }
 
@@ -190,6 +203,7 @@ bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
     }
     jpeg_finish_decompress(&s.cinfo);
     info.warnings = static_cast<int>(s.err.pub.num_warnings);
+    info.rowsRead = s.err.endRow >= 0 ? std::min(s.err.endRow, height) : height;
     return true;
 }
 

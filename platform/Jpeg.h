@@ -23,6 +23,9 @@ struct JpegInfo {
     int height = 0;
     int components = 0;  // in the file: 1 grey, 3 colour, 4 CMYK or YCCK
     int warnings = 0;    // recoverable faults while decoding (such as a truncated file)
+    // Rows decoded from the file's own data: the height, unless the file ends early; the
+    // rows below are then grey. Set by DecodeJpeg only.
+    int rowsRead = 0;
 };
 
 // Where the decoded rows go: row y starts at pixels + y * stride.

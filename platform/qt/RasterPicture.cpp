@@ -22,14 +22,15 @@ std::string SizeText(int width, int height) {
     return std::to_string(width) + "x" + std::to_string(height);
 }
 
-QImage LoadJpeg(const std::string& path) {
+QImage LoadJpeg(const std::string& path, RasterReadReport* report) {
     QImage image;
-    DecodeJpeg(path, PixelLayout::Rgb32, [&](const JpegInfo& info) {
+    const JpegInfo read = DecodeJpeg(path, PixelLayout::Rgb32, [&](const JpegInfo& info) {
         image = QImage(info.width, info.height, QImage::Format_RGB32);
         if (image.isNull())
             Fail(path, "недостаточно памяти для изображения " + SizeText(info.width, info.height));
         return JpegTarget{image.bits(), static_cast<std::size_t>(image.bytesPerLine())};
     });
+    if (report) *report = {read.rowsRead, read.height};
     return image;
 }
 
@@ -80,7 +81,7 @@ QImage LoadWithQt(const std::string& path) {
 
 }  // namespace
 
-QImage LoadRasterPicture(const std::string& path) {
+QImage LoadRasterPicture(const std::string& path, RasterReadReport* report) {
     // Decide by contents: a JPEG saved as ".bmp" (or the other way round) still loads.
     char head[3] = {};
     std::size_t got = 0;
@@ -90,8 +91,10 @@ QImage LoadRasterPicture(const std::string& path) {
     } else {
         Fail(path, std::string("не удается открыть файл (") + std::strerror(errno) + ")");
     }
-    if (LooksLikeJpeg(std::string_view(head, got))) return LoadJpeg(path);
-    return LoadWithQt(path);
+    if (LooksLikeJpeg(std::string_view(head, got))) return LoadJpeg(path, report);
+    QImage image = LoadWithQt(path);
+    if (report) *report = {image.height(), image.height()};
+    return image;
 }
 
 QString RasterPictureFilter() {

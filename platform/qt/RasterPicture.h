@@ -12,7 +12,14 @@ namespace travik {
 // through QImageReader. Transparent pixels are laid over white. Throws TravikError with the
 // path and the reason when the file is missing, not a picture, damaged beyond reading, or
 // too large for memory.
-QImage LoadRasterPicture(const std::string& path);
+// A picture the file could give only in part (a JPEG that ends early) still loads, the
+// missing rows grey; `report`, when given, says how many rows came from the file.
+struct RasterReadReport {
+    int RowsRead = 0;
+    int Height = 0;
+    bool Whole() const { return RowsRead >= Height; }
+};
+QImage LoadRasterPicture(const std::string& path, RasterReadReport* report = nullptr);
 
 // The name filter of every picture format that LoadRasterPicture reads, for an open dialog
 // ("Рисунки (*.bmp *.jpg ...)" style entries, BMP and JPEG first).

@@ -16,8 +16,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
@@ -591,6 +593,107 @@ TEST_F(MainWindowTest, LoadingABmpOrJpegSheetMakesItTheDrawingSurface) {
         EXPECT_NEAR(c.red(), 200, 6);
         EXPECT_NEAR(c.blue(), 120, 6);
     }
+}
+
+// The panels that describe a found object or the view of the map open before are cleared
+// (or show the new map's scale) once another map is opened or a scan is loaded.
+TEST_F(MainWindowTest, PanelsOfThePreviousMapOrViewDoNotStay) {
+    const std::string first = scratch.Path("first"), second = scratch.Path("second");
+    WriteMap(first, 3, true);
+    WriteMap(second, 0, true);
+    const std::string scan = scratch.Path("scan.bmp");
+    WriteRaster(scan, "BMP", 300, 200);
+    struct Case {
+        const char* name;
+        bool raster;
+    };
+    for (const Case& c : {Case{"another map", false}, Case{"a scan", true}}) {
+        SCOPED_TRACE(c.name);
+        Make(scratch.ProgramDir());
+        Open(first + ".bim");
+        const std::string firstScale = Panel1(0);
+        ASSERT_EQ(firstScale.rfind("1:", 0), 0u);
+        // A closed square found: its area and perimeter, layer and number are shown.
+        const ViewState& v = ws().view;
+        ws().map.ObjectList.push_back(Line(7, 41,
+                                           {{v.XMin + 100, v.YMin + 100},
+                                            {v.XMin + 100, v.YMin + 300},
+                                            {v.XMin + 300, v.YMin + 300},
+                                            {v.XMin + 300, v.YMin + 100},
+                                            {v.XMin + 100, v.YMin + 100}}));
+        ws().map.ObjectList.back()->Kind = KindArea;
+        ws().map.ObjectList.back()->Text = "кв. 12";
+        ws().map.ObjectList.back()->Chars = {TChars{}};
+        ws().map.ObjectList.back()->Chars[0].CharText = "5;";
+        A("FindButton")->trigger();
+        const TGn at = WorldToScreen(v, {v.XMin + 300, v.YMin + 200});
+        Press(at.x, at.y);
+        ASSERT_EQ(ws().map.CurrentObject, ws().map.ObjectList.back().get());
+        ASSERT_EQ(Panel1(5).rfind("Площадь=", 0), 0u);
+        ASSERT_EQ(Panel1(3), "кв. 12");
+        ASSERT_EQ(Panel2(1), "5; | ");
+        ASSERT_EQ(Panel2(3), "ID=7");
+        ws().map.ObjectList.pop_back();  // nothing unsaved: opening asks nothing
+        ws().map.CurrentObject = nullptr;
+
+        if (c.raster) {
+            ui.rasterNames.push_back(scan);
+            A("OpenRastr")->trigger();
+            EXPECT_NE(Panel1(0), firstScale);
+            EXPECT_EQ(Panel1(0), "");
+        } else {
+            Open(second + ".bim");
+            EXPECT_EQ(Panel1(0).rfind("1:", 0), 0u);
+            EXPECT_EQ(Panel1(3), "");
+            EXPECT_EQ(Panel1(5), "");
+            EXPECT_EQ(Panel2(1), "");
+            EXPECT_EQ(Panel2(2), "");
+            EXPECT_EQ(Panel2(3), "");
+        }
+    }
+}
+
+// A scan cut short (the first 5 000 bytes of a good one) loads as far as it goes, with a
+// warning naming the file and how much of it was read; a whole one loads without a word.
+TEST_F(MainWindowTest, ADamagedJpegLoadsWithAWarningOfHowMuchWasRead) {
+    const std::string good = scratch.Path("good.jpg");
+    QImage img(1000, 800, QImage::Format_RGB32);
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1000; ++x)
+            img.setPixel(x, y, qRgb(x / 4, y / 4, ((x / 16 + y / 16) % 2) * 200));
+    ASSERT_TRUE(img.save(QString::fromStdString(good), "JPEG", 90));
+    ASSERT_GT(fs::file_size(good), 15000u);
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string cut = scratch.Path("cut.jpg");
+    WriteBytes(cut, bytes.substr(0, 5000));
+
+    ui.rasterNames.push_back(good);
+    A("OpenRastr")->trigger();
+    EXPECT_TRUE(ui.messages.empty());
+
+    ui.rasterNames.push_back(cut);
+    A("OpenRastr")->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& text = ui.messages[0];
+    EXPECT_EQ(text.rfind("Файл " + cut + " повреждён: прочитано строк изображения ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find(" из 800, остальные показаны серым."), std::string::npos) << text;
+    const int rows = std::stoi(text.substr(text.find("изображения ") + std::strlen("изображения ")));
+    EXPECT_GT(rows, 0);
+    EXPECT_LT(rows, 100);
+    // What was read is shown: the sheet is loaded, its first row as saved, its last grey.
+    EXPECT_EQ(window->Picture().size(), QSize(1000, 800));
+    EXPECT_EQ(ws().map.MapFileName, cut);
+    const QColor top = window->Picture().pixelColor(10, 0), saved = img.pixelColor(10, 0);
+    EXPECT_NEAR(top.red(), saved.red(), 12);
+    EXPECT_NEAR(top.green(), saved.green(), 12);
+    const QColor bottom = window->Picture().pixelColor(500, 799);
+    EXPECT_NEAR(bottom.red(), 128, 4);
+    EXPECT_NEAR(bottom.green(), 128, 4);
 }
 
 TEST_F(MainWindowTest, SavingAfterARasterWritesTheMapBesideIt) {

@@ -252,7 +252,15 @@ TEST(Jpeg, TruncatedDataDecodesWithWarnings) {
     EXPECT_EQ(w, 64);
     EXPECT_EQ(h, 64);
     EXPECT_GT(info.warnings, 0);
+    // Some rows came from the data before the cut, not all of them.
+    EXPECT_GT(info.rowsRead, 0);
+    EXPECT_LT(info.rowsRead, 64);
     EXPECT_EQ(DecodeAll(good, PixelLayout::Rgb888, w, h).size(), pixels.size());
+    const JpegInfo whole = DecodeJpeg(good, PixelLayout::Rgb888, [&](const JpegInfo&) {
+        return JpegTarget{pixels.data(), static_cast<std::size_t>(w) * 3};
+    });
+    EXPECT_EQ(whole.rowsRead, 64);
+    EXPECT_EQ(whole.warnings, 0);
 }
 
 TEST(Jpeg, RecognisesTheStartOfImageMarker) {
