@@ -78,6 +78,7 @@ public:
     void LoadRaster(const std::string& path);  // "Растр"/"Открыть" once a file is chosen
     // "Выполнить ориентирование": the computation, then the view fitted to its bounds.
     void OrnExecuteClick();
+    std::string RasterPrjText() const;
     // The raster last loaded (empty: none), beside which its world file goes.
     const std::string& RasterFileName() const { return rasterFileName_; }
     void ImagePropClick();

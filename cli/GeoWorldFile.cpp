@@ -1,11 +1,14 @@
-// worldfile MAP [--raster RASTER]: writes the world file of the map's raster from its
-// orientation, so other GIS programs show the sheet in the map's coordinates.
+// worldfile MAP [--raster RASTER] [--crs EPSG:N]: writes the world file of the map's raster
+// from its orientation, and the ".prj" of its coordinate system beside it, so other GIS
+// programs show the sheet in the map's coordinates without asking.
 #include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "cli/Commands.h"
 #include "geodesy/WorldFile.h"
+#include "gis/MapCrs.h"
+#include "model/MapFile.h"
 #include "model/OrientationFile.h"
 #include "platform/FileReplace.h"
 
@@ -13,11 +16,14 @@ namespace travik {
 
 namespace {
 constexpr const char* kUsage =
-    "usage: travik-cli worldfile MAP [--raster RASTER]\n"
+    "usage: travik-cli worldfile MAP [--raster RASTER] [--crs EPSG:N]\n"
     "  MAP: the raster sheet or any file of the map (they share one base name).\n"
     "  Reads the map's .orm orientation and writes the world file beside the raster:\n"
     "  .jgw for JPEG, .bpw for BMP, .wld otherwise. Without --raster the raster is the\n"
-    "  MAP itself when it is a picture, else the picture with the map's base name.\n";
+    "  MAP itself when it is a picture, else the picture with the map's base name.\n"
+    "  Beside it goes the .prj of the map's coordinate system, told as the export tells it\n"
+    "  (zone-prefixed eastings: EPSG 28400+N; geographic control points: EPSG 28460+N), or\n"
+    "  of the one --crs names; with neither known no .prj is written.\n";
 
 bool IsPicture(const std::string& path) {
     const size_t dot = path.find_last_of('.');
@@ -37,10 +43,12 @@ int CmdWorldFile(const CommandArgs& args) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    std::string map, raster;
+    std::string map, raster, crsArg;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--raster" && i + 1 < args.size()) {
             raster = args[++i];
+        } else if (args[i] == "--crs" && i + 1 < args.size()) {
+            crsArg = args[++i];
         } else if (map.empty() && !args[i].empty() && args[i][0] != '-') {
             map = args[i];
         } else {
@@ -79,9 +87,36 @@ int CmdWorldFile(const CommandArgs& args) {
                      map.c_str());
         return 1;
     }
+    int epsg = 0;
+    std::string why;
+    if (!crsArg.empty()) {
+        epsg = ParseEpsgArg(crsArg);
+        if (!EpsgKnown(epsg)) {
+            std::fprintf(stderr, "worldfile: --crs: no coordinate system '%s'\n", crsArg.c_str());
+            return 2;
+        }
+    } else {
+        // The map's own system, from its objects' eastings when the map file is there,
+        // else from the orientation's bounds.
+        Workspace ws;
+        LoadOrientation(ws.view, ChangeFileExt(map, ".bim"));
+        const std::string bim = ChangeFileExt(map, ".bim");
+        if (FileExists(bim)) ReadMapFile(ws.map, bim);
+        const MapCrs crs = MapCrsOf(ws.map, ws.view);
+        epsg = crs.Epsg;
+        why = crs.Reason;
+    }
     const std::string out = WorldFilePath(raster);
     ReplaceFile(out, WorldFileText(rec));
     std::printf("%s\n", out.c_str());
+    if (epsg) {
+        const std::string prj = ProjectionFilePath(raster);
+        ReplaceFile(prj, EsriPrjText(epsg));
+        std::printf("%s\n", prj.c_str());
+    } else {
+        std::fprintf(stderr, "worldfile: no .prj written: %s; name the system with --crs\n",
+                     why.c_str());
+    }
     return 0;
 }
 

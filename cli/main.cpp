@@ -30,6 +30,7 @@ constexpr Command kCommands[] = {
     {"render", CmdRender, "the map picture as the program shows it, to PNG"},
     {"print", CmdPrint, "the map at a chosen scale on an A3 or A1 page, to PDF"},
     {"dxf", CmdDxf, "the map as a DXF drawing at a scale, on the DXF layer set"},
+    {"export", CmdExport, "the map for GIS programs: GeoPackage, GeoJSON, Shapefile..."},
 };
 
 void Usage(std::FILE* out) {

@@ -196,7 +196,9 @@ public:
     bool OrnExecuteClick();                                 // "Выполнить ориентирование"
     void OrnPresizMenuClick();                              // "Результаты"
     void OrnSaveClick();                                    // "Сохранить ориентировку"
-    void OrnWorldFileClick(const std::string& rasterPath);  // "Сохранить привязку растра"
+    // "Сохранить привязку растра": the world file, and the ".prj" with `prjText` beside it
+    // when the window knows the map's coordinate system (empty: none is written).
+    void OrnWorldFileClick(const std::string& rasterPath, const std::string& prjText = {});
 
     // The control points entered so far, in order (at most ten), and the fields of the
     // coordinate dialog, kept from one point to the next while the points are entered.

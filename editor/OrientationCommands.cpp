@@ -126,7 +126,7 @@ void Editor::OrnSaveClick() {
     }
 }
 
-void Editor::OrnWorldFileClick(const std::string& rasterPath) {
+void Editor::OrnWorldFileClick(const std::string& rasterPath, const std::string& prjText) {
     if (rasterPath.empty()) {
         dialogs.ShowMessage("Нет растра.");
         return;
@@ -136,13 +136,15 @@ void Editor::OrnWorldFileClick(const std::string& rasterPath) {
         return;
     }
     const std::string path = WorldFilePath(rasterPath);
+    const std::string prj = ProjectionFilePath(rasterPath);
     try {
         ReplaceFile(path, WorldFileText(ws.view.Orientation));
+        if (!prjText.empty()) ReplaceFile(prj, prjText);
     } catch (const TravikError& e) {
         dialogs.ShowMessage(e.what());
         return;
     }
-    ui.Prompt("Привязка растра записана: " + path);
+    ui.Prompt("Привязка растра записана: " + path + (prjText.empty() ? "" : ", " + prj));
 }
 
 }  // namespace travik

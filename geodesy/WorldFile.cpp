@@ -47,6 +47,10 @@ std::string WorldFilePath(std::string_view rasterPath) {
     return base + WorldFileExtension(rasterPath);
 }
 
+std::string ProjectionFilePath(std::string_view rasterPath) {
+    return std::string(rasterPath.substr(0, ExtensionStart(rasterPath))) + ".prj";
+}
+
 std::string WorldFileText(const OrientationRecord& orn) {
     // The transform is affine, so its coefficients are the differences between the
     // ground positions of neighbouring pixel centres, taken exactly from its terms.

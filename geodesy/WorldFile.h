@@ -14,6 +14,8 @@ namespace travik {
 std::string WorldFileExtension(std::string_view rasterPath);
 // The raster's path with its extension replaced by the world file's.
 std::string WorldFilePath(std::string_view rasterPath);
+// The ".prj" beside the world file: the raster's coordinate system, for GIS programs.
+std::string ProjectionFilePath(std::string_view rasterPath);
 
 // The six lines, in the world file's easting/northing order: easting per column,
 // northing per column, easting per row, northing per row, then the easting and northing

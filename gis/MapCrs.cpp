@@ -11,7 +11,6 @@
 
 #include "gis/Gdal.h"
 #include "platform/Error.h"
-#include "platform/FileReplace.h"
 
 namespace travik {
 
@@ -114,8 +113,9 @@ std::string EsriPrjText(int epsg) {
     return text;
 }
 
-std::string PrjPathForRaster(const std::string& rasterPath) {
-    return ChangeFileExt(rasterPath, ".prj");
+std::string MapPrjText(const MapState& map, const ViewState& view) {
+    const MapCrs crs = MapCrsOf(map, view);
+    return crs.Epsg ? EsriPrjText(crs.Epsg) : std::string();
 }
 
 }  // namespace travik

@@ -37,7 +37,7 @@ std::string EpsgName(int epsg);
 // PROJ does not know the code.
 std::string EsriPrjText(int epsg);
 
-// The ".prj" beside a world file: the raster's path with ".prj" for its extension.
-std::string PrjPathForRaster(const std::string& rasterPath);
+// The ".prj" text of the map's own system; empty when it is not known.
+std::string MapPrjText(const MapState& map, const ViewState& view);
 
 }  // namespace travik

@@ -242,6 +242,8 @@ TEST_F(OrientationWindowTest, OrientedScanIsDigitizedInGroundCoordinates) {
     EXPECT_NEAR(e, -kPixel, 1e-9);
     EXPECT_NEAR(c + 650 * a + 150 * b, GroundY(650), 1e-6);
     EXPECT_NEAR(f + 650 * d + 150 * e, GroundX(150), 1e-6);
+    // Its eastings carry zone 7: the ".prj" beside it names the zone's system.
+    EXPECT_EQ(ReadAll(scratch.Path("scan.prj")).rfind("PROJCS[\"Pulkovo_1942_GK_Zone_7\"", 0), 0u);
 }
 
 TEST_F(OrientationWindowTest, RefusalsInTheWindow) {

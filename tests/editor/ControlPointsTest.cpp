@@ -481,6 +481,14 @@ TEST_F(ControlPoints, WorldFileBesideTheRaster) {
     EXPECT_NEAR(c, 7400000.0, 1e-6);
     EXPECT_NEAR(f, 6000000.0, 1e-6);
     EXPECT_EQ(oui.status1[4], "Привязка растра записана: " + dir + "/sheet.bpw");
+    EXPECT_FALSE(exists(".prj"));  // no coordinate system given, none written
+
+    // With the map's coordinate system the ".prj" goes beside the world file.
+    editor.OrnWorldFileClick(map, "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]");
+    EXPECT_EQ(ReadAll(dir + "/sheet.prj"), "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]");
+    EXPECT_EQ(ReadAll(dir + "/sheet.bpw"), text);
+    EXPECT_EQ(oui.status1[4],
+              "Привязка растра записана: " + dir + "/sheet.bpw, " + dir + "/sheet.prj");
 }
 
 }  // namespace

@@ -261,17 +261,21 @@ TEST(WorldFile, ExtensionByRasterKind) {
     struct Case {
         const char* raster;
         const char* world;
+        const char* prj;
     } cases[] = {
-        {"sheets/K-42.jpg", "sheets/K-42.jgw"},
-        {"a.JPEG", "a.jgw"},
-        {"b.bmp", "b.bpw"},
-        {"c.BMP", "c.bpw"},
-        {"d.png", "d.wld"},
-        {"e.tif", "e.wld"},
-        {"dir.v2/noext", "dir.v2/noext.wld"},
-        {"dir/.hidden", "dir/.hidden.wld"},
+        {"sheets/K-42.jpg", "sheets/K-42.jgw", "sheets/K-42.prj"},
+        {"a.JPEG", "a.jgw", "a.prj"},
+        {"b.bmp", "b.bpw", "b.prj"},
+        {"c.BMP", "c.bpw", "c.prj"},
+        {"d.png", "d.wld", "d.prj"},
+        {"e.tif", "e.wld", "e.prj"},
+        {"dir.v2/noext", "dir.v2/noext.wld", "dir.v2/noext.prj"},
+        {"dir/.hidden", "dir/.hidden.wld", "dir/.hidden.prj"},
     };
-    for (const Case& c : cases) EXPECT_EQ(WorldFilePath(c.raster), c.world) << c.raster;
+    for (const Case& c : cases) {
+        EXPECT_EQ(WorldFilePath(c.raster), c.world) << c.raster;
+        EXPECT_EQ(ProjectionFilePath(c.raster), c.prj) << c.raster;
+    }
     EXPECT_EQ(WorldFileExtension("x.jpg"), ".jgw");
 }
 

@@ -247,7 +247,6 @@ TEST(MapCrs, EpsgArgumentsAndPrjTexts) {
     EXPECT_THROW(EsriPrjText(28401), TravikError);
     EXPECT_FALSE(EpsgKnown(28401));
     EXPECT_EQ(EpsgName(28407), "Pulkovo 1942 / Gauss-Kruger zone 7");
-    EXPECT_EQ(PrjPathForRaster("dir/sheet.jpg"), "dir/sheet.prj");
 }
 
 }  // namespace

@@ -1,0 +1,261 @@
+// travik-cli export and the ".prj" of travik-cli worldfile, run as a user runs them on the
+// demo sheet, read back with GDAL and checked against travik-cli gk2geo.
+#include <gdal_priv.h>
+#include <gtest/gtest.h>
+#include <ogr_spatialref.h>
+#include <ogrsf_frmts.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <numbers>
+#include <sstream>
+
+#include "../TempDir.h"
+#include "geodesy/RasterTransform.h"
+#include "gis/MapCrs.h"
+#include "model/MapFile.h"
+#include "model/NamesFile.h"
+#include "model/OrientationFile.h"
+
+namespace travik {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+    int status = -1;
+    std::string out;
+};
+
+// The program with `args` (quoted for the shell already); stderr joins stdout.
+CliResult Cli(const std::string& args) {
+    const std::string cmd =
+        "'" + std::string(TRAVIK_DATA_DIR) + "/../travik-cli' " + args + " 2>&1";
+    CliResult r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string Q(const std::string& s) { return "'" + s + "'"; }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct DatasetCloser {
+    void operator()(GDALDataset* ds) const { GDALClose(ds); }
+};
+using Dataset = std::unique_ptr<GDALDataset, DatasetCloser>;
+
+Dataset Open(const std::string& path, unsigned kind = GDAL_OF_VECTOR) {
+    GDALAllRegister();
+    return Dataset(GDALDataset::Open(path.c_str(), kind | GDAL_OF_READONLY));
+}
+
+const std::string kDemo = std::string(TRAVIK_DATA_DIR) + "/demo/demo.bim";
+
+TEST(ExportCli, DemoSheetToGeoPackageAgreesWithGk2geo) {
+    test::TempDir dir;
+    const std::string out = dir.file("demo.gpkg");
+    const CliResult r = Cli("export " + Q(kDemo) + " --out " + Q(out));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("coordinate system: EPSG:28407 (Pulkovo 1942 / Gauss-Kruger zone 7)"),
+              std::string::npos)
+        << r.out;
+
+    MapState map;
+    ReadMapFile(map, kDemo);
+    ReadNamesFile(map, std::string(TRAVIK_DATA_DIR) + "/demo/demo.nzm");
+    int counts[4] = {0, 0, 0, static_cast<int>(map.NameList.size())};
+    for (const auto& o : map.ObjectList) ++counts[o->Kind == KindPoint ? 0 : o->IsArea() ? 2 : 1];
+    const char* layers[] = {"points", "lines", "areas", "names"};
+    for (int l = 0; l < 4; ++l)
+        EXPECT_NE(r.out.find(std::string(layers[l]) + ": " + std::to_string(counts[l]) + "\n"),
+                  std::string::npos)
+            << r.out;
+
+    Dataset ds = Open(out);
+    ASSERT_TRUE(ds);
+    for (int l = 0; l < 4; ++l) {
+        OGRLayer* layer = ds->GetLayerByName(layers[l]);
+        ASSERT_TRUE(layer) << layers[l];
+        EXPECT_EQ(layer->GetFeatureCount(), counts[l]) << layers[l];
+    }
+    // The classifier names in Russian, from the bundled classifier beside the program.
+    OGRLayer* lines = ds->GetLayerByName("lines");
+    lines->SetAttributeFilter("code = 3100");
+    OGRFeatureUniquePtr river(lines->GetNextFeature());
+    ASSERT_TRUE(river);
+    EXPECT_STREQ(river->GetFieldAsString("class_name"), "Гидрография...реки");
+    EXPECT_STREQ(river->GetFieldAsString("text"), "р. Сосновка");
+
+    // Points of the file, taken by PROJ from its own system to latitude and longitude, and
+    // the same points of the map through gk2geo.
+    OGRSpatialReference from(*lines->GetSpatialRef());
+    from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    OGRSpatialReference geo;
+    geo.importFromEPSG(4284);
+    geo.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    std::unique_ptr<OGRCoordinateTransformation> ct(OGRCreateCoordinateTransformation(&from, &geo));
+    ASSERT_TRUE(ct);
+    const OGRLineString* ls = river->GetGeometryRef()->toLineString();
+    ASSERT_GT(ls->getNumPoints(), 10);
+    for (int i : {0, 5, ls->getNumPoints() - 1}) {
+        const TXY& want = map.ObjectList[0]->Vertices.at(size_t(i));  // the river is first
+        double x = ls->getX(i), y = ls->getY(i);
+        EXPECT_NEAR(x, want.Y, 1e-3);
+        EXPECT_NEAR(y, want.X, 1e-3);
+        ASSERT_TRUE(ct->Transform(1, &x, &y));
+        char args[80];
+        std::snprintf(args, sizeof args, "gk2geo %.3f %.3f", want.X, want.Y);
+        const CliResult g = Cli(args);
+        ASSERT_EQ(g.status, 0) << g.out;
+        double B = 0, L = 0;
+        ASSERT_EQ(std::sscanf(g.out.c_str(), "B: %lf\nL: %lf", &B, &L), 2) << g.out;
+        const double metresPerDegree = 6378245.0 * std::numbers::pi / 180;
+        EXPECT_LT(std::abs(y - B) * metresPerDegree, 1e-3) << i;
+        EXPECT_LT(std::abs(x - L) * metresPerDegree * std::cos(B * std::numbers::pi / 180), 1e-3)
+            << i;
+    }
+}
+
+TEST(ExportCli, FormatsSystemsAndFaults) {
+    test::TempDir dir;
+    // A map in a local system: eastings without a zone prefix.
+    Workspace ws;
+    auto o = std::make_unique<TObj>();
+    o->Kind = KindLine;
+    o->SemCode = 1650;
+    o->Vertices = {{1000, 2000}, {1100, 2050}};
+    ws.map.ObjectList.push_back(std::move(o));
+    const std::string local = dir.file("local.bim");
+    WriteMapFile(ws.map, local);
+    WriteOrientationFile(dir.file("local.orm"), OrientationRecord{});
+
+    struct Case {
+        std::string args;
+        int status;
+        const char* expected;
+    } cases[] = {
+        {"export --help", 0, "usage: travik-cli export"},
+        {"export " + Q(kDemo), 2, "usage: travik-cli export"},
+        {"export " + Q(kDemo) + " --out " + Q(dir.file("a.xyz")), 2, "name one with --format"},
+        {"export " + Q(kDemo) + " --out " + Q(dir.file("a.gpkg")) + " --format GTiff", 2,
+         "no vector format 'GTiff'"},
+        {"export " + Q(kDemo) + " --out " + Q(dir.file("a.gpkg")) + " --crs EPSG:28401", 2,
+         "no coordinate system 'EPSG:28401'"},
+        {"export " + Q(kDemo) + " --out " + Q(dir.file("a.gpkg")) + " --range 7", 2,
+         "--range is 5 or 10"},
+        {"export " + Q(dir.file("none.bim")) + " --out " + Q(dir.file("a.gpkg")), 1, "none.bim"},
+        {"export " + Q(local) + " --out " + Q(dir.file("local.gpkg")), 0,
+         "coordinate system: none written (координаты Y карты без номера зоны); name one with "
+         "--crs"},
+        {"export " + Q(local) + " --out " + Q(dir.file("given.geojson")) + " --crs 28407", 0,
+         "coordinate system: EPSG:28407 (Pulkovo 1942 / Gauss-Kruger zone 7), as given"},
+        {"export " + Q(kDemo) + " --out " + Q(dir.file("shp")) + " --format 'ESRI Shapefile'", 0,
+         "shp_names.shp"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = Cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << "\n" << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("a.gpkg")));
+
+    // The system named on the command line is the one written.
+    Dataset given = Open(dir.file("given_lines.geojson"));
+    ASSERT_TRUE(given);
+    const OGRSpatialReference* srs = given->GetLayer(0)->GetSpatialRef();
+    ASSERT_TRUE(srs);
+    EXPECT_STREQ(srs->GetAuthorityCode(nullptr), "28407");
+    OGRFeatureUniquePtr f(given->GetLayer(0)->GetNextFeature());
+    ASSERT_TRUE(f);
+    const OGRLineString* ls = f->GetGeometryRef()->toLineString();
+    EXPECT_DOUBLE_EQ(ls->getX(1), 2050);  // the easting as x
+    EXPECT_DOUBLE_EQ(ls->getY(1), 1100);
+    // The Shapefile layers keep Russian text: their .cpg says UTF-8.
+    EXPECT_EQ(ReadAll(dir.file("shp_lines.cpg")), "UTF-8");
+    Dataset shp = Open(dir.file("shp_lines.shp"));
+    ASSERT_TRUE(shp);
+    shp->GetLayer(0)->SetAttributeFilter("code = 3100");
+    OGRFeatureUniquePtr river(shp->GetLayer(0)->GetNextFeature());
+    ASSERT_TRUE(river);
+    EXPECT_STREQ(river->GetFieldAsString("text"), "р. Сосновка");
+}
+
+// The scan's world file and ".prj" place it where the exported objects lie.
+TEST(ExportCli, WorldFileAndPrjPlaceTheScanUnderTheObjects) {
+    test::TempDir dir;
+    for (const char* ext : {".bim", ".orm", ".nzm"})
+        fs::copy_file(std::string(TRAVIK_DATA_DIR) + "/demo/demo" + ext, dir.file("demo") + ext);
+    // A small stand-in for the scan: the world file does not depend on its size.
+    GDALAllRegister();
+    {
+        Dataset bmp(GetGDALDriverManager()->GetDriverByName("BMP")->Create(
+            dir.file("demo.bmp").c_str(), 64, 48, 1, GDT_Byte, nullptr));
+        ASSERT_TRUE(bmp);
+        ASSERT_EQ(bmp->GetRasterBand(1)->Fill(255), CE_None);  // pixels, so that it reads back
+    }
+    fs::remove(dir.file("demo.bmp.aux.xml"));
+    CliResult r = Cli("worldfile " + Q(dir.file("demo.bim")));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(dir.file("demo.prj")), std::string::npos) << r.out;
+    EXPECT_EQ(ReadAll(dir.file("demo.prj")), EsriPrjText(28407));
+
+    // GDAL places the scan by the world file; its pixels land on the orientation's ground.
+    const OrientationRecord rec = ReadOrientationFile(dir.file("demo.orm"));
+    Dataset scan = Open(dir.file("demo.bmp"), GDAL_OF_RASTER);
+    ASSERT_TRUE(scan);
+    double gt[6];
+    ASSERT_EQ(scan->GetGeoTransform(gt), CE_None);
+    for (auto [col, row] : {std::pair{0, 0}, std::pair{63, 47}, std::pair{10, 40}}) {
+        const GroundPoint g = RasterToGroundAt(rec, col, row);
+        EXPECT_NEAR(gt[0] + (col + 0.5) * gt[1] + (row + 0.5) * gt[2], g.Y, 1e-6);
+        EXPECT_NEAR(gt[3] + (col + 0.5) * gt[4] + (row + 0.5) * gt[5], g.X, 1e-6);
+    }
+    // The .prj names the same system the export writes for the objects.
+    r = Cli("export " + Q(dir.file("demo.bim")) + " --out " + Q(dir.file("demo.gpkg")));
+    ASSERT_EQ(r.status, 0) << r.out;
+    Dataset objects = Open(dir.file("demo.gpkg"));
+    ASSERT_TRUE(objects);
+    OGRSpatialReference prj;
+    ASSERT_EQ(prj.SetFromUserInput(dir.file("demo.prj").c_str()), OGRERR_NONE);
+    std::unique_ptr<OGRSpatialReference, void (*)(OGRSpatialReference*)> match(
+        prj.FindBestMatch(90, "EPSG"), [](OGRSpatialReference* s) { s->Release(); });
+    ASSERT_TRUE(match);
+    EXPECT_STREQ(match->GetAuthorityCode(nullptr),
+                 objects->GetLayerByName("areas")->GetSpatialRef()->GetAuthorityCode(nullptr));
+    EXPECT_STREQ(match->GetAuthorityCode(nullptr), "28407");
+
+    // A system given on the command line; and none known: the world file alone.
+    r = Cli("worldfile " + Q(dir.file("demo.bim")) + " --crs EPSG:28408");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(ReadAll(dir.file("demo.prj")), EsriPrjText(28408));
+    OrientationRecord local = rec;
+    local.YMin -= 7000000;
+    local.YMax -= 7000000;
+    WriteOrientationFile(dir.file("local.orm"), local);
+    fs::copy_file(dir.file("demo.bmp"), dir.file("local.bmp"));
+    r = Cli("worldfile " + Q(dir.file("local.orm")));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::exists(dir.file("local.bpw")));
+    EXPECT_FALSE(fs::exists(dir.file("local.prj")));
+    EXPECT_NE(r.out.find("no .prj written: координаты Y карты без номера зоны"), std::string::npos)
+        << r.out;
+}
+
+}  // namespace
+}  // namespace travik
