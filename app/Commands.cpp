@@ -219,7 +219,7 @@ std::vector<CommandRow> TForm1::ToolBarCommands() {
         // The tool decides whether it is on; the button shows what it decided.
         Item("GeocordButton", "Координаты и расстояния", Ed(&Editor::GeocordButtonClick), Latch),
         Later("JoinMap", "Соединить карты"),
-        Later("PrnCanv", "Печать"),
+        Item("PrnCanv", "Печать", [this] { PrnCanvClick(); }),
         Item("MoveRastrButton", "Перемещение изображения", [this] { MoveRastrButtonClick(); },
              Latch),
         Later("NomenklatButton", "Коорд.углов рамки в сист. 1942").IconText("42"),

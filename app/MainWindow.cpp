@@ -62,6 +62,7 @@ TForm1::TForm1(const TForm1Options& options) {
         dialogs_ = ownDialogs_.get();
     }
     screenWidth_ = options.ScreenWidth;
+    printerDialog_ = options.PrinterDialog;
     if (screenWidth_ <= 0) {
         QScreen* screen = QGuiApplication::primaryScreen();
         screenWidth_ = screen ? screen->geometry().width() : 1024;

@@ -27,6 +27,7 @@ class QComboBox;
 class QMenu;
 class QScrollArea;
 class QSpinBox;
+class QPrinter;
 class QTimer;
 class QToolBar;
 
@@ -46,6 +47,9 @@ struct TForm1Options {
     Dialogs* DialogPort = nullptr;  // null: real dialogs and message boxes
     int ScreenWidth = 0;     // the width the view is fitted to; 0: the primary screen's
     std::string ProgramDir;  // empty: found from the current and the executable's folder
+    // The printer dialog of "Печать" over the printer set up for the print; true when the
+    // operator confirms. Null: Qt's own printer dialog.
+    std::function<bool(QPrinter&)> PrinterDialog;
 };
 
 class TForm1 : public QMainWindow, public EditorUi {
@@ -95,6 +99,7 @@ public:
     void SemnShowClick();
     void CalndrButtonClick();
     void AboutButtonClick();
+    void PrnCanvClick();  // "Печать"
     void CursCroisClick();
     void CursDefaultClick();
     void Escale5Click();
@@ -198,6 +203,7 @@ private:
     PictureFile pictures_;
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_ = nullptr;
+    std::function<bool(QPrinter&)> printerDialog_;
     std::unique_ptr<Editor> editor_;
     int screenWidth_ = 0;
 

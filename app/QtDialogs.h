@@ -31,6 +31,7 @@ public:
     LayerChoice ChooseObjectLayer(int current) override;
     void ShowImageProperties(int width, int height) override;
     void ShowAboutBox() override;
+    bool AskPrintScale(PrintScaleChoice& choice) override;  // in PrnEshelFrm.cpp
 
 private:
     QWidget* parent_;

@@ -37,6 +37,7 @@ public:
     LayerChoice ChooseObjectLayer(int) override { return {}; }
     void ShowImageProperties(int, int) override {}
     void ShowAboutBox() override {}
+    bool AskPrintScale(PrintScaleChoice&) override { return false; }
 };
 
 }  // namespace travik::bench

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "symbology/PrintScale.h"
+
 namespace travik {
 
 // The modal dialog "Тип объекта": true for "Площадной", false for "Линейный".
@@ -120,6 +122,10 @@ public:
     // The image properties window with the picture's size.
     virtual void ShowImageProperties(int width, int height) = 0;
     virtual void ShowAboutBox() = 0;
+    // The print scale dialog, opened anew for each print over `choice` (as the caller
+    // starts it: no scale button, "Произвольный масштаб" unticked, "A3"); true for OK,
+    // with the choice read back.
+    virtual bool AskPrintScale(PrintScaleChoice& choice) = 0;
 };
 
 }  // namespace travik

@@ -151,6 +151,13 @@ public:
     LayerChoice ChooseObjectLayer(int) override { return {}; }
     void ShowImageProperties(int, int) override {}
     void ShowAboutBox() override {}
+    bool AskPrintScale(PrintScaleChoice& c) override {
+        c.ScaleButton = rng.Between(-1, 4);
+        c.Arbitrary = rng.Chance(30);
+        c.ArbitraryText = RandomText(rng);
+        c.Paper = rng.Chance(50) ? PaperFormat::A1 : PaperFormat::A3;
+        return rng.Chance(50);
+    }
     void ZoomToRectangle(TGn, TGn) override {}
     void MoveImageBy(int, int) override {}
     void ScrollBy(int, int) override {}

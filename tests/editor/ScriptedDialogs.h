@@ -69,6 +69,8 @@ public:
     std::vector<int> layerDialogCurrent;
     std::vector<std::pair<int, int>> imageProperties;
     int aboutBoxes = 0;
+    std::deque<std::optional<PrintScaleChoice>> printScales;  // nullopt: Cancel
+    std::vector<PrintScaleChoice> printScaleOpened;
 
     std::vector<std::string> inputCaptions() const {
         std::vector<std::string> c;
@@ -155,6 +157,14 @@ public:
     }
     void ShowImageProperties(int w, int h) override { imageProperties.push_back({w, h}); }
     void ShowAboutBox() override { ++aboutBoxes; }
+    bool AskPrintScale(PrintScaleChoice& choice) override {
+        printScaleOpened.push_back(choice);
+        const std::optional<PrintScaleChoice> a =
+            Pop(printScales, "print scale dialog", std::optional<PrintScaleChoice>(), strict);
+        if (!a) return false;
+        choice = *a;
+        return true;
+    }
 
 private:
     // The next answer of a queue, or `unexpected` when it has run out.

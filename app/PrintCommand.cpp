@@ -1,0 +1,64 @@
+// "Печать": the print scale dialog, the paper size window for A1, the printer dialog, and
+// the print at the chosen scale by the path of the paper.
+#include <QPrintDialog>
+#include <QPrinter>
+#include <memory>
+
+#include "app/MainWindow.h"
+#include "app/PaperSizeFrm.h"
+#include "app/WaitCursor.h"
+#include "platform/Error.h"
+#include "print/PrintJob.h"
+
+namespace travik {
+
+void TForm1::PrnCanvClick() {
+    if (ws_.map.MapFileName.empty()) {
+        dialogs_->ShowMessage("Нет карты.");
+        return;
+    }
+    PrintScaleChoice choice;
+    if (!dialogs_->AskPrintScale(choice)) return;
+    const auto denominator = ResolvePrintScale(choice, ws_.view.ScaleDenominator);
+    if (!denominator) {
+        dialogs_->ShowMessage("Не указан масштаб.");
+        return;
+    }
+    // The chosen scale is the scale held for the status bar until the next zoom.
+    ws_.view.ScaleDenominator = *denominator;
+
+    PrintRequest request;
+    request.Denominator = *denominator;
+    request.Paper = choice.Paper;
+    request.Names = Action("NazShow")->isChecked();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(PaperResolution(request.Paper));
+    SetPrinterPaper(printer, request.Paper, ws_.view);
+    printer.setDocName(windowTitle());
+
+    // A1: how large the print comes out, on top while the printer is chosen and printing.
+    std::unique_ptr<TParerSizeFrm> paperSize;
+    if (request.Paper == PaperFormat::A1) {
+        paperSize = std::make_unique<TParerSizeFrm>(this);
+        paperSize->ShowSize(PrintSizeOnPaper(ws_.view, request.Denominator));
+        paperSize->show();
+    }
+    const bool confirmed = printerDialog_ ? printerDialog_(printer) : [&] {
+        QPrintDialog dialog(&printer, this);
+        return dialog.exec() == QDialog::Accepted;
+    }();
+    if (!confirmed) return;
+
+    const std::string what = printer.outputFileName().isEmpty()
+                                 ? printer.printerName().toStdString()
+                                 : printer.outputFileName().toStdString();
+    try {
+        WaitCursor wait;
+        PrintOnPrinter(printer, ws_, request, what);
+    } catch (const TravikError& e) {
+        dialogs_->ShowMessage(e.what());
+    }
+}
+
+}  // namespace travik

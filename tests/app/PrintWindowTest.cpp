@@ -1,0 +1,227 @@
+// "Печать" in the real window: the print scale dialog's choice judged by the command, the
+// paper size window of A1, the printer dialog (scripted here to print to a PDF file) and
+// the print itself; and the print scale dialog's own controls.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QRadioButton>
+#include <filesystem>
+#include <optional>
+
+#include "app/PaperSizeFrm.h"
+#include "app/PrnEshelFrm.h"
+#include "tests/app/WindowTestSupport.h"
+#include "tests/cli/CliRun.h"
+
+namespace travik::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+PrintScaleChoice Scale(int button, PaperFormat paper, const char* typed = nullptr) {
+    PrintScaleChoice c;
+    c.ScaleButton = button;
+    c.Paper = paper;
+    if (typed) {
+        c.Arbitrary = true;
+        c.ArbitraryText = typed;
+    }
+    return c;
+}
+
+// What the scripted printer dialog saw when it opened.
+struct PrinterSeen {
+    QPageSize::PageSizeId page = QPageSize::Custom;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    int resolution = 0;
+    std::optional<std::pair<std::string, std::string>> paperSize;  // the window's Edit1, Edit2
+};
+
+class PrintWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        ui.strict = false;
+        TForm1Options options;
+        options.DialogPort = &ui;
+        options.ScreenWidth = 1024;
+        options.ProgramDir = scratch.ProgramDir();
+        options.PrinterDialog = [this](QPrinter& printer) {
+            PrinterSeen s;
+            s.page = printer.pageLayout().pageSize().id();
+            s.orientation = printer.pageLayout().orientation();
+            s.resolution = printer.resolution();
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = dynamic_cast<TParerSizeFrm*>(w); f && f->isVisible())
+                    s.paperSize = {f->Edit1->text().toStdString(), f->Edit2->text().toStdString()};
+            seen.push_back(s);
+            if (!confirm) return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(QString::fromStdString(pdf));
+            return true;
+        };
+        window = std::make_unique<TForm1>(options);
+        base = scratch.Path("sheet");
+        pdf = scratch.Path("sheet.pdf");
+    }
+    void OpenMap() {
+        WriteMap(base, 20);  // 1500 m east-west, 1000 m north-south
+        ui.openNames.push_back(base + ".bim");
+        window->OpenFileClick();
+        ASSERT_FALSE(window->ws().map.MapFileName.empty());
+        ui.messages.clear();  // the reminder of the missing passport
+    }
+    bool PaperSizeWindowOpen() const {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<TParerSizeFrm*>(w) && w->isVisible()) return true;
+        return false;
+    }
+
+    Scratch scratch;
+    ScriptedDialogs ui;
+    std::unique_ptr<TForm1> window;
+    std::string base, pdf;
+    std::vector<PrinterSeen> seen;
+    bool confirm = true;
+};
+
+TEST_F(PrintWindow, TheToolButtonPrints) {
+    QAction* a = window->Action("PrnCanv");
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isEnabled());
+    EXPECT_EQ(a->text().toStdString(), "Печать");
+}
+
+TEST_F(PrintWindow, NoMapNoPrint) {
+    window->PrnCanvClick();
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Нет карты."}));
+    EXPECT_TRUE(ui.printScaleOpened.empty());
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(PrintWindow, ScaleDialogOpensUnchosenOnA3AndCancelPrintsNothing) {
+    OpenMap();
+    ui.printScales.push_back(std::nullopt);
+    window->PrnCanvClick();
+    ASSERT_EQ(ui.printScaleOpened.size(), 1u);
+    EXPECT_EQ(ui.printScaleOpened[0].ScaleButton, -1);
+    EXPECT_FALSE(ui.printScaleOpened[0].Arbitrary);
+    EXPECT_EQ(ui.printScaleOpened[0].Paper, PaperFormat::A3);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+TEST_F(PrintWindow, AScaleThatIsNoPositiveNumberIsRefused) {
+    OpenMap();
+    for (const char* typed : {"", "abc", "0", "-1000"}) {
+        ui.messages.clear();
+        ui.printScales.push_back(Scale(1, PaperFormat::A3, typed));
+        window->PrnCanvClick();
+        EXPECT_EQ(ui.messages, (std::vector<std::string>{"Не указан масштаб."})) << typed;
+    }
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(PrintWindow, A3AtOneToTenThousandOnALandscapeSheet) {
+    OpenMap();
+    ui.printScales.push_back(Scale(4, PaperFormat::A3));
+    window->PrnCanvClick();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].page, QPageSize::A3);
+    EXPECT_EQ(seen[0].orientation, QPageLayout::Landscape);  // wider than tall
+    EXPECT_EQ(seen[0].resolution, 600);
+    EXPECT_FALSE(seen[0].paperSize);  // A3 shows no paper size
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_GT(fs::file_size(pdf), 0u);
+    EXPECT_EQ(Slurp(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(window->ws().view.ScaleDenominator, 10000);  // held until the next zoom
+}
+
+TEST_F(PrintWindow, A1ShowsTheTruePaperSizeWhileThePrinterIsChosen) {
+    OpenMap();
+    ui.printScales.push_back(Scale(1, PaperFormat::A1));
+    window->PrnCanvClick();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].page, QPageSize::A1);
+    EXPECT_EQ(seen[0].resolution, 300);
+    ASSERT_TRUE(seen[0].paperSize);
+    // 1500 m by 1000 m at 1:1000.
+    EXPECT_EQ(*seen[0].paperSize, std::make_pair(std::string("1500.0"), std::string("1000.0")));
+    EXPECT_FALSE(PaperSizeWindowOpen());  // gone with the print
+    EXPECT_GT(fs::file_size(pdf), 0u);
+}
+
+TEST_F(PrintWindow, NoButtonChosenPrintsAtTheScaleOfTheView) {
+    OpenMap();
+    const double shown = window->ws().view.ScaleDenominator;
+    ui.printScales.push_back(Scale(-1, PaperFormat::A1));
+    window->PrnCanvClick();
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_TRUE(seen[0].paperSize);
+    EXPECT_EQ(seen[0].paperSize->first, FormatMm(1500 * 1000 / shown));
+    EXPECT_EQ(window->ws().view.ScaleDenominator, shown);
+}
+
+TEST_F(PrintWindow, CancelledPrinterDialogPrintsNothing) {
+    OpenMap();
+    confirm = false;
+    ui.printScales.push_back(Scale(1, PaperFormat::A1));
+    window->PrnCanvClick();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(fs::exists(pdf));
+    EXPECT_FALSE(PaperSizeWindowOpen());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PrintWindow, AFailedPrintIsReported) {
+    OpenMap();
+    pdf = scratch.Path("no/such/folder/sheet.pdf");
+    for (const PaperFormat paper : {PaperFormat::A3, PaperFormat::A1}) {
+        ui.messages.clear();
+        ui.printScales.push_back(Scale(1, paper));
+        window->PrnCanvClick();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].find("sheet.pdf"), std::string::npos) << ui.messages[0];
+    }
+}
+
+TEST(PrnEshelFrm, ControlsAndTheChoiceTheyHold) {
+    App();
+    TPrnEshelFrm dialog;
+    const PrintScaleChoice fresh = dialog.Choice();
+    EXPECT_EQ(fresh.ScaleButton, -1);
+    EXPECT_FALSE(fresh.Arbitrary);
+    EXPECT_EQ(fresh.Paper, PaperFormat::A3);
+    EXPECT_TRUE(dialog.Label1->isHidden());
+    EXPECT_TRUE(dialog.Edit1->isHidden());
+    EXPECT_EQ(dialog.Label1->text().toStdString(), "Знаменатель масштаба");
+    EXPECT_EQ(dialog.CheckBox1->text().toStdString(), "Произвольный масштаб");
+    const char* captions[] = {"1:500", "1:1000", "1:2000", "1:5000", "1:10 000"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(dialog.ScaleButtons[i]->text().toStdString(), captions[i]);
+
+    dialog.CheckBox1->setChecked(true);
+    EXPECT_FALSE(dialog.Edit1->isHidden());
+    dialog.Edit1->setText("2500");
+    dialog.ScaleButtons[3]->setChecked(true);
+    dialog.A1Button->setChecked(true);
+    const PrintScaleChoice c = dialog.Choice();
+    EXPECT_EQ(c.ScaleButton, 3);
+    EXPECT_TRUE(c.Arbitrary);
+    EXPECT_EQ(c.ArbitraryText, "2500");
+    EXPECT_EQ(c.Paper, PaperFormat::A1);
+
+    TPrnEshelFrm again;
+    again.SetChoice(c);
+    const PrintScaleChoice back = again.Choice();
+    EXPECT_EQ(back.ScaleButton, 3);
+    EXPECT_EQ(back.ArbitraryText, "2500");
+    EXPECT_EQ(back.Paper, PaperFormat::A1);
+}
+
+}  // namespace
+}  // namespace travik::test
