@@ -2,6 +2,7 @@
 // the print at the chosen scale by the path of the paper.
 #include <QPrintDialog>
 #include <QPrinter>
+#include <filesystem>
 #include <memory>
 
 #include "app/MainWindow.h"
@@ -35,7 +36,13 @@ void TForm1::PrnCanvClick() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(PaperResolution(request.Paper));
     SetPrinterPaper(printer, request.Paper, ws_.view);
-    printer.setDocName(windowTitle());
+    // The page from the paper's corner, as travik-cli prints it: printing to a file gives
+    // the same PDF, and a printer cuts what falls outside its printable area.
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    // Qt's dialog offers "<document>.pdf" to print to: the map's name, beside it.
+    printer.setDocName(
+        QString::fromStdString(std::filesystem::absolute(ws_.map.MapFileName).replace_extension().string()));
 
     // A1: how large the print comes out, on top while the printer is chosen and printing.
     std::unique_ptr<TParerSizeFrm> paperSize;
