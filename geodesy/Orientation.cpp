@@ -31,8 +31,8 @@ OrientationOutcome Refuse(std::string message) {
 }  // namespace
 
 OrientationOutcome ComputeOrientation(const std::vector<ControlPoint>& all,
-                                      const OrientationRecord& current) {
-    const size_t n = std::min<size_t>(all.size(), kControlPointTableSize);
+                                      const OrientationRecord& current, size_t maxPoints) {
+    const size_t n = std::min<size_t>(all.size(), maxPoints);
     if (n == 0) return Refuse("Не указаны ориентирные точки.");
     const std::vector<ControlPoint> pts(all.begin(), all.begin() + n);
 

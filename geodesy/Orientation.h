@@ -48,13 +48,15 @@ struct OrientationOutcome {
     OrientationFit Fit;
 };
 
-// Computes the orientation from the first ten points. `current` supplies every byte the
+// Computes the orientation from the first ten points (the first `maxPoints`, for the grid
+// crosses that may fill the table further). `current` supplies every byte the
 // computation does not set (padding, reserved). Refused, with a message and no record:
 // no points; fewer than two distinct raster positions; ground positions all equal; points
 // of both kinds; a latitude at or beyond a pole; a point whose first approximation falls
 // on the mean X or mean Y, where the stretch factors are undefined.
 OrientationOutcome ComputeOrientation(const std::vector<ControlPoint>& points,
-                                      const OrientationRecord& current = {});
+                                      const OrientationRecord& current = {},
+                                      size_t maxPoints = kControlPointTableSize);
 
 // The operator's choice in the results dialog: the second approximation as computed, or
 // the first with both stretch factors 1.0. Gives the record to store and the residuals
