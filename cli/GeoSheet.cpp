@@ -20,23 +20,6 @@ constexpr const char* kUsage =
     "  with B, L, X and Y, the axial meridian, the zone and the sides on paper in cm,\n"
     "  as the trapezium window writes them; --json gives decimal degrees and metres.\n";
 
-std::string JsonString(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
-
 void PrintText(const std::string& name, int scale, const Trapezium& t) {
     std::printf("%s\n%s\n", NomenclatureCaption(name).c_str(), ScaleCaption(scale).c_str());
     std::printf("axial meridian: %.0f\nzone: %.0f\n", t.SheetAxialMeridian * 180 / kPi,

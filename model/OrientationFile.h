@@ -13,7 +13,8 @@
 namespace travik {
 
 constexpr size_t kOrientationRecordSize = 132;
-constexpr int kMaxControlPoints = 10;
+// Ten typed control points at most; grid crosses may bring the table to a hundred.
+constexpr int kMaxControlPoints = 100;
 
 // The record's 132 bytes; padding and reserved bytes are written as the record holds them.
 Bytes EncodeOrientationRecord(const OrientationRecord& rec);
@@ -41,8 +42,8 @@ struct Residual {
     bool operator==(const Residual&) const = default;
 };
 
-// The ".dor" file: int32 n (1 to 10), then n pairs of doubles. Reading refuses a count
-// outside 0..10 and a file shorter than its count says; extra bytes are ignored.
+// The ".dor" file: int32 n (1 to 100), then n pairs of doubles. Reading refuses a count
+// outside 0..100 and a file shorter than its count says; extra bytes are ignored.
 Bytes EncodeResiduals(const std::vector<Residual>& residuals, const std::string& target = {});
 std::vector<Residual> DecodeResiduals(const std::uint8_t* data, size_t size,
                                       const std::string& source);

@@ -10,7 +10,11 @@
 #include <sstream>
 #include <string>
 
+#include "cli/GeoArgs.h"
+#include "geodesy/Nomenclature.h"
 #include "geodesy/RasterTransform.h"
+#include "geodesy/SheetOrientation.h"
+#include "geodesy/Trapezium.h"
 #include "geodesy/WorldFile.h"
 #include "model/OrientationFile.h"
 
@@ -138,6 +142,90 @@ TEST(GeoCli, WorldFileBesideTheRaster) {
     r = RunCli("worldfile '" + (dir / "other.bim").string() + "'", true);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("Нет файла"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST(GeoCli, OrientFromCornersOrPointsAsTheWindowComputesIt) {
+    const fs::path dir = fs::temp_directory_path() / ("travik-orient-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream((dir / name).string()) << text;
+        return "'" + (dir / name).string() + "'";
+    };
+    const std::string scan = "'" + (dir / "scan.jpg").string() + "'";
+    auto slurp = [&](const std::string& name) {
+        std::ifstream in(dir / name, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    };
+
+    // The four corners of a sheet where a scan at about 1 m a pixel shows them.
+    const NomenclatureResult nom = ParseNomenclature1942(10000, "K-42-144-Г-г-4");
+    ASSERT_TRUE(nom.Ok);
+    const Trapezium t = ComputeTrapezium(nom.Sheet, 10000);
+    std::vector<ControlPoint> corners = SheetCornerPoints(nom.Sheet);
+    std::string lines = "# corners 1 to 4\n";
+    for (int i = 0; i < 4; ++i) {
+        corners[i].u = 200 + (t.Corner[i].Y - t.Corner[0].Y) / 1.02;
+        corners[i].v = 200 + (t.Corner[1].X - t.Corner[i].X) / 0.98;
+        lines += JsonNumber(corners[i].u) + " " + JsonNumber(corners[i].v) + "\n";
+    }
+    CliRun r = RunCli("orient " + scan + " --points " + write("corners.txt", lines) +
+                      " --system 1942 --scale 10000 --sheet K-42-144-Г-г-4", true);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const OrientationOutcome window = ComputeOrientation(corners);
+    ASSERT_TRUE(window.Ok);
+    const AcceptedOrientation accepted = AcceptOrientation(window.Fit, false);
+    const Bytes orm = EncodeOrientationRecord(accepted.Record);
+    EXPECT_EQ(slurp("scan.orm"), std::string(orm.begin(), orm.end()));
+    EXPECT_EQ(ReadResidualsFile((dir / "scan.dor").string()).size(), 4u);
+    EXPECT_NE(r.out.find("\"Scale\": 10000"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"Suspect\": null"), std::string::npos) << r.out;
+
+    // Five rectangular points of a similarity, the last clicked 10 pixels off.
+    std::string pts;
+    const double uv[5][2] = {{100, 100}, {900, 120}, {880, 700}, {120, 690}, {500, 400}};
+    for (int i = 0; i < 5; ++i) {
+        const double u = uv[i][0] + (i == 4 ? 10 : 0), v = uv[i][1];
+        pts += JsonNumber(u) + " " + JsonNumber(v) + " " + JsonNumber(6063000 - uv[i][1] * 2) +
+               " " + JsonNumber(7499000 + uv[i][0] * 2) + "\n";
+    }
+    r = RunCli("orient " + scan + " --points " + write("points.txt", pts) + " --scale 10000", true);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("\"Suspect\": 5, \"SuspectMessage\": \"Вероятно, ошибочна точка 5\""),
+              std::string::npos)
+        << r.out;
+
+    // Refusals: the window's message or the file's fault, status 1 (2 for the command line),
+    // and the orientation written before stays as it was.
+    const std::string before = slurp("scan.orm");
+    struct Case {
+        std::string args;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"--points '" + (dir / "missing.txt").string() + "'", 1, "не удалось открыть"},
+        {"--points " + write("word.txt", "1 2 3 x\n"), 1, "'x' не число"},
+        {"--points " + write("empty.txt", "# nothing\n"), 1, "Не указаны ориентирные точки."},
+        {"--points " + write("mixed.txt", "1 1 6063000 7499000\n5 9 55.5 37.5\n"), 1,
+         "и прямоугольными, и географическими"},
+        {"--points " + write("three.txt", "1 1 6063000\n"), 1, "нужны четыре числа"},
+        {"--points " + write("c3.txt", "1 1\n2 2\n3 3\n") +
+             " --system 1942 --scale 10000 --sheet K-42-144-Г-г-4",
+         1, "нужны 4 угла"},
+        {"--points " + write("c4.txt", "1 1\n2 2\n3 3\n4 4\n") + " --sheet K-42-144", 2,
+         "--sheet needs"},
+        {"--points " + write("c5.txt", "1 1\n2 2\n3 3\n4 4\n") +
+             " --system 1942 --scale 100000 --sheet K-42-145",
+         1, "Номер листа"},
+    };
+    for (const Case& c : cases) {
+        const CliRun rc = RunCli("orient " + scan + " " + c.args, true);
+        EXPECT_EQ(rc.status, c.status) << c.args << "\n" << rc.out;
+        EXPECT_NE(rc.out.find(c.message), std::string::npos) << c.args << "\n" << rc.out;
+        EXPECT_EQ(slurp("scan.orm"), before) << c.args;
+    }
     fs::remove_all(dir);
 }
 

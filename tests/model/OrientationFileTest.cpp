@@ -118,7 +118,7 @@ TEST(ResidualsFile, RefusesBadCountsAndShortFiles) {
         const char* message;
     } cases[] = {
         {"negative count", ByteFixture().i32(-1), "число опорных точек -1"},
-        {"more than ten", ByteFixture().i32(11), "число опорных точек 11"},
+        {"more than a hundred", ByteFixture().i32(101), "число опорных точек 101"},
         {"shorter than its count", ByteFixture().i32(2).f64(1).f64(2).f64(3), "короче"},
         {"no count", ByteFixture().raw({1, 0}), "обрывается"},
     };
@@ -132,7 +132,9 @@ TEST(ResidualsFile, RefusesBadCountsAndShortFiles) {
             EXPECT_NE(msg.find(c.message), std::string::npos) << c.what << ": " << msg;
         }
     }
-    EXPECT_THROW(EncodeResiduals(std::vector<Residual>(11)), TravikError);
+    EXPECT_THROW(EncodeResiduals(std::vector<Residual>(101)), TravikError);
+    // Grid crosses fill the table past ten typed points.
+    EXPECT_EQ(DecodeResiduals(EncodeResiduals(std::vector<Residual>(100)).data(), 4 + 1600, "m.dor").size(), 100u);
 }
 
 }  // namespace
