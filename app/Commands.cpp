@@ -101,8 +101,10 @@ CommandRow TForm1::FileMenu() {
                     Later("InfoFileMenu", "Информация"),
                     Menu("ExprtMenu", "Экспорт ",
                          {
-                             Later("AutoCadMenu", "Экспорт в  AutoCad"),
-                             Later("AcadNastrSloyMenu", "Настройка слоев"),
+                             Item("AutoCadMenu", "Экспорт в  AutoCad",
+                                  [this] { AutoCadMenuClick(); }),
+                             Item("AcadNastrSloyMenu", "Настройка слоев",
+                                  [this] { AcadNastrSloyMenuClick(); }),
                          }),
                     Item("N6", "Выход", [this] { close(); })
                         .Key("F10")

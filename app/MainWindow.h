@@ -100,6 +100,8 @@ public:
     void CalndrButtonClick();
     void AboutButtonClick();
     void PrnCanvClick();  // "Печать"
+    void AutoCadMenuClick();        // "Экспорт в  AutoCad"
+    void AcadNastrSloyMenuClick();  // "Настройка слоев"
     void CursCroisClick();
     void CursDefaultClick();
     void Escale5Click();

@@ -66,6 +66,11 @@ std::string QtDialogs::SaveMapFileName(const std::string& filter) {
     return S(QFileDialog::getSaveFileName(parent_, QString(), QString(), Q(filter)));
 }
 
+std::string QtDialogs::SaveDxfFileName(const std::string& defaultPath) {
+    return S(QFileDialog::getSaveFileName(parent_, QString(), Q(defaultPath),
+                                          "Чертежи AutoCAD (*.dxf);;Все файлы (*)"));
+}
+
 std::string QtDialogs::OpenRasterFileName(const std::string& filter) {
     return S(QFileDialog::getOpenFileName(parent_, QString(), QString(), Q(filter)));
 }

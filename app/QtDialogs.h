@@ -27,6 +27,7 @@ public:
     SaveAnswer AskSaveChanges(const std::string& text) override;
     std::string OpenMapFileName(const std::string& filter) override;
     std::string SaveMapFileName(const std::string& filter) override;
+    std::string SaveDxfFileName(const std::string& defaultPath) override;
     std::string OpenRasterFileName(const std::string& filter) override;
     LayerChoice ChooseObjectLayer(int current) override;
     void ShowImageProperties(int width, int height) override;

@@ -116,6 +116,9 @@ public:
     virtual std::string OpenMapFileName(const std::string& filter) = 0;
     virtual std::string SaveMapFileName(const std::string& filter) = 0;
     virtual std::string OpenRasterFileName(const std::string& filter) = 0;
+    // The save dialog of the DXF export, opened on `defaultPath` (the map's folder and name
+    // with ".dxf").
+    virtual std::string SaveDxfFileName(const std::string& defaultPath) = 0;
 
     // The object layer dialog, shown modally with `current` selected (-1: none).
     virtual LayerChoice ChooseObjectLayer(int current) = 0;

@@ -148,6 +148,7 @@ public:
     std::string OpenMapFileName(const std::string&) override { return {}; }
     std::string SaveMapFileName(const std::string&) override { return {}; }
     std::string OpenRasterFileName(const std::string&) override { return {}; }
+    std::string SaveDxfFileName(const std::string&) override { return {}; }
     LayerChoice ChooseObjectLayer(int) override { return {}; }
     void ShowImageProperties(int, int) override {}
     void ShowAboutBox() override {}

@@ -65,6 +65,8 @@ public:
     std::deque<SaveAnswer> saveAnswers;  // empty: Cancel
     std::deque<std::string> openNames, saveNames, rasterNames;  // empty: cancelled
     std::vector<std::string> openFilters, saveFilters;  // the filter each map dialog showed
+    std::deque<std::string> dxfSaveNames;      // the DXF export's save dialog; empty: cancelled
+    std::vector<std::string> dxfSaveDefaults;  // the path each of them opened on
     std::deque<LayerChoice> layerChoices;               // empty: closed by its frame
     std::vector<int> layerDialogCurrent;
     std::vector<std::pair<int, int>> imageProperties;
@@ -147,6 +149,10 @@ public:
     std::string SaveMapFileName(const std::string& filter) override {
         saveFilters.push_back(filter);
         return Pop(saveNames, "save dialog", std::string(), false);
+    }
+    std::string SaveDxfFileName(const std::string& defaultPath) override {
+        dxfSaveDefaults.push_back(defaultPath);
+        return Pop(dxfSaveNames, "DXF save dialog", std::string(), false);
     }
     std::string OpenRasterFileName(const std::string&) override {
         return Pop(rasterNames, "raster dialog", std::string(), false);

@@ -1,0 +1,259 @@
+// The two DXF dialogs of the window, driven through their widgets: the export with its
+// scale, layers and colours, and the DXF layer set-up.
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextCursor>
+#include <filesystem>
+
+#include "WindowTestSupport.h"
+#include "app/AcadForms.h"
+#include "platform/FileReplace.h"
+#include "platform/Rtf.h"
+
+namespace travik {
+namespace {
+
+using test::App;
+using test::ScriptedDialogs;
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class AcadExportForm : public ::testing::Test {
+protected:
+    test::Scratch scratch;
+    ScriptedDialogs ui;
+    Workspace ws;
+    int begun = 0, ended = 0;
+    std::vector<int> shown;
+
+    void SetUp() override {
+        App();
+        ui.strict = false;
+        ws.ProgramDir = scratch.ProgramDir();
+        ws.map.MapFileName = scratch.Path("sheet.bim");
+        ws.map.ObjectList.push_back(test::Line(0, 3101, {{10, 10}, {20, 30}}));
+        ws.map.ObjectList.push_back(test::Line(1, 41, {{0, 0}, {5, 5}}));
+        WriteTextListFile(scratch.Path("AcadSloys.rtf"), {"Реки", "Дороги"});
+        WriteTextListFile(scratch.Path("Реки.rtf"), {"clBlue", "3101"});
+        WriteTextListFile(scratch.Path("Дороги.rtf"), {"clRed", "41"});
+        test::WriteBytes(scratch.Path("Znak5.shp"), "*1,2,K3\r\n");
+    }
+
+    std::unique_ptr<TACadForm> Form() {
+        DxfProgressPanel p;
+        p.Begin = [this] { ++begun; };
+        p.Set = [this](int percent) { shown.push_back(percent); };
+        p.End = [this] { ++ended; };
+        return std::make_unique<TACadForm>(ws, ui, std::move(p));
+    }
+};
+
+TEST_F(AcadExportForm, OpensWithEveryLayerTickedNoScaleAndColoursByLayer) {
+    auto f = Form();
+    ASSERT_EQ(f->CheckListBox1->count(), 2);
+    EXPECT_EQ(f->CheckListBox1->item(0)->text().toStdString(), "Реки");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(f->CheckListBox1->item(i)->checkState(), Qt::Checked);
+    EXPECT_EQ(f->RadioGroup1->checkedId(), -1);
+    EXPECT_TRUE(f->ColorCheck->isChecked());
+    EXPECT_EQ(f->ScaleButtons[4]->text().toStdString(), "1:10 000");
+    EXPECT_EQ(f->OkBitBtn->text().toStdString(), "Выполнить");
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(AcadExportForm, WithoutALayerListItSaysSoAndOpensEmpty) {
+    std::filesystem::remove(scratch.Path("AcadSloys.rtf"));
+    auto f = Form();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Слои не созданы"});
+    EXPECT_EQ(f->CheckListBox1->count(), 0);
+}
+
+TEST_F(AcadExportForm, WithoutAScaleNothingIsAskedOrWritten) {
+    auto f = Form();
+    f->OkBitBtn->click();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Масштаб не указан"});
+    EXPECT_TRUE(ui.dxfSaveDefaults.empty());
+    EXPECT_EQ(begun, 0);
+}
+
+TEST_F(AcadExportForm, ExportsTheTickedLayersWhereTheUserSaysAndStaysOpen) {
+    auto f = Form();
+    f->ScaleButtons[2]->click();  // 1:2000
+    f->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+    f->ColorCheck->setChecked(false);
+    const std::string out = scratch.Path("chosen.dxf");
+    ui.dxfSaveNames.push_back(out);
+    f->OkBitBtn->click();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_EQ(ui.dxfSaveDefaults, std::vector<std::string>{scratch.Path("sheet.dxf")});
+    EXPECT_EQ(f->ExportScale(), 2000);
+    ASSERT_EQ(f->DxfLayerList().size(), 1u);
+    const std::string dxf = Slurp(out);
+    EXPECT_NE(dxf.find("  8\r\n\xD0\xE5\xEA\xE8\r\n 62\r\n"), std::string::npos);  // Реки, coloured
+    EXPECT_EQ(dxf.find("\xC4\xEE\xF0\xEE\xE3\xE8"), std::string::npos);             // no Дороги
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(shown, (std::vector<int>{100}));  // before object k of n: k / (n - 1)
+
+    // Cancelled save dialog: nothing more is written.
+    std::filesystem::remove(out);
+    f->OkBitBtn->click();
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(begun, 1);
+
+    f->CancelBitBtn->click();
+    EXPECT_EQ(f->ExportScale(), 0);
+    EXPECT_TRUE(f->DxfLayerList().empty());
+}
+
+TEST_F(AcadExportForm, AFailedExportIsShownAndEndsTheProgress) {
+    std::filesystem::remove(scratch.Path("Znak5.shp"));
+    auto f = Form();
+    f->ScaleButtons[0]->click();
+    ui.dxfSaveNames.push_back(scratch.Path("out.dxf"));
+    f->OkBitBtn->click();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Нет файла " + scratch.Path("Znak5.shp")});
+    EXPECT_EQ(begun, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path("out.dxf")));
+}
+
+TEST_F(AcadExportForm, ALayerFileWithABadCodeStopsBeforeTheSaveDialog) {
+    WriteTextListFile(scratch.Path("Дороги.rtf"), {"clRed", "4x1"});
+    auto f = Form();
+    f->ScaleButtons[1]->click();
+    f->OkBitBtn->click();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].find("4x1"), std::string::npos);
+    EXPECT_TRUE(ui.dxfSaveDefaults.empty());
+}
+
+TEST(AcadMenus, ExportWithoutAMapSaysOpenAFile) {
+    test::Scratch scratch;
+    ScriptedDialogs ui;
+    auto w = test::MakeWindow(ui, scratch.ProgramDir());
+    QAction* exportItem = w->Action("AutoCadMenu");
+    ASSERT_NE(exportItem, nullptr);
+    EXPECT_TRUE(exportItem->isEnabled());
+    EXPECT_TRUE(w->Action("AcadNastrSloyMenu")->isEnabled());
+    exportItem->trigger();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Откройте файл."});
+}
+
+// --- the layer set-up ---
+
+class AcadLayerSetup : public ::testing::Test {
+protected:
+    test::Scratch scratch;
+    ScriptedDialogs ui;
+    Classifier classifier = ClassifierFromLines(test::SmallClassifier5());
+    std::unique_ptr<TAcadSloiFrm> f;
+
+    void SetUp() override {
+        App();
+        ui.strict = false;
+        f = std::make_unique<TAcadSloiFrm>(scratch.ProgramDir(), classifier, ui);
+    }
+    void Select(std::vector<int> rows) {
+        for (int r : rows) f->ListBox2->item(r)->setSelected(true);
+    }
+    // Selects the line of the layer list holding `name`.
+    void SelectListed(const QString& name) {
+        const QString text = f->RichEdit1->toPlainText();
+        QTextCursor c(f->RichEdit1->document());
+        c.setPosition(static_cast<int>(text.indexOf(name)));
+        c.setPosition(static_cast<int>(text.indexOf(name) + name.size()), QTextCursor::KeepAnchor);
+        f->RichEdit1->setTextCursor(c);
+    }
+};
+
+TEST_F(AcadLayerSetup, ListsTheClassifierAndTheGridColours) {
+    EXPECT_EQ(f->windowTitle().toStdString(), "AcadSloiFrm");
+    ASSERT_EQ(f->ListBox2->count(), 4);
+    EXPECT_EQ(f->ListBox2->item(1)->text().toStdString(), "...реки");
+    EXPECT_TRUE(f->RichEdit1->toPlainText().isEmpty());
+    f->ColorCells[12]->click();
+    EXPECT_EQ(f->Edit2->text().toStdString(), "clBlue");
+}
+
+TEST_F(AcadLayerSetup, SaveRefusesWhatIsMissingInOrder) {
+    struct Case {
+        const char* name;
+        const char* colour;
+        std::vector<int> rows;
+        std::string message;
+    } cases[] = {
+        {"", "clRed", {1}, "Не указано название слоя!"},
+        {"Реки", "", {1}, "Не указан цвет"},
+        {"Реки", "clRed", {}, "Не отобраны элементы слоя!"},
+        {"../Реки", "clRed", {1}, "Недопустимое название слоя: ../Реки"},
+        {"AcadSloys", "clRed", {1}, "Недопустимое название слоя: AcadSloys"},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        f->ListBox2->clearSelection();
+        f->Edit1->setText(QString::fromStdString(c.name));
+        f->Edit2->setText(c.colour);
+        Select(c.rows);
+        f->SaveButton->click();
+        EXPECT_EQ(ui.messages, std::vector<std::string>{c.message}) << c.name;
+        EXPECT_FALSE(FileExists(scratch.Path("AcadSloys.rtf"))) << c.name;
+    }
+}
+
+TEST_F(AcadLayerSetup, SaveWritesTheListAndTheLayerFile) {
+    f->Edit1->setText("Вода");
+    f->ColorCells[14]->click();  // clAqua
+    Select({0, 1});
+    f->SaveButton->click();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ReadTextListFile(scratch.Path("AcadSloys.rtf")), std::vector<std::string>{"Вода"});
+    EXPECT_EQ(ReadTextListFile(scratch.Path("Вода.rtf")),
+              (std::vector<std::string>{"clAqua", "31", "3101"}));
+    EXPECT_EQ(f->RichEdit1->toPlainText().toStdString(), "Вода");
+    EXPECT_TRUE(f->Edit1->text().isEmpty());
+    EXPECT_TRUE(f->ListBox2->selectedItems().isEmpty());
+}
+
+TEST_F(AcadLayerSetup, ColourChangeAndDeleteWorkOnTheSelectedLayer) {
+    f->Edit1->setText("Вода");
+    f->Edit2->setText("clBlue");
+    Select({1});
+    f->SaveButton->click();
+    f->Edit1->setText("Дороги");
+    Select({2});
+    f->SaveButton->click();
+
+    // A layer without a file is refused, the boxes stay.
+    f->Edit1->setText("Нет");
+    f->Edit2->setText("clRed");
+    f->ChangeColButton->click();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Нет файла " + scratch.Path("Нет.rtf")});
+    EXPECT_FALSE(FileExists(scratch.Path("Нет.rtf")));
+    EXPECT_EQ(f->Edit2->text().toStdString(), "clRed");
+
+    SelectListed("Вода");
+    EXPECT_EQ(f->Edit1->text().toStdString(), "Вода");  // the selection names the layer
+    f->ColorCells[0]->click();                          // clBlack
+    f->ChangeColButton->click();
+    EXPECT_EQ(ReadTextListFile(scratch.Path("Вода.rtf")),
+              (std::vector<std::string>{"clBlack", "3101"}));
+    EXPECT_TRUE(f->Edit1->text().isEmpty());
+    EXPECT_TRUE(f->Edit2->text().isEmpty());
+
+    SelectListed("Вода");
+    f->DeleteButton->click();
+    EXPECT_FALSE(FileExists(scratch.Path("Вода.rtf")));
+    EXPECT_EQ(ReadTextListFile(scratch.Path("AcadSloys.rtf")), std::vector<std::string>{"Дороги"});
+    EXPECT_EQ(f->RichEdit1->toPlainText().toStdString(), "Дороги");
+}
+
+}  // namespace
+}  // namespace travik
