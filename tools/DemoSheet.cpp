@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
         WriteNamesFile(ws.map, base + ".nzm");
         WriteNodeFile(ws.map, base + ".uzl");
         TPassport p = DefaultPassport();
-        p.Entries[0] = "N-37-4-А-а-1";
+        p.Entries[0] = "N-37-42-Г-г-4";  // the 1:10 000 sheet that holds the demo area
         p.Entries[1] = "Прямоугольная 1942 г.";
         p.Entries[2] = "Топографическая карта 1:10000, издание 1987 г.";
         p.Entries[3] = "01.03.2024";
