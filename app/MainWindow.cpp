@@ -183,7 +183,6 @@ void TForm1::FormCreate() {
     MonthCalendar1->setSelectedDate(QDate::currentDate());
     ws_.font = DefaultFont{};
     ws_.map = MapState{};
-    ws_.view.ZoomStage = 0;
     ws_.sel.CurrentSemCode = -1;
     ws_.map.MapFileName.clear();
     ws_.map.NamesFileName.clear();

@@ -60,9 +60,8 @@ void TForm1::OpenMapCommand(const std::string& path) {
     // Whether or not a map was chosen.
     ScrollToTopLeft();
     ws_.display.BlinkOn = false;
-    editor_->modes.FindMode = false;
+    editor_->FindOff();
     Action("BlickButton")->setChecked(false);
-    Action("FindButton")->setChecked(false);
     Action("UzelsMenu1")->setEnabled(true);
     if (!ws_.map.MapFileName.empty() && !FileExists(ChangeFileExt(ws_.map.MapFileName, ".psp"))) {
         dialogs_->ShowMessage("Заполните паспорт");
@@ -299,10 +298,7 @@ void TForm1::VectButtonClick() {
 }
 
 void TForm1::MoveRastrButtonClick() {
-    editor_->modes.MeasureMode = false;
-    editor_->modes.FindMode = false;
-    editor_->modes.ImageDragMode = !editor_->modes.ImageDragMode;
-    Action("MoveRastrButton")->setChecked(editor_->modes.ImageDragMode);
+    editor_->MoveRastrButtonClick();
 }
 
 }  // namespace travik

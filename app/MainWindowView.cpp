@@ -83,23 +83,12 @@ void TForm1::SetTitle(const std::string& path) { setWindowTitle(Q(ws_.TitlePrefi
 // --- zoom and redraw --------------------------------------------------------------------------
 
 void TForm1::KfUvClick() {
-    // The action has toggled already; what counts is the stage before the click.
-    if (ws_.view.ZoomStage != 0) {
-        Action("KfUv")->setChecked(false);
-        ws_.view.ZoomStage = 0;
-    } else {
-        Action("KfUv")->setChecked(true);
-        ws_.view.ZoomStage = 1;
-        editor_->click.ClickCount = 0;
-    }
-    editor_->EditState = Idle;
-    editor_->modes.MeasureMode = false;
+    editor_->KfUvClick();
     if (canvas_) canvas_->SetBrushStyle(BrushStyle::Solid);
 }
 
 void TForm1::ZoomToRectangle(TGn first, TGn second) {
-    ws_.view.ZoomStage = 0;
-    Action("KfUv")->setChecked(false);
+    editor_->EndZoom();
     // A rectangle without width or height has no view to fit: the zoom is refused, and the
     // picture drawn again so that no piece of the rubber rectangle stays on it.
     if (!travik::ZoomToRectangle(ws_.view, first, second, screenWidth_)) {
@@ -115,8 +104,7 @@ void TForm1::ZoomToRectangle(TGn first, TGn second) {
 }
 
 void TForm1::KfUmClick() {
-    Action("KfUv")->setChecked(false);
-    ws_.view.ZoomStage = 0;
+    editor_->EndZoom();
     if (ws_.map.MapFileName.empty()) return;
     if (canvas_) canvas_->SetBrushStyle(BrushStyle::Solid);
     ZoomOutView(ws_.view);
@@ -129,18 +117,16 @@ void TForm1::KfUmClick() {
     std::snprintf(text, sizeof text, "1:%5.0f", v.ScaleDenominator);
     SetStatus1(0, text);
     SetStatus1(4, "");
-    editor_->EditState = Idle;
+    editor_->KfUmClick();
     ScrollToTopLeft();
 }
 
 void TForm1::Redraw() {
-    Action("KfUv")->setChecked(false);
-    ws_.view.ZoomStage = 0;
+    editor_->EndZoom();
     WaitCursor wait;
     ws_.display.BlinkOn = false;
     Action("BlickButton")->setChecked(false);
-    editor_->modes.FindMode = false;
-    Action("FindButton")->setChecked(false);
+    editor_->FindOff();
     ws_.map.PointList.clear();
     blinkUnder_ = {};  // the whole picture is drawn anew
     if (!canvas_) return;
@@ -174,7 +160,7 @@ void TForm1::Redraw() {
 
 void TForm1::BlickButtonClick() {
     ws_.display.BlinkOn = Action("BlickButton")->isChecked();
-    editor_->modes.FindMode = false;
+    editor_->BlickButtonClick();
     if (!ws_.display.BlinkOn) EndBlinkPaint();
 }
 
@@ -221,7 +207,7 @@ void TForm1::SaveUnderBlink(const TObj& obj) {
             from = p;
         }
     }
-    if (editor_->modes.GroupSelectMode) around(pts[0]);
+    if (editor_->GroupSelecting()) around(pts[0]);
 }
 
 // Puts back the pixels kept beneath the blink where they now show a blink colour; what
@@ -296,7 +282,7 @@ void TForm1::Timer1Timer() {
                 for (const TGn& p : pts)
                     if (p.x > 0) canvas_->LineTo(p.x, p.y);
             }
-            if (editor_->modes.GroupSelectMode)
+            if (editor_->GroupSelecting())
                 canvas_->Ellipse(pts[0].x - 3, pts[0].y - 3, pts[0].x + 3, pts[0].y + 3);
             Image->update();
         }
@@ -420,20 +406,7 @@ void TForm1::CursDefaultClick() {
 // --------------------------------------------------------
 
 void TForm1::ImageMouseDown(Qt::MouseButton button, int x, int y) {
-    // A right press cancels a zoom rectangle being drawn; the rectangle as the last move
-    // left it is erased (drawn again in not-xor) so that it leaves no trace on the map.
-    const bool rubberShown = Action("KfUv")->isChecked() && ws_.view.ZoomStage == 200;
-    const TGn anchor = editor_->click.AnchorPixel, end = editor_->click.RubberEnd;
     editor_->ImageMouseDown(ToEditorButton(button), x, y);
-    if (rubberShown && button == Qt::RightButton && ws_.view.ZoomStage == 0 && canvas_) {
-        canvas_->SetPenMode(PenMode::NotXor);
-        canvas_->SetPenColor(0);
-        canvas_->SetPenWidth(1);
-        canvas_->SetPenStyle(PenStyle::Solid);
-        canvas_->SetBrushStyle(BrushStyle::Clear);
-        canvas_->Rectangle(anchor.x, anchor.y, end.x, end.y);
-        canvas_->SetPenMode(PenMode::Copy);
-    }
     Image->update();
 }
 

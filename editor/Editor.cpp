@@ -16,6 +16,8 @@ Editor::Editor(Workspace& w, EditorUi& u, Dialogs& d) : ws(w), ui(u), dialogs(d)
 void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (canvas_) canvas_->MoveTo(x, y);
     rubberShown_ = click.RubberEnd;
+    zoom_.shownFrom = click.AnchorPixel;
+    zoom_.shownTo = click.RubberEnd;
     click.ClickX = x;
     click.ClickY = y;
     click.AnchorPixel = {x, y};
@@ -64,34 +66,6 @@ void Editor::ResetModes() {
     ui.SetButtonDown(UiButton::BlickButton, false);
 }
 
-// Zoom rectangle: the window holds the stage; the editor takes the corners.
-bool Editor::RowZoom(MouseButton b) {
-    if (!ui.IsButtonDown(UiButton::KfUv)) return false;
-    TGn press{click.ClickX, click.ClickY};
-    if (ws.view.ZoomStage == 1) {
-        click.SavedPixel = press;
-        ws.view.ZoomStage = 200;
-    } else if (ws.view.ZoomStage == 200) {
-        ws.view.ZoomStage = 0;
-        ui.SetButtonDown(UiButton::KfUv, false);
-        if (b != MouseButton::Right) {
-            // Erase the rubber rectangle, then zoom.
-            if (canvas_) {
-                canvas_->SetPenMode(PenMode::NotXor);
-                canvas_->SetPenColor(0);
-                canvas_->SetPenWidth(1);
-                canvas_->SetPenStyle(PenStyle::Solid);
-                canvas_->SetBrushStyle(BrushStyle::Clear);
-                canvas_->Rectangle(click.SavedPixel.x, click.SavedPixel.y, click.RubberEnd.x,
-                                   click.RubberEnd.y);
-                canvas_->SetPenMode(PenMode::Copy);
-            }
-            ui.ZoomToRectangle(click.SavedPixel, press);
-        }
-    }
-    return true;
-}
-
 // Row 21: the find tool. With "Найти следующий объект" armed, a second search continues
 // after the object the first one stopped at, and its result is the one that counts.
 bool Editor::RowFind(MouseButton b) {
@@ -135,6 +109,22 @@ void Editor::FindButtonClick() {
     if (canvas_) canvas_->SetPenWidth(1);
 }
 
+void Editor::KfUmClick() { EditState = Idle; }
+
+void Editor::BlickButtonClick() { modes.FindMode = false; }
+
+void Editor::FindOff() {
+    modes.FindMode = false;
+    ui.SetButtonDown(UiButton::FindButton, false);
+}
+
+void Editor::MoveRastrButtonClick() {
+    modes.MeasureMode = false;
+    modes.FindMode = false;
+    modes.ImageDragMode = !modes.ImageDragMode;
+    ui.SetButtonDown(UiButton::MoveRastrButton, modes.ImageDragMode);
+}
+
 bool Editor::RowImageDrag(MouseButton) {
     if (!modes.ImageDragMode) return false;
     modes.ImageDragging = true;
@@ -170,17 +160,8 @@ void Editor::ImageMouseMove(int x, int y) {
         RubberLine(click.WorkPixels[n - 1], mouse);
     if (modes.MeasureMode && n > 0 && n < static_cast<int>(click.WorkPixels.size()))  // 6
         RubberLine(click.WorkPixels[n], mouse);
-    if (ui.IsButtonDown(UiButton::KfUv) && ws.view.ZoomStage == 200 && canvas_) {  // 7
-        canvas_->SetPenColor(0);
-        canvas_->SetPenStyle(PenStyle::Solid);
-        canvas_->SetBrushStyle(BrushStyle::Clear);
-        canvas_->SetPenMode(PenMode::NotXor);
-        canvas_->Rectangle(click.AnchorPixel.x, click.AnchorPixel.y, click.RubberEnd.x,
-                           click.RubberEnd.y);
-        click.RubberEnd = mouse;
-        canvas_->Rectangle(click.AnchorPixel.x, click.AnchorPixel.y, click.RubberEnd.x,
-                           click.RubberEnd.y);
-    }
+    if (ui.IsButtonDown(UiButton::KfUv) && zoom_.stage == ZoomTool::AwaitSecond)  // 7
+        ZoomRubber(mouse);
     if (modes.ImageDragging)  // 8
         ui.MoveImageBy(x - click.AnchorPixel.x, y - click.AnchorPixel.y);
     if (modes.CreateMode && ws.sel.CurrentKind != KindPoint && n > 0 &&  // 9

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor/EditorUi.h"
+#include "editor/Zoom.h"
 #include "geodesy/Orientation.h"
 #include "model/Geometry.h"
 #include "model/Obj.h"
@@ -113,6 +114,22 @@ public:
 
     // Window-wide operations.
     void ResetModes();
+
+    // "Увеличить": arms the zoom tool, or disarms it when it is armed. EndZoom disarms it
+    // (the view changed otherwise, or was drawn anew).
+    void KfUvClick();
+    void EndZoom();
+    int ZoomStage() const { return zoom_.stage; }
+    // The editor's part of "Уменьшить": a pick made in the old view is let go.
+    void KfUmClick();
+    // "Мигание" ends finding; the find button stays as it is.
+    void BlickButtonClick();
+    // The find tool goes off with its button (the map opened or drawn anew).
+    void FindOff();
+    // "Перемещение изображения": the picture drag on or off, measuring and finding off.
+    void MoveRastrButtonClick();
+    // Whether objects are being picked for a composite object (the blink marks them).
+    bool GroupSelecting() const { return modes.GroupSelectMode; }
 
     // The classifier, for the found object's name; may be null.
     void SetClassifier(const Classifier* classifier) { classifier_ = classifier; }
@@ -259,6 +276,7 @@ private:
     bool RowControlPoint(MouseButton b);
     bool RowCompose(MouseButton b);
     bool RowZoom(MouseButton b);
+    void ZoomRubber(TGn mouse);
     bool RowMeasure(MouseButton b);
     bool RowRotate(MouseButton b);
     bool RowVertexMove(MouseButton b);
@@ -314,6 +332,7 @@ private:
     // Rubber line from p: erase the previous one (not-xor), follow the mouse, draw again.
     void RubberLine(TGn from, TGn mouse);
 
+    ZoomTool zoom_;
     Canvas* canvas_ = nullptr;
     // Where the rubber lines ended before the press in hand moved RubberEnd to it.
     TGn rubberShown_;

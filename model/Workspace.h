@@ -41,7 +41,6 @@ struct ViewState {
     OrientationRecord Orientation;  // held for the whole run
     std::uint8_t CoordKind = 0;     // copies of the record's fields
     double AxialMeridian = 0;
-    int ZoomStage = 0;
 };
 
 struct Selection {

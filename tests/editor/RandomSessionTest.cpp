@@ -422,19 +422,7 @@ public:
         return names.count(name) != 0;
     }
 
-    // The zoom button of the window: the stage before the click decides.
-    void KfUvClick() {
-        if (ws.view.ZoomStage != 0) {
-            ui.down[UiButton::KfUv] = false;
-            ws.view.ZoomStage = 0;
-        } else {
-            ui.down[UiButton::KfUv] = true;
-            ws.view.ZoomStage = 1;
-            editor.click.ClickCount = 0;
-        }
-        editor.EditState = Idle;
-        editor.modes.MeasureMode = false;
-    }
+    void KfUvClick() { editor.KfUvClick(); }
 
     void Toggle(UiButton b) { ui.down[b] = !ui.IsButtonDown(b); }
 
