@@ -89,12 +89,14 @@ void TForm1::CreateToolBar() {
 CommandRow TForm1::FileMenu() {
     return Menu("N1", "Файл",
                 {
-                    Item("OpenFile", "Открыть", [this] { OpenFileClick(); }),
+                    Item("OpenFile", "Открыть", [this] { OpenFileClick(); }).Key("Ctrl+O"),
                     Item("SaveFile", "Сохранить", [this] { SaveFileClick(); })
+                        .Key("Ctrl+S")
                         .Hint("Сохранить в файле")
                         .Also("SpeedButton2")
                         .Glyph("SpeedButton2"),
-                    Item("SaveAs1", "Сохранить как...", [this] { SaveAs1Click(); }),
+                    Item("SaveAs1", "Сохранить как...", [this] { SaveAs1Click(); })
+                        .Key("Ctrl+Shift+S"),
                     Item("OrnSave", "Сохранить ориентировку", Ed(&Editor::OrnSaveClick)),
                     Later("Psprt", "Паспорт"),
                     Separator(),

@@ -24,7 +24,7 @@ CommandRow TForm1::CreateObjectMenu() {
 void TForm1::MapChanged() { SetModified(true); }
 void TForm1::NamesChanged() { SetModified(false, true); }
 void TForm1::NodesChanged() { SetModified(false, false, true); }
-void TForm1::NamesSaved() { namesModified_ = false; }
-void TForm1::NodesSaved() { nodesModified_ = false; }
+void TForm1::NamesSaved() { MarkSaved(false, true); }
+void TForm1::NodesSaved() { MarkSaved(false, false, true); }
 
 }  // namespace travik

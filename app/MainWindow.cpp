@@ -58,7 +58,9 @@ TForm1::TForm1(const TForm1Options& options) {
     if (options.DialogPort) {
         dialogs_ = options.DialogPort;
     } else {
-        ownDialogs_ = std::make_unique<QtDialogs>(this);
+        auto own = std::make_unique<QtDialogs>(this);
+        own->SetMapFileName([this] { return ws_.map.MapFileName; });
+        ownDialogs_ = std::move(own);
         dialogs_ = ownDialogs_.get();
     }
     screenWidth_ = options.ScreenWidth;
@@ -75,7 +77,8 @@ TForm1::TForm1(const TForm1Options& options) {
     editor_ = std::make_unique<Editor>(ws_, *this, *dialogs_);
     editor_->SetPictures(&pictures_);
 
-    setWindowTitle("TRAVIK - Векторизатор");
+    // "[*]" is where Qt shows the unsaved-changes mark ("*"), and nothing without changes.
+    setWindowTitle("TRAVIK - Векторизатор[*]");
     setWindowIcon(QIcon(ProgramIcon(32)));
     resize(840, 428);
     editor_->SetClassifier(&classifier_);

@@ -69,6 +69,8 @@ public:
     // Map changes not yet written; the editor marks them, saving clears them.
     void SetModified(bool objects, bool names = false, bool nodes = false);
     bool IsModified() const { return objectsModified_ || namesModified_ || nodesModified_; }
+    // The title as the window shows it: "*" where the unsaved-changes mark goes.
+    QString ShownTitle() const;
 
     // Commands.
     void OpenFileClick();
@@ -191,6 +193,8 @@ private:
     // Asks what to do with unsaved changes; false when the operator keeps the window as it
     // is (Cancel, or a save that did not happen).
     bool MaybeSave();
+    // The parts of the map just written, or given up; the title's mark follows.
+    void MarkSaved(bool objects, bool names = false, bool nodes = false);
     void Report(const std::string& text);
     bool SaveAll();
 

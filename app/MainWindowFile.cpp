@@ -64,7 +64,7 @@ void TForm1::OpenMapCommand(const std::string& path) {
     Action("BlickButton")->setChecked(false);
     Action("UzelsMenu1")->setEnabled(true);
     if (!ws_.map.MapFileName.empty() && !FileExists(ChangeFileExt(ws_.map.MapFileName, ".psp"))) {
-        dialogs_->ShowMessage("Заполните паспорт");
+        dialogs_->ShowInformation("Заполните паспорт");  // a reminder, nothing failed
     }
 }
 
@@ -108,7 +108,7 @@ bool TForm1::OpenMap(const std::string& path) {
     ws_.map.CurrentObject = nullptr;
     ws_.map.CurrentChars = nullptr;
     ws_.map.CurrentName = nullptr;
-    objectsModified_ = namesModified_ = false;
+    MarkSaved(true, true);
 
     const std::string bim = ChangeFileExt(ws_.map.MapFileName, ".bim");
     if (FileExists(bim)) {
@@ -154,7 +154,7 @@ void TForm1::SaveFileClick() {
     ws_.map.MapFileName = ChangeFileExt(ws_.map.MapFileName, ".bim");
     if (ws_.map.ObjectList.empty()) {
         // Nothing to write: an existing file stays as it is.
-        objectsModified_ = false;
+        MarkSaved(true);
         return;
     }
     WaitCursor wait;
@@ -162,7 +162,7 @@ void TForm1::SaveFileClick() {
     try {
         WriteMapFile(ws_.map, ws_.map.MapFileName,
                      [this](int percent) { StatusBar1->SetPercent(percent); });
-        objectsModified_ = false;
+        MarkSaved(true);
     } catch (const TravikError& e) {
         StatusBar1->EndProgress();
         Report(e.what());
@@ -181,6 +181,14 @@ void TForm1::SetModified(bool objects, bool names, bool nodes) {
     objectsModified_ = objectsModified_ || objects;
     namesModified_ = namesModified_ || names;
     nodesModified_ = nodesModified_ || nodes;
+    setWindowModified(IsModified());
+}
+
+void TForm1::MarkSaved(bool objects, bool names, bool nodes) {
+    objectsModified_ = objectsModified_ && !objects;
+    namesModified_ = namesModified_ && !names;
+    nodesModified_ = nodesModified_ && !nodes;
+    setWindowModified(IsModified());
 }
 
 // A message shown with the normal cursor in the middle of a command that shows the
@@ -198,7 +206,7 @@ bool TForm1::MaybeSave() {
         case SaveAnswer::Yes:
             return SaveAll();
         case SaveAnswer::No:
-            objectsModified_ = namesModified_ = nodesModified_ = false;
+            MarkSaved(true, true, true);
             return true;
         case SaveAnswer::Cancel:
             return false;
@@ -218,11 +226,11 @@ bool TForm1::SaveAll() {
             if (ws_.map.NamesFileName.empty())
                 ws_.map.NamesFileName = ChangeFileExt(ws_.map.MapFileName, ".nzm");
             WriteNamesFile(ws_.map, ws_.map.NamesFileName);
-            namesModified_ = false;
+            MarkSaved(false, true);
         }
         if (nodesModified_) {
             WriteNodeFile(ws_.map, ChangeFileExt(ws_.map.MapFileName, ".uzl"));
-            nodesModified_ = false;
+            MarkSaved(false, false, true);
         }
     } catch (const TravikError& e) {
         dialogs_->ShowMessage(e.what());

@@ -78,7 +78,19 @@ void TForm1::ShowScale(int width) {
     SetStatus1(0, text);
 }
 
-void TForm1::SetTitle(const std::string& path) { setWindowTitle(Q(ws_.TitlePrefix + path)); }
+// A "[*]" of the path itself is doubled, which Qt shows as it is.
+void TForm1::SetTitle(const std::string& path) {
+    setWindowTitle(Q(ws_.TitlePrefix + path).replace("[*]", "[*][*]") + "[*]");
+}
+
+QString TForm1::ShownTitle() const {
+    QString t = windowTitle();
+    const QChar literal(0xE000);  // a private-use character no title holds
+    t.replace("[*][*]", literal);
+    t.replace("[*]", isWindowModified() ? "*" : "");
+    t.replace(literal, "[*]");
+    return t;
+}
 
 // --- zoom and redraw --------------------------------------------------------------------------
 

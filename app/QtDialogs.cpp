@@ -1,6 +1,9 @@
 #include "app/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -16,12 +19,45 @@ namespace travik {
 
 namespace {
 const QString kTitle = "TRAVIK";
+const QString kLastFolder = "Dialogs/LastFolder";
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 }  // namespace
 
+std::string DialogFolder(const std::string& mapFileName, const std::string& lastFolder) {
+    if (!mapFileName.empty()) {
+        const QFileInfo map(Q(mapFileName));
+        if (map.absoluteDir().exists()) return S(map.absolutePath());
+    }
+    if (!lastFolder.empty() && QFileInfo(Q(lastFolder)).isDir()) return lastFolder;
+    return S(QDir::homePath());
+}
+
+QtDialogs::QtDialogs(QWidget* parent, const QString& settingsFile)
+    : parent_(parent),
+      settings_(settingsFile.isEmpty()
+                    ? std::make_unique<QSettings>("TRAVIK", "travik")
+                    : std::make_unique<QSettings>(settingsFile, QSettings::IniFormat)) {}
+
+QtDialogs::~QtDialogs() = default;
+
+QString QtDialogs::StartFolder() const {
+    return Q(DialogFolder(mapFileName_ ? mapFileName_() : std::string(),
+                          S(settings_->value(kLastFolder).toString())));
+}
+
+std::string QtDialogs::Remember(const QString& chosen) {
+    if (!chosen.isEmpty()) {
+        settings_->setValue(kLastFolder, QFileInfo(chosen).absolutePath());
+        settings_->sync();
+    }
+    return S(chosen);
+}
+
+// Messages report a failure or a refusal: they carry the warning sign, information boxes
+// the information sign.
 void QtDialogs::ShowMessage(const std::string& text) {
-    QMessageBox::information(parent_, kTitle, Q(text));
+    QMessageBox::warning(parent_, kTitle, Q(text));
 }
 
 void QtDialogs::ShowInformation(const std::string& text) {
@@ -59,11 +95,11 @@ SaveAnswer QtDialogs::AskSaveChanges(const std::string& text) {
 }
 
 std::string QtDialogs::OpenMapFileName(const std::string& filter) {
-    return S(QFileDialog::getOpenFileName(parent_, QString(), QString(), Q(filter)));
+    return Remember(QFileDialog::getOpenFileName(parent_, QString(), StartFolder(), Q(filter)));
 }
 
 std::string QtDialogs::SaveMapFileName(const std::string& filter) {
-    return S(QFileDialog::getSaveFileName(parent_, QString(), QString(), Q(filter)));
+    return Remember(QFileDialog::getSaveFileName(parent_, QString(), StartFolder(), Q(filter)));
 }
 
 std::string QtDialogs::SaveDxfFileName(const std::string& defaultPath) {
@@ -72,7 +108,7 @@ std::string QtDialogs::SaveDxfFileName(const std::string& defaultPath) {
 }
 
 std::string QtDialogs::OpenRasterFileName(const std::string& filter) {
-    return S(QFileDialog::getOpenFileName(parent_, QString(), QString(), Q(filter)));
+    return Remember(QFileDialog::getOpenFileName(parent_, QString(), StartFolder(), Q(filter)));
 }
 
 LayerChoice QtDialogs::ChooseObjectLayer(int current) {

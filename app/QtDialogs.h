@@ -2,15 +2,33 @@
 // own modal dialogs, all parented to the main window.
 #pragma once
 
+#include <QString>
+#include <functional>
+#include <memory>
+
 #include "editor/Dialogs.h"
 
+class QSettings;
 class QWidget;
 
 namespace travik {
 
+// The folder a file dialog opens in: the open map's folder, else the folder last used,
+// else the home folder (never the program's own folder); a folder that is gone is passed
+// over.
+std::string DialogFolder(const std::string& mapFileName, const std::string& lastFolder);
+
 class QtDialogs : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* parent) : parent_(parent) {}
+    // The folder last used is kept between runs in the user's settings, or in
+    // `settingsFile` when one is given.
+    explicit QtDialogs(QWidget* parent, const QString& settingsFile = {});
+    ~QtDialogs() override;
+
+    // Where the file dialogs find the open map's file (empty: no map).
+    void SetMapFileName(std::function<std::string()> mapFileName) {
+        mapFileName_ = std::move(mapFileName);
+    }
 
     void ShowMessage(const std::string& text) override;
     void ShowInformation(const std::string& text) override;
@@ -35,7 +53,13 @@ public:
     bool AskPrintScale(PrintScaleChoice& choice) override;  // in PrnEshelFrm.cpp
 
 private:
+    QString StartFolder() const;
+    // The chosen file's folder becomes the last used; an empty choice changes nothing.
+    std::string Remember(const QString& chosen);
+
     QWidget* parent_;
+    std::unique_ptr<QSettings> settings_;
+    std::function<std::string()> mapFileName_;
 };
 
 }  // namespace travik

@@ -103,7 +103,7 @@ void Editor::DelLastPiketClick() {
     --click.ClickCount;
     if (click.ClickCount <= 0) {
         if (canvas_) canvas_->SetPenMode(PenMode::Copy);
-        dialogs.ShowMessage("Удалены все точки.");
+        dialogs.ShowInformation("Удалены все точки.");  // what was asked for, no failure
         click.ClickCount = 0;
         click.ClickPixels.clear();
         click.ClickWorld.clear();

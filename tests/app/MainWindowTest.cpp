@@ -13,6 +13,7 @@
 #include <QToolTip>
 #include <QHelpEvent>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -70,7 +71,7 @@ protected:
 };
 
 TEST_F(MainWindowTest, StartsWithNoMapTheFirstRangeAndTheClassifierInTheSemanticsBox) {
-    EXPECT_EQ(window->windowTitle().toStdString(), "TRAVIK - Векторизатор");
+    EXPECT_EQ(window->ShownTitle().toStdString(), "TRAVIK - Векторизатор");
     EXPECT_TRUE(ws().map.MapFileName.empty());
     EXPECT_EQ(ws().ScaleRange, 5);
     EXPECT_TRUE(A("Escale5")->isChecked());
@@ -199,7 +200,7 @@ TEST_F(MainWindowTest, AMissingClassifierIsReportedAndTheRestStartsAsUsual) {
     EXPECT_EQ(ws().ScaleRange, 5);
     EXPECT_TRUE(A("Escale5")->isChecked());
     EXPECT_EQ(window->ComboBox1->count(), 0);
-    EXPECT_EQ(window->windowTitle().toStdString(), "TRAVIK - Векторизатор");
+    EXPECT_EQ(window->ShownTitle().toStdString(), "TRAVIK - Векторизатор");
     EXPECT_EQ(ws().map.ObjectCounter, -1);
     EXPECT_TRUE(ws().map.ObjectList.empty());
     EXPECT_EQ(ws().sel.CurrentSemCode, -1);
@@ -241,7 +242,7 @@ TEST_F(MainWindowTest, OpeningAMapFitsTheViewSizesThePictureAndShowsTheScale) {
     EXPECT_EQ(window->Image->size(), QSize(1024, 683));
     EXPECT_NEAR(ws().view.ScaleDenominator, 4758.4, 0.05);
     EXPECT_EQ(Panel1(0), "1: 4758");
-    EXPECT_EQ(window->windowTitle().toStdString(), "TRAVIK - Векторизатор " + base + ".bim");
+    EXPECT_EQ(window->ShownTitle().toStdString(), "TRAVIK - Векторизатор " + base + ".bim");
     EXPECT_TRUE(ws().TitlePrefix.empty());
     ASSERT_EQ(ws().map.ObjectList.size(), 3u);
     EXPECT_EQ(ws().map.ObjectCounter, 2);
@@ -259,7 +260,7 @@ TEST_F(MainWindowTest, OpeningAMapFitsTheViewSizesThePictureAndShowsTheScale) {
     const std::string other = scratch.Path("other");
     WriteMap(other, 1, true);
     Open(other + ".bim");
-    EXPECT_EQ(window->windowTitle().toStdString(), other + ".bim");
+    EXPECT_EQ(window->ShownTitle().toStdString(), other + ".bim");
     EXPECT_EQ(ws().map.ObjectList.size(), 1u);
 }
 
@@ -278,6 +279,7 @@ TEST_F(MainWindowTest, OpeningReadsTheNamesAndRemindsOfAMissingPassport) {
     Open(base + ".bim");
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Заполните паспорт");
+    EXPECT_EQ(ui.informations, ui.messages);  // a reminder, not a failure
     ASSERT_EQ(ws().map.NameList.size(), 1u);
     EXPECT_EQ(ws().map.NameList[0]->OldName, "Озеро");
 }
@@ -286,7 +288,7 @@ TEST_F(MainWindowTest, AMissingOrientationFileLeavesEverythingAsItWas) {
     const std::string base = scratch.Path("sheet");
     WriteMap(base, 2, true);
     Open(base + ".bim");
-    const std::string title = window->windowTitle().toStdString();
+    const std::string title = window->ShownTitle().toStdString();
     const ViewState before = ws().view;
     const QSize size = window->Picture().size();
 
@@ -296,7 +298,7 @@ TEST_F(MainWindowTest, AMissingOrientationFileLeavesEverythingAsItWas) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Нет файла " + scratch.Path("lone.orm"));
     EXPECT_EQ(ws().map.MapFileName, base + ".bim");
-    EXPECT_EQ(window->windowTitle().toStdString(), title);
+    EXPECT_EQ(window->ShownTitle().toStdString(), title);
     EXPECT_EQ(ws().map.ObjectList.size(), 2u);
     EXPECT_EQ(ws().view.XMax, before.XMax);
     EXPECT_EQ(ws().view.ViewScale, before.ViewScale);
@@ -475,11 +477,11 @@ TEST_F(MainWindowTest, SavingWritesTheObjectsAndSaveAsWritesOnlyTheMapFile) {
 
     QTemporaryDir elsewhere;
     const std::string copy = elsewhere.path().toStdString() + "/copy.bim";
-    const std::string title = window->windowTitle().toStdString();
+    const std::string title = window->ShownTitle().toStdString();
     ui.saveNames.push_back(copy);
     A("SaveAs1")->trigger();
     EXPECT_EQ(ws().map.MapFileName, copy);
-    EXPECT_EQ(window->windowTitle().toStdString(), title);
+    EXPECT_EQ(window->ShownTitle().toStdString(), title);
     std::vector<std::string> written;
     for (const auto& e : fs::directory_iterator(elsewhere.path().toStdString()))
         written.push_back(e.path().filename().string());
@@ -506,6 +508,51 @@ TEST_F(MainWindowTest, SavingAnEmptyMapWritesNothingAndWithoutANameAsksForOne) {
     Make(scratch.ProgramDir());
     A("SaveFile")->trigger();  // no map and the dialog cancelled: nothing at all
     EXPECT_TRUE(ws().map.MapFileName.empty());
+}
+
+// The title carries "*" from the first unsaved change of the objects, the names or the
+// nodes until that part is written (or given up), as Qt shows it in the window's frame.
+TEST_F(MainWindowTest, TheTitleIsMarkedWhileChangesAreUnsaved) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 2, true);
+    window->show();
+    Open(base + ".bim");
+    const std::string clean = "TRAVIK - Векторизатор " + base + ".bim";
+    ASSERT_EQ(window->ShownTitle().toStdString(), clean);
+    ws().map.NameList.push_back(std::make_unique<TNazv>());
+    ws().map.NameList.back()->OldName = "Ока";
+    ws().map.NameList.back()->Points = {{6000500, 7400500}, {6000500, 7400600}};
+    struct Case {
+        const char* part;
+        bool objects, names, nodes;
+        const char* save;  // the command that writes the part
+    };
+    const Case cases[] = {
+        {"objects", true, false, false, "SaveFile"},
+        {"names", false, true, false, "SaveNaz"},
+        {"nodes", false, false, true, "SaveUzls"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        if (c.nodes) {
+            A("CreaUzls")->trigger();
+            Press(100, 100);
+            Press(100, 100, Qt::RightButton);
+        } else {
+            window->SetModified(c.objects, c.names);
+        }
+        EXPECT_EQ(window->ShownTitle().toStdString(), clean + "*");
+        EXPECT_EQ(window->windowHandle()->title().toStdString(), clean + "*");  // Qt's own
+        A(c.save)->trigger();
+        EXPECT_FALSE(window->IsModified());
+        EXPECT_EQ(window->ShownTitle().toStdString(), clean);
+        EXPECT_EQ(window->windowHandle()->title().toStdString(), clean);
+    }
+    // Changes given up by "Нет" when another map is opened leave no mark either.
+    window->SetModified(true);
+    ui.saveAnswers.push_back(SaveAnswer::No);
+    Open(base + ".bim");
+    EXPECT_EQ(window->ShownTitle().toStdString(), base + ".bim");
 }
 
 TEST_F(MainWindowTest, UnsavedChangesAreNeverLostSilently) {
@@ -584,7 +631,7 @@ TEST_F(MainWindowTest, LoadingABmpOrJpegSheetMakesItTheDrawingSurface) {
         EXPECT_TRUE(A("ImageProp")->isEnabled());
         EXPECT_TRUE(A("OrntMenu")->isVisible());
         EXPECT_EQ(ws().map.MapFileName, path);
-        EXPECT_EQ(window->windowTitle().toStdString(), "TRAVIK - Векторизатор " + path);
+        EXPECT_EQ(window->ShownTitle().toStdString(), "TRAVIK - Векторизатор " + path);
         A("ImageProp")->trigger();
         ASSERT_EQ(ui.imageProperties.size(), 1u);
         EXPECT_EQ(ui.imageProperties[0], std::make_pair(320, 200));

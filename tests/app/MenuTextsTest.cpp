@@ -6,6 +6,8 @@
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,32 @@ TEST_F(MenuTextsTest, ExitHasItsShortcutAndTheSheetButtonsShowTheirCaptions) {
     EXPECT_EQ(A("NomenklatButton")->iconText().toStdString(), "42");
     EXPECT_EQ(A("N63Button")->iconText().toStdString(), "63");
     EXPECT_EQ(A("GranLineButton")->iconText().toStdString(), "Gl");
+}
+
+// The desktop's usual keys on the file commands, each key on one command only, and the
+// keys work in the window.
+TEST_F(MenuTextsTest, FileCommandsTakeTheDesktopShortcuts) {
+    const std::pair<const char*, const char*> keys[] = {
+        {"OpenFile", "Ctrl+O"}, {"SaveFile", "Ctrl+S"}, {"SaveAs1", "Ctrl+Shift+S"}, {"N6", "F10"}};
+    for (auto [name, key] : keys) EXPECT_EQ(A(name)->shortcut(), QKeySequence(key)) << name;
+    std::map<QString, std::string> owner;
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (a->shortcut().isEmpty()) continue;
+        auto [it, fresh] = owner.emplace(a->shortcut().toString(), a->objectName().toStdString());
+        EXPECT_TRUE(fresh) << a->shortcut().toString().toStdString() << " on " << it->second
+                           << " and " << a->objectName().toStdString();
+    }
+
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QApplication::processEvents();
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(ui.openFilters.size(), 1u);  // the open dialog was shown (and cancelled)
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ui.saveFilters.size(), 1u);
+    // Without a map "Сохранить" asks for a name as "Сохранить как..." does.
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ui.saveFilters.size(), 2u);
 }
 
 TEST_F(MenuTextsTest, TheNodeFileCommandsShowTheMapDialogsWithTheSameFilters) {

@@ -508,6 +508,7 @@ TEST_F(EditorScenario, DelLastPiketOfTheOnlyPointEndsCreation) {
     click(10, 10);
     editor.DelLastPiketClick();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Удалены все точки."});
+    EXPECT_EQ(ui.informations, ui.messages);  // what was asked for, not a failure
     EXPECT_FALSE(editor.modes.CreateMode);
     EXPECT_EQ(editor.click.ClickCount, 0);
     // Outside creation the button has nothing to take back.

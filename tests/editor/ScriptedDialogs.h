@@ -39,6 +39,7 @@ public:
     bool strict = true;
 
     std::vector<std::string> messages;   // message and information boxes, in order
+    std::vector<std::string> informations;  // the information boxes alone
     std::vector<std::string> questions;  // Yes/No and save questions, in order
     std::deque<bool> yesNo;              // empty: No
 
@@ -81,7 +82,10 @@ public:
     }
 
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
-    void ShowInformation(const std::string& text) override { messages.push_back(text); }
+    void ShowInformation(const std::string& text) override {
+        messages.push_back(text);
+        informations.push_back(text);
+    }
     bool AskYesNo(const std::string& text) override {
         questions.push_back(text);
         return Pop(yesNo, "Yes/No question", false, false);
