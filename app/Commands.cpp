@@ -142,7 +142,7 @@ CommandRow TForm1::OptionsMenu() {
             Item("Precision", "Точные измерения",
                  [this] {
                      editor_->PrecisionClick();
-                     Action("Precision")->setChecked(editor_->Precision);
+                     Action("Precision")->setChecked(editor_->Precision());
                      Image->update();
                  },
                  Check),

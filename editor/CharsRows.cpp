@@ -34,9 +34,9 @@ bool Editor::AskChars(TChars& chars) {
 void Editor::CreaCharsMenuClick() {
     ResetModes();
     if (!ws.map.CurrentObject) return;
-    NewChars = std::make_unique<TChars>();
-    ws.map.CurrentChars = NewChars.get();
-    if (AskChars(*NewChars)) {
+    chars_.newChars = std::make_unique<TChars>();
+    ws.map.CurrentChars = chars_.newChars.get();
+    if (AskChars(*chars_.newChars)) {
         modes.CharsPlaceMode = true;
         ui.Prompt("Укажите точку привязки.");
     } else {
@@ -47,7 +47,7 @@ void Editor::CreaCharsMenuClick() {
         ui.SetButtonDown(UiButton::BlickButton, false);
         ui.Prompt("");
         ws.map.CurrentChars = nullptr;
-        NewChars.reset();
+        chars_.newChars.reset();
     }
     click.ClickCount = 0;
     click.WorkPixels.clear();
@@ -174,11 +174,11 @@ bool Editor::RowCharsDelete(MouseButton) {
 // characters of its text), to the right or towards the second press.
 bool Editor::RowCharsPlace(MouseButton) {
     if (!modes.CharsPlaceMode) return false;
-    if (!NewChars) {
+    if (!chars_.newChars) {
         ResetModes();
         return true;
     }
-    TChars& chars = *NewChars;
+    TChars& chars = *chars_.newChars;
     const TGn press{click.ClickX, click.ClickY};
     const double reach = double(ws.font.DefaultFontSize) * charCount(chars.CharText);
     if (click.ClickCount == 0) {
@@ -229,7 +229,7 @@ bool Editor::RowCharsPlace(MouseButton) {
 // The placed characteristic joins CurrentObject's list and is drawn.
 void Editor::AttachNewChars() {
     TObj* obj = ws.map.CurrentObject;
-    std::unique_ptr<TChars> chars = std::move(NewChars);
+    std::unique_ptr<TChars> chars = std::move(chars_.newChars);
     ws.map.CurrentChars = nullptr;
     click.ClickCount = 0;
     if (obj && obj->CharsCount() >= kMaxCharsPerObject) {

@@ -46,7 +46,7 @@ bool Editor::RowControlPoint(MouseButton b) {
         return true;
     }
     if (b != MouseButton::Left) return true;
-    if (static_cast<int>(ControlPointTable.size()) >= kControlPointTableSize) {
+    if (static_cast<int>(controlPoints_.table.size()) >= kControlPointTableSize) {
         dialogs.ShowMessage(
             "Введено 10 ориентирных точек: больше точек не бывает. Выполните "
             "ориентирование или удалите последнюю точку клавишей Esc.");
@@ -67,16 +67,16 @@ bool Editor::RowControlPoint(MouseButton b) {
         ui.Repaint();
     }
 
-    OrnDlgFields.PointNumber = static_cast<int>(ControlPointTable.size()) + 1;
-    OrnDlgFields.TypedKind = 0;
-    const bool accepted = dialogs.AskControlPoint(OrnDlgFields);
+    controlPoints_.fields.PointNumber = static_cast<int>(controlPoints_.table.size()) + 1;
+    controlPoints_.fields.TypedKind = 0;
+    const bool accepted = dialogs.AskControlPoint(controlPoints_.fields);
     // Typing in X or in the B degrees tells which kind of coordinates the operator means,
     // even when the dialog is then cancelled.
-    if (OrnDlgFields.TypedKind == kCoordRectangular || OrnDlgFields.TypedKind == kCoordGeographic)
-        ws.view.CoordKind = static_cast<std::uint8_t>(OrnDlgFields.TypedKind);
+    if (controlPoints_.fields.TypedKind == kCoordRectangular || controlPoints_.fields.TypedKind == kCoordGeographic)
+        ws.view.CoordKind = static_cast<std::uint8_t>(controlPoints_.fields.TypedKind);
     if (!accepted) return true;
 
-    const auto& e = OrnDlgFields.Edit;
+    const auto& e = controlPoints_.fields.Edit;
     const bool rectangular = !Trimmed(e[1]).empty() && !Trimmed(e[2]).empty();
     const int first = rectangular ? 1 : 3, last = rectangular ? 2 : 8;
     std::array<double, 9> value{};
@@ -116,8 +116,8 @@ bool Editor::RowControlPoint(MouseButton b) {
         ws.view.Orientation.OrnState = 1;
         ws.view.CoordKind = kCoordGeographic;
     }
-    ControlPointTable.push_back(p);
-    click.ClickCount = static_cast<int>(ControlPointTable.size());
+    controlPoints_.table.push_back(p);
+    click.ClickCount = static_cast<int>(controlPoints_.table.size());
     return true;
 }
 
@@ -125,13 +125,13 @@ bool Editor::RowControlPoint(MouseButton b) {
 // the screen until the next redraw; its longitude leaves the zone's mean with it.
 void Editor::EscapeKey() {
     if (!modes.ControlPointMode) return;
-    if (ControlPointTable.empty()) {
+    if (controlPoints_.table.empty()) {
         click.ClickCount = 0;
         dialogs.ShowInformation("Все ориентирные точки удалены");
         return;
     }
-    ControlPointTable.pop_back();
-    click.ClickCount = static_cast<int>(ControlPointTable.size());
+    controlPoints_.table.pop_back();
+    click.ClickCount = static_cast<int>(controlPoints_.table.size());
     dialogs.ShowInformation("Последняя ориентирная точка удалена");
 }
 

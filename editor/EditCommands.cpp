@@ -61,7 +61,7 @@ void Editor::ParallelMenuClick() {
     modes.ObjectMoveMode = true;
     click.ClickCount = 0;
     modes.ParallelMode = true;
-    ParallelCopy = {};
+    parallel_.source = {};
     ui.Prompt("Укажите точку объекта.");
 }
 
@@ -193,11 +193,11 @@ void Editor::TurnObjClick() {
         return;
     }
     TogglePen(*this);
-    click.TurnPixels = ws.map.PointList;
-    click.TurnWorld = obj->Vertices;
+    turn_.pixels = ws.map.PointList;
+    turn_.world = obj->Vertices;
     if (canvas_) {
         canvas_->SetPenMode(PenMode::Copy);
-        MarkPixels(*canvas_, click.TurnPixels, 1);
+        MarkPixels(*canvas_, turn_.pixels, 1);
     }
     ui.Prompt("Укажите постоянную точку.");
     modes.RotateMode = true;

@@ -40,14 +40,14 @@ bool Editor::RowRotate(MouseButton) {
         return false;
     const TGn press{click.ClickX, click.ClickY};
     if (EditState == RotateAwaitPivot) {
-        const int i = PickFirstVertex(click.TurnPixels, press);
+        const int i = PickFirstVertex(turn_.pixels, press);
         if (i < 0) {
             dialogs.ShowMessage(kNoVertex);
             return true;
         }
         if (canvas_) {
             canvas_->SetPenMode(PenMode::Copy);
-            MarkPixel(*canvas_, click.TurnPixels[static_cast<size_t>(i)], 2);
+            MarkPixel(*canvas_, turn_.pixels[static_cast<size_t>(i)], 2);
         }
         click.PickIndex = i;
         EditState = RotateAwaitHandle;
@@ -55,7 +55,7 @@ bool Editor::RowRotate(MouseButton) {
         return true;
     }
     if (EditState == RotateAwaitHandle) {
-        const int i = PickFirstVertex(click.TurnPixels, press);
+        const int i = PickFirstVertex(turn_.pixels, press);
         if (i < 0) {
             dialogs.ShowMessage(kNoVertex);
             return true;
@@ -64,7 +64,7 @@ bool Editor::RowRotate(MouseButton) {
         EditState = RotateDragging;
         ui.Prompt("Перемещайте.");
         // The outline that the first move takes away before it draws the turned one.
-        if (canvas_) DrawDragOutline(*canvas_, click.TurnPixels);
+        if (canvas_) DrawDragOutline(*canvas_, turn_.pixels);
         return true;
     }
 
@@ -72,11 +72,11 @@ bool Editor::RowRotate(MouseButton) {
     // as many vertices as the object had when the turn was armed. PointList is not counted
     // on: a command in between may have emptied it. An object closed or opened since has
     // another count, and then stays as it is.
-    if (canvas_) DrawDragOutline(*canvas_, click.TurnPixels);
-    if (TObj* obj = ws.map.CurrentObject; obj && !click.TurnWorld.empty() &&
-                                          click.TurnWorld.size() == obj->Vertices.size()) {
+    if (canvas_) DrawDragOutline(*canvas_, turn_.pixels);
+    if (TObj* obj = ws.map.CurrentObject; obj && !turn_.world.empty() &&
+                                          turn_.world.size() == obj->Vertices.size()) {
         EraseObject(canvas_, ws, *obj, pictures_);
-        obj->Vertices = click.TurnWorld;
+        obj->Vertices = turn_.world;
         PaintObject(canvas_, ws, *obj, pictures_);
         ui.MapChanged();
     }
@@ -85,8 +85,8 @@ bool Editor::RowRotate(MouseButton) {
     EditState = Idle;
     ui.EnableObjectCommands(false);
     ui.Repaint();
-    click.TurnPixels.clear();
-    click.TurnWorld.clear();
+    turn_.pixels.clear();
+    turn_.world.clear();
     ui.Prompt("");
     return true;
 }
@@ -303,14 +303,14 @@ bool Editor::RowObjectDrop(MouseButton) {
     // The drag outline is still on the picture where PointList now lies.
     if (canvas_ && picked) DrawDragOutline(*canvas_, points);
     if (modes.ParallelMode) {
-        if (obj && picked && ParallelCopy.Source == obj) {
+        if (obj && picked && parallel_.source.Source == obj) {
             const TXY at = ScreenToWorld(ws, points[static_cast<size_t>(click.PickIndex)]);
-            TObj& copy = ParallelSecondStep(ws.map, ParallelCopy, at.X - ParallelStart.X,
-                                            at.Y - ParallelStart.Y);
+            TObj& copy = ParallelSecondStep(ws.map, parallel_.source, at.X - parallel_.start.X,
+                                            at.Y - parallel_.start.Y);
             PaintObject(canvas_, ws, copy, pictures_);
             ui.MapChanged();
         }
-        ParallelCopy = {};
+        parallel_.source = {};
         modes.ParallelMode = false;
     } else if (obj && picked) {
         EraseObject(canvas_, ws, *obj, pictures_);
@@ -344,8 +344,8 @@ bool Editor::RowObjectPick(MouseButton) {
     if (modes.ParallelMode) {
         const TObj* obj = ws.map.CurrentObject;
         if (std::optional<ParallelSource> source = ParallelFirstStep(ws.map)) {
-            ParallelCopy = std::move(*source);
-            ParallelStart = IsIndex(i, obj->Vertices.size()) ? obj->Vertices[static_cast<size_t>(i)]
+            parallel_.source = std::move(*source);
+            parallel_.start = IsIndex(i, obj->Vertices.size()) ? obj->Vertices[static_cast<size_t>(i)]
                                                              : ScreenToWorld(ws, click.SavedPixel);
         }
         ui.Prompt("Перемещайте.");
@@ -360,20 +360,20 @@ bool Editor::RowObjectPick(MouseButton) {
 // Mouse move step 1: the working copy turns about the pivot until the handle points at the
 // mouse; distances from the pivot stay as they are.
 void Editor::RotatePreview(TGn mouse) {
-    TDn& world = click.TurnWorld;
+    TDn& world = turn_.world;
     const int p = click.PickIndex, h = click.SecondIndex;
     if (!IsIndex(p, world.size()) || !IsIndex(h, world.size())) return;
     const TXY pivot = world[static_cast<size_t>(p)];
     const TXY handle = world[static_cast<size_t>(h)];
     const Direction a0 = DirectionAngle(pivot.X, pivot.Y, handle.X, handle.Y);
-    if (canvas_) DrawDragOutline(*canvas_, click.TurnPixels);
+    if (canvas_) DrawDragOutline(*canvas_, turn_.pixels);
     click.RubberEnd = mouse;
     const TXY m = ScreenToWorld(ws, mouse);
     const Direction a1 = DirectionAngle(pivot.X, pivot.Y, m.X, m.Y);
     // A handle on the pivot has no direction to turn from: the outline stays as it is.
     if (a1.Angle != kNoDirection && a0.Angle != kNoDirection)
-        RotatePoints(ws.view, world, click.TurnPixels, p, a1.Angle - a0.Angle);
-    if (canvas_) DrawDragOutline(*canvas_, click.TurnPixels);
+        RotatePoints(ws.view, world, turn_.pixels, p, a1.Angle - a0.Angle);
+    if (canvas_) DrawDragOutline(*canvas_, turn_.pixels);
 }
 
 // Mouse move step 3: the outline of the object follows the mouse by its picked vertex.

@@ -10,8 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "editor/CharsTool.h"
+#include "editor/ControlPointTool.h"
 #include "editor/EditorUi.h"
-#include "editor/Zoom.h"
+#include "editor/MeasureTool.h"
+#include "editor/NameTool.h"
+#include "editor/ParallelTool.h"
+#include "editor/TurnTool.h"
+#include "editor/ZoomTool.h"
 #include "geodesy/Orientation.h"
 #include "model/Geometry.h"
 #include "model/Obj.h"
@@ -88,12 +94,6 @@ struct ClickState {
     std::vector<TGn> ClickPixels;
     std::vector<TXY> ClickWorld;
     std::vector<TGn> WorkPixels;
-    // The working copy of a turn: the found object's vertices and their pixels, turned by
-    // the mouse and given to the object by the last press. A turn is armed without ending
-    // digitizing, composing or measuring, so it keeps its own copy apart from the buffers
-    // their presses fill.
-    std::vector<TXY> TurnWorld;
-    std::vector<TGn> TurnPixels;
 };
 
 class Editor {
@@ -183,10 +183,6 @@ public:
     void SaveNazClick();              // "Сохранить названия"
     void CancelNazClick();            // "Отмена"
 
-    // The name being placed: made by "Создать" of the names, owned here until it is
-    // finished and joins NameList (CurrentName points to it meanwhile).
-    std::unique_ptr<TNazv> NewName;
-
     // Menu "Характеристики", "Показывать характеристики" of "Опции" and the tool-bar font.
     void CreaCharsMenuClick();            // "Создать/добавить "
     void DeleteCharsMenuClick();          // "Удалить "
@@ -196,15 +192,15 @@ public:
     void ShowCharMenuClick(bool ticked);  // "Показывать характеристики"
     void FontButtonClick();               // "Шрифт"
 
-    // The characteristic being placed: made by "Создать/добавить ", owned here until its
-    // placing presses attach it to CurrentObject (CurrentChars points to it meanwhile).
-    std::unique_ptr<TChars> NewChars;
+    // The name and the characteristic being placed, while they are; null otherwise.
+    const TNazv* NewName() const { return names_.newName.get(); }
+    const TChars* NewChars() const { return chars_.newChars.get(); }
 
     // The coordinates and distances tool and "Точные измерения" (points snap to vertices).
     void GeocordButtonClick();
     void PrecisionClick();
-    bool Precision = false;
-    double MeasureSum = 0;  // metres measured since the tool was armed
+    bool Precision() const { return measure_.precision; }
+    double MeasureSum() const { return measure_.sum; }  // metres since the tool was armed
 
     // Menu "Ориентирование" and "Сохранить ориентировку" of "Файл". OrnExecuteClick is
     // true once an orientation has been computed and written, when the window fits the
@@ -217,10 +213,8 @@ public:
     // when the window knows the map's coordinate system (empty: none is written).
     void OrnWorldFileClick(const std::string& rasterPath, const std::string& prjText = {});
 
-    // The control points entered so far, in order (at most ten), and the fields of the
-    // coordinate dialog, kept from one point to the next while the points are entered.
-    std::vector<ControlPoint> ControlPointTable;
-    OrnDialogData OrnDlgFields;
+    // The control points entered so far, in order.
+    const std::vector<ControlPoint>& ControlPointTable() const { return controlPoints_.table; }
 
     // Commands of the menu "Редактор" on the found object (CurrentObject, PointList).
     void DeleteButtonClick();     // "Удалить объект"
@@ -249,11 +243,6 @@ public:
     // The press of the tie command on a node found under it: the last vertex of
     // CurrentObject goes onto the node and the object ends there.
     void TieEndToNode(int nodeNumber, double X, double Y);
-
-    // What the pick press of a parallel copy saved: the source's attributes and the ground
-    // position of the picked vertex, from which the drag is measured.
-    ParallelSource ParallelCopy;
-    TXY ParallelStart;
 
     EditModes modes;
     std::uint8_t EditState = Idle;
@@ -332,7 +321,14 @@ private:
     // Rubber line from p: erase the previous one (not-xor), follow the mouse, draw again.
     void RubberLine(TGn from, TGn mouse);
 
+    // Each tool's own state.
     ZoomTool zoom_;
+    TurnTool turn_;
+    ParallelTool parallel_;
+    MeasureTool measure_;
+    ControlPointTool controlPoints_;
+    NameTool names_;
+    CharsTool chars_;
     Canvas* canvas_ = nullptr;
     // Where the rubber lines ended before the press in hand moved RubberEnd to it.
     TGn rubberShown_;

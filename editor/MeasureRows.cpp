@@ -36,11 +36,11 @@ void Editor::GeocordButtonClick() {
         ui.SetButtonDown(UiButton::GeocordButton, true);
     }
     click.ClickCount = 0;
-    MeasureSum = 0;
+    measure_.sum = 0;
     ui.Prompt("");
 }
 
-void Editor::PrecisionClick() { Precision = !Precision; }
+void Editor::PrecisionClick() { measure_.precision = !measure_.precision; }
 
 // Row 12. The points are kept from index 1; index 0 is not used. A press of the object being
 // digitized goes on past the creation row, but not into the tool: both count their points in
@@ -60,7 +60,7 @@ void Editor::MeasurePoint() {
     const int n = ++click.ClickCount;
     TGn pixel{click.ClickX, click.ClickY};
     TXY world;
-    if (Precision) {
+    if (measure_.precision) {
         const ObjectHit hit = FindVertexAt(ws, pixel);
         if (!hit) {
             dialogs.ShowMessage("Точка не найдена");
@@ -98,8 +98,8 @@ void Editor::MeasurePoint() {
         const TXY& a = click.ClickWorld[n - 1];
         const TXY& c = click.ClickWorld[n];
         const double d = std::hypot(c.X - a.X, c.Y - a.Y);
-        MeasureSum += d;
-        text += "  L=" + Fixed(d, 10, 1) + " м." + " Сумма=" + Fixed(MeasureSum, 10, 1) + " м.";
+        measure_.sum += d;
+        text += "  L=" + Fixed(d, 10, 1) + " м." + " Сумма=" + Fixed(measure_.sum, 10, 1) + " м.";
     }
     ui.Prompt(text);
 }

@@ -30,8 +30,8 @@ void Editor::PaintName(const TNazv& name, bool hidden) {
 }
 
 void Editor::DropNewName() {
-    if (NewName && ws.map.CurrentName == NewName.get()) ws.map.CurrentName = nullptr;
-    NewName.reset();
+    if (names_.newName && ws.map.CurrentName == names_.newName.get()) ws.map.CurrentName = nullptr;
+    names_.newName.reset();
 }
 
 // The right press of row 22: the texts from the dialog, the default font, and the name
@@ -40,8 +40,8 @@ void Editor::DropNewName() {
 // and counts its points in ClickCount and WorkPixels too.
 void Editor::FinishName() {
     const int n = std::min<int>(click.ClickCount, static_cast<int>(click.WorkPixels.size()));
-    if (!NewName) return;
-    if (NewName->Points.size() < 2) {
+    if (!names_.newName) return;
+    if (names_.newName->Points.size() < 2) {
         dialogs.ShowMessage("Название не создано: укажите не менее двух точек.");
         return;
     }
@@ -57,9 +57,9 @@ void Editor::FinishName() {
     }
 
     NameDialogData texts;
-    texts.NameLayer = NewName->NameLayer;
+    texts.NameLayer = names_.newName->NameLayer;
     const bool ok = dialogs.AskName(texts);
-    NewName->NameLayer = texts.NameLayer;
+    names_.newName->NameLayer = texts.NameLayer;
     modes.NameCreateMode = false;
     click.ClickCount = 0;
     click.WorkPixels.clear();
@@ -69,11 +69,11 @@ void Editor::FinishName() {
         ui.Repaint();
         return;
     }
-    NewName->OldName = texts.OldName;
-    NewName->NewName = texts.NewName;
-    ApplyDefaultFont(ws, *NewName, canvas_);
-    TNazv& name = *NewName;
-    AddName(ws.map, std::move(NewName));
+    names_.newName->OldName = texts.OldName;
+    names_.newName->NewName = texts.NewName;
+    ApplyDefaultFont(ws, *names_.newName, canvas_);
+    TNazv& name = *names_.newName;
+    AddName(ws.map, std::move(names_.newName));
     ui.NamesChanged();
     PaintName(name, false);
     ui.Repaint();
@@ -86,12 +86,12 @@ bool Editor::RowNameCreate(MouseButton b) {
         FinishName();
         return true;
     }
-    if (!NewName) {
-        NewName = CreateName();
-        ws.map.CurrentName = NewName.get();
+    if (!names_.newName) {
+        names_.newName = CreateName();
+        ws.map.CurrentName = names_.newName.get();
     }
     const TGn press{click.ClickX, click.ClickY};
-    NewName->Points.push_back(ScreenToWorld(ws.view, press));
+    names_.newName->Points.push_back(ScreenToWorld(ws.view, press));
     click.WorkPixels.resize(click.ClickCount);
     click.WorkPixels.push_back(press);
     ++click.ClickCount;
@@ -195,8 +195,8 @@ void Editor::CreaNazvClick() {
     click.WorkPixels.clear();
     modes.NameCreateMode = true;
     DropNewName();
-    NewName = CreateName();
-    ws.map.CurrentName = NewName.get();
+    names_.newName = CreateName();
+    ws.map.CurrentName = names_.newName.get();
     if (canvas_) canvas_->SetFontColor(kBlack);
     ui.Prompt("Укажите местоположение названия.");
 }

@@ -42,16 +42,16 @@ void Editor::OrnPointsCreaClick() {
     ResetModes();
     modes.ControlPointMode = true;
     click.ClickCount = 0;
-    ControlPointTable.clear();
+    controlPoints_.table.clear();
     // A fresh dialog: nothing typed yet.
-    OrnDlgFields = OrnDialogData{};
+    controlPoints_.fields = OrnDialogData{};
     ui.Prompt("Укажите ориентирную точку.");
 }
 
 bool Editor::OrnExecuteClick() {
     modes.ControlPointMode = false;
     click.ClickCount = 0;
-    if (ControlPointTable.empty()) {
+    if (controlPoints_.table.empty()) {
         dialogs.ShowMessage("Не указаны ориентирные точки.");
         return false;
     }
@@ -61,7 +61,7 @@ bool Editor::OrnExecuteClick() {
     }
     // The points are checked before anything is stored: a refused set leaves the record in
     // memory and the files as they were, and keeps the points.
-    const OrientationOutcome outcome = ComputeOrientation(ControlPointTable, ws.view.Orientation);
+    const OrientationOutcome outcome = ComputeOrientation(controlPoints_.table, ws.view.Orientation);
     if (!outcome.Ok) {
         dialogs.ShowMessage(outcome.Message);
         return false;
@@ -82,8 +82,8 @@ bool Editor::OrnExecuteClick() {
 
     // Geographic points were turned into rectangular ones by the computation: a second
     // computation needs the points entered anew.
-    ControlPointTable.clear();
-    OrnDlgFields = OrnDialogData{};
+    controlPoints_.table.clear();
+    controlPoints_.fields = OrnDialogData{};
 
     try {
         WriteOrientationFile(ChangeFileExt(ws.map.MapFileName, ".orm"), rec);

@@ -102,7 +102,7 @@ TEST_F(ControlPoints, EntryStartsOnlyWithAFileOpen) {
     editor.OrnPointsCreaClick();
     EXPECT_TRUE(editor.modes.ControlPointMode);
     EXPECT_FALSE(editor.modes.CreateMode);
-    EXPECT_TRUE(editor.ControlPointTable.empty());
+    EXPECT_TRUE(editor.ControlPointTable().empty());
 }
 
 TEST_F(ControlPoints, LeftPressMarksThePointAndAsksForItsCoordinates) {
@@ -120,8 +120,8 @@ TEST_F(ControlPoints, LeftPressMarksThePointAndAsksForItsCoordinates) {
     EXPECT_EQ(marks[0].Points[0].y, 53);
     EXPECT_EQ(marks[0].Points[1].x, 97);
     EXPECT_EQ(marks[0].Points[1].y, 47);
-    ASSERT_EQ(editor.ControlPointTable.size(), 1u);
-    const ControlPoint& p = editor.ControlPointTable[0];
+    ASSERT_EQ(editor.ControlPointTable().size(), 1u);
+    const ControlPoint& p = editor.ControlPointTable()[0];
     EXPECT_EQ(p.u, 100);
     EXPECT_EQ(p.v, 50);
     EXPECT_EQ(p.Kind, kCoordRectangular);
@@ -171,7 +171,7 @@ TEST_F(ControlPoints, PointsThatAddNothing) {
         editor.OrnPointsCreaClick();
         oui.messages.clear();
         enter(10, 10, c.answer);
-        EXPECT_TRUE(editor.ControlPointTable.empty());
+        EXPECT_TRUE(editor.ControlPointTable().empty());
         EXPECT_EQ(editor.click.ClickCount, 0);
         if (c.message) {
             ASSERT_EQ(oui.messages.size(), 1u);
@@ -197,11 +197,11 @@ TEST_F(ControlPoints, TypingChoosesTheKindEvenWhenCancelled) {
 TEST_F(ControlPoints, TheTableHoldsTenPoints) {
     editor.OrnPointsCreaClick();
     for (int i = 0; i < 10; ++i) enterExact(50 + 40 * i, 30 + 17 * i * i % 300);
-    ASSERT_EQ(editor.ControlPointTable.size(), 10u);
+    ASSERT_EQ(editor.ControlPointTable().size(), 10u);
     oui.messages.clear();
     click(600, 600);  // no dialog is asked for
     EXPECT_EQ(oui.pointDialogs.size(), 10u);
-    EXPECT_EQ(editor.ControlPointTable.size(), 10u);
+    EXPECT_EQ(editor.ControlPointTable().size(), 10u);
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0],
               "Введено 10 ориентирных точек: больше точек не бывает. Выполните ориентирование "
@@ -209,8 +209,8 @@ TEST_F(ControlPoints, TheTableHoldsTenPoints) {
     // Esc makes room again.
     key(EditKey::Escape);
     enterExact(600, 600);
-    EXPECT_EQ(editor.ControlPointTable.size(), 10u);
-    EXPECT_EQ(editor.ControlPointTable.back().u, 600);
+    EXPECT_EQ(editor.ControlPointTable().size(), 10u);
+    EXPECT_EQ(editor.ControlPointTable().back().u, 600);
 }
 
 TEST_F(ControlPoints, EscapeWithdrawsTheLastPointBeforeComputing) {
@@ -225,7 +225,7 @@ TEST_F(ControlPoints, EscapeWithdrawsTheLastPointBeforeComputing) {
     enterExact(400, 700);
     key(EditKey::Escape);
     EXPECT_EQ(oui.messages.back(), "Последняя ориентирная точка удалена");
-    EXPECT_EQ(editor.ControlPointTable.size(), 2u);
+    EXPECT_EQ(editor.ControlPointTable().size(), 2u);
     EXPECT_EQ(editor.click.ClickCount, 2);
 
     ASSERT_TRUE(editor.OrnExecuteClick());
@@ -249,7 +249,7 @@ TEST_F(ControlPoints, RightPressEndsTheEntryAndComputingUsesEveryPoint) {
     click(300, 300, Right);
     EXPECT_FALSE(editor.modes.ControlPointMode);
     EXPECT_EQ(editor.click.ClickCount, 0);
-    EXPECT_EQ(editor.ControlPointTable.size(), 3u);
+    EXPECT_EQ(editor.ControlPointTable().size(), 3u);
     // Presses after the entry ended ask for nothing.
     click(400, 400);
     EXPECT_EQ(oui.pointDialogs.size(), 3u);
@@ -413,7 +413,7 @@ TEST_F(ControlPoints, ASecondComputationNeedsNewPoints) {
     enterExact(900, 150);
     enterExact(400, 700);
     ASSERT_TRUE(editor.OrnExecuteClick());
-    EXPECT_TRUE(editor.ControlPointTable.empty());
+    EXPECT_TRUE(editor.ControlPointTable().empty());
     const OrientationRecord first = ws.view.Orientation;
     oui.messages.clear();
     EXPECT_FALSE(editor.OrnExecuteClick());

@@ -36,13 +36,13 @@ TEST_F(Measuring, RectangularCoordinatesDistancesAndSum) {
     EXPECT_EQ(lines[1].Points[1], (CanvasPoint{350, 700}));
     click(p3.x, p3.y);
     EXPECT_EQ(ui.prompts.back(), "X=  400.00 Y=   300.00  L=     400.0 м. Сумма=     700.0 м.");
-    EXPECT_DOUBLE_EQ(editor.MeasureSum, 700);
+    EXPECT_DOUBLE_EQ(editor.MeasureSum(), 700);
 
     // A second click of the button ends the tool and starts the next sum from nothing.
     editor.GeocordButtonClick();
     EXPECT_FALSE(editor.modes.MeasureMode);
     EXPECT_FALSE(ui.IsButtonDown(UiButton::GeocordButton));
-    EXPECT_EQ(editor.MeasureSum, 0);
+    EXPECT_EQ(editor.MeasureSum(), 0);
     EXPECT_EQ(ui.prompts.back(), "");
     click(10, 10);
     EXPECT_EQ(ui.prompts.back(), "");
@@ -102,7 +102,7 @@ TEST_F(Measuring, PrecisionSnapsToVerticesAndMissesAreNotCounted) {
     ws.view.CoordKind = 1;
     addObject({{900, 100}, {900, 300}});  // pixels (100, 100) and (300, 100)
     editor.PrecisionClick();
-    EXPECT_TRUE(editor.Precision);
+    EXPECT_TRUE(editor.Precision());
     editor.GeocordButtonClick();
     click(105, 100);  // five pixels from every vertex
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
@@ -121,7 +121,7 @@ TEST_F(Measuring, PrecisionSnapsToVerticesAndMissesAreNotCounted) {
     EXPECT_EQ(lines[0].Points[0], (CanvasPoint{300, 100}));
     EXPECT_EQ(lines[0].Points[1], (CanvasPoint{300, 100}));
     editor.PrecisionClick();
-    EXPECT_FALSE(editor.Precision);
+    EXPECT_FALSE(editor.Precision());
 }
 
 TEST_F(Measuring, NoMapShownPressesDoNothing) {

@@ -508,9 +508,9 @@ public:
         }
         if (m.CurrentObject && !objects.count(m.CurrentObject)) return "CurrentObject dangles";
         if (m.CurrentChars && !chars.count(m.CurrentChars) &&
-            m.CurrentChars != editor.NewChars.get())
+            m.CurrentChars != editor.NewChars())
             return "CurrentChars dangles";
-        if (m.CurrentName && m.CurrentName != editor.NewName.get() &&
+        if (m.CurrentName && m.CurrentName != editor.NewName() &&
             std::none_of(m.NameList.begin(), m.NameList.end(),
                          [&](const auto& n) { return n.get() == m.CurrentName; }))
             return "CurrentName dangles";
@@ -641,7 +641,7 @@ TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertic
     click(100, 100);
     click(200, 150);
     EXPECT_EQ(editor.click.ClickCount, 2);
-    EXPECT_EQ(editor.MeasureSum, 0);
+    EXPECT_EQ(editor.MeasureSum(), 0);
     click(250, 300, Right);
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 100), At(200, 150)}));
@@ -779,8 +779,8 @@ TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
     editor.GeocordButtonClick();
     editor.GeocordButtonClick();
     click(300, 300);
-    ASSERT_TRUE(editor.NewName);
-    EXPECT_EQ(editor.NewName->Points.size(), 3u);
+    ASSERT_TRUE(editor.NewName());
+    EXPECT_EQ(editor.NewName()->Points.size(), 3u);
     ui.nameAnswers.push_back({false, {}});
     click(300, 300, Right);
     EXPECT_TRUE(ui.messages.empty());
