@@ -39,6 +39,7 @@ struct PrinterSeen {
     QPageSize::PageSizeId page = QPageSize::Custom;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     int resolution = 0;
+    bool fullPage = false;
     std::optional<std::pair<std::string, std::string>> paperSize;  // the window's Edit1, Edit2
 };
 
@@ -56,6 +57,7 @@ protected:
             s.page = printer.pageLayout().pageSize().id();
             s.orientation = printer.pageLayout().orientation();
             s.resolution = printer.resolution();
+            s.fullPage = printer.fullPage();
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (auto* f = dynamic_cast<TParerSizeFrm*>(w); f && f->isVisible())
                     s.paperSize = {f->Edit1->text().toStdString(), f->Edit2->text().toStdString()};
@@ -135,6 +137,7 @@ TEST_F(PrintWindow, A3AtOneToTenThousandOnALandscapeSheet) {
     EXPECT_EQ(seen[0].page, QPageSize::A3);
     EXPECT_EQ(seen[0].orientation, QPageLayout::Landscape);  // wider than tall
     EXPECT_EQ(seen[0].resolution, 600);
+    EXPECT_TRUE(seen[0].fullPage);  // from the paper's corner, as travik-cli prints
     EXPECT_FALSE(seen[0].paperSize);  // A3 shows no paper size
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_GT(fs::file_size(pdf), 0u);
