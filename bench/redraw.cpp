@@ -1,6 +1,8 @@
 // The full redraw of a large map (100 000 objects, 2 000 000 vertices) onto a picture
 // 1920 pixels wide, in both scale ranges, beside a baseline that puts the same pixel
-// polylines into the same picture with bare QPainter calls.
+// polylines into the same picture with bare QPainter calls; and the redraw of a map of thin
+// solid lines only beside a plain integer line drawer, the floor for such a map. The
+// second argument is the number of row bands drawn at once (1: one canvas, no threads).
 #include "symbology/Redraw.h"
 
 #include <benchmark/benchmark.h>
@@ -8,10 +10,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchSupport.h"
 #include "model/View.h"
+#include "platform/Parallel.h"
+#include "platform/qt/CanvasBands.h"
 #include "platform/qt/QtCanvas.h"
 
 namespace travik {
@@ -46,6 +53,17 @@ QGuiApplication& App() {
     return app;
 }
 
+// The redraw as the program makes it: one canvas, or the picture's bands at once.
+void RedrawInto(QImage& picture, Workspace& ws, const RedrawOptions& opt, int bands) {
+    QtCanvas canvas(picture, kScreenWidth);
+    if (bands <= 1) {
+        Redraw(canvas, ws, opt);
+        return;
+    }
+    QtCanvasBands parts(picture, kScreenWidth, bands);
+    Redraw(canvas, parts.Canvases(), ws, opt);
+}
+
 void BM_Redraw(benchmark::State& state) {
     App();
     LargeMap& m = Map();
@@ -56,14 +74,122 @@ void BM_Redraw(benchmark::State& state) {
     opt.PictureWidth = m.size.Width;
     opt.PictureHeight = m.size.Height;
     for (auto _ : state) {
-        QtCanvas canvas(picture, kScreenWidth);
-        Redraw(canvas, m.ws, opt);
+        RedrawInto(picture, m.ws, opt, static_cast<int>(state.range(1)));
         benchmark::DoNotOptimize(picture.constBits());
     }
     state.counters["vertices/s"] =
         benchmark::Counter(double(m.vertices), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_Redraw)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Redraw)
+    ->Args({5, 1})
+    ->Args({10, 1})
+    ->Args({5, 15})
+    ->Args({10, 15})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// 100 000 thin solid lines of 20 vertices each, wandering over a sheet that fills a picture
+// of 1920 by 1440 pixels at one metre a pixel.
+constexpr int kThinLines = 100000, kThinVertices = 20, kThinHeight = 1440;
+
+struct ThinMap {
+    Workspace ws;
+    PictureSize size;
+
+    ThinMap() {
+        SeededRandom rng(19);
+        ViewState& v = ws.view;
+        v.XMin = 6000000, v.XMax = v.XMin + kThinHeight;
+        v.YMin = 7500000, v.YMax = v.YMin + kScreenWidth;
+        v.RasterMode = false;
+        FitViewScale(v, kScreenWidth);
+        size = ViewPictureSize(v);
+        for (int i = 0; i < kThinLines; ++i) {
+            auto obj = std::make_unique<TObj>();
+            obj->Kind = KindLine;
+            obj->SemCode = 100;  // a plain line in range 10
+            obj->PenColor = static_cast<TColor>(rng.next() & 0xFFFFFF);
+            obj->PenWidth = 1;
+            double x = rng.uniform(v.XMin, v.XMax), y = rng.uniform(v.YMin, v.YMax);
+            for (int k = 0; k < kThinVertices; ++k) {
+                obj->Vertices.push_back({x, y});
+                x = std::clamp(x + rng.uniform(-30, 30), v.XMin, v.XMax - 1);
+                y = std::clamp(y + rng.uniform(-30, 30), v.YMin, v.YMax - 1);
+            }
+            ws.map.ObjectList.push_back(std::move(obj));
+        }
+        ws.ScaleRange = 10;
+        ws.display.CharsVisible = false;
+    }
+};
+
+ThinMap& Thin() {
+    static ThinMap m;
+    return m;
+}
+
+void BM_RedrawThin(benchmark::State& state) {
+    App();
+    ThinMap& m = Thin();
+    QImage picture(m.size.Width, m.size.Height, QImage::Format_RGB32);
+    RedrawOptions opt;
+    opt.PictureWidth = m.size.Width;
+    opt.PictureHeight = m.size.Height;
+    opt.ShowNames = false;
+    for (auto _ : state) {
+        RedrawInto(picture, m.ws, opt, static_cast<int>(state.range(0)));
+        benchmark::DoNotOptimize(picture.constBits());
+    }
+}
+BENCHMARK(BM_RedrawThin)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: each line's vertices to whole pixels and the textbook integer line drawer
+// with a bounds test per pixel, in plain C; in bands, each band drawing every line and
+// keeping the pixels of its own rows.
+void PlainLine(std::uint32_t* bits, int w, int top, int bottom, int x0, int y0, int x1, int y1,
+               std::uint32_t c) {
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        if (x0 >= 0 && x0 < w && y0 >= top && y0 < bottom)
+            bits[static_cast<std::ptrdiff_t>(y0) * w + x0] = c;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x0 += sx;
+        if (e2 <= dx) err += dx, y0 += sy;
+    }
+}
+
+void BM_PlainLinesThin(benchmark::State& state) {
+    ThinMap& m = Thin();
+    const int w = m.size.Width, h = m.size.Height;
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(w) * h);
+    const int bands = static_cast<int>(state.range(0));
+    const int per = (h + bands - 1) / bands;
+    const double scale = static_cast<double>(m.ws.view.ViewScale);
+    const double xMax = m.ws.view.XMax, yMin = m.ws.view.YMin;
+    for (auto _ : state) {
+        std::fill(bits.begin(), bits.end(), 0xFFFFFFFFu);
+        RunAtOnce(bands, [&](int band) {
+            const int top = band * per, bottom = std::min(h, top + per);
+            std::vector<int> px;
+            for (const auto& obj : m.ws.map.ObjectList) {
+                px.resize(obj->Vertices.size() * 2);
+                for (std::size_t i = 0; i < obj->Vertices.size(); ++i) {
+                    px[2 * i] = static_cast<int>(std::lrint((obj->Vertices[i].Y - yMin) * scale));
+                    px[2 * i + 1] =
+                        static_cast<int>(std::lrint((xMax - obj->Vertices[i].X) * scale));
+                }
+                const std::uint32_t c = 0xFF000000u | obj->PenColor;
+                for (std::size_t i = 2; i < px.size(); i += 2)
+                    PlainLine(bits.data(), w, top, bottom, px[i - 2], px[i - 1], px[i], px[i + 1],
+                              c);
+            }
+        });
+        benchmark::DoNotOptimize(bits.data());
+    }
+}
+BENCHMARK(BM_PlainLinesThin)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a plain QPainter program would do: clear the picture, then each object's vertices
 // through the view transform and one drawPolyline in its pen colour.

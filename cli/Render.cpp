@@ -13,6 +13,7 @@
 #include "model/View.h"
 #include "platform/Error.h"
 #include "platform/NumberLocale.h"
+#include "platform/qt/CanvasBands.h"
 #include "platform/qt/QtCanvas.h"
 #include "symbology/ClassifierSet.h"
 #include "symbology/Pictures.h"
@@ -25,16 +26,25 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: travik-cli render MAP --out FILE.png [--width PX] [--range 5|10] [--no-names]\n"
-    "                         [--no-chars] [--nodes]\n"
+    "                         [--no-chars] [--nodes] [--compression 0-9]\n"
     "  The picture of the map as the program shows it after opening it on a screen PX\n"
     "  pixels wide (default 1920): the view fitted to that width, the height following\n"
     "  the map's bounds. --range chooses the classifier range of the signs (default 5);\n"
     "  point objects show the range's sign pictures (sem5n.ris or sem100n.ris from the\n"
-    "  current directory, else from the data folder beside the program).\n";
+    "  current directory, else from the data folder beside the program). --compression\n"
+    "  is the PNG compression level, 0 (none) to 9 (smallest file, slowest); default 1.\n";
 
 // Largest picture side we agree to allocate: a map with absurd bounds must not ask for
 // gigabytes.
 constexpr int kMaxSide = 20000;
+
+// Level 1 writes a map picture several times faster than zlib's default 6, for a file
+// a little larger: line drawings compress well at any level.
+constexpr int kDefaultCompression = 1;
+
+// The quality QImageWriter takes for a PNG compression level: it turns quality q into
+// level (100 - q) * 9 / 91.
+int PngQualityForLevel(int level) { return 100 - (level * 91 + 8) / 9; }
 
 bool ParseInt(const std::string& s, int& out) {
     char* end = nullptr;
@@ -68,7 +78,7 @@ int CmdRender(const CommandArgs& args) {
         return 0;
     }
     std::string map, out;
-    int width = 1920, range = 5;
+    int width = 1920, range = 5, compression = kDefaultCompression;
     bool names = true, chars = true, nodes = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -83,6 +93,11 @@ int CmdRender(const CommandArgs& args) {
         } else if (a == "--range" && hasValue) {
             if (!ParseInt(args[++i], range) || (range != 5 && range != 10)) {
                 std::fputs("travik-cli render: --range is 5 or 10\n", stderr);
+                return 2;
+            }
+        } else if (a == "--compression" && hasValue) {
+            if (!ParseInt(args[++i], compression) || compression < 0 || compression > 9) {
+                std::fputs("travik-cli render: --compression is 0 to 9\n", stderr);
                 return 2;
             }
         } else if (a == "--no-names") {
@@ -131,6 +146,7 @@ int CmdRender(const CommandArgs& args) {
     QImage picture(size.Width, size.Height, QImage::Format_RGB32);
     {
         QtCanvas canvas(picture, width);
+        QtCanvasBands bands(picture, width);  // every core draws its own rows
         RedrawOptions opt;
         opt.PictureWidth = size.Width;
         opt.PictureHeight = size.Height;
@@ -138,9 +154,9 @@ int CmdRender(const CommandArgs& args) {
         opt.ShowNodes = nodes;
         opt.NodeRadius = 2;
         opt.Pictures = pictures ? &*pictures : nullptr;
-        Redraw(canvas, ws, opt);
+        Redraw(canvas, bands.Canvases(), ws, opt);
     }
-    if (!picture.save(QString::fromStdString(out), "PNG"))
+    if (!picture.save(QString::fromStdString(out), "PNG", PngQualityForLevel(compression)))
         throw TravikError(out + ": the picture could not be written");
     std::printf("%s: %d x %d pixels, 1:%.0f, range %d\n", out.c_str(), size.Width, size.Height,
                 ws.view.ScaleDenominator, range);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/ObjectStyle.h"
+#include "platform/Canvas.h"
 
 namespace travik {
 
@@ -17,11 +18,9 @@ struct TXY {
     bool operator==(const TXY&) const = default;
 };
 
-struct TGn {
-    int x = 0;  // image pixels to the right
-    int y = 0;  // image pixels downward
-    bool operator==(const TGn&) const = default;
-};
+// A picture pixel: x to the right, y downward. The same type as the canvas's points, so
+// that the screen positions of an object go to the canvas without a copy.
+using TGn = CanvasPoint;
 
 using TDn = std::vector<TXY>;
 using TNn = std::vector<TGn>;

@@ -49,10 +49,12 @@ TXY ScreenToWorld(const ViewState& view, int x, int y) {
 }
 
 void VerticesToScreen(const ViewState& view, const std::vector<TXY>& vertices, TNn& out) {
-    out.clear();
-    out.reserve(vertices.size());
+    // Sized first and written through a pointer: a push_back per vertex kept the loop from
+    // being a plain pass over the vertices.
+    out.resize(vertices.size());
     const ScreenMapper toScreen(view);
-    for (const TXY& v : vertices) out.push_back(toScreen(v));
+    TGn* dst = out.data();
+    for (const TXY& v : vertices) *dst++ = toScreen(v);
 }
 
 void FitViewScale(ViewState& view, int screenWidthPixels) {

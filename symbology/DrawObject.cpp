@@ -118,20 +118,24 @@ void DrawArea(Canvas& canvas, const Workspace& ws, std::span<const TGn> v) {
 
 }  // namespace
 
+void PrepareObjectForDrawing(const Workspace& ws, TObj& obj) {
+    if (ws.ScaleRange != 5 && ws.ScaleRange != 10) return;
+    // A circle or an arc is defined by its first three points; the rest are dropped for good.
+    const bool figure = obj.Figure == FigureCircle || obj.Figure == FigureArc;
+    if (figure && obj.Vertices.size() > 3) obj.Vertices.resize(3);
+    if (ws.ScaleRange == 10 && obj.PenWidth == 0) obj.PenWidth = 1;
+}
+
 void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures,
                 DrawScratch& scratch) {
     if (ws.ScaleRange != 5 && ws.ScaleRange != 10) return;
     if (obj.Vertices.empty()) return;
+    PrepareObjectForDrawing(ws, obj);
 
     const bool figure = obj.Figure == FigureCircle || obj.Figure == FigureArc;
-    // A circle or an arc is defined by its first three points; the rest are dropped for good.
-    if (figure && obj.Vertices.size() > 3) obj.Vertices.resize(3);
-
     TNn& pts = scratch.Points;
     VerticesToScreen(ws.view, obj.Vertices, pts);  // the raster transform in RasterMode
     const std::span<const TGn> v(pts);
-
-    if (ws.ScaleRange == 10 && obj.PenWidth == 0) obj.PenWidth = 1;
     canvas.SetPenColor(ws.view.RasterMode ? kYellow : obj.PenColor);
     canvas.SetPenStyle(static_cast<PenStyle>(obj.PenStyle));
     canvas.SetPenWidth(obj.PenWidth);

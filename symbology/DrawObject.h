@@ -51,6 +51,9 @@ struct DrawScratch {
 void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures,
                 DrawScratch& scratch);
 
+// The changes to obj that DrawObject makes, alone: after it, drawing obj only reads it.
+void PrepareObjectForDrawing(const Workspace& ws, TObj& obj);
+
 // The same with a scratch buffer of its own, for callers that draw a single object.
 void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 
 namespace travik {
 
@@ -29,5 +30,13 @@ struct RedrawOptions {
 // figure cut to three vertices, a pen width of 0 raised to 1 in range 10). Turns blinking
 // off and empties PointList, as any redraw does.
 void Redraw(Canvas& canvas, Workspace& ws, const RedrawOptions& options);
+
+// The same drawing on canvases that each write their own rows of one picture (the bands of
+// QtCanvasBands): the backdrop on `whole`, then everything else on all the bands at once,
+// each band on a thread of its own and the first on the calling thread, which alone reports
+// progress. The bands start from the pen, brush and font `whole` has after the backdrop,
+// and `whole` takes the state they end with. No bands: all on `whole`, as above.
+void Redraw(Canvas& whole, std::span<Canvas* const> bands, Workspace& ws,
+            const RedrawOptions& options);
 
 }  // namespace travik

@@ -1,6 +1,7 @@
 #include "platform/qt/LineRaster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -56,7 +57,7 @@ std::int64_t CeilDiv(std::int64_t b, std::int64_t a) {
 // Steps i = 0 .. major - 1 along the major axis; step i lies minor * i / major off the
 // start on the minor axis, rounded to the nearest pixel with halves to the even
 // coordinate, so a line covers the same pixels whichever end it starts from. Only the
-// steps whose pixel lies inside the buffer are visited.
+// steps whose pixel lies inside the buffer's rows and columns are visited.
 void Walk(const PixelBuffer& buf, LineInk ink, std::int64_t x0, std::int64_t y0, std::int64_t dx,
           std::int64_t dy, bool xMajor) {
     const std::int64_t major = xMajor ? std::llabs(dx) : std::llabs(dy);
@@ -65,32 +66,34 @@ void Walk(const PixelBuffer& buf, LineInk ink, std::int64_t x0, std::int64_t y0,
     const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const std::int64_t a0 = xMajor ? x0 : y0;  // major start
     const std::int64_t b0 = xMajor ? y0 : x0;  // minor start
-    const std::int64_t aSize = xMajor ? buf.Width : buf.Height;
-    const std::int64_t bSize = xMajor ? buf.Height : buf.Width;
+    // The pixels each axis may write, both ends included.
+    const std::int64_t aMin = xMajor ? 0 : buf.Top(), aMax = xMajor ? buf.Width - 1 : buf.Bottom() - 1;
+    const std::int64_t bMin = xMajor ? buf.Top() : 0, bMax = xMajor ? buf.Bottom() - 1 : buf.Width - 1;
+    if (aMin > aMax || bMin > bMax) return;
 
-    // Steps whose major coordinate is inside: 0 <= a0 + sMajor * i <= aSize - 1.
+    // Steps whose major coordinate is inside: aMin <= a0 + sMajor * i <= aMax.
     std::int64_t lo = 0, hi = major - 1;
     if (sMajor > 0) {
-        lo = std::max(lo, -a0);
-        hi = std::min(hi, aSize - 1 - a0);
+        lo = std::max(lo, aMin - a0);
+        hi = std::min(hi, aMax - a0);
     } else {
-        lo = std::max(lo, a0 - (aSize - 1));
-        hi = std::min(hi, a0);
+        lo = std::max(lo, a0 - aMax);
+        hi = std::min(hi, a0 - aMin);
     }
     // Minor offsets k that can land inside, one wider on each side for the halves.
     std::int64_t kLo, kHi;
     if (sMinor > 0) {
-        kLo = -b0 - 1;
-        kHi = bSize - b0;
+        kLo = bMin - b0 - 1;
+        kHi = bMax - b0 + 1;
     } else {
-        kLo = b0 - bSize;
-        kHi = b0 + 1;
+        kLo = b0 - bMax - 1;
+        kHi = b0 - bMin + 1;
     }
     kLo = std::max<std::int64_t>(kLo, 0);
     if (kHi < kLo) return;
     const std::int64_t twoMajor = 2 * major, twoMinor = 2 * minor;
     if (minor == 0) {
-        if (b0 < 0 || b0 >= bSize) return;
+        if (b0 < bMin || b0 > bMax) return;
     } else {
         // k(i) = floor((2 minor i + major) / (2 major)) >= kLo
         lo = std::max(lo, CeilDiv(twoMajor * kLo - major, twoMinor));
@@ -113,10 +116,47 @@ void Walk(const PixelBuffer& buf, LineInk ink, std::int64_t x0, std::int64_t y0,
         // num == 0: the line passes exactly half way between b - sMinor and b.
         if (num == 0 && (b & 1) != 0) {
             const std::int64_t other = b - sMinor;
-            if (other >= 0 && other < bSize) Put(buf.Bits + (p - stepMinor), ink);
-        } else if (b >= 0 && b < bSize) {
+            if (other >= bMin && other <= bMax) Put(buf.Bits + (p - stepMinor), ink);
+        } else if (b >= bMin && b <= bMax) {
             Put(buf.Bits + p, ink);
         }
+        p += stepMajor;
+        num += twoMinor;
+        if (num >= twoMajor) {
+            num -= twoMajor;
+            p += stepMinor;
+            b += sMinor;
+        }
+    }
+}
+
+// Walk for a line whose two ends lie inside the buffer's rows and columns: every step is
+// inside, so there is nothing to cut and no pixel to test, and the ink is fixed at compile
+// time. The same pixels as Walk.
+template <bool NotXor>
+void WalkInside(const PixelBuffer& buf, std::uint32_t argb, int x0, int y0, int dx, int dy) {
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    const int major = xMajor ? std::abs(dx) : std::abs(dy);
+    const int minor = xMajor ? std::abs(dy) : std::abs(dx);
+    const std::ptrdiff_t stride = buf.StrideWords;
+    const std::ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -stride : stride;
+    const std::ptrdiff_t stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
+    const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    int b = xMajor ? y0 : x0;
+    std::uint32_t* p = buf.Bits + static_cast<std::ptrdiff_t>(y0) * stride + x0;
+    const auto put = [argb](std::uint32_t* q) {
+        if constexpr (NotXor)
+            *q = (*q & 0xFF000000u) | (~(argb ^ *q) & 0x00FFFFFFu);
+        else
+            *q = argb;
+    };
+    const int twoMajor = 2 * major, twoMinor = 2 * minor;
+    int num = major;
+    for (int i = 0; i < major; ++i) {
+        if (num == 0 && (b & 1) != 0)
+            put(p - stepMinor);
+        else
+            put(p);
         p += stepMajor;
         num += twoMinor;
         if (num >= twoMajor) {
@@ -132,9 +172,19 @@ void Walk(const PixelBuffer& buf, LineInk ink, std::int64_t x0, std::int64_t y0,
 void RasterLine(const PixelBuffer& buf, LineInk ink, int x0, int y0, int x1, int y1) {
     if (buf.Bits == nullptr || buf.Width <= 0 || buf.Height <= 0) return;
     if (x0 == x1 && y0 == y1) return;
-    // Wholly on one side of the picture: nothing to do.
-    if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= buf.Width && x1 >= buf.Width) ||
-        (y0 >= buf.Height && y1 >= buf.Height))
+    const int top = buf.Top(), bottom = buf.Bottom();
+    if (static_cast<unsigned>(x0) < static_cast<unsigned>(buf.Width) &&
+        static_cast<unsigned>(x1) < static_cast<unsigned>(buf.Width) && y0 >= top &&
+        y0 < bottom && y1 >= top && y1 < bottom) {
+        if (ink.NotXor)
+            WalkInside<true>(buf, ink.Argb, x0, y0, x1 - x0, y1 - y0);
+        else
+            WalkInside<false>(buf, ink.Argb, x0, y0, x1 - x0, y1 - y0);
+        return;
+    }
+    // Wholly on one side of the picture or of the rows written: nothing to do.
+    if ((x0 < 0 && x1 < 0) || (y0 < top && y1 < top) || (x0 >= buf.Width && x1 >= buf.Width) ||
+        (y0 >= bottom && y1 >= bottom))
         return;
     std::int64_t sx = x0, sy = y0, ex = x1, ey = y1;
     const auto far = [](std::int64_t v) { return v > kExactLimit || v < -kExactLimit; };
@@ -248,6 +298,17 @@ void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& 
     }
     const int sx0 = static_cast<int>(std::lround(fx0)), sy0 = static_cast<int>(std::lround(fy0));
     const int ex = static_cast<int>(std::lround(fx1)), ey = static_cast<int>(std::lround(fy1));
+    const int top = buf.Top(), bottom = buf.Bottom();
+    {
+        // A line whose dots all miss the rows written only moves the pattern on, by the
+        // steps the loops below would take.
+        const int reach = w / 2 + 1;
+        if (std::max(sy0, ey) + reach < top || std::min(sy0, ey) - reach >= bottom) {
+            const int cutSteps = std::max(std::abs(ex - sx0), std::abs(ey - sy0));
+            stroke.PatternPos += cutSteps + (w > 1 ? 1 : 0);
+            return;
+        }
+    }
     const int dx = std::abs(ex - sx0), dy = -std::abs(ey - sy0);
     const int stx = sx0 < ex ? 1 : -1, sty = sy0 < ey ? 1 : -1;
     const std::ptrdiff_t stride = buf.StrideWords;
@@ -258,9 +319,9 @@ void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& 
         DashCursor dash(pattern, stroke.PatternPos);
         int err = dx + dy, x = sx0, y = sy0;
         while (x != ex || y != ey) {
-            if ((pattern.empty() || dash.On()) && x >= 0 && y >= 0 && x < buf.Width &&
-                y < buf.Height)
-                bits[y * stride + x] = argb;
+            if ((pattern.empty() || dash.On()) && x >= 0 && y >= top && x < buf.Width &&
+                y < bottom)
+                bits[static_cast<std::ptrdiff_t>(y) * stride + x] = argb;
             if (!pattern.empty()) dash.Step();
             ++stroke.PatternPos;
             const int e2 = 2 * err;
@@ -282,17 +343,17 @@ void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& 
     const DotShape& dot = shapeCache;
     const int lo = dot.Lo, hi = dot.Hi;
     // Every dot inside the picture: no pixel needs a test.
-    const bool inside = std::min(sx0, ex) + lo >= 0 && std::min(sy0, ey) + lo >= 0 &&
-                        std::max(sx0, ex) + hi < buf.Width && std::max(sy0, ey) + hi < buf.Height;
+    const bool inside = std::min(sx0, ex) + lo >= 0 && std::min(sy0, ey) + lo >= top &&
+                        std::max(sx0, ex) + hi < buf.Width && std::max(sy0, ey) + hi < bottom;
     const auto put = [&](int x, int y) {
-        if (inside || (x >= 0 && y >= 0 && x < buf.Width && y < buf.Height))
-            bits[y * stride + x] = argb;
+        if (inside || (x >= 0 && y >= top && x < buf.Width && y < bottom))
+            bits[static_cast<std::ptrdiff_t>(y) * stride + x] = argb;
     };
     const auto whole = [&](int cx, int cy) {
         for (int r = lo; r <= hi; ++r) {
             const int y = cy + r;
-            if (!inside && (y < 0 || y >= buf.Height)) continue;
-            std::uint32_t* line = bits + y * stride;
+            if (!inside && (y < top || y >= bottom)) continue;
+            std::uint32_t* line = bits + static_cast<std::ptrdiff_t>(y) * stride;
             int from = cx + dot.First[r - lo], to = cx + dot.Last[r - lo];
             if (!inside) from = std::max(from, 0), to = std::min(to, buf.Width - 1);
             for (int x = from; x <= to; ++x) line[x] = argb;
@@ -322,7 +383,7 @@ void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& 
 void RasterEllipse(const PixelBuffer& buf, LineInk outline, const LineInk* fill, int x1, int y1,
                    int x2, int y2) {
     if (buf.Bits == nullptr || x2 - x1 < 1 || y2 - y1 < 1) return;
-    if (x2 <= 0 || y2 <= 0 || x1 >= buf.Width || y1 >= buf.Height) return;
+    if (x2 <= 0 || y2 <= buf.Top() || x1 >= buf.Width || y1 >= buf.Bottom()) return;
     const double cx = (x1 + x2 - 1) / 2.0, cy = (y1 + y2 - 1) / 2.0;
     const double a = (x2 - x1 - 1) / 2.0, b = (y2 - y1 - 1) / 2.0;
     const int rows = y2 - y1;
@@ -350,7 +411,7 @@ void RasterEllipse(const PixelBuffer& buf, LineInk outline, const LineInk* fill,
         else
             reach = std::max(l, std::max(prev, next) - 1);
         reach = std::min(reach, (l + r) / 2);
-        if (y >= 0 && y < buf.Height) {
+        if (y >= buf.Top() && y < buf.Bottom()) {
             std::uint32_t* line = buf.Bits + static_cast<std::ptrdiff_t>(y) * buf.StrideWords;
             const auto span = [&](int from, int to, LineInk ink) {
                 from = std::max(from, 0);
@@ -387,7 +448,8 @@ bool RasterPolygonFill(const PixelBuffer& buf, std::uint32_t argb, const std::ui
     for (std::size_t i = 0; i < pts.size(); ++i) {
         CanvasPoint a = pts[i], b = pts[(i + 1) % pts.size()];
         if (a.y > b.y) std::swap(a, b);
-        const std::int64_t top = std::max(a.y, 0), bottom = std::min(b.y - 1, buf.Height - 1);
+        const std::int64_t top = std::max(a.y, buf.Top()),
+                           bottom = std::min(b.y - 1, buf.Bottom() - 1);
         if (top > bottom) continue;
         const double slope = double(b.x - a.x) / double(b.y - a.y);
         const auto slopeFP = static_cast<std::int64_t>(slope * 65536.0);
@@ -415,17 +477,21 @@ bool RasterPolygonFill(const PixelBuffer& buf, std::uint32_t argb, const std::ui
             e.x += e.slope;
             ++k;
         }
+        const unsigned rowBits = pattern ? pattern[y & 7] : 0xFFu;
+        if (rowBits == 0) continue;  // a hatch row without a line: the edges have stepped on
         std::sort(crossings.begin(), crossings.end());
         std::uint32_t* line = buf.Bits + static_cast<std::ptrdiff_t>(y) * buf.StrideWords;
-        const unsigned rowBits = pattern ? pattern[y & 7] : 0xFFu;
         for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
             const std::int64_t from = crossings[k], to = crossings[k + 1];
-            if (!pattern) {
+            if (rowBits == 0xFFu) {
                 std::fill(line + from, line + to, argb);
                 continue;
             }
-            for (std::int64_t x = from; x < to; ++x)
-                if (rowBits >> (x & 7) & 1u) line[x] = argb;
+            // Each set bit of the row is every eighth pixel from its first one in the span.
+            for (unsigned bits = rowBits; bits != 0; bits &= bits - 1) {
+                const int bit = std::countr_zero(bits);
+                for (std::int64_t x = from + ((bit - from) & 7); x < to; x += 8) line[x] = argb;
+            }
         }
     }
     return true;

@@ -3,7 +3,9 @@
 // not-xor restores the picture exactly.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "platform/Canvas.h"
@@ -11,11 +13,20 @@
 namespace travik {
 
 // A 32-bit picture (0xAARRGGBB pixels, as QImage::Format_RGB32 and ARGB32 keep them).
+// ClipTop and ClipBottom (excluded) limit the rows written: several threads can then draw
+// the same picture each in its own band of rows. Every decision that depends on the
+// picture's size (where far lines are cut, whether a fill is left to the painter) takes the
+// whole picture, so a band gets exactly the pixels the whole drawing puts in its rows.
 struct PixelBuffer {
     std::uint32_t* Bits = nullptr;
     int Width = 0;
     int Height = 0;
     int StrideWords = 0;  // pixels from one row to the next
+    int ClipTop = 0;
+    int ClipBottom = std::numeric_limits<int>::max();
+
+    int Top() const { return std::max(ClipTop, 0); }
+    int Bottom() const { return std::min(ClipBottom, Height); }  // excluded
 };
 
 // Copy writes `argb`; not-xor writes NOT(argb XOR pixel) in the colour bits and keeps the

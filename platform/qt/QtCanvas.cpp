@@ -98,6 +98,36 @@ QtCanvas::QtCanvas(QPaintDevice& device, int deviceWidth) {
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
+QtCanvas::QtCanvas(QImage& picture, int rowFrom, int rowTo, int deviceWidth) {
+    image_ = &picture;
+    rowFrom = std::clamp(rowFrom, 0, picture.height());
+    rowTo = std::clamp(rowTo, rowFrom, picture.height());
+    deviceWidth_ = deviceWidth > 0 ? deviceWidth : picture.width();
+    if (Is32Bit(picture.format()) && !picture.isNull() && rowTo > rowFrom) {
+        bits_.Bits = reinterpret_cast<std::uint32_t*>(picture.bits());
+        bits_.Width = picture.width();
+        bits_.Height = picture.height();
+        bits_.StrideWords = static_cast<int>(picture.bytesPerLine() / 4);
+        bits_.ClipTop = rowFrom;
+        bits_.ClipBottom = rowTo;
+        // An image of the band's own over the same pixels, the whole picture's size, so
+        // that its painter makes every decision as over the whole picture (the painter cuts
+        // dashed outlines to the device, for one); the clip keeps it to the band's rows.
+        band_ = std::make_unique<QImage>(reinterpret_cast<uchar*>(bits_.Bits), picture.width(),
+                                         picture.height(), picture.bytesPerLine(),
+                                         picture.format());
+        band_->setDotsPerMeterX(picture.dotsPerMeterX());
+        band_->setDotsPerMeterY(picture.dotsPerMeterY());
+    } else {
+        band_ = std::make_unique<QImage>(1, 1, QImage::Format_RGB32);  // draws nowhere
+        rowFrom = rowTo = 0;
+    }
+    painter_.begin(band_.get());
+    painter_.setRenderHint(QPainter::Antialiasing, false);
+    painter_.setRenderHint(QPainter::TextAntialiasing, false);
+    painter_.setClipRect(QRect(0, rowFrom, band_->width(), rowTo - rowFrom));
+}
+
 QtCanvas::~QtCanvas() {
     if (painter_.isActive()) painter_.end();
 }
@@ -265,7 +295,10 @@ bool QtCanvas::NotXorAsCopy(Shape shape, std::span<const CanvasPoint> pts) {
             copy.LineTo(moved[1].x, moved[1].y);
         }
     }
-    for (int y = 0; y < scratch.height(); ++y) {
+    // The scratch covers what it would over the whole picture; a band takes its own rows.
+    const int fromRow = std::max<int>(0, bits_.Top() - static_cast<int>(y0));
+    const int toRow = std::min<int>(scratch.height(), bits_.Bottom() - static_cast<int>(y0));
+    for (int y = fromRow; y < toRow; ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(scratch.constScanLine(y));
         std::uint32_t* dst = bits_.Bits + (y0 + y) * bits_.StrideWords + x0;
         for (int x = 0; x < scratch.width(); ++x)
@@ -367,7 +400,7 @@ void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
 
 void QtCanvas::SetPixel(int x, int y, TColor color) {
     if (bits_.Bits) {
-        if (x >= 0 && y >= 0 && x < bits_.Width && y < bits_.Height)
+        if (x >= 0 && y >= bits_.Top() && x < bits_.Width && y < bits_.Bottom())
             bits_.Bits[static_cast<std::ptrdiff_t>(y) * bits_.StrideWords + x] = ToArgb(color);
         return;
     }
@@ -378,7 +411,8 @@ void QtCanvas::SetPixel(int x, int y, TColor color) {
 
 void QtCanvas::FloodFill(int x, int y, TColor color, FloodMode mode) {
     if (!bits_.Bits || Brush().Style == BrushStyle::Clear) return;
-    if (x < 0 || y < 0 || x >= bits_.Width || y >= bits_.Height) return;
+    const int top = bits_.Top(), bottom = bits_.Bottom();
+    if (x < 0 || y < top || x >= bits_.Width || y >= bottom) return;
     const std::uint32_t key = ToArgb(color) & 0x00FFFFFF;
     const std::uint32_t fill = ToArgb(Brush().Color);
     auto at = [&](int px, int py) -> std::uint32_t& {
@@ -413,7 +447,7 @@ void QtCanvas::FloodFill(int x, int y, TColor color, FloodMode mode) {
             at(px, sy) = fill;
         }
         for (int ny : {sy - 1, sy + 1}) {
-            if (ny < 0 || ny >= bits_.Height) continue;
+            if (ny < top || ny >= bottom) continue;
             for (int px = l; px <= r; ++px)
                 if (!seen[static_cast<std::size_t>(ny) * bits_.Width + px] && inside(px, ny))
                     stack.emplace_back(px, ny);
@@ -421,38 +455,72 @@ void QtCanvas::FloodFill(int x, int y, TColor color, FloodMode mode) {
     }
 }
 
-QFont QtCanvas::MakeFont() const {
-    const CanvasFont& f = Font();
-    QFont font(QString::fromStdString(f.Name));
+struct QtCanvas::FontEntry {
+    CanvasFont Key;  // the colour and escapement left at their defaults: they do not shape
+    double Scale = 1;
+    QFont Font;
+    QFontMetrics Metrics;
+};
+
+const QtCanvas::FontEntry& QtCanvas::CurrentFont() {
+    CanvasFont key = Font();
+    key.Color = 0;
+    key.Escapement = 0;
+    for (std::size_t i = 0; i < fonts_.size(); ++i) {
+        if (fonts_[i]->Key == key && fonts_[i]->Scale == fontScale_) {
+            // The last one used first: texts come in runs of one font.
+            if (i != 0) std::swap(fonts_[0], fonts_[i]);
+            return *fonts_[0];
+        }
+    }
+    QFont font(QString::fromStdString(key.Name));
     if (fontScale_ == 1)
-        font.setPointSize(std::max(1, f.Size));
+        font.setPointSize(std::max(1, key.Size));
     else
-        font.setPointSizeF(std::max(1, f.Size) * fontScale_);
-    font.setBold(f.Bold);
-    font.setItalic(f.Italic);
+        font.setPointSizeF(std::max(1, key.Size) * fontScale_);
+    font.setBold(key.Bold);
+    font.setItalic(key.Italic);
     font.setStyleStrategy(QFont::NoAntialias);
-    return font;
+    QFontMetrics metrics(font, painter_.device());
+    constexpr std::size_t kKept = 32;
+    if (fonts_.size() == kKept) fonts_.pop_back();
+    fonts_.insert(fonts_.begin(),
+                  std::make_unique<FontEntry>(FontEntry{key, fontScale_, font, std::move(metrics)}));
+    return *fonts_[0];
+}
+
+bool QtCanvas::TextMayReachRows(int y, std::string_view text, const FontEntry& f) const {
+    if (bits_.ClipTop <= 0 && bits_.ClipBottom >= bits_.Height) return true;
+    // However the text is turned, its pixels lie within its length plus its height of
+    // (x, y); the length is taken as twice the widest glyph per character, for the glyphs
+    // a fallback font gives.
+    std::int64_t chars = 0;
+    for (const char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
+    const std::int64_t reach = chars * 2 * std::max(f.Metrics.maxWidth(), f.Metrics.height()) +
+                               2 * f.Metrics.height() + 16;
+    return std::int64_t{y} + reach >= bits_.Top() && std::int64_t{y} - reach < bits_.Bottom();
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
     if (Font().Size <= 0 || text.empty()) return;
-    const QFont font = MakeFont();
+    const FontEntry& f = CurrentFont();
+    if (!TextMayReachRows(y, text, f)) return;
     painter_.save();
     painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter_.setFont(font);
+    painter_.setFont(f.Font);
     painter_.setPen(ToQColor(Font().Color));
     painter_.translate(x, y);
     // Escapement turns counter-clockwise; the painter turns clockwise on the screen.
     if (Font().Escapement != 0) painter_.rotate(-Font().Escapement / 10.0);
-    const QFontMetrics m(font, painter_.device());
-    painter_.drawText(0, m.ascent(),
+    painter_.drawText(0, f.Metrics.ascent(),
                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     painter_.restore();
 }
 
 TextSize QtCanvas::TextExtent(std::string_view text) {
     if (Font().Size <= 0) return {};
-    const QFontMetrics m(MakeFont(), painter_.device());
+    const QFontMetrics& m = CurrentFont().Metrics;
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     return {m.horizontalAdvance(s), m.height()};
 }

@@ -27,6 +27,13 @@ public:
     // the canvas exists. deviceWidth is what DeviceWidth() answers (the screen width the
     // view is fitted to); 0 takes the device's own width.
     explicit QtCanvas(QPaintDevice& device, int deviceWidth = 0);
+    // A canvas that writes only the rows rowFrom <= y < rowTo of a 32-bit picture, in the
+    // picture's own coordinates, and gives those rows exactly the pixels a canvas over the
+    // whole picture gives them (rowFrom a multiple of 8, so hatch brushes lie alike).
+    // Several such canvases over bands that do not overlap may draw at once on threads of
+    // their own; they are all to be made on one thread, before the drawing starts. A flood
+    // fill in a band stays within its rows.
+    QtCanvas(QImage& picture, int rowFrom, int rowTo, int deviceWidth);
     ~QtCanvas() override;
     QtCanvas(const QtCanvas&) = delete;
     QtCanvas& operator=(const QtCanvas&) = delete;
@@ -67,15 +74,22 @@ private:
     bool OwnFill(std::span<const CanvasPoint> pts);
     enum class Shape { Line, Polyline, Polygon };
     bool NotXorAsCopy(Shape shape, std::span<const CanvasPoint> pts);
-    QFont MakeFont() const;
+    // The font of the canvas state with its metrics, kept while the font does not change:
+    // a map writes many texts in few fonts.
+    struct FontEntry;
+    const FontEntry& CurrentFont();
+    // False when no pixel of a text written at row y can fall in this canvas's rows.
+    bool TextMayReachRows(int y, std::string_view text, const FontEntry& font) const;
     const QPoint* ToQt(std::span<const CanvasPoint> pts);
 
+    std::unique_ptr<QImage> band_;  // a band's rows of the picture, sharing its pixels
     QPainter painter_;
     PixelBuffer bits_;  // set when the device is a 32-bit QImage
     QImage* image_ = nullptr;
     int deviceWidth_ = 0;
     double fontScale_ = 1;
     std::vector<QPoint> qpts_;
+    std::vector<std::unique_ptr<FontEntry>> fonts_;
 };
 
 }  // namespace travik

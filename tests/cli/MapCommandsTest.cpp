@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <map>
+
+#include <QImage>
+#include <QString>
 
 #include "model/MapFile.h"
 #include "model/NamesFile.h"
@@ -243,6 +247,45 @@ TEST_F(MapCommands, EveryCommandGivesTheSameBytesOnARussianDesktop) {
         EXPECT_EQ(seen[0].run.err, seen[1].run.err) << args;
         EXPECT_EQ(seen[0].file, seen[1].file) << args;
         EXPECT_FALSE(seen[1].run.out.empty() && seen[1].file.empty()) << args << seen[1].run.err;
+    }
+}
+
+}  // namespace
+}  // namespace travik
+
+namespace travik {
+namespace {
+
+TEST_F(MapCommands, RenderWritesTheSamePixelsAtEveryCompressionLevel) {
+    WriteSampleMap(File("m"));
+    std::map<int, std::uintmax_t> sizes;
+    QImage first;
+    for (const int level : {0, 1, 6, 9}) {
+        const std::string png = File("l" + std::to_string(level) + ".png");
+        CliRun r = Cli("render '" + File("m.bim") + "' --width 600 --compression " +
+                       std::to_string(level) + " --out '" + png + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        QImage img(QString::fromStdString(png));
+        ASSERT_FALSE(img.isNull());
+        if (first.isNull())
+            first = img;
+        else
+            EXPECT_EQ(img, first) << "level " << level;
+        sizes[level] = fs::file_size(png);
+    }
+    // Level 0 stores the rows as they are; each higher level packs them at least as small.
+    EXPECT_GT(sizes[0], sizes[1] * 4);
+    EXPECT_GE(sizes[1], sizes[6]);
+    EXPECT_GE(sizes[6], sizes[9]);
+    // Without the option, the fast level.
+    const std::string plain = File("plain.png");
+    ASSERT_EQ(Cli("render '" + File("m.bim") + "' --width 600 --out '" + plain + "'").status, 0);
+    EXPECT_EQ(fs::file_size(plain), sizes[1]);
+    for (const char* bad : {"10", "-1", "x"}) {
+        CliRun r = Cli("render '" + File("m.bim") + "' --compression " + bad + " --out '" +
+                       File("bad.png") + "'");
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.err.find("--compression"), std::string::npos) << r.err;
     }
 }
 

@@ -1,0 +1,13 @@
+// Running the same work on several threads at once.
+#pragma once
+
+#include <functional>
+
+namespace travik {
+
+// Calls work(i) for every i in 0 .. count - 1 at once: i = 0 on the calling thread, each
+// other on a thread of its own. Returns when every call has returned; the first exception
+// thrown (by index) is thrown again here after all have finished.
+void RunAtOnce(int count, const std::function<void(int)>& work);
+
+}  // namespace travik
