@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace travik {
 
 namespace {
@@ -14,6 +18,16 @@ namespace {
 // Beyond this the products in the exact stepping below could overflow 64 bits; such
 // coordinates are first cut to a box just outside the picture in floating point.
 constexpr std::int64_t kExactLimit = 1 << 22;
+
+// n pixels from p in one colour, four to a store: the compiler at our optimisation level
+// writes a plain fill one pixel at a time, and area fills are most of a map's pixels.
+inline void FillPixels(std::uint32_t* p, std::int64_t n, std::uint32_t argb) {
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(argb));
+    for (; n >= 4; n -= 4, p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+#endif
+    for (; n > 0; --n) *p++ = argb;
+}
 
 inline void Put(std::uint32_t* p, LineInk ink) {
     if (ink.NotXor)
@@ -359,6 +373,32 @@ void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& 
             for (int x = from; x <= to; ++x) line[x] = argb;
         }
     };
+    // After a diagonal step, the pixels of the dot at (cx, cy) that the dot one step back
+    // did not cover: row by row, the new span less the old one.
+    const auto diagonal = [&](int cx, int cy) {
+        for (int r = lo; r <= hi; ++r) {
+            const int y = cy + r;
+            if (!inside && (y < top || y >= bottom)) continue;
+            std::uint32_t* line = bits + static_cast<std::ptrdiff_t>(y) * stride;
+            const int from = cx + dot.First[r - lo], to = cx + dot.Last[r - lo];
+            int oldFrom = to + 1, oldTo = to;  // empty
+            const int back = r + sty;        // the same row in the dot one step back
+            if (back >= lo && back <= hi) {
+                oldFrom = cx - stx + dot.First[back - lo];
+                oldTo = cx - stx + dot.Last[back - lo];
+            }
+            const auto span = [&](int a, int b) {
+                if (!inside) a = std::max(a, 0), b = std::min(b, buf.Width - 1);
+                for (int px = a; px <= b; ++px) line[px] = argb;
+            };
+            if (oldFrom > oldTo || oldTo < from || oldFrom > to) {
+                span(from, to);
+            } else {
+                span(from, std::min(to, oldFrom - 1));
+                span(std::max(from, oldTo + 1), to);
+            }
+        }
+    };
     int err = dx + dy, x = sx0, y = sy0;
     whole(x, y);
     stroke.PatternPos += 1;
@@ -368,7 +408,7 @@ void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& 
         if (moveX) err += dy, x += stx;
         if (moveY) err += dx, y += sty;
         if (moveX && moveY) {
-            whole(x, y);
+            diagonal(x, y);
         } else if (moveX) {
             for (int r = lo; r <= hi; ++r)
                 put(x + (stx > 0 ? dot.Last[r - lo] : dot.First[r - lo]), y + r);
@@ -484,7 +524,7 @@ bool RasterPolygonFill(const PixelBuffer& buf, std::uint32_t argb, const std::ui
         for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
             const std::int64_t from = crossings[k], to = crossings[k + 1];
             if (rowBits == 0xFFu) {
-                std::fill(line + from, line + to, argb);
+                FillPixels(line + from, to - from, argb);
                 continue;
             }
             // Each set bit of the row is every eighth pixel from its first one in the span.
