@@ -20,6 +20,7 @@ int CmdRender(const CommandArgs& args);     // render MAP --out FILE.png [--widt
 int CmdPrint(const CommandArgs& args);      // print MAP --scale N --paper A3|A1 --out FILE.pdf
 int CmdDxf(const CommandArgs& args);        // dxf MAP --scale N --out FILE.dxf ...
 int CmdExport(const CommandArgs& args);     // export MAP --out FILE [--format F] [--crs EPSG:N]
+int CmdTrace(const CommandArgs& args);      // trace SCAN --from U,V --to U,V
 int CmdOrient(const CommandArgs& args);     // orient SCAN --points FILE [--sheet NOM ...]
 
 // True when the arguments ask for the command's help ("--help" or "-h").

@@ -31,6 +31,7 @@ constexpr Command kCommands[] = {
     {"print", CmdPrint, "the map at a chosen scale on an A3 or A1 page, to PDF"},
     {"dxf", CmdDxf, "the map as a DXF drawing at a scale, on the DXF layer set"},
     {"export", CmdExport, "the map for GIS programs: GeoPackage, GeoJSON, Shapefile..."},
+    {"trace", CmdTrace, "the line drawn on a scan between two points, as JSON"},
     {"orient", CmdOrient, "orient a scan from control points or its sheet's corners"},
 };
 

@@ -1,5 +1,7 @@
 // The coordinate, sheet and world file commands of travik-cli, run as a user runs them.
 #include <gtest/gtest.h>
+#include <QColor>
+#include <QImage>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -225,6 +227,41 @@ TEST(GeoCli, OrientFromCornersOrPointsAsTheWindowComputesIt) {
         EXPECT_EQ(rc.status, c.status) << c.args << "\n" << rc.out;
         EXPECT_NE(rc.out.find(c.message), std::string::npos) << c.args << "\n" << rc.out;
         EXPECT_EQ(slurp("scan.orm"), before) << c.args;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(GeoCli, TraceFollowsALineOnAScan) {
+    const fs::path dir = fs::temp_directory_path() / ("travik-trace-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    QImage scan(300, 200, QImage::Format_RGB32);
+    scan.fill(QColor(240, 232, 210));
+    for (int u = 20; u <= 280; ++u) scan.setPixelColor(u, 100 + (u - 20) / 5, QColor(20, 60, 160));
+    const std::string path = (dir / "scan.png").string();
+    ASSERT_TRUE(scan.save(QString::fromStdString(path)));
+    const std::string q = "'" + path + "'";
+
+    CliRun r = RunCli("trace " + q + " --from 20,100 --to 280,152");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("{\"Found\": true, \"Path\": [[20, 100], ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("[280, 152]]}"), std::string::npos) << r.out;
+    r = RunCli("trace " + q + " --from 20,100 --to 150,20");
+    EXPECT_EQ(r.out, "{\"Found\": false, \"Path\": [[20, 100], [150, 20]]}\n");
+
+    const struct {
+        std::string args;
+        int status;
+        const char* fragment;
+    } faults[] = {
+        {q + " --from 20,100 --to 400,10", 1, "вне растра"},
+        {"'" + (dir / "none.png").string() + "' --from 1,1 --to 2,2", 1, "none.png"},
+        {q + " --from 20.5,100 --to 30,30", 2, "whole pixels"},
+        {q + " --from 20,100", 2, "--to"},
+    };
+    for (const auto& f : faults) {
+        const CliRun fr = RunCli("trace " + f.args, true);
+        EXPECT_EQ(fr.status, f.status) << f.args << "\n" << fr.out;
+        EXPECT_NE(fr.out.find(f.fragment), std::string::npos) << f.args << "\n" << fr.out;
     }
     fs::remove_all(dir);
 }

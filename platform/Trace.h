@@ -1,0 +1,43 @@
+// Following a drawn line on a scan between two points: the cheapest path over the scan's
+// pixels, cheap where a pixel has the colour of the line under the first point, searched in
+// a corridor around the straight segment, then simplified to half a pixel.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace travik {
+
+// A scan in memory: 32-bit pixels 0xAARRGGBB (QImage's RGB32), rows `stride` pixels apart.
+struct ScanPixels {
+    const std::uint32_t* pixels = nullptr;
+    std::size_t stride = 0;
+    int width = 0;
+    int height = 0;
+    std::uint32_t at(int u, int v) const { return pixels[static_cast<std::size_t>(v) * stride + u]; }
+};
+
+struct ScanPoint {
+    int u = 0;
+    int v = 0;
+    bool operator==(const ScanPoint&) const = default;
+};
+
+struct TraceResult {
+    // True when a drawn line joins the points; false gives the straight segment.
+    bool Found = false;
+    // The path from the first point to the second, simplified: both ends included.
+    std::vector<ScanPoint> Path;
+};
+
+// The line between `from` and `to` (both inside the scan). The colour of the line is the
+// darkest pixel within two pixels of `from`; `to` moves to the nearest pixel of that colour
+// within two pixels, so the vertex lands on the line.
+TraceResult TraceLine(const ScanPixels& scan, ScanPoint from, ScanPoint to);
+
+// Douglas-Peucker: the fewest points that keep every dropped point within `tolerance`
+// pixels of the simplified line; the ends are kept.
+std::vector<ScanPoint> SimplifyPath(const std::vector<ScanPoint>& path, double tolerance);
+
+}  // namespace travik

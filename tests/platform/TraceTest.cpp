@@ -1,0 +1,122 @@
+// Following a drawn line on synthetic scans: a curved line of every width on noisy paper,
+// crossed by a line of another colour and broken by a gap.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Trace.h"
+
+namespace travik {
+namespace {
+
+std::uint32_t Rgb(int r, int g, int b) {
+    return 0xFF000000u | (static_cast<std::uint32_t>(r) << 16) |
+           (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
+}
+
+struct Picture {
+    int width, height;
+    std::vector<std::uint32_t> px;
+    Picture(int w, int h) : width(w), height(h), px(static_cast<size_t>(w) * h) {
+        // Paper with the scanner's noise, the same every run.
+        std::uint32_t seed = 12345;
+        for (auto& p : px) {
+            seed = seed * 1664525u + 1013904223u;
+            const int n = static_cast<int>((seed >> 24) % 21) - 10;
+            p = Rgb(240 + n / 2, 232 + n, 210 + n);
+        }
+    }
+    void Disc(double u, double v, double r, std::uint32_t c) {
+        for (int y = static_cast<int>(v - r - 1); y <= v + r + 1; ++y)
+            for (int x = static_cast<int>(u - r - 1); x <= u + r + 1; ++x)
+                if (x >= 0 && y >= 0 && x < width && y < height &&
+                    std::hypot(x - u, y - v) <= std::max(r, 0.5))
+                    px[static_cast<size_t>(y) * width + x] = c;
+    }
+    ScanPixels View() const { return {px.data(), static_cast<size_t>(width), width, height}; }
+};
+
+double Curve(double u) { return 150 + 60 * std::sin(u / 60); }
+
+// The distance from a point to the drawn curve's centre line.
+double ToCurve(double u, double v) {
+    double best = 1e9;
+    for (double t = 0; t <= 400; t += 0.25) best = std::min(best, std::hypot(u - t, v - Curve(t)));
+    return best;
+}
+
+TEST(Trace, FollowsTheLineAcrossAnotherColourAndAGapAtEveryWidth) {
+    for (int width = 1; width <= 5; ++width) {
+        Picture pic(400, 300);
+        const std::uint32_t blue = Rgb(20, 70, 170), brown = Rgb(150, 80, 40);
+        for (double u = 20; u <= 380; u += 0.2)
+            if (u < 250 || u > 253) pic.Disc(u, Curve(u), (width - 1) / 2.0, blue);
+        // A brown contour crossing the river where the river runs steeply.
+        for (double v = 0; v < 300; v += 0.2) pic.Disc(200 + (v - 150) * 0.1, v, 1, brown);
+        const ScanPoint from{40, static_cast<int>(std::lround(Curve(40)))};
+        const ScanPoint to{360, static_cast<int>(std::lround(Curve(360)))};
+        const TraceResult r = TraceLine(pic.View(), from, to);
+        ASSERT_TRUE(r.Found) << width;
+        ASSERT_GE(r.Path.size(), 3u) << width;
+        EXPECT_EQ(r.Path.front(), from);
+        // Every point of the traced line lies on the drawn line or within a pixel of it (and
+        // half a pixel for the drawing of the synthetic line on the pixel grid).
+        const double allowed = (width - 1) / 2.0 + 1.0;
+        for (size_t i = 0; i + 1 < r.Path.size(); ++i) {
+            const ScanPoint a = r.Path[i], b = r.Path[i + 1];
+            const double len = std::hypot(b.u - a.u, b.v - a.v);
+            for (double t = 0; t <= len; t += 0.5) {
+                const double u = a.u + (b.u - a.u) * t / len, v = a.v + (b.v - a.v) * t / len;
+                if (u > 247 && u < 256) continue;  // across the gap the path jumps straight
+                ASSERT_LE(ToCurve(u, v), allowed + 0.5)
+                    << "width " << width << " at " << u << "," << v;
+            }
+        }
+        // The vertices are those of the simplified path: far fewer than the line's 330 pixels,
+        // and nothing more to drop at half a pixel.
+        EXPECT_LT(r.Path.size(), 100u) << width;
+        EXPECT_EQ(SimplifyPath(r.Path, 0.5), r.Path) << width;
+    }
+}
+
+TEST(Trace, NoLineBetweenThePointsGivesTheStraightSegment) {
+    Picture pic(300, 200);
+    pic.Disc(50, 50, 1, Rgb(20, 20, 20));  // a dot at the first point, nothing after it
+    const TraceResult r = TraceLine(pic.View(), {50, 50}, {250, 150});
+    EXPECT_FALSE(r.Found);
+    EXPECT_EQ(r.Path, (std::vector<ScanPoint>{{50, 50}, {250, 150}}));
+}
+
+TEST(Trace, APressBesideTheLineEndsOnIt) {
+    Picture pic(300, 100);
+    for (double u = 10; u <= 290; u += 0.2) pic.Disc(u, 50, 0.5, Rgb(0, 0, 0));
+    const TraceResult r = TraceLine(pic.View(), {20, 50}, {280, 52});
+    ASSERT_TRUE(r.Found);
+    EXPECT_EQ(r.Path, (std::vector<ScanPoint>{{20, 50}, {280, 50}}));
+}
+
+TEST(Trace, SimplifiedPathKeepsEveryDroppedPointWithinTheTolerance) {
+    std::vector<ScanPoint> straight, corner, wiggle;
+    for (int i = 0; i <= 20; ++i) straight.push_back({i, 2 * i});
+    EXPECT_EQ(SimplifyPath(straight, 0.5), (std::vector<ScanPoint>{{0, 0}, {20, 40}}));
+    for (int i = 0; i <= 10; ++i) corner.push_back({i, 0});
+    for (int i = 1; i <= 10; ++i) corner.push_back({10, i});
+    EXPECT_EQ(SimplifyPath(corner, 0.5), (std::vector<ScanPoint>{{0, 0}, {10, 0}, {10, 10}}));
+    for (int i = 0; i <= 40; ++i) wiggle.push_back({i, static_cast<int>(std::lround(5 * std::sin(i / 4.0)))});
+    const std::vector<ScanPoint> s = SimplifyPath(wiggle, 0.5);
+    ASSERT_GE(s.size(), 3u);
+    size_t k = 0;
+    for (const ScanPoint& p : wiggle) {
+        while (k + 1 < s.size() && s[k + 1].u < p.u) ++k;
+        const ScanPoint a = s[k], b = s[std::min(k + 1, s.size() - 1)];
+        const double len = std::hypot(b.u - a.u, b.v - a.v);
+        const double d = len == 0 ? std::hypot(p.u - a.u, p.v - a.v)
+                                  : std::fabs((b.u - a.u) * (a.v - p.v) - (a.u - p.u) * (b.v - a.v)) / len;
+        EXPECT_LE(d, 0.5 + 1e-9) << p.u;
+    }
+}
+
+}  // namespace
+}  // namespace travik
