@@ -1,11 +1,15 @@
 // Reading and writing a large map file (100 000 objects, 2 000 000 vertices) against a plain
 // read and a plain write of the same bytes. All figures are bytes of the ".bim" per second.
+// The reads leave the freeing of the map they made out of the time, and report the most
+// memory the read held ("peak_MB") beside the memory of the map it made ("map_MB").
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 
 #include "bench/BenchSupport.h"
+#include "bench/PeakMemory.h"
 #include "model/MapFile.h"
 #include "platform/BinaryIO.h"
 #include "platform/FileReplace.h"
@@ -48,23 +52,43 @@ void BM_PlainRead(benchmark::State& state) {
     Report(state);
 }
 
-void BM_ReadMapFile(benchmark::State& state) {
+// Runs `read` into a fresh map each iteration; the map is freed outside the time.
+template <class Read>
+void MeasureRead(benchmark::State& state, Read read) {
+    long long peak = 0, map = 0;
     for (auto _ : state) {
-        MapState map;
-        ReadMapFile(map, Map().path);
-        benchmark::DoNotOptimize(map.ObjectList.data());
+        auto m = std::make_unique<MapState>();
+        const long long base = bench::g_heldBytes.load();
+        bench::ResetPeak();
+        read(*m);
+        benchmark::DoNotOptimize(m->ObjectList.data());
+        peak = bench::PeakAbove(base);
+        map = bench::g_heldBytes.load() - base;
+        state.PauseTiming();
+        m.reset();
+        state.ResumeTiming();
     }
     Report(state);
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["map_MB"] = static_cast<double>(map) / 1e6;
+    state.counters["peak/map"] = map > 0 ? static_cast<double>(peak) / static_cast<double>(map) : 0;
+}
+
+void BM_ReadMapFile(benchmark::State& state) {
+    MeasureRead(state, [](MapState& m) { ReadMapFile(m, Map().path); });
+}
+
+// The read as it was: the whole file into memory, then decoded.
+void BM_ReadWholeThenDecode(benchmark::State& state) {
+    MeasureRead(state, [](MapState& m) {
+        const Bytes b = ReadWholeFile(Map().path);
+        DecodeMapFile(b.data(), b.size(), Map().path, m);
+    });
 }
 
 void BM_DecodeMapFile(benchmark::State& state) {
     const Bytes& b = Map().bytes;
-    for (auto _ : state) {
-        MapState map;
-        DecodeMapFile(b.data(), b.size(), "bench.bim", map);
-        benchmark::DoNotOptimize(map.ObjectList.data());
-    }
-    Report(state);
+    MeasureRead(state, [&](MapState& m) { DecodeMapFile(b.data(), b.size(), "bench.bim", m); });
 }
 
 void BM_EncodeMapFile(benchmark::State& state) {
@@ -87,6 +111,7 @@ void BM_WriteMapFile(benchmark::State& state) {
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMapFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadWholeThenDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeMapFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeMapFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,9 @@
 // Reading and writing the ".bim" map file.
 #include "model/MapFile.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Error.h"
@@ -191,11 +193,89 @@ Bytes EncodeMapFile(const MapState& map, const std::string& target,
     return std::move(w.data());
 }
 
-void DecodeMapFile(const std::uint8_t* data, size_t size, const std::string& source, MapState& map,
+namespace {
+
+// The bytes of a map file a window at a time: the whole file already in memory, or a file
+// read in chunks, so that opening a large map never holds all of its bytes besides the
+// objects made of them. Records run on from one chunk into the next; a record that does
+// not fit what the window holds is read again once the window holds more.
+class RecordWindow {
+public:
+    virtual ~RecordWindow() = default;
+    const std::uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    size_t base() const { return base_; }  // the file offset of data()[0]
+    // Whether the window reaches the end of the file: a record it cuts short is damaged.
+    bool complete() const { return complete_; }
+    // Drops the bytes before `keepFrom` and takes in more, at least doubling what is kept.
+    virtual void More(size_t keepFrom) = 0;
+
+protected:
+    const std::uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t base_ = 0;
+    bool complete_ = true;
+};
+
+class WholeBuffer : public RecordWindow {
+public:
+    WholeBuffer(const std::uint8_t* data, size_t size) { data_ = data, size_ = size; }
+    void More(size_t) override {}
+};
+
+// 4 MiB at a time: large enough that the few records cut at a chunk's end cost nothing
+// to read again, small beside any map worth reading in chunks.
+constexpr size_t kChunk = size_t{4} << 20;
+
+class FileChunks : public RecordWindow {
+public:
+    FileChunks(std::FILE* file, std::string path, size_t chunk)
+        : file_(file), path_(std::move(path)), chunk_(chunk) {
+        complete_ = false;
+        Fill(0, chunk_);
+    }
+    ~FileChunks() override { std::fclose(file_); }
+    FileChunks(const FileChunks&) = delete;
+    FileChunks& operator=(const FileChunks&) = delete;
+
+    void More(size_t keepFrom) override {
+        if (complete_) return;
+        const size_t kept = size_ - keepFrom;
+        std::memmove(buffer_.data(), buffer_.data() + keepFrom, kept);
+        base_ += keepFrom;
+        Fill(kept, std::max(chunk_, 2 * kept));
+    }
+
+private:
+    // Keeps the first `kept` bytes and reads until the window holds `want` or the file ends.
+    void Fill(size_t kept, size_t want) {
+        if (buffer_.size() < want) buffer_.resize(want);
+        size_t have = kept;
+        while (have < want) {
+            const size_t got = std::fread(buffer_.data() + have, 1, want - have, file_);
+            have += got;
+            if (got == 0) {
+                if (std::ferror(file_)) throw TravikError("Ошибка чтения файла " + path_);
+                complete_ = true;
+                break;
+            }
+        }
+        data_ = buffer_.data();
+        size_ = have;
+    }
+
+    std::FILE* file_;
+    std::string path_;
+    size_t chunk_;
+    Bytes buffer_;
+};
+
+void DecodeRecords(RecordWindow& in, const std::string& source, MapState& map,
                    const MapReadHooks& hooks) {
-    BinaryReader r(data, size, source);
-    std::int32_t counter = r.int32();
-    std::int32_t nodes = r.int32();
+    while (in.size() < kHeaderSize && !in.complete()) in.More(0);
+    BinaryReader header(in.data(), in.size(), source);
+    std::int32_t counter = header.int32();
+    std::int32_t nodes = header.int32();
     map.ObjectCounter = counter;
     map.NodeCount = nodes;
     // The header's counter tells how many objects to expect; it is only a guess (objects
@@ -203,9 +283,26 @@ void DecodeMapFile(const std::uint8_t* data, size_t size, const std::string& sou
     const long long expected = static_cast<long long>(counter) + 1;
     int last = -1;
     long long read = 0;
-    while (!r.atEnd()) {
+    size_t pos = kHeaderSize;
+    for (;;) {
+        if (pos == in.size()) {
+            if (in.complete()) break;
+            in.More(pos);
+            pos = 0;
+            continue;
+        }
         auto obj = std::make_unique<TObj>();
-        ReadObject(r, data, *obj);
+        const std::uint8_t* at = in.data() + pos;
+        BinaryReader r(at, in.size() - pos, source, in.base() + pos);
+        try {
+            ReadObject(r, at, *obj);
+        } catch (const TravikError&) {
+            if (in.complete()) throw;
+            in.More(pos);  // the record may run on past the window
+            pos = 0;
+            continue;
+        }
+        pos += r.position();
         map.ObjectList.push_back(std::move(obj));
         ++read;
         if (hooks.ObjectRead) hooks.ObjectRead(*map.ObjectList.back());
@@ -217,6 +314,14 @@ void DecodeMapFile(const std::uint8_t* data, size_t size, const std::string& sou
     }
 }
 
+}  // namespace
+
+void DecodeMapFile(const std::uint8_t* data, size_t size, const std::string& source, MapState& map,
+                   const MapReadHooks& hooks) {
+    WholeBuffer whole(data, size);
+    DecodeRecords(whole, source, map, hooks);
+}
+
 void WriteMapFile(const MapState& map, const std::string& path,
                   const std::function<void(int)>& progress) {
     Bytes bytes = EncodeMapFile(map, path, progress);
@@ -224,14 +329,21 @@ void WriteMapFile(const MapState& map, const std::string& path,
 }
 
 void ReadMapFile(MapState& map, const std::string& path, const MapReadHooks& hooks) {
+    ReadMapFileInChunks(map, path, kChunk, hooks);
+}
+
+void ReadMapFileInChunks(MapState& map, const std::string& path, size_t chunkBytes,
+                         const MapReadHooks& hooks) {
     if (!FileExists(path)) throw TravikError("Файл " + path + " не существует");
-    Bytes bytes = ReadWholeFile(path);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw TravikError("Не удается открыть файл " + path);
+    FileChunks chunks(file, path, std::max<size_t>(chunkBytes, 1));  // reads the first chunk
     map.ObjectList.clear();
     map.PointList.clear();
     map.GroupList.clear();
     map.CurrentObject = nullptr;
     map.CurrentChars = nullptr;
-    DecodeMapFile(bytes.data(), bytes.size(), path, map, hooks);
+    DecodeRecords(chunks, path, map, hooks);
 }
 
 }  // namespace travik

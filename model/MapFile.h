@@ -37,6 +37,12 @@ void WriteMapFile(const MapState& map, const std::string& path,
 
 // Empties ObjectList, PointList and the pointers into them, then reads the file. A missing
 // file throws "Файл <path> не существует" and leaves the map untouched.
+// The file is read a few megabytes at a time, never held whole beside the objects.
 void ReadMapFile(MapState& map, const std::string& path, const MapReadHooks& hooks = {});
+
+// ReadMapFile with chunks of the given size (tests read with tiny ones, so that records
+// are cut at every possible place).
+void ReadMapFileInChunks(MapState& map, const std::string& path, size_t chunkBytes,
+                         const MapReadHooks& hooks = {});
 
 }  // namespace travik

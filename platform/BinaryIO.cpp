@@ -26,11 +26,12 @@ Bytes ReadWholeFile(const std::string& path) {
 BinaryReader::BinaryReader(const Bytes& data, std::string source)
     : data_(data.data()), size_(data.size()), source_(std::move(source)) {}
 
-BinaryReader::BinaryReader(const std::uint8_t* data, size_t size, std::string source)
-    : data_(data), size_(size), source_(std::move(source)) {}
+BinaryReader::BinaryReader(const std::uint8_t* data, size_t size, std::string source,
+                           size_t base)
+    : data_(data), size_(size), base_(base), source_(std::move(source)) {}
 
 void BinaryReader::fail(const std::string& what) const {
-    throw TravikError(source_ + ": " + what + " (смещение " + std::to_string(pos_) + ")");
+    throw TravikError(source_ + ": " + what + " (смещение " + std::to_string(base_ + pos_) + ")");
 }
 
 void BinaryReader::need(size_t n, const char* what) {

@@ -19,7 +19,8 @@ Bytes ReadWholeFile(const std::string& path);
 class BinaryReader {
 public:
     BinaryReader(const Bytes& data, std::string source);
-    BinaryReader(const std::uint8_t* data, size_t size, std::string source);
+    // base: the offset of data[0] in the file, for the offsets the errors name.
+    BinaryReader(const std::uint8_t* data, size_t size, std::string source, size_t base = 0);
 
     bool atEnd() const { return pos_ >= size_; }
     size_t position() const { return pos_; }
@@ -48,6 +49,7 @@ private:
     const std::uint8_t* data_;
     size_t size_;
     size_t pos_ = 0;
+    size_t base_ = 0;
     std::string source_;
 };
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "model/MapFile.h"
 #include "platform/Error.h"
@@ -194,14 +196,17 @@ TEST(MapFile, RefusesTextsTheFormatCannotHoldAndKeepsTheOldFile) {
     }
 }
 
-TEST(MapFile, RefusesMalformedRecordsKeepingTheObjectsReadBefore) {
-    const MapFixture m = BuildFixture();
-    struct Case {
-        const char* what;
-        std::function<void(Bytes&)> spoil;
-        const char* message;
-        size_t kept;
-    } cases[] = {
+struct MalformedCase {
+    const char* what;
+    std::function<void(Bytes&)> spoil;
+    const char* message;
+    size_t kept;
+};
+
+// Ways to spoil the fixture's bytes, what the reader then says and how many objects it
+// keeps.
+std::vector<MalformedCase> MalformedCases(const MapFixture& m) {
+    return {
         {"text length 0", [&](Bytes& b) { Put32(b, m.textL, 0); }, "длина строки 0", 0},
         {"text length 257", [&](Bytes& b) { Put32(b, m.textL, 257); }, "длина строки 257", 0},
         {"font name length 27", [&](Bytes& b) { Put32(b, m.charFontL, 27); }, "длина строки 27", 0},
@@ -217,7 +222,12 @@ TEST(MapFile, RefusesMalformedRecordsKeepingTheObjectsReadBefore) {
         {"vertices cut short", [&](Bytes& b) { b.resize(b.size() - 1); }, "не помещается", 1},
         {"header cut short", [&](Bytes& b) { b.resize(6); }, "обрывается", 0},
     };
-    for (const Case& c : cases) {
+}
+
+TEST(MapFile, RefusesMalformedRecordsKeepingTheObjectsReadBefore) {
+    const MapFixture m = BuildFixture();
+    const std::vector<MalformedCase> cases = MalformedCases(m);
+    for (const MalformedCase& c : cases) {
         Bytes b = m.f.b;
         c.spoil(b);
         MapState map;
@@ -266,6 +276,58 @@ TEST(MapFile, ReadEmptiesTheListsAndCallsTheHooksPerObject) {
     EXPECT_EQ(drawn, (std::vector<int>{0, 2}));
     // Three objects expected from the counter, two stored: 33 % then 66 %.
     EXPECT_EQ(percents, (std::vector<int>{33, 66}));
+}
+
+TEST(MapFile, ReadingInChunksGivesTheObjectsAndTheErrorsOfAWholeRead) {
+    test::TempDir dir;
+    const std::string path = dir.file("big.bim");
+    Workspace ws;
+    SyntheticMapOptions o;
+    o.Objects = 400;
+    o.Vertices = 9000;
+    o.Seed = 19;
+    GenerateSyntheticMap(ws, o);
+    // One object far larger than any chunk below, so that a record outgrows the window.
+    ws.map.ObjectList[7]->Vertices.resize(3000, TXY{6063000.5, 7499000.25});
+    WriteMapFile(ws.map, path);
+    const Bytes file = EncodeMapFile(ws.map);
+    const MapFixture m = BuildFixture();
+    const std::vector<MalformedCase> cases = MalformedCases(m);
+    for (const size_t chunk : {size_t{1}, size_t{3}, size_t{8}, size_t{61}, size_t{4096},
+                               size_t{1} << 20}) {
+        SCOPED_TRACE("chunks of " + std::to_string(chunk));
+        MapState map;
+        int read = 0;
+        MapReadHooks hooks;
+        hooks.ObjectRead = [&](TObj&) { ++read; };
+        ReadMapFileInChunks(map, path, chunk, hooks);
+        EXPECT_EQ(EncodeMapFile(map), file);  // every field of every object, in order
+        EXPECT_EQ(read, static_cast<int>(ws.map.ObjectList.size()));
+        EXPECT_EQ(map.ObjectCounter, ws.map.ObjectCounter);
+        EXPECT_EQ(map.NodeCount, ws.map.NodeCount);
+
+        for (const MalformedCase& c : cases) {
+            Bytes b = m.f.b;
+            c.spoil(b);
+            const std::string bad = dir.file("bad.bim");
+            test::PutFile(bad, b);
+            std::string whole, chunked;
+            MapState a, z;
+            try {
+                DecodeMapFile(b.data(), b.size(), bad, a);
+            } catch (const TravikError& e) {
+                whole = e.what();
+            }
+            try {
+                ReadMapFileInChunks(z, bad, chunk);
+            } catch (const TravikError& e) {
+                chunked = e.what();
+            }
+            EXPECT_FALSE(whole.empty()) << c.what;
+            EXPECT_EQ(chunked, whole) << c.what;  // the same words and the same offset
+            EXPECT_EQ(z.ObjectList.size(), c.kept) << c.what;
+        }
+    }
 }
 
 }  // namespace
