@@ -20,6 +20,7 @@
 #include "app/WaitCursor.h"
 #include "model/View.h"
 #include "platform/Error.h"
+#include "platform/qt/CanvasBands.h"
 #include "platform/qt/QtCanvas.h"
 #include "symbology/DrawObject.h"
 #include "symbology/Nodes.h"
@@ -165,7 +166,9 @@ void TForm1::Redraw() {
     };
     options.Progress = [this](int percent) { StatusBar1->SetPercent(percent); };
     StatusBar1->BeginProgress(3);
-    travik::Redraw(*canvas_, ws_, options);
+    // Every core draws its own rows of the picture, with the pixels of one canvas.
+    QtCanvasBands bands(picture_, screenWidth_);
+    travik::Redraw(*canvas_, bands.Canvases(), ws_, options);
     StatusBar1->EndProgress();
     Image->update();
 }
