@@ -15,6 +15,7 @@
 
 #include "app/PaperSizeFrm.h"
 #include "app/PrnEshelFrm.h"
+#include "model/NamesFile.h"
 #include "tests/app/WindowTestSupport.h"
 #include "tests/cli/CliRun.h"
 
@@ -190,6 +191,27 @@ TEST_F(PrintWindow, AFailedPrintIsReported) {
         window->PrnCanvClick();
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].find("sheet.pdf"), std::string::npos) << ui.messages[0];
+    }
+}
+
+TEST_F(PrintWindow, NamesArePrintedWhileTheirMenuItemIsTicked) {
+    MapState names;
+    auto n = std::make_unique<TNazv>();
+    n->OldName = "Сосновка";
+    n->Points = {{6000500, 7400200}, {6000500, 7400900}};
+    n->FontName = "DejaVu Sans";
+    n->FontSize = 12;
+    names.NameList.push_back(std::move(n));
+    WriteNamesFile(names, base + ".nzm");
+    OpenMap();
+    ASSERT_EQ(window->ws().map.NameList.size(), 1u);
+    for (const bool shown : {true, false}) {
+        window->Action("NazShow")->setChecked(shown);
+        ui.printScales.push_back(Scale(4, PaperFormat::A3));
+        window->PrnCanvClick();
+        const CliRun text = RunShell("pdftotext '" + pdf + "' -", scratch.dir.path().toStdString());
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.out.find("Сосновка") != std::string::npos, shown) << text.out;
     }
 }
 
