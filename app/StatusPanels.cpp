@@ -1,9 +1,11 @@
 #include "app/StatusPanels.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <cmath>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -28,7 +30,11 @@ constexpr int kTextFrame = 7;
 }  // namespace
 
 int StatusPanels::NeededWidth(const QString& text) const {
-    return text.isEmpty() ? 0 : fontMetrics().horizontalAdvance(text) + kTextFrame;
+    // The exact advance, rounded up, and a pixel to spare: eliding measures in fractions of a
+    // pixel and cuts a text that its rounded width says would just fit.
+    if (text.isEmpty()) return 0;
+    const double advance = QFontMetricsF(font()).horizontalAdvance(text);
+    return static_cast<int>(std::ceil(advance)) + kTextFrame + 1;
 }
 
 std::vector<int> StatusPanels::ShownWidths() const {
@@ -62,8 +68,21 @@ QRect StatusPanels::PanelRect(int i) const {
     return {x, 0, shown.at(i), height()};
 }
 
+// The text of panel i as it is drawn, and the font it is drawn in: a narrow panel (the
+// clock) gets a smaller font before its text is cut short.
+QString StatusPanels::FittedText(int i, QFont& f) const {
+    const int width = PanelRect(i).width() - kTextFrame;
+    f = font();
+    for (int px = QFontInfo(f).pixelSize(); px > 8; --px) {
+        f.setPixelSize(px);
+        if (QFontMetrics(f).elidedText(texts_[i], Qt::ElideRight, width) == texts_[i]) break;
+    }
+    return QFontMetrics(f).elidedText(texts_[i], Qt::ElideRight, width);
+}
+
 bool StatusPanels::ShowsWhole(int i) const {
-    return NeededWidth(texts_.at(i)) <= PanelRect(i).width();
+    QFont f;
+    return FittedText(i, f) == texts_.at(i);
 }
 
 int StatusPanels::PanelAt(QPoint p) const {
@@ -141,17 +160,12 @@ void StatusPanels::paintEvent(QPaintEvent*) {
             continue;
         }
         p.setPen(pal.color(QPalette::WindowText));
-        // A narrow panel (the clock) gets a smaller font before its text is cut short.
         const QRect textRect = r.adjusted(3, 0, -2, 0);
-        static_assert(kTextFrame == 3 + 2 + 2, "the frame paintEvent leaves around a text");
-        QFont f = font();
-        for (int px = QFontInfo(f).pixelSize(); px > 8; --px) {
-            f.setPixelSize(px);
-            if (QFontMetrics(f).horizontalAdvance(texts_[i]) <= textRect.width()) break;
-        }
+        static_assert(kTextFrame == 2 + 3 + 2, "the frame and margins drawn around a text");
+        QFont f;
+        const QString shown = FittedText(i, f);
         p.setFont(f);
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                   QFontMetrics(f).elidedText(texts_[i], Qt::ElideRight, textRect.width()));
+        p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, shown);
         p.setFont(font());
     }
 }

@@ -6,6 +6,7 @@
 // shown whole in the panel's tool tip.
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -49,6 +50,7 @@ private:
     std::vector<int> ShownWidths() const;
     // The room a text needs inside its panel's frame.
     int NeededWidth(const QString& text) const;
+    QString FittedText(int i, QFont& font) const;
 
     std::vector<int> widths_;
     std::vector<QString> texts_;

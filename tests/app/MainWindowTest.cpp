@@ -1088,6 +1088,18 @@ TEST_F(MainWindowTest, MeasuringAndObjectTextsAreShownWholeAtSixteenHundredPixel
     ASSERT_NE(ws().map.CurrentObject, nullptr);
     checkWhole("a found line", {4, 5});
 
+    // Texts of many lengths, up to twice the panel's own width, in a font without hinting
+    // (letters a fraction of a pixel wide, as on many desktops): each shown whole.
+    QFont unhinted = window->StatusBar1->font();
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    unhinted.setPointSizeF(9.3);
+    window->StatusBar1->setFont(unhinted);
+    for (int n = 1; n <= 80; ++n) {
+        const QString text = QString("Сумма=%1 м. ").arg(n * 12.7, 0, 'f', 1).repeated(1 + n % 6);
+        window->StatusBar1->SetText(4, text);
+        EXPECT_TRUE(window->StatusBar1->ShowsWhole(4)) << text.toStdString();
+    }
+
     // Whole in the tool tip when even the room to spare is not enough.
     const QString longText = QString("характеристика | ").repeated(80);
     window->StatusBar2->SetText(1, longText);
