@@ -7,6 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -190,6 +194,29 @@ void BM_PlainLinesThin(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PlainLinesThin)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Writing the thin map's picture as PNG the way travik-cli render does: at Qt's default
+// (zlib's level 6, quality -1) against level 1 (quality 89), the level render now uses.
+void BM_WritePng(benchmark::State& state) {
+    App();
+    ThinMap& m = Thin();
+    QImage picture(m.size.Width, m.size.Height, QImage::Format_RGB32);
+    RedrawOptions opt;
+    opt.PictureWidth = m.size.Width;
+    opt.PictureHeight = m.size.Height;
+    opt.ShowNames = false;
+    RedrawInto(picture, m.ws, opt, 1);
+    const QString path = QDir::temp().filePath(QStringLiteral("travik-bench-%1.png")
+                                                   .arg(QCoreApplication::applicationPid()));
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        if (!picture.save(path, "PNG", static_cast<int>(state.range(0)))) state.SkipWithError("save");
+        bytes = QFileInfo(path).size();
+    }
+    QFile::remove(path);
+    state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
+}
+BENCHMARK(BM_WritePng)->Arg(-1)->Arg(89)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a plain QPainter program would do: clear the picture, then each object's vertices
 // through the view transform and one drawPolyline in its pen colour.
