@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 #include "dxf/DxfObjects.h"
 #include "geodesy/Rounding.h"
@@ -86,12 +87,9 @@ void WriteDxfHeaderAndTables(DxfWriter& w, const DxfLayerListT& layers) {
     WriteStyleTable(w);
 }
 
-std::string BuildDxf(const MapState& map, const ViewState& view, const DxfLayerListT& layers,
-                     const ShapeNames& shapes, const DxfExportOptions& options) {
-    DxfWriter w;
-    std::size_t vertices = 0;
-    for (const auto& obj : map.ObjectList) vertices += obj->Vertices.size();
-    w.Reserve(4096 + vertices * 96 + map.NameList.size() * 96);
+void WriteDxf(DxfWriter& w, const MapState& map, const ViewState& view,
+              const DxfLayerListT& layers, const ShapeNames& shapes,
+              const DxfExportOptions& options) {
     WriteDxfHeaderAndTables(w, layers);
     for (const char* l : {"  0", "ENDSEC", "  0", "SECTION", "  2", "ENTITIES"}) w.Line(l);
 
@@ -101,9 +99,14 @@ std::string BuildDxf(const MapState& map, const ViewState& view, const DxfLayerL
     c.Shapes = &shapes;
     const DxfTransform t{view.XMin, view.YMin, options.ExportScale};
 
-    // The layer names as written, once per export rather than once per entity.
+    // The layer names as written, once per export rather than once per entity, and the
+    // layer of each code (the first that lists it, as ALayer finds it) as one table.
     std::vector<std::string> layerBytes;
-    for (const TSloy& s : layers) layerBytes.push_back(DxfText(s.LayerName));
+    std::unordered_map<std::int32_t, std::size_t> layerOfCode;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        layerBytes.push_back(DxfText(layers[i].LayerName));
+        for (std::int32_t code : layers[i].Codes) layerOfCode.emplace(code, i);
+    }
 
     const std::size_t n = map.ObjectList.size();
     int lastShown = -1;
@@ -117,9 +120,9 @@ std::string BuildDxf(const MapState& map, const ViewState& view, const DxfLayerL
             }
         }
         const TObj& obj = *map.ObjectList[k - 1];
-        const TSloy* layer = ALayer(layers, obj.SemCode);
-        if (!layer) continue;
-        c.EntityLayer = layerBytes[static_cast<std::size_t>(layer - layers.data())];
+        const auto layer = layerOfCode.find(obj.SemCode);
+        if (layer == layerOfCode.end()) continue;
+        c.EntityLayer = layerBytes[layer->second];
         c.EntityColor = std::to_string(AciColorNumber(obj.PenColor));
         v.clear();
         for (const TXY& p : obj.Vertices) v.push_back(t(p));
@@ -128,6 +131,13 @@ std::string BuildDxf(const MapState& map, const ViewState& view, const DxfLayerL
     }
     for (const auto& name : map.NameList) WriteNameEntity(c, *name, t);
     for (const char* l : {"  0", "ENDSEC", "  0", "EOF"}) w.Line(l);
+    w.Flush();
+}
+
+std::string BuildDxf(const MapState& map, const ViewState& view, const DxfLayerListT& layers,
+                     const ShapeNames& shapes, const DxfExportOptions& options) {
+    DxfWriter w;
+    WriteDxf(w, map, view, layers, shapes, options);
     return w.Take();
 }
 
@@ -159,8 +169,14 @@ void ExportDxfFile(const MapState& map, const ViewState& view, const DxfLayerLis
     if (!in) throw TravikError(kDxfNoFile + *source);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const ShapeNames shapes(text);
-    const std::string dxf = BuildDxf(map, view, layers, shapes, options);
-    ReplaceFile(outPath, dxf, false);
+    // Written as it is built: the drawing of a large map runs to hundreds of megabytes.
+    ReplaceFileWith(
+        outPath,
+        [&](const FilePieceWriter& write) {
+            DxfWriter w(write);
+            WriteDxf(w, map, view, layers, shapes, options);
+        },
+        false);
 }
 
 std::string DefaultDxfPath(const std::string& mapPath) { return ChangeFileExt(mapPath, ".dxf"); }

@@ -34,7 +34,12 @@ struct DxfExportOptions {
 // The header (its only variable the code page of the texts) and the tables.
 void WriteDxfHeaderAndTables(DxfWriter& w, const DxfLayerListT& layers);
 
-// The whole drawing, cp1251 text with CR LF line ends. Positions are taken from the lower
+// The whole drawing through `w`, cp1251 text with CR LF line ends.
+void WriteDxf(DxfWriter& w, const MapState& map, const ViewState& view,
+              const DxfLayerListT& layers, const ShapeNames& shapes,
+              const DxfExportOptions& options);
+
+// The whole drawing as one text, cp1251 with CR LF line ends. Positions are taken from the lower
 // left corner of the view (XMin, YMin).
 std::string BuildDxf(const MapState& map, const ViewState& view, const DxfLayerListT& layers,
                      const ShapeNames& shapes, const DxfExportOptions& options);

@@ -9,8 +9,6 @@ namespace travik {
 
 namespace {
 
-constexpr std::string_view kEol = "\r\n";
-
 void AppendPadded(std::string& out, const char* b, const char* e, int width) {
     const int len = static_cast<int>(e - b);
     if (len < width) out.append(static_cast<std::size_t>(width - len), ' ');
@@ -60,28 +58,56 @@ std::string DxfText(std::string_view utf8) {
     return out;
 }
 
-void DxfWriter::Line(std::string_view line) {
-    out_.append(line);
-    out_.append(kEol);
+DxfWriter::DxfWriter() : buf_(new char[kBuffer]) {}
+
+DxfWriter::DxfWriter(Sink sink) : sink_(std::move(sink)), buf_(new char[kBuffer]) {}
+
+void DxfWriter::Flush() const {
+    if (pos_ == 0) return;
+    const std::string_view piece(buf_.get(), pos_);
+    pos_ = 0;
+    if (sink_)
+        sink_(piece);
+    else
+        out_.append(piece);
 }
 
-void DxfWriter::Bytes(std::string_view code, std::string_view cp1251) {
-    Line(code);
-    Line(cp1251);
+void DxfWriter::Drain(std::size_t need) {
+    Flush();
+    if (need <= kBuffer) return;
+    // Longer than the buffer itself (a text cannot be, but nothing relies on it): the
+    // caller's copy then goes through a buffer of its own size.
+    buf_.reset(new char[need]);
+}
+
+const std::string& DxfWriter::Output() const {
+    Flush();
+    return out_;
+}
+
+std::string DxfWriter::Take() {
+    Flush();
+    return std::move(out_);
 }
 
 void DxfWriter::Text(std::string_view code, std::string_view utf8) { Bytes(code, DxfText(utf8)); }
 
 void DxfWriter::Int(std::string_view code, std::int64_t value, int width) {
     Line(code);
-    AppendInt(out_, value, width);
-    out_.append(kEol);
+    char buf[48];
+    char* p = buf;
+    char digits[24];
+    const auto r = std::to_chars(digits, digits + sizeof digits, value);
+    const int len = static_cast<int>(r.ptr - digits);
+    for (int i = len; i < width && p < buf + 24; ++i) *p++ = ' ';
+    std::memcpy(p, digits, static_cast<std::size_t>(len));
+    p += len;
+    Line(std::string_view(buf, static_cast<std::size_t>(p - buf)));
 }
 
 void DxfWriter::Real(std::string_view code, double value, int decimals, int width) {
     Line(code);
-    AppendReal(out_, value, decimals, width);
-    out_.append(kEol);
+    Line(FormatReal(value, decimals, width));
 }
 
 }  // namespace travik

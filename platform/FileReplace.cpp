@@ -199,6 +199,22 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext) {
 }
 
 void ReplaceFile(const std::string& path, std::string_view contents, bool keepBackup) {
+    ReplaceFileWith(path, [contents](const FilePieceWriter& write) { write(contents); }, keepBackup);
+}
+
+namespace {
+
+// A piece that could not be written, with the error number; turned into the message
+// naming the file once the temporary file is gone.
+struct PieceWriteFailed {
+    int err;
+};
+
+}  // namespace
+
+void ReplaceFileWith(const std::string& path,
+                     const std::function<void(const FilePieceWriter& write)>& produce,
+                     bool keepBackup) {
     RemoveStaleTemporaries(path);
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -207,11 +223,20 @@ void ReplaceFile(const std::string& path, std::string_view contents, bool keepBa
     const int fd = MakeTemp(path, tmp);
     if (fd < 0) throw TravikError("Не удается создать файл " + path + ": " + std::strerror(errno));
     TakeModeOf(fd, exists ? &old : nullptr);
-    if (!WriteAll(fd, contents.data(), contents.size()) || ::fsync(fd) != 0) {
-        const int err = errno;
+    try {
+        produce([fd](std::string_view piece) {
+            if (!WriteAll(fd, piece.data(), piece.size())) throw PieceWriteFailed{errno};
+        });
+        if (::fsync(fd) != 0) throw PieceWriteFailed{errno};
+    } catch (const PieceWriteFailed& f) {
         ::close(fd);
         ::unlink(tmp.c_str());
-        throw TravikError("Ошибка записи файла " + path + ": " + std::strerror(err));
+        throw TravikError("Ошибка записи файла " + path + ": " + std::strerror(f.err));
+    } catch (...) {
+        // Whatever stopped the contents half-way, the old file stays and no part is left.
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        throw;
     }
     if (::close(fd) != 0) {
         const int err = errno;

@@ -2,6 +2,7 @@
 // file beside it, which is then renamed over it; the replaced file is kept as "<name>.bak".
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,14 @@ namespace travik {
 // the path) on failure, in which case the old file is untouched; so it is when the backup
 // cannot be made.
 void ReplaceFile(const std::string& path, std::string_view contents, bool keepBackup = true);
+
+// The same with the contents written piece by piece, for files too large to build in memory
+// first: `produce` hands each piece to `write` in order. A failed write, or an exception from
+// `produce` itself, leaves the old file untouched and no temporary behind.
+using FilePieceWriter = std::function<void(std::string_view piece)>;
+void ReplaceFileWith(const std::string& path,
+                     const std::function<void(const FilePieceWriter& write)>& produce,
+                     bool keepBackup = true);
 
 bool FileExists(const std::string& path);
 

@@ -55,5 +55,27 @@ TEST(DxfWriter, TextsAreWrittenInTheCyrillicCodePage) {
     EXPECT_EQ(w.Output(), "  1\r\n\xD0\xE5\xEA\xE0\r\n  1\r\na?b\r\n  8\r\n0\r\nEOF\r\n");
 }
 
+TEST(DxfWriter, ASinkGetsTheSameBytesInBufferLoads) {
+    // Over three buffers' worth of lines, one of them longer than a buffer.
+    std::vector<std::string> pieces;
+    DxfWriter collected, sunk([&](std::string_view p) { pieces.emplace_back(p); });
+    const std::string longLine(1500000, 'x');
+    for (DxfWriter* w : {&collected, &sunk}) {
+        for (int i = 0; i < 200000; ++i) w->Int(" 10", i * 7919 % 100000);
+        w->Line(longLine);
+        w->Real(" 50", 1.25, 2, 0);
+        w->Flush();
+    }
+    std::string joined;
+    for (const std::string& p : pieces) joined += p;
+    EXPECT_GT(pieces.size(), 2u);
+    for (const std::string& p : pieces) EXPECT_LE(p.size(), longLine.size() + 2);
+    EXPECT_EQ(joined, collected.Output());
+    const std::string head = " 10\r\n   0\r\n 10\r\n7919\r\n", tail = " 50\r\n1.25\r\n";
+    EXPECT_EQ(collected.Output().substr(0, head.size()), head);
+    EXPECT_EQ(collected.Output().substr(collected.Output().size() - tail.size()), tail);
+    EXPECT_TRUE(sunk.Output().empty());
+}
+
 }  // namespace
 }  // namespace travik

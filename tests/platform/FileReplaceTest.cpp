@@ -48,6 +48,32 @@ struct Umask {
     ~Umask() { ::umask(old); }
 };
 
+TEST(FileReplace, PiecesAreWrittenInOrderAndAFailureHalfWayLeavesTheOldFile) {
+    test::TempDir dir;
+    const std::string path = dir.file("drawing.dxf");
+    ReplaceFileWith(path, [](const FilePieceWriter& write) {
+        write("one ");
+        write("");
+        write("two");
+    }, false);
+    EXPECT_EQ(Read(path), "one two");
+    EXPECT_THROW(ReplaceFileWith(path,
+                                 [](const FilePieceWriter& write) {
+                                     write("half of a new file");
+                                     throw TravikError("stopped");
+                                 },
+                                 false),
+                 TravikError);
+    EXPECT_EQ(Read(path), "one two");
+    EXPECT_EQ(Entries(dir.path), std::set<std::string>{"drawing.dxf"});
+    // A folder that is not there: refused before any piece is asked for.
+    bool asked = false;
+    EXPECT_THROW(ReplaceFileWith(dir.file("missing/x.dxf"),
+                                 [&](const FilePieceWriter&) { asked = true; }, false),
+                 TravikError);
+    EXPECT_FALSE(asked);
+}
+
 TEST(FileReplace, KeepsTheModeOfTheReplacedFile) {
     const Umask mask(022);
     for (mode_t mode : {0600, 0640, 0444, 0755, 0604}) {
