@@ -7,6 +7,7 @@
 
 #include "geodesy/Angles.h"
 #include "model/HitTest.h"
+#include "model/MapDocument.h"
 #include "model/Objects.h"
 #include "model/View.h"
 
@@ -40,6 +41,7 @@ bool MoveObject(Workspace& ws, int i, const TGn& P) {
         const TXY w = ScreenToWorld(ws, p);
         moved.push_back({w.X - dX, w.Y - dY});
     }
+    TouchObject(map, *map.CurrentObject);
     map.CurrentObject->Vertices = std::move(moved);
     return true;
 }
@@ -77,6 +79,7 @@ bool RotatePoints(const ViewState& view, TDn& world, TNn& screen, int p, double 
 bool SetVertices(MapState& map, const TDn& points) {
     if (map.CurrentObject == nullptr) return false;
     const size_t n = std::min(points.size(), map.PointList.size());
+    TouchObject(map, *map.CurrentObject);
     map.CurrentObject->Vertices.assign(points.begin(), points.begin() + static_cast<long>(n));
     return true;
 }
@@ -89,6 +92,7 @@ int DeleteVertexAt(Workspace& ws, const TGn& click) {
     const size_t n = std::min(map.PointList.size(), obj->Vertices.size());
     for (size_t i = 0; i < n; ++i) {
         if (!NearVertex(click, map.PointList[i])) continue;
+        TouchObject(map, *obj);
         obj->Vertices.erase(obj->Vertices.begin() + static_cast<long>(i));
         ErasePointListEntry(map, static_cast<int>(i));
         return static_cast<int>(i);
@@ -102,6 +106,7 @@ bool DeleteFragment(MapState& map, int a, int b) {
     const int lo = std::min(a, b), hi = std::max(a, b);
     if (hi - lo <= 2 || !IsIndex(lo, obj->Vertices.size()) || !IsIndex(hi, obj->Vertices.size()))
         return false;
+    TouchObject(map, *obj);
     obj->Vertices.erase(obj->Vertices.begin() + lo + 1, obj->Vertices.begin() + hi);
     if (IsIndex(hi, map.PointList.size()))
         map.PointList.erase(map.PointList.begin() + lo + 1, map.PointList.begin() + hi);
@@ -112,6 +117,7 @@ bool MoveVertex(Workspace& ws, int i, const TGn& P) {
     TObj* obj = ws.map.CurrentObject;
     if (obj == nullptr || !IsIndex(i, obj->Vertices.size())) return false;
     const TXY w = ScreenToWorld(ws, P);
+    TouchObject(ws.map, *obj);
     auto& v = obj->Vertices;
     const int last = static_cast<int>(v.size()) - 1;
     v[static_cast<size_t>(i)] = w;
@@ -125,6 +131,7 @@ bool MoveVertex(Workspace& ws, int i, const TGn& P) {
 bool Reverse(Workspace& ws) {
     TObj* obj = ws.map.CurrentObject;
     if (obj == nullptr) return false;
+    TouchObject(ws.map, *obj);
     std::swap(obj->StartNode, obj->EndNode);
     std::reverse(obj->Vertices.begin(), obj->Vertices.end());
     VerticesToScreen(ws.view, obj->Vertices, ws.map.PointList);
@@ -134,6 +141,7 @@ bool Reverse(Workspace& ws) {
 std::optional<SplitRest> SplitFirstStep(MapState& map, int i) {
     TObj* obj = map.CurrentObject;
     if (obj == nullptr || !IsIndex(i, obj->Vertices.size())) return std::nullopt;
+    TouchObject(map, *obj);
     SplitRest rest;
     rest.EndNode = obj->EndNode;
     rest.Vertices.assign(obj->Vertices.begin() + i, obj->Vertices.end());
@@ -203,6 +211,7 @@ bool InsertFragment(Workspace& ws, int a, int b, const TNn& pixels) {
     for (const TGn& p : pixels) fragment.push_back(ScreenToWorld(ws, p));
     if (b < a) std::reverse(fragment.begin(), fragment.end());
     const int lo = std::min(a, b), hi = std::max(a, b);
+    TouchObject(ws.map, *obj);
     auto& v = obj->Vertices;
     v.erase(v.begin() + lo, v.begin() + hi + 1);
     v.insert(v.begin() + lo, fragment.begin(), fragment.end());
@@ -212,6 +221,7 @@ bool InsertFragment(Workspace& ws, int a, int b, const TNn& pixels) {
 bool ThinVertices(MapState& map) {
     TObj* obj = map.CurrentObject;
     if (obj == nullptr) return false;
+    TouchObject(map, *obj);
     auto& v = obj->Vertices;
     const size_t n = v.size();
     TDn kept;
@@ -226,6 +236,7 @@ bool ThinVertices(MapState& map) {
 bool CloseObject(MapState& map) {
     TObj* obj = map.CurrentObject;
     if (obj == nullptr || obj->Vertices.empty()) return false;
+    TouchObject(map, *obj);
     obj->Vertices.push_back(obj->Vertices.front());
     obj->Kind = KindArea;
     return true;
@@ -235,6 +246,7 @@ bool OpenObject(MapState& map) {
     TObj* obj = map.CurrentObject;
     // An object keeps at least one vertex: a point or a one-vertex line is left alone.
     if (obj == nullptr || obj->Vertices.size() < 2) return false;
+    TouchObject(map, *obj);
     obj->Vertices.pop_back();
     obj->Kind = KindLine;
     return true;

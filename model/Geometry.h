@@ -1,7 +1,8 @@
 // The geometric edits of a map object, as changes of the data only. They act on
 // CurrentObject and on PointList (the pixels of its vertices when it was found); the
 // editor erases the object before an edit and draws it after one, and each edit says
-// whether it changed anything so that a refused one can be reported.
+// whether it changed anything so that a refused one can be reported. Each touches the
+// object before changing it, so that an open edit step records its earlier state.
 #pragma once
 
 #include <memory>

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/Objects.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 
@@ -163,6 +164,14 @@ void ReadObject(BinaryReader& r, const std::uint8_t* data, TObj& o) {
 }
 
 }  // namespace
+
+void WriteObjectRecord(BinaryWriter& w, const TObj& obj, const std::string& target) {
+    WriteObject(w, obj, target);
+}
+
+void ReadObjectRecord(BinaryReader& r, const std::uint8_t* data, TObj& obj) {
+    ReadObject(r, data, obj);
+}
 
 Bytes EncodeMapFile(const MapState& map, const std::string& target,
                     const std::function<void(int)>& progress) {
@@ -338,11 +347,7 @@ void ReadMapFileInChunks(MapState& map, const std::string& path, size_t chunkByt
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw TravikError("Не удается открыть файл " + path);
     FileChunks chunks(file, path, std::max<size_t>(chunkBytes, 1));  // reads the first chunk
-    map.ObjectList.clear();
-    map.PointList.clear();
-    map.GroupList.clear();
-    map.CurrentObject = nullptr;
-    map.CurrentChars = nullptr;
+    ClearObjectList(map);
     DecodeRecords(chunks, path, map, hooks);
 }
 

@@ -18,6 +18,11 @@ struct MapReadHooks {
     std::function<void(TObj&)> ObjectRead;      // the object has just been appended
 };
 
+// One object record as the file holds it; the journal stores objects the same way. `data`
+// is the start of the buffer the reader reads.
+void WriteObjectRecord(BinaryWriter& w, const TObj& obj, const std::string& target);
+void ReadObjectRecord(BinaryReader& r, const std::uint8_t* data, TObj& obj);
+
 // Header plus every object that has vertices, in ObjectList order. Throws TravikError
 // (naming `target`) when a text cannot be stored: more than 255 characters, characters
 // outside cp1251, more than 255 characteristics.

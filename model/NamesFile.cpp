@@ -32,26 +32,49 @@ void WriteFontName(BinaryWriter& w, const std::string& fontName, const std::stri
 
 }  // namespace
 
+void WriteNameRecord(BinaryWriter& w, const TNazv& n, const std::string& target) {
+    w.countedString(n.OldName, kTextL, "OldName");
+    w.countedString(n.NewName, kTextL, "NewName");
+    w.int32(static_cast<std::int32_t>(n.Points.size()));
+    for (const TXY& p : n.Points) {
+        w.float64(p.X);
+        w.float64(p.Y);
+    }
+    WriteFontName(w, n.FontName, target);
+    w.uint8(n.FontBold);
+    w.uint8(n.FontItalic);
+    w.int32(static_cast<std::int32_t>(n.FontColor));
+    w.uint8(n.FontSize);
+    w.int32(n.NameLayer);
+    w.int32(n.Reserved);
+    w.uint8(n.ReservedFlag);
+}
+
+void ReadNameRecord(BinaryReader& r, TNazv& n) {
+    n.OldName = r.countedString(kTextL, "OldName");
+    n.NewName = r.countedString(kTextL, "NewName");
+    std::int32_t count = r.int32();
+    if (count < 0) r.fail("отрицательное число точек " + std::to_string(count));
+    if (static_cast<size_t>(count) > r.remaining() / kPointSize)
+        r.fail("число точек " + std::to_string(count) + " не помещается в остаток файла");
+    n.Points.resize(static_cast<size_t>(count));
+    for (TXY& p : n.Points) {
+        p.X = r.float64();
+        p.Y = r.float64();
+    }
+    n.FontName = r.countedString(kFontNameReadL, "FontName");
+    n.FontBold = r.uint8();
+    n.FontItalic = r.uint8();
+    n.FontColor = static_cast<TColor>(r.int32());
+    n.FontSize = r.uint8();
+    n.NameLayer = r.int32();
+    n.Reserved = r.int32();
+    n.ReservedFlag = r.uint8();
+}
+
 Bytes EncodeNamesFile(const NameListT& names, const std::string& target) {
     BinaryWriter w(target);
-    for (const auto& np : names) {
-        const TNazv& n = *np;
-        w.countedString(n.OldName, kTextL, "OldName");
-        w.countedString(n.NewName, kTextL, "NewName");
-        w.int32(static_cast<std::int32_t>(n.Points.size()));
-        for (const TXY& p : n.Points) {
-            w.float64(p.X);
-            w.float64(p.Y);
-        }
-        WriteFontName(w, n.FontName, target);
-        w.uint8(n.FontBold);
-        w.uint8(n.FontItalic);
-        w.int32(static_cast<std::int32_t>(n.FontColor));
-        w.uint8(n.FontSize);
-        w.int32(n.NameLayer);
-        w.int32(n.Reserved);
-        w.uint8(n.ReservedFlag);
-    }
+    for (const auto& np : names) WriteNameRecord(w, *np, target);
     return std::move(w.data());
 }
 
@@ -60,25 +83,7 @@ void DecodeNamesFile(const std::uint8_t* data, size_t size, const std::string& s
     BinaryReader r(data, size, source);
     while (!r.atEnd()) {
         auto n = std::make_unique<TNazv>();
-        n->OldName = r.countedString(kTextL, "OldName");
-        n->NewName = r.countedString(kTextL, "NewName");
-        std::int32_t count = r.int32();
-        if (count < 0) r.fail("отрицательное число точек " + std::to_string(count));
-        if (static_cast<size_t>(count) > r.remaining() / kPointSize)
-            r.fail("число точек " + std::to_string(count) + " не помещается в остаток файла");
-        n->Points.resize(static_cast<size_t>(count));
-        for (TXY& p : n->Points) {
-            p.X = r.float64();
-            p.Y = r.float64();
-        }
-        n->FontName = r.countedString(kFontNameReadL, "FontName");
-        n->FontBold = r.uint8();
-        n->FontItalic = r.uint8();
-        n->FontColor = static_cast<TColor>(r.int32());
-        n->FontSize = r.uint8();
-        n->NameLayer = r.int32();
-        n->Reserved = r.int32();
-        n->ReservedFlag = r.uint8();
+        ReadNameRecord(r, *n);
         names.push_back(std::move(n));
     }
 }

@@ -9,6 +9,10 @@
 
 namespace travik {
 
+// One name record as the file holds it (the journal stores names the same way).
+void WriteNameRecord(BinaryWriter& w, const TNazv& name, const std::string& target);
+void ReadNameRecord(BinaryReader& r, TNazv& name);
+
 // Every name of the list. A font name longer than 19 characters keeps its full length in
 // the length byte but only its first 19 characters are stored (L is at most 20), which
 // is how other programs reading the format expect it. Throws TravikError (naming

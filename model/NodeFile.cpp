@@ -1,6 +1,7 @@
 // Reading and writing the ".uzl" node file.
 #include "model/NodeFile.h"
 
+#include "model/MapDocument.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 
@@ -10,16 +11,32 @@ namespace {
 constexpr size_t kRecordSize = 24;
 }
 
+void WriteNodeRecord(BinaryWriter& w, const TUzel& u) {
+    w.int32(u.Number);
+    w.float64(u.X);
+    w.float64(u.Y);
+    // A positive count would promise link values that are not written.
+    w.int32(u.LinkCount > 0 ? -1 : u.LinkCount);
+}
+
+void ReadNodeRecord(BinaryReader& r, TUzel& u) {
+    u.Number = r.int32();
+    u.X = r.float64();
+    u.Y = r.float64();
+    std::int32_t links = r.int32();
+    if (links > 0) {
+        if (static_cast<size_t>(links) > r.remaining() / 4)
+            r.fail("число связей узла " + std::to_string(links) + " не помещается в остаток файла");
+        r.skip(static_cast<size_t>(links) * 4);
+        links = -1;  // the links themselves are not kept
+    }
+    u.LinkCount = links;
+}
+
 Bytes EncodeNodeFile(const NodeListT& nodes) {
     BinaryWriter w;
     w.data().reserve(nodes.size() * kRecordSize);
-    for (const auto& u : nodes) {
-        w.int32(u->Number);
-        w.float64(u->X);
-        w.float64(u->Y);
-        // A positive count would promise link values that are not written.
-        w.int32(u->LinkCount > 0 ? -1 : u->LinkCount);
-    }
+    for (const auto& u : nodes) WriteNodeRecord(w, *u);
     return std::move(w.data());
 }
 
@@ -28,18 +45,7 @@ void DecodeNodeFile(const std::uint8_t* data, size_t size, const std::string& so
     BinaryReader r(data, size, source);
     while (!r.atEnd()) {
         auto u = std::make_unique<TUzel>();
-        u->Number = r.int32();
-        u->X = r.float64();
-        u->Y = r.float64();
-        std::int32_t links = r.int32();
-        if (links > 0) {
-            if (static_cast<size_t>(links) > r.remaining() / 4)
-                r.fail("число связей узла " + std::to_string(links) +
-                       " не помещается в остаток файла");
-            r.skip(static_cast<size_t>(links) * 4);
-            links = -1;  // the links themselves are not kept
-        }
-        u->LinkCount = links;
+        ReadNodeRecord(r, *u);
         nodes.push_back(std::move(u));
         if (nodeRead) nodeRead(*nodes.back());
     }
@@ -55,6 +61,7 @@ void WriteNodeFile(MapState& map, const std::string& path) {
 void ReadNodeFile(MapState& map, const std::string& path,
                   const std::function<void(const TUzel&)>& nodeRead) {
     Bytes bytes = ReadWholeFile(path);
+    for (auto& u : map.NodeList) ParkRemoved(map, std::move(u));
     map.NodeList.clear();
     map.CurrentNode = nullptr;
     struct CountOnExit {

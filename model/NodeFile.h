@@ -10,6 +10,10 @@
 
 namespace travik {
 
+// One node record (the journal stores nodes the same way).
+void WriteNodeRecord(BinaryWriter& w, const TUzel& node);
+void ReadNodeRecord(BinaryReader& r, TUzel& node);
+
 // Every node of the list. Links are never recorded: LinkCount is written as -1 (or the 0
 // a read file held), so that no link values are expected after the record.
 Bytes EncodeNodeFile(const NodeListT& nodes);

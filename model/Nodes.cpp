@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "model/MapDocument.h"
 #include "model/View.h"
 
 namespace travik {
@@ -51,6 +52,7 @@ NodeHit FindNodeAt(const Workspace& ws, TGn& click) {
 }
 
 void RestoreNodes(MapState& map) {
+    for (auto& u : map.NodeList) ParkRemoved(map, std::move(u));
     map.NodeList.clear();
     map.CurrentNode = nullptr;
     map.NodeCount = 0;
@@ -77,11 +79,13 @@ void RestoreNodes(MapState& map) {
 
 void MoveNode(MapState& map, TUzel& node, double X, double Y,
               const std::function<void(TObj&)>& moved) {
+    TouchNode(map, node);
     node.X = X;
     node.Y = Y;
     const TXY at{X, Y};
     for (const auto& o : map.ObjectList) {
         if (o->Vertices.empty()) continue;
+        if (o->StartNode == node.Number || o->EndNode == node.Number) TouchObject(map, *o);
         bool changed = false;
         if (o->StartNode == node.Number) {
             o->Vertices.front() = at;

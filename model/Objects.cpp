@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "model/MapDocument.h"
+
 namespace travik {
 
 std::int32_t NextObjectNumber(MapState& map) {
@@ -64,7 +66,9 @@ bool RemoveFromObjectList(MapState& map, const TObj* obj) {
             map.CurrentChars = nullptr;
     }
     std::erase(map.GroupList, obj);
+    std::unique_ptr<TObj> gone = std::move(*it);
     map.ObjectList.erase(it);
+    ParkRemoved(map, std::move(gone));
     return true;
 }
 
@@ -78,6 +82,7 @@ void ClearObjectList(MapState& map) {
     map.CurrentChars = nullptr;
     map.GroupList.clear();
     map.PointList.clear();
+    for (auto& o : map.ObjectList) ParkRemoved(map, std::move(o));
     map.ObjectList.clear();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geodesy/OrientationRecord.h"
+#include "model/EditHistory.h"
 #include "model/Nazv.h"
 #include "model/Obj.h"
 #include "model/Uzel.h"
@@ -31,6 +32,10 @@ struct MapState {
     std::string NamesFileName;
     std::int32_t ObjectCounter = -1;  // number given to the last object created
     std::int32_t NodeCount = -1;
+
+    // The edit steps of the map and its recovery journal; changed only through
+    // MapDocument.
+    EditHistory History;
 };
 
 struct ViewState {

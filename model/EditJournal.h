@@ -1,0 +1,104 @@
+// The recovery journal: a file in the user's state folder that takes every edit step as it
+// is made, in the map files' own record formats, so that the work since the last save can
+// be replayed onto the saved files after a crash. Appends reach the system at once (a
+// killed process loses nothing written) and are flushed to the disk within a second.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/EditHistory.h"
+#include "platform/BinaryIO.h"
+
+namespace travik {
+
+struct MapState;
+class MapDocument;
+
+// A file as the journal saw it: replaying onto a file that changed since would give
+// garbage, so a journal is only offered while its files are as it names them.
+struct FileStamp {
+    bool Exists = false;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedNs = 0;  // last modification, nanoseconds since 1970
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const std::string& path);
+
+struct JournalHeader {
+    std::string MapFileName;  // the map as the window opened it
+    std::string MapPath;      // its ".bim"
+    std::string NamesPath;
+    FileStamp Map, Names;
+};
+
+// What one record does, decoded whole before anything is applied.
+enum JournalRecordType : std::uint8_t { RecordApply = 1, RecordUndo = 2, RecordRedo = 3 };
+
+// Encodes `step` as it has just been applied forward (RecordApply, RecordRedo) or backward
+// (RecordUndo), reading the items' contents from the map. Throws TravikError for texts the
+// records cannot hold.
+Bytes EncodeStepRecord(const EditStep& step, JournalRecordType type, const MapState& map);
+// A record that replaces the whole of the given parts with what the map holds now.
+Bytes EncodeWholeParts(const MapState& map, unsigned parts);
+
+// The journal file being written.
+class EditJournal {
+public:
+    // Creates (or empties) the file and writes the header. Throws TravikError.
+    EditJournal(const std::string& path, const JournalHeader& header);
+    ~EditJournal();
+    EditJournal(const EditJournal&) = delete;
+    EditJournal& operator=(const EditJournal&) = delete;
+
+    // Appends one framed record. Throws TravikError when the write fails.
+    void Append(const Bytes& record);
+    // Closes the file; with `remove` deletes it too.
+    void Close(bool remove);
+    const std::string& Path() const { return path_; }
+
+private:
+    void WriteAll(const std::uint8_t* data, size_t size);
+    void SyncLoop();
+
+    std::string path_;
+    int fd_ = -1;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool dirty_ = false;
+    bool stop_ = false;
+    std::thread syncer_;
+};
+
+// A journal as read back: its header and each whole record; Damaged when the file ends in
+// the middle of a record or a record does not check.
+struct JournalContents {
+    JournalHeader Header;
+    std::vector<Bytes> Records;
+    bool Damaged = false;
+};
+// Throws TravikError when the file cannot be read or is not a journal at all.
+JournalContents ReadJournal(const std::string& path);
+JournalHeader ReadJournalHeader(const std::string& path);
+
+// Replays the records, each as a step of `doc`, onto the map opened from the header's files.
+// A record that cannot be decoded ends the replay like a damaged tail.
+struct ReplayResult {
+    int Steps = 0;
+    bool Damaged = false;
+};
+ReplayResult ReplayJournal(MapDocument& doc, const JournalContents& journal);
+
+// The journal of the map at `mapFileName` in `stateDir`: one file per map, named after it.
+std::string JournalPathFor(const std::string& stateDir, const std::string& mapFileName);
+// The header written for the map as it stands.
+JournalHeader HeaderFor(const MapState& map);
+// The journal's files are as it names them.
+bool JournalMatchesFiles(const JournalHeader& header);
+
+}  // namespace travik
