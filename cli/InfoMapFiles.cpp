@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "cli/Commands.h"
-#include "model/MapFile.h"
-#include "model/NamesFile.h"
+#include "model/MapDocument.h"
 #include "model/NodeFile.h"
 #include "model/OrientationFile.h"
+#include "platform/Error.h"
 #include "platform/FileReplace.h"
 
 namespace travik {
@@ -26,16 +26,14 @@ CliMap MapPaths(const std::string& mapArg) {
 
 CliMap LoadMapForCli(const std::string& mapArg) {
     CliMap m = MapPaths(mapArg);
-    ReadMapFile(m.ws.map, m.BimPath);
-    m.ws.map.MapFileName = m.BimPath;
+    if (!FileExists(m.BimPath)) throw TravikError("Файл " + m.BimPath + " не существует");
+    // The map and its names, as the window opens them.
+    const std::vector<std::string> errors = MapDocument(m.ws.map).Open(m.BimPath);
+    if (!errors.empty()) throw TravikError(errors.front());
+    m.HasNames = FileExists(m.NzmPath);
     if (FileExists(m.OrmPath)) {
         LoadOrientation(m.ws.view, m.BimPath);
         m.HasOrientation = true;
-    }
-    if (FileExists(m.NzmPath)) {
-        ReadNamesFile(m.ws.map, m.NzmPath);
-        m.ws.map.NamesFileName = m.NzmPath;
-        m.HasNames = true;
     }
     if (FileExists(m.UzlPath)) {
         // The node file's own count; the header's NodeCount is kept apart for display.

@@ -510,6 +510,9 @@ ReplayResult ReplayJournal(MapDocument& doc, const JournalContents& journal) {
     result.Damaged = journal.Damaged;
     MapState& map = doc.Map();
     EditHistory& h = map.History;
+    // Opening reads no node file: the journal brings the nodes the session had.
+    map.NodeList.clear();
+    map.CurrentNode = nullptr;
     // The journal's serials against the steps the replay made of them, so that an undo or a
     // redo in the journal is the document's own when it concerns the step at hand.
     std::unordered_map<std::uint64_t, std::uint64_t> serials;

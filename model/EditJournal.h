@@ -86,7 +86,8 @@ struct JournalContents {
 JournalContents ReadJournal(const std::string& path);
 JournalHeader ReadJournalHeader(const std::string& path);
 
-// Replays the records, each as a step of `doc`, onto the map opened from the header's files.
+// Replays the records, each as a step of `doc`, onto the map just opened from the header's
+// files; the node list is emptied first, since the journal holds the nodes.
 // A record that cannot be decoded ends the replay like a damaged tail.
 struct ReplayResult {
     int Steps = 0;

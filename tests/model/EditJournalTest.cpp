@@ -1,0 +1,322 @@
+// The recovery journal: replaying it onto the saved files gives the map the session had,
+// also after the process was killed, and a cut or damaged journal gives its whole steps.
+#include "model/EditJournal.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "model/MapDocument.h"
+#include "model/NamesFile.h"
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+#include "tests/TempDir.h"
+#include "tests/model/EditFamilies.h"
+
+namespace travik {
+namespace {
+
+using namespace testing_support;
+namespace fs = std::filesystem;
+
+// The small map saved in a folder and opened from there.
+struct SavedMap {
+    test::TempDir dir;
+    std::string mapPath = dir.file("sheet.bim");
+    std::string journalPath = dir.file("state/sheet.journal");
+
+    SavedMap() {
+        Workspace ws;
+        FillSmallMap(ws.map);
+        WriteMapFile(ws.map, mapPath);
+        WriteNamesFile(ws.map, ChangeFileExt(mapPath, ".nzm"));
+    }
+
+    // A session on the map: the nodes of the small map (no node file is read on opening).
+    void Open(Workspace& ws) const {
+        SetPixelView(ws);
+        MapDocument doc(ws.map);
+        EXPECT_TRUE(doc.Open(mapPath).empty());
+        Workspace filled;
+        FillSmallMap(filled.map);
+        ws.map.NodeList = std::move(filled.map.NodeList);
+        ws.map.NodeCount = filled.map.NodeCount;
+    }
+
+    struct Replay {
+        MapImage Image;
+        ReplayResult Result;
+    };
+    Replay Replayed(const std::string& journal) const {
+        Workspace ws;
+        SetPixelView(ws);
+        MapDocument doc(ws.map);
+        EXPECT_TRUE(doc.Open(mapPath).empty());
+        Replay r;
+        r.Result = ReplayJournal(doc, ReadJournal(journal));
+        r.Image = ImageOf(ws.map);
+        return r;
+    }
+};
+
+size_t FileSize(const std::string& path) { return static_cast<size_t>(fs::file_size(path)); }
+
+// The families in a row with undo and redo among them; the map after each journal record.
+std::vector<MapImage> RunSession(Workspace& ws, std::vector<size_t>* journalSizes = nullptr,
+                                 const std::string& journal = {}) {
+    MapDocument doc(ws.map);
+    std::vector<MapImage> states{ImageOf(ws.map)};
+    auto record = [&] {
+        states.push_back(ImageOf(ws.map));
+        if (journalSizes) journalSizes->push_back(FileSize(journal));
+    };
+    int n = 0;
+    for (const EditFamily& family : EditFamilies()) {
+        if (family.Prepare) continue;
+        const size_t made = doc.StepCount();
+        family.Run(ws);
+        if (doc.StepCount() == made) continue;
+        record();
+        if (++n % 4 == 0) {
+            doc.Undo();
+            record();
+            doc.Undo();
+            record();
+            doc.Redo();
+            record();
+        }
+    }
+    return states;
+}
+
+TEST(Journal, ReplayedOntoTheSavedFilesGivesTheSessionsMap) {
+    SavedMap saved;
+    Workspace ws;
+    saved.Open(ws);
+    MapDocument doc(ws.map);
+    doc.StartJournal(saved.journalPath);
+    const auto states = RunSession(ws);
+    ASSERT_GT(states.size(), 20u);
+
+    const auto replay = saved.Replayed(saved.journalPath);
+    EXPECT_EQ(replay.Image, ImageOf(ws.map));
+    EXPECT_FALSE(replay.Result.Damaged);
+}
+
+TEST(Journal, ReplayedStepsCanBeUndoneToTheSavedFiles) {
+    SavedMap saved;
+    Workspace ws;
+    saved.Open(ws);
+    MapDocument doc(ws.map);
+    doc.StartJournal(saved.journalPath);
+    RunSession(ws);
+    const size_t steps = doc.StepCount();
+
+    Workspace again;
+    SetPixelView(again);
+    MapDocument replayed(again.map);
+    replayed.Open(saved.mapPath);
+    const MapImage files = ImageOf(again.map);
+    ReplayJournal(replayed, ReadJournal(saved.journalPath));
+    EXPECT_TRUE(replayed.Modified());
+    // The nodes come in one step of their own, then the session's steps with its undos.
+    EXPECT_EQ(replayed.StepCount(), steps + 1);
+    while (replayed.Undo()) {
+    }
+    EXPECT_EQ(ImageOf(again.map), files);
+    EXPECT_FALSE(replayed.Modified());
+}
+
+TEST(Journal, ACutOrDamagedJournalReplaysItsWholeSteps) {
+    SavedMap saved;
+    Workspace ws;
+    saved.Open(ws);
+    MapDocument doc(ws.map);
+    doc.StartJournal(saved.journalPath);
+    std::vector<size_t> sizes{FileSize(saved.journalPath)};
+    const auto states = RunSession(ws, &sizes, saved.journalPath);
+    doc.StopJournal(false);
+    std::ifstream in(saved.journalPath, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_EQ(whole.size(), sizes.back());
+
+    struct Case {
+        size_t length;
+        size_t steps;
+        bool damaged;
+        size_t flipAt = std::string::npos;  // a byte changed there
+    };
+    std::vector<Case> cases;
+    for (size_t k : {size_t{0}, size_t{1}, size_t{7}, sizes.size() - 2}) {
+        cases.push_back({sizes[k], k, false});                 // cut between records
+        cases.push_back({sizes[k] + 3, k, true});               // within the next one's frame
+        cases.push_back({sizes[k + 1] - 1, k, true});           // its last byte missing
+        cases.push_back({whole.size(), k, true, sizes[k] + 20});  // a byte of it spoiled
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE("length " + std::to_string(c.length) + " steps " + std::to_string(c.steps));
+        std::string bytes = whole.substr(0, c.length);
+        if (c.flipAt != std::string::npos) bytes[c.flipAt] = static_cast<char>(bytes[c.flipAt] ^ 0x5a);
+        const std::string cut = saved.dir.file("cut.journal");
+        std::ofstream(cut, std::ios::binary) << bytes;
+        const auto replay = saved.Replayed(cut);
+        // The first record brings the nodes; each state follows one more record.
+        EXPECT_EQ(replay.Result.Steps, static_cast<int>(c.steps) + 1);
+        EXPECT_EQ(replay.Result.Damaged, c.damaged);
+        EXPECT_EQ(replay.Image, states[c.steps]);
+    }
+}
+
+TEST(Journal, AJournalCutInItsHeaderIsNoJournal) {
+    SavedMap saved;
+    Workspace ws;
+    saved.Open(ws);
+    ws.map.NodeList.clear();  // nothing but the header, then
+    MapDocument doc(ws.map);
+    doc.StartJournal(saved.journalPath);
+    doc.StopJournal(false);
+    for (size_t length : {size_t{0}, size_t{5}, size_t{12}, FileSize(saved.journalPath) - 1}) {
+        std::ifstream in(saved.journalPath, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::string cut = saved.dir.file("cut.journal");
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, length);
+        EXPECT_THROW(ReadJournal(cut), TravikError) << length;
+    }
+}
+
+TEST(Journal, ASaveStartsItAfreshWithWhatIsStillUnsaved) {
+    struct Case {
+        const char* name;
+        unsigned savedParts;
+    };
+    const Case cases[] = {
+        {"everything saved", kAllParts},
+        {"names only", PartNames},
+        {"objects only", PartObjects},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SavedMap saved;
+        Workspace ws;
+        saved.Open(ws);
+        MapDocument doc(ws.map);
+        doc.StartJournal(saved.journalPath);
+        RunSession(ws);
+        const size_t before = FileSize(saved.journalPath);
+        if (c.savedParts & PartObjects) doc.SaveObjects(saved.mapPath);
+        if (c.savedParts & PartNames) doc.SaveNames(ChangeFileExt(saved.mapPath, ".nzm"));
+        EXPECT_TRUE(doc.Journaling());
+        if (c.savedParts == kAllParts) EXPECT_LT(FileSize(saved.journalPath), before / 4);
+        for (const EditFamily& family : EditFamilies())
+            if (!family.Prepare) family.Run(ws);
+        EXPECT_TRUE(JournalMatchesFiles(ReadJournalHeader(saved.journalPath)));
+        EXPECT_EQ(saved.Replayed(saved.journalPath).Image, ImageOf(ws.map));
+    }
+}
+
+TEST(Journal, ObjectsTheMapFileLeavesOutComeBackFromTheJournal) {
+    SavedMap saved;
+    Workspace ws;
+    saved.Open(ws);
+    MapDocument doc(ws.map);
+    {
+        EditStepScope step(ws.map, "Удалить точку");
+        TObj& well = *ObjectNumbered(ws.map, 2);
+        TouchObject(ws.map, well);
+        well.Vertices.clear();
+    }
+    doc.SaveObjects(saved.mapPath);
+    doc.StartJournal(saved.journalPath);
+    EXPECT_EQ(saved.Replayed(saved.journalPath).Image, ImageOf(ws.map));
+}
+
+TEST(Journal, IsOfferedOnlyWhileItsFilesAreAsItNamesThem) {
+    SavedMap saved;
+    Workspace ws;
+    saved.Open(ws);
+    MapDocument doc(ws.map);
+    doc.StartJournal(saved.journalPath);
+    EditFamilies()[0].Run(ws);
+    EXPECT_TRUE(JournalMatchesFiles(ReadJournalHeader(saved.journalPath)));
+    const JournalHeader header = ReadJournalHeader(saved.journalPath);
+    EXPECT_EQ(header.MapFileName, saved.mapPath);
+    // Another program writes the map meanwhile.
+    Workspace other;
+    FillSmallMap(other.map);
+    other.map.ObjectList.pop_back();
+    WriteMapFile(other.map, saved.mapPath);
+    EXPECT_FALSE(JournalMatchesFiles(ReadJournalHeader(saved.journalPath)));
+}
+
+TEST(Journal, ACleanCloseRemovesIt) {
+    SavedMap saved;
+    Workspace ws;
+    saved.Open(ws);
+    MapDocument doc(ws.map);
+    doc.StartJournal(saved.journalPath);
+    EditFamilies()[0].Run(ws);
+    doc.StopJournal(false);
+    EXPECT_TRUE(FileExists(saved.journalPath));
+    doc.StartJournal(saved.journalPath);
+    doc.Close();
+    EXPECT_FALSE(FileExists(saved.journalPath));
+    EXPECT_FALSE(doc.Journaling());
+}
+
+TEST(Journal, OneFilePerMapInTheStateFolder) {
+    const std::string a = JournalPathFor("/state", "maps/a/sheet.bim");
+    EXPECT_EQ(fs::path(a).parent_path(), fs::path("/state"));
+    EXPECT_EQ(a, JournalPathFor("/state", "maps/a/./sheet.bim"));
+    EXPECT_NE(a, JournalPathFor("/state", "maps/b/sheet.bim"));
+    EXPECT_EQ(fs::path(a).extension(), ".journal");
+}
+
+// A child process edits the map through the document and is killed with SIGKILL once the
+// edits are made; nothing closes or flushes its journal. The journal replayed onto the
+// saved files gives the child's map.
+TEST(Journal, SurvivesAKilledProcess) {
+    SavedMap saved;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        try {
+            Workspace ws;
+            saved.Open(ws);
+            MapDocument doc(ws.map);
+            doc.StartJournal(saved.journalPath);
+            RunSession(ws);
+            const char done = 1;
+            if (::write(ready[1], &done, 1) != 1) ::_exit(2);
+        } catch (...) {
+            ::_exit(3);
+        }
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char done = 0;
+    const ssize_t got = ::read(ready[0], &done, 1);
+    ::close(ready[0]);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(got, 1) << "the child did not finish its edits";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    Workspace expected;
+    saved.Open(expected);
+    RunSession(expected);
+    const auto replay = saved.Replayed(saved.journalPath);
+    EXPECT_FALSE(replay.Result.Damaged);
+    EXPECT_EQ(replay.Image, ImageOf(expected.map));
+}
+
+}  // namespace
+}  // namespace travik
