@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSettings>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -25,6 +26,7 @@
 #include "app/Icons.h"
 #include "app/PictureView.h"
 #include "app/QtDialogs.h"
+#include "geodesy/SheetOrientation.h"
 #include "app/StatusPanels.h"
 #include "platform/Error.h"
 #include "platform/qt/QtCanvas.h"
@@ -75,6 +77,9 @@ TForm1::TForm1(const TForm1Options& options) {
                                         QCoreApplication::applicationDirPath().toStdString());
     }
     editor_ = std::make_unique<Editor>(ws_, *this, *dialogs_);
+    // Residuals over this many millimetres of paper are marked; a setting of the user's.
+    editor_->SetResidualLimitMm(
+        QSettings("TRAVIK", "travik").value("orientation/residualLimitMm", kDefaultResidualLimitMm).toDouble());
     editor_->SetPictures(&pictures_);
 
     // "[*]" is where Qt shows the unsaved-changes mark ("*"), and nothing without changes.

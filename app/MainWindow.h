@@ -85,6 +85,7 @@ public:
     // "Выполнить ориентирование": the computation, then the view fitted to its bounds.
     void OrnExecuteClick();
     std::string RasterPrjText() const;
+    SheetChoice PassportSheet() const;
     // The raster last loaded (empty: none), beside which its world file goes.
     const std::string& RasterFileName() const { return rasterFileName_; }
     void ImagePropClick();

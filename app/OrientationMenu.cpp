@@ -5,7 +5,9 @@
 #include "app/MainWindow.h"
 #include "gis/MapCrs.h"
 #include "model/View.h"
+#include "model/Passport.h"
 #include "platform/Error.h"
+#include "platform/FileReplace.h"
 
 namespace travik {
 
@@ -14,6 +16,10 @@ CommandRow TForm1::OrientationMenu() {
         "OrntMenu", "Ориентирование",
         {
             Item("OrnPointsCrea", "Создать ориентир. точки", Ed(&Editor::OrnPointsCreaClick)),
+            Item("OrnCorners", "Углы рамки по номенклатуре",
+                 [this] { editor_->OrnCornersClick(PassportSheet()); }),
+            Item("OrnGridPoints", "Точки сетки",
+                 [this] { editor_->OrnGridPointsClick(PassportSheet().Scale); }),
             Item("OrnExecute", "Выполнить ориентирование", [this] { OrnExecuteClick(); }),
             // Shown once an orientation has been computed.
             Item("OrnPresizMenu", "Результаты", Ed(&Editor::OrnPresizMenuClick), Hidden),
@@ -21,6 +27,31 @@ CommandRow TForm1::OrientationMenu() {
             Item("OrnWorldFile", "Сохранить привязку растра",
                  [this] { editor_->OrnWorldFileClick(rasterFileName_, RasterPrjText()); }),
         });
+}
+
+// The sheet the passport beside the map names: its nomenclature, its scale ("1:10000") and
+// its system (the coordinate system entry names the year). What the passport does not say
+// stays as the sheet dialog starts; the scale is 0 without a passport's scale.
+SheetChoice TForm1::PassportSheet() const {
+    SheetChoice sheet;
+    sheet.Scale = 0;
+    const std::string psp = ChangeFileExt(ws_.map.MapFileName, ".psp");
+    if (ws_.map.MapFileName.empty() || !FileExists(psp)) return sheet;
+    try {
+        const TPassport p = ReadPassportFile(psp);
+        sheet.Nomenclature = p.Entries[0];
+        if (p.Entries[1].find("1963") != std::string::npos) sheet.System = 1963;
+        std::string scale = p.Entries[10];
+        if (const size_t colon = scale.find(':'); colon != std::string::npos)
+            scale = scale.substr(colon + 1);
+        std::string digits;
+        for (char c : scale)
+            if (c >= '0' && c <= '9') digits += c;
+        if (!digits.empty() && digits.size() < 9) sheet.Scale = std::stoi(digits);
+    } catch (const TravikError&) {
+        // An unreadable passport offers nothing; the dialog says what is needed.
+    }
+    return sheet;
 }
 
 // The ".prj" of the map's coordinate system for the scan's world file; none when the

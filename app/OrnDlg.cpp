@@ -1,6 +1,7 @@
 #include "app/OrnDlg.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/QtDialogs.h"
+#include "geodesy/Nomenclature.h"
 
 namespace travik {
 
@@ -122,22 +124,19 @@ TRezOrnDlg::TRezOrnDlg(QWidget* parent) : QDialog(parent) {
     second->setAlignment(Qt::AlignCenter);
     grid->addWidget(first, 0, 1, 1, 2);
     grid->addWidget(second, 0, 3, 1, 2);
-    const char* heads[] = {"Номер точки", "dx", "dy", "dx (m)", "dy (m)"};
-    for (int c = 0; c < 5; ++c) {
+    const char* heads[] = {"Номер точки", "dx", "dy", "dx (m)", "dy (m)", "на бумаге", "без точки"};
+    for (int c = 0; c < 7; ++c) {
         auto* h = new QLabel(heads[c], this);
         h->setAlignment(Qt::AlignCenter);
+        h->setObjectName(QString("Head%1").arg(c));
         grid->addWidget(h, 1, c);
     }
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < 5; ++c) {
-            auto* cell = new QLabel(this);
-            cell->setFont(mono);
-            cell->setAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
-            cell->setMinimumWidth(c == 0 ? 40 : 70);
-            grid->addWidget(cell, 2 + r, c);
-            Cells[r][c] = cell;
-        }
-    }
+    Grid = grid;
+    SuspectLabel = new QLabel(this);
+    SuspectLabel->setVisible(false);
+    QFont bold = SuspectLabel->font();
+    bold.setBold(true);
+    SuspectLabel->setFont(bold);
 
     auto* accept = new QGroupBox("Принять", this);
     auto* ab = new QHBoxLayout(accept);
@@ -156,25 +155,102 @@ TRezOrnDlg::TRezOrnDlg(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title);
     layout->addLayout(grid);
+    layout->addWidget(SuspectLabel);
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TRezOrnDlg::Load(const OrnResultsData& data) {
-    for (int r = 0; r < kRows; ++r) {
-        const bool shown = r < static_cast<int>(data.Rows.size());
-        for (int c = 0; c < 5; ++c) {
-            Cells[r][c]->setVisible(shown);
-            Cells[r][c]->clear();
+    const QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (int c = 5; c < 7; ++c)
+        if (QLabel* h = findChild<QLabel*>(QString("Head%1").arg(c))) h->setVisible(data.OnPaper);
+    for (size_t r = 0; r < data.Rows.size(); ++r) {
+        if (Cells.size() <= r) {
+            std::array<QLabel*, 7> row{};
+            for (int c = 0; c < 7; ++c) {
+                auto* cell = new QLabel(this);
+                cell->setFont(mono);
+                cell->setAlignment(c == 0 ? Qt::AlignCenter : (Qt::AlignRight | Qt::AlignVCenter));
+                cell->setMinimumWidth(c == 0 ? 40 : 70);
+                Grid->addWidget(cell, 2 + static_cast<int>(r), c);
+                row[c] = cell;
+            }
+            Cells.push_back(row);
         }
-        if (!shown) continue;
         const OrnResultRow& row = data.Rows[r];
-        const std::string* texts[] = {&row.Number, &row.Dx1, &row.Dy1, &row.Dx2, &row.Dy2};
-        for (int c = 0; c < 5; ++c) Cells[r][c]->setText(Q(*texts[c]));
+        const std::string paper = row.PaperMm + (row.Marked ? " !" : "");
+        const std::string* texts[] = {&row.Number, &row.Dx1, &row.Dy1, &row.Dx2,
+                                      &row.Dy2,    &paper,   &row.LeaveOneOutMm};
+        for (int c = 0; c < 7; ++c) {
+            Cells[r][c]->setText(Q(*texts[c]));
+            Cells[r][c]->setVisible(c < 5 || data.OnPaper);
+        }
+        // A residual over the limit stands out in red.
+        Cells[r][5]->setStyleSheet(row.Marked ? "color: #c00000;" : "");
     }
+    SuspectLabel->setText(Q(data.Suspect));
+    SuspectLabel->setVisible(!data.Suspect.empty());
     FirstButton->setChecked(data.AcceptFirst);
     SecondButton->setChecked(!data.AcceptFirst);
+}
+
+TSheetDlg::TSheetDlg(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Углы рамки по номенклатуре");
+    auto* system = new QGroupBox("Система", this);
+    auto* sb = new QHBoxLayout(system);
+    System42 = new QRadioButton("1942", system);
+    System63 = new QRadioButton("1963", system);
+    System42->setChecked(true);
+    sb->addWidget(System42);
+    sb->addWidget(System63);
+    ScaleBox = new QComboBox(this);
+    NomenclatureEdit = new QLineEdit(this);
+    auto* ok = new QPushButton("OK", this);
+    auto* cancel = new QPushButton("Cancel", this);
+    ok->setDefault(true);
+    auto* form = new QGridLayout;
+    form->addWidget(new QLabel("Масштаб 1:", this), 0, 0);
+    form->addWidget(ScaleBox, 0, 1);
+    form->addWidget(new QLabel("Номенклатура", this), 1, 0);
+    form->addWidget(NomenclatureEdit, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(system);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(System42, &QRadioButton::toggled, this,
+            [this] { FillScales(ScaleBox->currentData().toInt()); });
+    FillScales(10000);
+}
+
+void TSheetDlg::FillScales(int keep) {
+    ScaleBox->clear();
+    for (int scale : {1000000, 500000, 200000, 100000, 50000, 25000, 10000}) {
+        const bool offered = System42->isChecked() ? IsSheetScale1942(scale) : IsSheetScale1963(scale);
+        if (offered) ScaleBox->addItem(QString::number(scale), scale);
+    }
+    const int at = ScaleBox->findData(keep);
+    ScaleBox->setCurrentIndex(at >= 0 ? at : ScaleBox->count() - 1);
+}
+
+void TSheetDlg::Load(const SheetChoice& sheet) {
+    (sheet.System == 1963 ? System63 : System42)->setChecked(true);
+    FillScales(sheet.Scale);
+    NomenclatureEdit->setText(Q(sheet.Nomenclature));
+}
+
+SheetChoice TSheetDlg::Result() const {
+    SheetChoice s;
+    s.System = System63->isChecked() ? 1963 : 1942;
+    s.Scale = ScaleBox->currentData().toInt();
+    s.Nomenclature = NomenclatureEdit->text().trimmed().toStdString();
+    return s;
 }
 
 bool TRezOrnDlg::FirstChosen() const { return FirstButton->isChecked(); }
@@ -223,6 +299,13 @@ void RunOrnPresizFrm(QWidget* parent, const std::vector<std::string>& lines) {
 }
 
 bool QtDialogs::AskControlPoint(OrnDialogData& data) { return RunOrnDlg(parent_, data); }
+bool QtDialogs::AskSheet(SheetChoice& sheet) {
+    TSheetDlg dialog(parent_);
+    dialog.Load(sheet);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    sheet = dialog.Result();
+    return true;
+}
 void QtDialogs::ShowOrientationResults(OrnResultsData& data) { RunRezOrnDlg(parent_, data); }
 void QtDialogs::ShowResidualList(const std::vector<std::string>& lines) {
     RunOrnPresizFrm(parent_, lines);

@@ -9,6 +9,8 @@
 
 #include "editor/EditorUi.h"
 
+class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -48,12 +50,31 @@ public:
     void Load(const OrnResultsData& data);
     bool FirstChosen() const;
 
-    static constexpr int kRows = 10;
-    // Row i, columns: number, dx and dy of the first, dx and dy of the second.
-    std::array<std::array<QLabel*, 5>, kRows> Cells{};
+    // Row i, columns: number, dx and dy of the first, dx and dy of the second, and with the
+    // sheet's scale known the residual on paper and the one with the point left out.
+    std::vector<std::array<QLabel*, 7>> Cells;
+    QLabel* SuspectLabel = nullptr;  // "Вероятно, ошибочна точка 3"
+    QGridLayout* Grid = nullptr;
     QRadioButton* FirstButton = nullptr;   // "Первое"
     QRadioButton* SecondButton = nullptr;  // "Второе"
     QPushButton* OkButton = nullptr;
+};
+
+// The sheet whose frame corners are clicked: the system, the scale offered for it and the
+// nomenclature.
+class TSheetDlg : public QDialog {
+public:
+    explicit TSheetDlg(QWidget* parent = nullptr);
+    void Load(const SheetChoice& sheet);
+    SheetChoice Result() const;
+
+    QRadioButton* System42 = nullptr;  // "1942"
+    QRadioButton* System63 = nullptr;  // "1963"
+    QComboBox* ScaleBox = nullptr;
+    QLineEdit* NomenclatureEdit = nullptr;
+
+private:
+    void FillScales(int keep);
 };
 
 // "Результаты ориентирования" of the menu: one line a point, in a scrolling box.

@@ -40,6 +40,7 @@ public:
     bool EditChars(CharsDialogData& data) override;  // in CharsForm.cpp
     bool ChooseFont(FontDialogData& font) override;
     bool AskControlPoint(OrnDialogData& data) override;  // in OrnDlg.cpp
+    bool AskSheet(SheetChoice& sheet) override;          // in OrnDlg.cpp
     void ShowOrientationResults(OrnResultsData& data) override;
     void ShowResidualList(const std::vector<std::string>& lines) override;
     SaveAnswer AskSaveChanges(const std::string& text) override;

@@ -1,5 +1,6 @@
 // Entering control points on the raster: the press row that marks a point and asks for its
-// coordinates, the right press that ends the entry, and Esc that withdraws the last point.
+// coordinates (or, for a named sheet, takes the next frame corner or the nearest grid
+// cross), the right press that ends the entry, and Esc that withdraws the last point.
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -7,6 +8,8 @@
 
 #include "editor/Editor.h"
 #include "geodesy/Angles.h"
+#include "geodesy/RasterTransform.h"
+#include "geodesy/SheetOrientation.h"
 #include "platform/Canvas.h"
 
 namespace travik {
@@ -36,6 +39,73 @@ std::optional<double> FieldValue(const std::string& text) {
 
 }  // namespace
 
+// The yellow mark of a control point, an outline only, so the raster detail under the point
+// stays visible.
+void Editor::MarkControlPoint(int u, int v) {
+    if (!canvas_) return;
+    canvas_->SetPenMode(PenMode::Copy);
+    canvas_->SetPenColor(kYellow);
+    canvas_->SetPenStyle(PenStyle::Solid);
+    canvas_->SetPenWidth(1);
+    canvas_->SetBrushStyle(BrushStyle::Clear);
+    canvas_->Rectangle(u + kMarkHalfSize, v + kMarkHalfSize, u - kMarkHalfSize, v - kMarkHalfSize);
+    ui.Repaint();
+}
+
+// The next corner of the named sheet where the operator pressed; the entry ends with the
+// fourth.
+void Editor::CornerPress(int u, int v) {
+    std::vector<ControlPoint>& table = controlPoints_.table;
+    if (table.size() >= controlPoints_.corners.size()) return;
+    MarkControlPoint(u, v);
+    ControlPoint p = controlPoints_.corners[table.size()];
+    p.u = u;
+    p.v = v;
+    table.push_back(p);
+    click.ClickCount = static_cast<int>(table.size());
+    ws.view.CoordKind = kCoordGeographic;
+    ws.view.Orientation.OrnState = 1;
+    if (table.size() < controlPoints_.corners.size()) {
+        ui.Prompt(CornerPrompt(static_cast<int>(table.size())));
+    } else {
+        modes.ControlPointMode = false;
+        click.ClickCount = 0;
+        ui.Prompt("Углы рамки указаны. Выполните ориентирование.");
+    }
+}
+
+// The grid cross nearest to the press by the orientation in force, when the press is within
+// a quarter of the grid step of it; it enters the table in the table's own kind.
+void Editor::GridPress(int u, int v) {
+    std::vector<ControlPoint>& table = controlPoints_.table;
+    if (static_cast<int>(table.size()) >= kGridPointLimit) {
+        dialogs.ShowMessage("Введено " + std::to_string(kGridPointLimit) +
+                            " ориентирных точек: больше точек не бывает. Выполните "
+                            "ориентирование или удалите последнюю точку клавишей Esc.");
+        return;
+    }
+    const OrientationRecord& rec = ws.view.Orientation;
+    const double step = GridStepMetres(controlPoints_.sheetScale);
+    const GroundPoint g = RasterToGroundAt(rec, u, v);
+    const std::optional<GridCross> cross = NearestGridCross(g.X, g.Y, step);
+    if (!cross) {
+        dialogs.ShowMessage("Здесь нет перекрестия сетки: до ближайшего больше четверти шага "
+                            "сетки (" + std::to_string(static_cast<int>(step / 4)) +
+                            " м). Точка не введена.");
+        return;
+    }
+    const std::uint8_t kind = !table.empty() ? table.back().Kind
+                              : rec.CoordKind == kCoordGeographic ? kCoordGeographic
+                                                                   : kCoordRectangular;
+    MarkControlPoint(u, v);
+    table.push_back(GridControlPoint(u, v, *cross, kind, rec.AxialMeridian));
+    click.ClickCount = static_cast<int>(table.size());
+    ui.Prompt("Точка " + std::to_string(table.size()) + ": X=" +
+              std::to_string(static_cast<long long>(std::llround(cross->X))) + " Y=" +
+              std::to_string(static_cast<long long>(std::llround(cross->Y))) +
+              ". Укажите следующее перекрестие сетки.");
+}
+
 // Row 9: a left press enters a point, a right press ends the entry and keeps the points
 // for the computation; the middle button does nothing.
 bool Editor::RowControlPoint(MouseButton b) {
@@ -46,6 +116,15 @@ bool Editor::RowControlPoint(MouseButton b) {
         return true;
     }
     if (b != MouseButton::Left) return true;
+    const int u = click.ClickX, v = click.ClickY;
+    if (controlPoints_.entry == ControlEntry::Corners) {
+        CornerPress(u, v);
+        return true;
+    }
+    if (controlPoints_.entry == ControlEntry::Grid) {
+        GridPress(u, v);
+        return true;
+    }
     if (static_cast<int>(controlPoints_.table.size()) >= kControlPointTableSize) {
         dialogs.ShowMessage(
             "Введено 10 ориентирных точек: больше точек не бывает. Выполните "
@@ -53,19 +132,8 @@ bool Editor::RowControlPoint(MouseButton b) {
         return true;
     }
 
-    const int u = click.ClickX, v = click.ClickY;
     ui.Prompt("");
-    if (canvas_) {
-        canvas_->SetPenMode(PenMode::Copy);
-        canvas_->SetPenColor(kYellow);
-        canvas_->SetPenStyle(PenStyle::Solid);
-        canvas_->SetPenWidth(1);
-        // An outline only, so the raster detail under the point stays visible.
-        canvas_->SetBrushStyle(BrushStyle::Clear);
-        canvas_->Rectangle(u + kMarkHalfSize, v + kMarkHalfSize, u - kMarkHalfSize,
-                           v - kMarkHalfSize);
-        ui.Repaint();
-    }
+    MarkControlPoint(u, v);
 
     controlPoints_.fields.PointNumber = static_cast<int>(controlPoints_.table.size()) + 1;
     controlPoints_.fields.TypedKind = 0;
@@ -133,6 +201,9 @@ void Editor::EscapeKey() {
     controlPoints_.table.pop_back();
     click.ClickCount = static_cast<int>(controlPoints_.table.size());
     dialogs.ShowInformation("Последняя ориентирная точка удалена");
+    // The corner withdrawn is the one to click next.
+    if (controlPoints_.entry == ControlEntry::Corners)
+        ui.Prompt(CornerPrompt(static_cast<int>(controlPoints_.table.size())));
 }
 
 }  // namespace travik

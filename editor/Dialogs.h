@@ -60,12 +60,26 @@ struct OrnDialogData {
 // The results dialog "Результаты ориентирования" (TRezOrnDlg): one row a control point with
 // its residuals in both approximations, already in their texts, and the choice of "Принять"
 // ("Второе" at first), which counts however the dialog is closed.
+// With the sheet's scale known, each row also gives the accepted residual on paper ("0.12
+// мм", Marked when over the limit) and the residual with the point left out of the fit.
 struct OrnResultRow {
     std::string Number, Dx1, Dy1, Dx2, Dy2;
+    std::string PaperMm, LeaveOneOutMm;
+    bool Marked = false;
 };
 struct OrnResultsData {
     std::vector<OrnResultRow> Rows;
     bool AcceptFirst = false;
+    bool OnPaper = false;  // the millimetre columns are filled
+    std::string Suspect;   // "Вероятно, ошибочна точка 3", or empty
+};
+
+// The sheet of "Углы рамки по номенклатуре": its system (1942 or 1963), the denominator of
+// its scale and its nomenclature, offered from the passport when it holds one.
+struct SheetChoice {
+    int System = 1942;
+    int Scale = 10000;
+    std::string Nomenclature;
 };
 
 enum class SaveAnswer { Yes, No, Cancel };
@@ -105,6 +119,9 @@ public:
     // The control point dialog "Геодезические координаты" over `data`; true for
     // "Принять". The fields and TypedKind come back however it is closed.
     virtual bool AskControlPoint(OrnDialogData& data) = 0;
+    // The sheet whose frame corners are to be clicked; true for OK. A port without the
+    // dialog never starts the corner entry.
+    virtual bool AskSheet(SheetChoice& /*sheet*/) { return false; }
     // The orientation results with the choice of approximation.
     virtual void ShowOrientationResults(OrnResultsData& data) = 0;
     // The stored residuals, one line a point.

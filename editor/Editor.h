@@ -206,6 +206,14 @@ public:
     // true once an orientation has been computed and written, when the window fits the
     // view to the new bounds and offers the node menu and "Результаты".
     void OrnPointsCreaClick();                              // "Создать ориентир. точки"
+    // "Углы рамки по номенклатуре": the sheet dialog (offered `sheet`, from the passport),
+    // then the four corners clicked in the order the prompt names them.
+    void OrnCornersClick(const SheetChoice& sheet);
+    // "Точки сетки": grid crosses clicked on an oriented raster; `passportScale` serves
+    // when no sheet has been named (0: not known).
+    void OrnGridPointsClick(int passportScale);
+    // Residuals over this many millimetres of paper are marked (a setting of the window).
+    void SetResidualLimitMm(double mm) { controlPoints_.limitMm = mm; }
     bool OrnExecuteClick();                                 // "Выполнить ориентирование"
     void OrnPresizMenuClick();                              // "Результаты"
     void OrnSaveClick();                                    // "Сохранить ориентировку"
@@ -263,6 +271,9 @@ private:
     bool RowNodeMove(MouseButton b);
     bool RowTieEnd(MouseButton b);
     bool RowControlPoint(MouseButton b);
+    void MarkControlPoint(int u, int v);
+    void CornerPress(int u, int v);
+    void GridPress(int u, int v);
     bool RowCompose(MouseButton b);
     bool RowZoom(MouseButton b);
     void ZoomRubber(TGn mouse);

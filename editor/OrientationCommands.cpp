@@ -1,10 +1,13 @@
 // The orientation commands: starting the entry of control points, computing the orientation
 // with the operator's choice of approximation, the stored residuals, saving the record and
 // the world file that lets other GIS programs place the raster.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "editor/Editor.h"
+#include "geodesy/Nomenclature.h"
+#include "geodesy/SheetOrientation.h"
 #include "geodesy/WorldFile.h"
 #include "model/OrientationFile.h"
 #include "platform/Error.h"
@@ -21,12 +24,29 @@ std::vector<Residual> ToResiduals(const std::vector<ControlResidual>& r) {
     return out;
 }
 
-OrnResultsData ResultsRows(const OrientationFit& fit) {
+// The rows of the results dialog; with the sheet's scale known, the second approximation's
+// residuals on paper, each point's residual when left out of the fit, and the point whose
+// removal helps most.
+OrnResultsData ResultsRows(const OrientationFit& fit, const std::vector<ControlPoint>& points,
+                           int scale, double limitMm) {
     OrnResultsData data;
+    OrientationCheck check;
+    if (scale > 0) {
+        check = CheckOrientation(points, fit.Second, false, scale, limitMm);
+        data.OnPaper = true;
+        if (check.Suspect >= 0) data.Suspect = SuspectPointMessage(check.Suspect);
+    }
     for (size_t i = 0; i < fit.First.size() && i < fit.Second.size(); ++i) {
-        data.Rows.push_back({FormatPointNumber(static_cast<int>(i) + 1),
-                             FormatResidual(fit.First[i].dx), FormatResidual(fit.First[i].dy),
-                             FormatResidual(fit.Second[i].dx), FormatResidual(fit.Second[i].dy)});
+        OrnResultRow row{FormatPointNumber(static_cast<int>(i) + 1),
+                         FormatResidual(fit.First[i].dx), FormatResidual(fit.First[i].dy),
+                         FormatResidual(fit.Second[i].dx), FormatResidual(fit.Second[i].dy)};
+        if (i < check.Points.size()) {
+            const PointCheck& pc = check.Points[i];
+            row.PaperMm = FormatPaperMm(std::hypot(pc.dxMm, pc.dyMm));
+            row.LeaveOneOutMm = pc.LeaveOneOutOk ? FormatPaperMm(pc.LooMm) : "";
+            row.Marked = pc.Marked;
+        }
+        data.Rows.push_back(std::move(row));
     }
     return data;
 }
@@ -42,10 +62,68 @@ void Editor::OrnPointsCreaClick() {
     ResetModes();
     modes.ControlPointMode = true;
     click.ClickCount = 0;
+    controlPoints_.entry = ControlEntry::Typed;
     controlPoints_.table.clear();
     // A fresh dialog: nothing typed yet.
     controlPoints_.fields = OrnDialogData{};
     ui.Prompt("Укажите ориентирную точку.");
+}
+
+void Editor::OrnCornersClick(const SheetChoice& offered) {
+    if (ws.map.MapFileName.empty()) {
+        dialogs.ShowMessage("Нет растра.");
+        return;
+    }
+    SheetChoice sheet = offered;
+    if (!dialogs.AskSheet(sheet)) return;
+    const bool offeredScale =
+        sheet.System == 1963 ? IsSheetScale1963(sheet.Scale) : IsSheetScale1942(sheet.Scale);
+    if (!offeredScale) {
+        dialogs.ShowMessage("Выберите масштаб листа.");
+        return;
+    }
+    const NomenclatureResult nom = sheet.System == 1963
+                                       ? ParseNomenclature1963(sheet.Scale, sheet.Nomenclature)
+                                       : ParseNomenclature1942(sheet.Scale, sheet.Nomenclature);
+    if (!nom.Ok) {
+        dialogs.ShowMessage(nom.Message);
+        return;
+    }
+    ResetModes();
+    modes.ControlPointMode = true;
+    click.ClickCount = 0;
+    controlPoints_.entry = ControlEntry::Corners;
+    controlPoints_.table.clear();
+    controlPoints_.corners = SheetCornerPoints(nom.Sheet);
+    controlPoints_.sheetScale = sheet.Scale;
+    ui.Prompt(CornerPrompt(0));
+}
+
+void Editor::OrnGridPointsClick(int passportScale) {
+    if (ws.map.MapFileName.empty()) {
+        dialogs.ShowMessage("Нет растра.");
+        return;
+    }
+    if (!ws.view.Orientation.IsOriented()) {
+        dialogs.ShowMessage("Ориентирование не выполнено.");
+        return;
+    }
+    const int scale = controlPoints_.sheetScale > 0 ? controlPoints_.sheetScale : passportScale;
+    if (GridStepMetres(scale) <= 0) {
+        dialogs.ShowMessage(
+            "Масштаб листа не известен или на листах этого масштаба нет сетки: укажите лист "
+            "командой \"Углы рамки по номенклатуре\" или масштаб в паспорте.");
+        return;
+    }
+    ResetModes();
+    modes.ControlPointMode = true;
+    controlPoints_.entry = ControlEntry::Grid;
+    controlPoints_.sheetScale = scale;
+    // The crosses join the points the orientation in force was computed from, and the next
+    // fit takes them all.
+    controlPoints_.table = controlPoints_.last;
+    click.ClickCount = static_cast<int>(controlPoints_.table.size());
+    ui.Prompt("Укажите перекрестие сетки.");
 }
 
 bool Editor::OrnExecuteClick() {
@@ -61,13 +139,15 @@ bool Editor::OrnExecuteClick() {
     }
     // The points are checked before anything is stored: a refused set leaves the record in
     // memory and the files as they were, and keeps the points.
-    const OrientationOutcome outcome = ComputeOrientation(controlPoints_.table, ws.view.Orientation);
+    const OrientationOutcome outcome =
+        ComputeOrientation(controlPoints_.table, ws.view.Orientation, kGridPointLimit);
     if (!outcome.Ok) {
         dialogs.ShowMessage(outcome.Message);
         return false;
     }
 
-    OrnResultsData results = ResultsRows(outcome.Fit);
+    OrnResultsData results = ResultsRows(outcome.Fit, controlPoints_.table,
+                                         controlPoints_.sheetScale, controlPoints_.limitMm);
     dialogs.ShowOrientationResults(results);
     const AcceptedOrientation accepted = AcceptOrientation(outcome.Fit, results.AcceptFirst);
 
@@ -80,8 +160,9 @@ bool Editor::OrnExecuteClick() {
     ws.view.AxialMeridian = rec.AxialMeridian;
     ws.view.CoordKind = rec.CoordKind;
 
-    // Geographic points were turned into rectangular ones by the computation: a second
-    // computation needs the points entered anew.
+    // A second computation needs the points entered anew; grid crosses start again from the
+    // points of this one.
+    controlPoints_.last = controlPoints_.table;
     controlPoints_.table.clear();
     controlPoints_.fields = OrnDialogData{};
 
@@ -107,9 +188,17 @@ void Editor::OrnPresizMenuClick() {
         return;
     }
     std::vector<std::string> lines;
-    for (size_t i = 0; i < residuals.size(); ++i)
-        lines.push_back(
-            FormatResidualLine(static_cast<int>(i) + 1, residuals[i].dx, residuals[i].dy));
+    const int scale = controlPoints_.sheetScale;
+    for (size_t i = 0; i < residuals.size(); ++i) {
+        std::string line =
+            FormatResidualLine(static_cast<int>(i) + 1, residuals[i].dx, residuals[i].dy);
+        // On paper too, with the sheet's scale known; over the limit marked.
+        if (scale > 0) {
+            const double mm = MetresToPaperMm(std::hypot(residuals[i].dx, residuals[i].dy), scale);
+            line += "  " + FormatPaperMm(mm) + (mm > controlPoints_.limitMm ? " !" : "");
+        }
+        lines.push_back(std::move(line));
+    }
     dialogs.ShowResidualList(lines);
 }
 

@@ -12,6 +12,8 @@
 #include <iterator>
 
 #include "geodesy/Angles.h"
+#include "geodesy/Nomenclature.h"
+#include "geodesy/Trapezium.h"
 #include "geodesy/RasterTransform.h"
 #include "geodesy/WorldFile.h"
 #include "model/OrientationFile.h"
@@ -489,6 +491,122 @@ TEST_F(ControlPoints, WorldFileBesideTheRaster) {
     EXPECT_EQ(ReadAll(dir + "/sheet.bpw"), text);
     EXPECT_EQ(oui.status1[4],
               "Привязка растра записана: " + dir + "/sheet.bpw, " + dir + "/sheet.prj");
+}
+
+// A 1:10 000 sheet scanned at a metre a pixel, north up: raster (u, v) shows ground
+// (X0 - v, Y0 + u), Y with the zone prefix.
+struct SheetScan {
+    Trapezium t;
+    double X0 = 0, Y0 = 0;
+    SheetScan() {
+        const NomenclatureResult nom = ParseNomenclature1942(10000, "N-37-42-Г-г-4");
+        EXPECT_TRUE(nom.Ok);
+        t = ComputeTrapezium(nom.Sheet, 10000);
+        X0 = t.Corner[1].X + 200;
+        Y0 = t.SheetZone * 1e6 + t.Corner[1].Y - 200;
+    }
+    TGn Raster(double X, double prefixedY) const {
+        return {static_cast<int>(std::lround(prefixedY - Y0)), static_cast<int>(std::lround(X0 - X))};
+    }
+    TGn Corner(int i) const { return Raster(t.Corner[i].X, t.SheetZone * 1e6 + t.Corner[i].Y); }
+};
+
+TEST_F(ControlPoints, FrameCornersOfANamedSheetInTheOrderThePromptNames) {
+    const SheetScan scan;
+    const SheetChoice sheet{1942, 10000, "N-37-42-Г-г-4"};
+    // Refusals: no raster, a cancelled dialog, a scale the system does not offer, a name the
+    // sheet system does not know.
+    ws.map.MapFileName.clear();
+    editor.OrnCornersClick(sheet);
+    ws.map.MapFileName = map;
+    oui.sheets.push_back(std::nullopt);
+    editor.OrnCornersClick(sheet);
+    oui.sheets.push_back(SheetChoice{1963, 1000000, "25-41"});
+    editor.OrnCornersClick(sheet);
+    oui.sheets.push_back(SheetChoice{1942, 10000, "N-37-42-Д-г-4"});
+    editor.OrnCornersClick(sheet);
+    EXPECT_FALSE(editor.modes.ControlPointMode);
+    ASSERT_EQ(oui.messages.size(), 3u);
+    EXPECT_EQ(oui.messages[0], "Нет растра.");
+    EXPECT_EQ(oui.messages[1], "Выберите масштаб листа.");
+    EXPECT_EQ(oui.sheetsOffered.back().Nomenclature, "N-37-42-Г-г-4");
+
+    oui.messages.clear();
+    oui.sheets.push_back(sheet);
+    editor.OrnCornersClick(sheet);
+    ASSERT_TRUE(editor.modes.ControlPointMode);
+    EXPECT_EQ(oui.prompts.back(), "Укажите угол 1 (юго-западный)");
+    click(scan.Corner(0).x, scan.Corner(0).y);
+    click(scan.Corner(1).x, scan.Corner(1).y);
+    EXPECT_EQ(oui.prompts.back(), "Укажите угол 3 (северо-восточный)");
+    click(500, 500);  // a wrong press, withdrawn
+    key(EditKey::Escape);
+    EXPECT_EQ(oui.prompts.back(), "Укажите угол 3 (северо-восточный)");
+    click(scan.Corner(2).x, scan.Corner(2).y);
+    click(scan.Corner(3).x, scan.Corner(3).y);
+    EXPECT_FALSE(editor.modes.ControlPointMode);
+    ASSERT_EQ(editor.ControlPointTable().size(), 4u);
+    EXPECT_TRUE(oui.pointDialogs.empty());  // nothing typed
+
+    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_EQ(oui.results.size(), 1u);
+    EXPECT_TRUE(oui.results[0].OnPaper);
+    EXPECT_NE(oui.results[0].Rows[0].PaperMm.find(" мм"), std::string::npos);
+    // The orientation puts each corner where the sheet has it, in the sheet's zone.
+    for (int i = 0; i < 4; ++i) {
+        const GroundPoint g = RasterToGround(ws.view.Orientation, scan.Corner(i).x, scan.Corner(i).y);
+        EXPECT_NEAR(g.X, scan.t.Corner[i].X, 1.0) << i;
+        EXPECT_NEAR(g.Y, scan.t.Corner[i].Y, 1.0) << i;
+    }
+}
+
+TEST_F(ControlPoints, GridCrossesWithoutTypingAndTheWrongClickNamed) {
+    const SheetScan scan;
+    oui.sheets.push_back(SheetChoice{1942, 10000, "N-37-42-Г-г-4"});
+    // Before any orientation the grid has nothing to snap to.
+    editor.OrnGridPointsClick(10000);
+    EXPECT_EQ(oui.messages.back(), "Ориентирование не выполнено.");
+    editor.OrnCornersClick({});
+    for (int i = 0; i < 4; ++i) click(scan.Corner(i).x, scan.Corner(i).y);
+    ASSERT_TRUE(editor.OrnExecuteClick());
+
+    oui.messages.clear();
+    editor.OrnGridPointsClick(0);
+    ASSERT_TRUE(editor.modes.ControlPointMode);
+    EXPECT_EQ(editor.ControlPointTable().size(), 4u);  // the corners stay in the fit
+    const double km = 1000;
+    int crosses = 0;
+    for (double X = std::ceil(scan.t.Corner[0].X / km) * km; X < scan.t.Corner[1].X; X += km)
+        for (double Y = std::ceil((scan.t.SheetZone * 1e6 + scan.t.Corner[1].Y) / km) * km;
+             Y < scan.t.SheetZone * 1e6 + scan.t.Corner[2].Y; Y += km) {
+            const TGn p = scan.Raster(X, Y);
+            // The ninth cross is clicked 8 pixels off, 0.8 mm of paper.
+            click(p.x + (crosses == 8 ? 8 : 1), p.y - 1);
+            ++crosses;
+        }
+    ASSERT_EQ(crosses, 16);
+    ASSERT_EQ(editor.ControlPointTable().size(), 20u);
+    EXPECT_NE(oui.prompts.back().find(": X="), std::string::npos) << oui.prompts.back();
+    EXPECT_TRUE(oui.messages.empty());
+    // Between the crosses: refused, nothing added.
+    const TGn mid = scan.Raster(std::ceil(scan.t.Corner[0].X / km) * km + 500,
+                                std::ceil((scan.t.SheetZone * 1e6 + scan.t.Corner[1].Y) / km) * km + 500);
+    click(mid.x, mid.y);
+    ASSERT_EQ(oui.messages.size(), 1u);
+    EXPECT_EQ(oui.messages[0].rfind("Здесь нет перекрестия сетки", 0), 0u) << oui.messages[0];
+    EXPECT_EQ(editor.ControlPointTable().size(), 20u);
+
+    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_EQ(oui.results.size(), 2u);
+    const OrnResultsData& r = oui.results[1];
+    ASSERT_EQ(r.Rows.size(), 20u);
+    EXPECT_EQ(r.Suspect, "Вероятно, ошибочна точка 13");
+    EXPECT_TRUE(r.Rows[12].Marked);
+    // The residuals window says it in millimetres too.
+    editor.OrnPresizMenuClick();
+    ASSERT_EQ(oui.residualLists.size(), 1u);
+    ASSERT_EQ(oui.residualLists[0].size(), 20u);
+    EXPECT_NE(oui.residualLists[0][12].find(" мм !"), std::string::npos) << oui.residualLists[0][12];
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ public:
     std::vector<FontDialogData> fontOpened;
 
     std::deque<PointAnswer> points;
+    std::deque<std::optional<SheetChoice>> sheets;  // OK with the sheet, or cancelled
+    std::vector<SheetChoice> sheetsOffered;         // what each sheet dialog started with
     std::vector<OrnDialogData> pointDialogs;  // what each coordinate dialog opened with
     bool acceptFirst = false;                 // the results dialog's choice
     std::vector<OrnResultsData> results;      // what each results dialog showed
@@ -134,6 +136,14 @@ public:
         data.Edit = a->Edit;
         data.TypedKind = a->TypedKind;
         return a->Ok;
+    }
+    bool AskSheet(SheetChoice& sheet) override {
+        sheetsOffered.push_back(sheet);
+        const std::optional<SheetChoice> a =
+            Pop(sheets, "sheet dialog", std::optional<SheetChoice>(), true);
+        if (!a) return false;
+        sheet = *a;
+        return true;
     }
     void ShowOrientationResults(OrnResultsData& data) override {
         results.push_back(data);
