@@ -170,6 +170,8 @@ TEST_F(MenuTextsTest, TheMenuBarHoldsEveryMenuWithItsItemsInOrderAndTheirExactCa
         {1, {"Escale10", "1:10 000 - 1:500 000"}},
         {0, {"OrntMenu", "Ориентирование"}},
         {1, {"OrnPointsCrea", "Создать ориентир. точки"}},
+        {1, {"OrnCorners", "Углы рамки по номенклатуре"}},
+        {1, {"OrnGridPoints", "Точки сетки"}},
         {1, {"OrnExecute", "Выполнить ориентирование"}},
         {1, {"OrnPresizMenu", "Результаты"}},
         {1, {"-", ""}},
