@@ -341,12 +341,42 @@ TEST(OrnDialogs, ResultsDialogShowsItsRowsAndTheChoiceCountsHoweverClosed) {
         EXPECT_TRUE(dlg->SecondButton->isChecked());
         EXPECT_EQ(dlg->Cells[1][1]->text().toStdString(), "-0.12");
         EXPECT_TRUE(dlg->Cells[1][0]->isVisible());
-        EXPECT_FALSE(dlg->Cells[2][0]->isVisible());
+        EXPECT_EQ(dlg->Cells.size(), 2u);  // a row a point, no more
+        // Without the sheet's scale there are no millimetre columns and no suspect.
+        EXPECT_FALSE(dlg->Cells[0][5]->isVisible());
+        EXPECT_FALSE(dlg->SuspectLabel->isVisible());
         dlg->FirstButton->click();
         dlg->reject();  // its close box
     });
     RunRezOrnDlg(nullptr, data);
     EXPECT_TRUE(data.AcceptFirst);
+}
+
+TEST(OrnDialogs, ResultsOnPaperMarkTheResidualsOverTheLimitAndNameTheSuspect) {
+    App();
+    OrnResultsData data;
+    data.OnPaper = true;
+    data.Suspect = "Вероятно, ошибочна точка 2";
+    for (int i = 1; i <= 12; ++i) {
+        OrnResultRow row{FormatPointNumber(i), "0.10", "0.10", "0.10", "0.10"};
+        row.PaperMm = i == 2 ? "0.68 мм" : "0.01 мм";
+        row.LeaveOneOutMm = "0.02 мм";
+        row.Marked = i == 2;
+        data.Rows.push_back(row);
+    }
+    QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<TRezOrnDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(dlg->Cells.size(), 12u);  // more than the ten typed points
+        EXPECT_EQ(dlg->Cells[1][5]->text().toStdString(), "0.68 мм !");
+        EXPECT_EQ(dlg->Cells[0][5]->text().toStdString(), "0.01 мм");
+        EXPECT_EQ(dlg->Cells[11][6]->text().toStdString(), "0.02 мм");
+        EXPECT_TRUE(dlg->Cells[11][6]->isVisible());
+        EXPECT_EQ(dlg->SuspectLabel->text().toStdString(), "Вероятно, ошибочна точка 2");
+        EXPECT_TRUE(dlg->SuspectLabel->isVisible());
+        dlg->accept();
+    });
+    RunRezOrnDlg(nullptr, data);
 }
 
 TEST(OrnDialogs, ResidualListHasOneLineAPoint) {
