@@ -21,6 +21,7 @@ std::function<void()> TForm1::Ed(void (Editor::*command)()) {
     return [this, command] {
         (editor_.get()->*command)();
         Image->update();
+        RefreshEditCommands();
     };
 }
 

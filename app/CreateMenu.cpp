@@ -21,10 +21,16 @@ CommandRow TForm1::CreateObjectMenu() {
                 });
 }
 
-void TForm1::MapChanged() { SetModified(true); }
-void TForm1::NamesChanged() { SetModified(false, true); }
-void TForm1::NodesChanged() { SetModified(false, false, true); }
-void TForm1::NamesSaved() { MarkSaved(false, true); }
-void TForm1::NodesSaved() { MarkSaved(false, false, true); }
+void TForm1::MapChanged() { NoteChange(PartObjects); }
+void TForm1::NamesChanged() { NoteChange(PartNames); }
+void TForm1::NodesChanged() { NoteChange(PartNodes); }
+void TForm1::NamesSaved() {
+    doc_.FilesWritten(PartNames);
+    MarkSaved(false, true);
+}
+void TForm1::NodesSaved() {
+    doc_.FilesWritten(PartNodes);
+    MarkSaved(false, false, true);
+}
 
 }  // namespace travik

@@ -11,6 +11,10 @@ CommandRow TForm1::EditMenu() {
     return Menu(
         "N7", "Редактор",
         {
+            // Ctrl+Y as well is set where the menus are made: a row has one shortcut.
+            Item("UndoMenu", "Отменить", [this] { UndoClick(); }, Disabled).Key("Ctrl+Z"),
+            Item("RedoMenu", "Повторить", [this] { RedoClick(); }, Disabled).Key("Ctrl+Shift+Z"),
+            Separator(),
             onFound("DeleteButton", "Удалить объект", &Editor::DeleteButtonClick),
             onFound("ChangeButton", "Переместить объект", &Editor::ChangeButtonClick),
             onFound("DelPointButton", "Удалить точку", &Editor::DelPointButtonClick),
@@ -36,7 +40,8 @@ CommandRow TForm1::EditMenu() {
             Item("SostObjMenu", "Составить объект", Ed(&Editor::SostObjMenuClick)),
             Separator(),
             Item("OtmenaRedk", "Отмена", Ed(&Editor::OtmenaRedkClick)),
-        });
+        },
+        0, [this] { RefreshEditCommands(); });
 }
 
 }  // namespace travik

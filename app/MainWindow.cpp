@@ -76,6 +76,7 @@ TForm1::TForm1(const TForm1Options& options) {
         ws_.ProgramDir = FindProgramDir(QDir::currentPath().toStdString(),
                                         QCoreApplication::applicationDirPath().toStdString());
     }
+    stateDir_ = options.StateDir.empty() ? DefaultStateDir() : options.StateDir;
     editor_ = std::make_unique<Editor>(ws_, *this, *dialogs_);
     // Residuals over this many millimetres of paper are marked; a setting of the user's.
     editor_->SetResidualLimitMm(
@@ -88,6 +89,7 @@ TForm1::TForm1(const TForm1Options& options) {
     resize(840, 428);
     editor_->SetClassifier(&classifier_);
     CreateMenus();
+    Action("RedoMenu")->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
     CreateToolBar();
     CreateToolBarBoxes();
     ws_.display.CharsVisible = Action("ShowCharMenu")->isChecked();
@@ -98,6 +100,8 @@ TForm1::TForm1(const TForm1Options& options) {
 }
 
 TForm1::~TForm1() {
+    // Gone without a crash: the changes were saved or given up.
+    doc_.StopJournal(true);
     qApp->removeEventFilter(this);
     editor_->SetCanvas(nullptr);
     canvas_.reset();
@@ -215,6 +219,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     Timer1->stop();
+    doc_.StopJournal(true);
     event->accept();
 }
 

@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QRect>
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "editor/Dialogs.h"
 #include "editor/Editor.h"
 #include "editor/EditorUi.h"
+#include "model/EditJournal.h"
+#include "model/MapDocument.h"
 #include "model/Workspace.h"
 #include "symbology/Classifier.h"
 #include "symbology/Pictures.h"
@@ -43,10 +47,14 @@ class StatusPanels;
 std::string OpenMapDialogFilter();
 std::string SaveMapDialogFilter();
 
+// The recovery journals' folder in the user's application data.
+std::string DefaultStateDir();
+
 struct TForm1Options {
     Dialogs* DialogPort = nullptr;  // null: real dialogs and message boxes
     int ScreenWidth = 0;     // the width the view is fitted to; 0: the primary screen's
     std::string ProgramDir;  // empty: found from the current and the executable's folder
+    std::string StateDir;    // the recovery journals' folder; empty: the user's state folder
     // The printer dialog of "Печать" over the printer set up for the print; true when the
     // operator confirms. Null: Qt's own printer dialog.
     std::function<bool(QPrinter&)> PrinterDialog;
@@ -66,9 +74,18 @@ public:
     QAction* Action(const QString& name) const;
     const QImage& Picture() const { return picture_; }
 
-    // Map changes not yet written; the editor marks them, saving clears them.
+    // Map changes not yet written: the steps since each part was saved, and changes marked
+    // without a step; saving clears them.
     void SetModified(bool objects, bool names = false, bool nodes = false);
-    bool IsModified() const { return objectsModified_ || namesModified_ || nodesModified_; }
+    bool IsModified() const;
+    bool PartModified(MapPart part) const;
+    MapDocument& document() { return doc_; }
+
+    // "Отменить" and "Повторить" of "Редактор".
+    void UndoClick();
+    void RedoClick();
+    // At start: the newest journal a crash left is offered, and the map opened with it.
+    void OfferRecoveryAtStart();
     // The title as the window shows it: "*" where the unsaved-changes mark goes.
     QString ShownTitle() const;
 
@@ -200,6 +217,19 @@ private:
     bool SaveAll();
 
     Workspace ws_;
+    MapDocument doc_{ws_.map};
+    std::string stateDir_;  // where the recovery journals are
+    unsigned unrecorded_ = 0;  // parts changed without a step
+    std::array<std::uint64_t, 3> notedState_{};
+    std::optional<JournalContents> pendingRecovery_;
+    std::string journalErrorShown_;
+    void StepThroughHistory(bool back);
+    void RefreshEditCommands();
+    void NoteChange(MapPart part);
+    void StartJournal(std::optional<JournalContents> recovered);
+    // The journal of the map at `mapPath`, when there is one to offer and the operator takes
+    // it; `asked` tells whether the question was put.
+    std::optional<JournalContents> OfferRecovery(const std::string& mapPath, bool* asked = nullptr);
     // The key press last handed to FormKeyDown, so that the same press, going on to the
     // parents of a control that ignored it, is not handled again (a message box opened
     // meanwhile leaves no control with the focus, which would otherwise let the window
@@ -234,9 +264,6 @@ private:
     std::map<QString, QAction*> actions_;
 
     bool crossCursor_ = false;  // "Курсор - крест" chosen
-    bool objectsModified_ = false;
-    bool namesModified_ = false;
-    bool nodesModified_ = false;
 };
 
 }  // namespace travik

@@ -6,9 +6,8 @@
 #include "app/PictureView.h"
 #include "app/StatusPanels.h"
 #include "app/WaitCursor.h"
+#include "model/EditJournal.h"
 #include "model/MapFile.h"
-#include "model/NamesFile.h"
-#include "model/NodeFile.h"
 #include "model/OrientationFile.h"
 #include "model/View.h"
 #include "platform/Error.h"
@@ -76,6 +75,10 @@ bool TForm1::OpenMap(const std::string& path) {
     }
     // The open map is replaced only once the new one is known to be there.
     if (!MaybeSave()) return false;
+    // Work a crash left in the journal of this map comes back over its files.
+    std::optional<JournalContents> recovered = std::move(pendingRecovery_);
+    pendingRecovery_.reset();
+    if (!recovered) recovered = OfferRecovery(path);
 
     WaitCursor wait;
     try {
@@ -101,46 +104,34 @@ bool TForm1::OpenMap(const std::string& path) {
     }
 
     editor_->ResetModes();
-    ws_.map.ObjectList.clear();
-    ws_.map.PointList.clear();
-    ws_.map.NameList.clear();
-    ws_.map.GroupList.clear();
-    ws_.map.CurrentObject = nullptr;
-    ws_.map.CurrentChars = nullptr;
-    ws_.map.CurrentName = nullptr;
-    MarkSaved(true, true);
+    // The nodes are not part of what a map file opens: their changes stay to be saved.
+    const bool nodesModified = PartModified(PartNodes);
+    unrecorded_ = 0;
 
     const std::string bim = ChangeFileExt(ws_.map.MapFileName, ".bim");
-    if (FileExists(bim)) {
+    const bool drawn = FileExists(bim);
+    DrawScratch scratch;
+    MapReadHooks hooks;
+    if (drawn) {
         ws_.display.CharsVisible = true;
         if (canvas_) canvas_->SetPenMode(PenMode::Copy);
-        DrawScratch scratch;
-        MapReadHooks hooks;
         hooks.Progress = [this](int percent) { StatusBar1->SetPercent(percent); };
         hooks.ObjectRead = [this, &scratch](TObj& obj) {
             if (canvas_) DrawObject(*canvas_, ws_, obj, &pictures_, scratch);
         };
         StatusBar1->BeginProgress(3);
-        try {
-            ReadMapFile(ws_.map, bim, hooks);
-        } catch (const TravikError& e) {
-            StatusBar1->EndProgress();
-            Report(e.what());
-        }
-        StatusBar1->EndProgress();
     }
+    const std::vector<std::string> errors = doc_.Open(path, hooks);
+    if (drawn) StatusBar1->EndProgress();
+    if (nodesModified) unrecorded_ |= PartNodes;
+    for (const std::string& e : errors) Report(e);
     Image->update();
     ShowScale(5);
     SetTitle(bim);
-
-    ws_.map.NamesFileName = ChangeFileExt(ws_.map.MapFileName, ".nzm");
-    try {
-        ReadNamesFile(ws_.map, ws_.map.NamesFileName);
-    } catch (const TravikError& e) {
-        Report(e.what());
-    }
+    StartJournal(recovered);
     ResetModes();
     ws_.TitlePrefix.clear();
+    RefreshEditCommands();
     return true;
 }
 
@@ -160,9 +151,12 @@ void TForm1::SaveFileClick() {
     WaitCursor wait;
     StatusBar1->BeginProgress(3);
     try {
-        WriteMapFile(ws_.map, ws_.map.MapFileName,
-                     [this](int percent) { StatusBar1->SetPercent(percent); });
+        doc_.SaveObjects(ws_.map.MapFileName,
+                         [this](int percent) { StatusBar1->SetPercent(percent); });
         MarkSaved(true);
+        // A map saved under another name, or saved for the first time, keeps its journal
+        // under its own name.
+        if (doc_.JournalPath() != JournalPathFor(stateDir_, ws_.map.MapFileName)) StartJournal({});
     } catch (const TravikError& e) {
         StatusBar1->EndProgress();
         Report(e.what());
@@ -177,17 +171,27 @@ void TForm1::SaveAs1Click() {
     SaveFileClick();
 }
 
+namespace {
+unsigned Parts(bool objects, bool names, bool nodes) {
+    return (objects ? PartObjects : 0u) | (names ? PartNames : 0u) | (nodes ? PartNodes : 0u);
+}
+}  // namespace
+
+bool TForm1::PartModified(MapPart part) const {
+    return doc_.PartModified(part) || (unrecorded_ & part) != 0;
+}
+
+bool TForm1::IsModified() const { return doc_.Modified() || unrecorded_ != 0; }
+
 void TForm1::SetModified(bool objects, bool names, bool nodes) {
-    objectsModified_ = objectsModified_ || objects;
-    namesModified_ = namesModified_ || names;
-    nodesModified_ = nodesModified_ || nodes;
+    unrecorded_ |= Parts(objects, names, nodes);
     setWindowModified(IsModified());
 }
 
 void TForm1::MarkSaved(bool objects, bool names, bool nodes) {
-    objectsModified_ = objectsModified_ && !objects;
-    namesModified_ = namesModified_ && !names;
-    nodesModified_ = nodesModified_ && !nodes;
+    const unsigned parts = Parts(objects, names, nodes);
+    unrecorded_ &= ~parts;
+    doc_.MarkSaved(parts);
     setWindowModified(IsModified());
 }
 
@@ -217,19 +221,19 @@ bool TForm1::MaybeSave() {
 // Writes every changed part of the map with its own file; false when something was not
 // written (the save dialog cancelled, a write failed), so nothing is discarded.
 bool TForm1::SaveAll() {
-    if (objectsModified_) {
+    if (PartModified(PartObjects)) {
         SaveFileClick();
-        if (objectsModified_) return false;
+        if (PartModified(PartObjects)) return false;
     }
     try {
-        if (namesModified_) {
+        if (PartModified(PartNames)) {
             if (ws_.map.NamesFileName.empty())
                 ws_.map.NamesFileName = ChangeFileExt(ws_.map.MapFileName, ".nzm");
-            WriteNamesFile(ws_.map, ws_.map.NamesFileName);
+            doc_.SaveNames(ws_.map.NamesFileName);
             MarkSaved(false, true);
         }
-        if (nodesModified_) {
-            WriteNodeFile(ws_.map, ChangeFileExt(ws_.map.MapFileName, ".uzl"));
+        if (PartModified(PartNodes)) {
+            doc_.SaveNodes(ChangeFileExt(ws_.map.MapFileName, ".uzl"));
             MarkSaved(false, false, true);
         }
     } catch (const TravikError& e) {

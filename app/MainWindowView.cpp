@@ -387,8 +387,12 @@ void TForm1::SloyShowButtonClick() {
 
 void TForm1::SloiChangeMenuClick() {
     if (TObj* obj = ws_.map.CurrentObject) {
-        obj->Layer = ws_.sel.CurrentLayer;
-        SetModified(true);
+        {
+            EditStepScope step(ws_.map, "Изменить слой");
+            TouchObject(ws_.map, *obj);
+            obj->Layer = ws_.sel.CurrentLayer;
+        }
+        MapChanged();
     }
     EnableObjectCommands(false);
 }
@@ -423,6 +427,7 @@ void TForm1::CursDefaultClick() {
 void TForm1::ImageMouseDown(Qt::MouseButton button, int x, int y) {
     editor_->ImageMouseDown(ToEditorButton(button), x, y);
     Image->update();
+    RefreshEditCommands();
 }
 
 void TForm1::ImageMouseMove(int x, int y) {
@@ -432,6 +437,7 @@ void TForm1::ImageMouseMove(int x, int y) {
 
 void TForm1::ImageMouseUp(Qt::MouseButton button, int x, int y) {
     editor_->ImageMouseUp(ToEditorButton(button), x, y);
+    RefreshEditCommands();
 }
 
 void TForm1::FormKeyDown(int key) {

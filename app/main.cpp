@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
     }
     window->showMaximized();
     const QStringList args = QApplication::arguments();
+    // Opening a map offers its own journal; without one, the newest a crash left.
+    if (args.size() < 2) window->OfferRecoveryAtStart();
     for (int i = 1; i < args.size(); ++i) {
         const QString suffix = QFileInfo(args.at(i)).suffix().toLower();
         if (QImageReader::supportedImageFormats().contains(suffix.toLatin1()) || suffix == "jpg" ||

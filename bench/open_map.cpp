@@ -85,6 +85,7 @@ void BM_OpenInWindow(benchmark::State& state) {
     options.DialogPort = &ui;
     options.ScreenWidth = kScreenWidth;
     options.ProgramDir = Map().programDir;
+    options.StateDir = Map().programDir + "/state";
     TForm1 window(options);
     for (auto _ : state) {
         window.OpenFileClick();

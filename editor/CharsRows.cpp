@@ -8,6 +8,7 @@
 #include "editor/Editor.h"
 #include "geodesy/Angles.h"
 #include "geodesy/Rounding.h"
+#include "model/MapDocument.h"
 #include "model/View.h"
 #include "platform/Canvas.h"
 #include "platform/Codec.h"
@@ -89,8 +90,14 @@ void Editor::ChangeFontCharsClick() {
     modes.FindMode = false;
     ui.SetButtonDown(UiButton::FindButton, false);
     ws.map.PointList.clear();
-    for (const auto& obj : ws.map.ObjectList)
-        for (TChars& c : obj->Chars) ApplyDefaultFont(ws, c, nullptr);
+    {
+        EditStepScope step(ws.map, "Заменить шрифт у всех характ.");
+        for (const auto& obj : ws.map.ObjectList) {
+            if (obj->Chars.empty()) continue;
+            TouchObject(ws.map, *obj);
+            for (TChars& c : obj->Chars) ApplyDefaultFont(ws, c, nullptr);
+        }
+    }
     ui.MapChanged();
     if (canvas_) {
         TChars sample;  // only to put the default font onto the canvas
@@ -133,8 +140,12 @@ bool Editor::RowCharsCorrect(MouseButton) {
     }
     TChars& chars = obj->Chars[index];
     if (canvas_) DrawChars(*canvas_, ws, chars, true);
-    ApplyDefaultFont(ws, chars, canvas_);
-    AskChars(chars);
+    {
+        EditStepScope step(ws.map, "Корректировать характеристику");
+        TouchObject(ws.map, *obj);
+        ApplyDefaultFont(ws, chars, canvas_);
+        AskChars(chars);
+    }
     ui.MapChanged();
     if (canvas_) DrawChars(*canvas_, ws, chars, false);
     ui.Repaint();
@@ -155,7 +166,11 @@ bool Editor::RowCharsDelete(MouseButton) {
         return true;
     }
     if (canvas_) DrawChars(*canvas_, ws, obj->Chars[index], true);
-    obj->Chars.erase(obj->Chars.begin() + index);
+    {
+        EditStepScope step(ws.map, "Удалить характеристику");
+        TouchObject(ws.map, *obj);
+        obj->Chars.erase(obj->Chars.begin() + index);
+    }
     ui.MapChanged();
     // The record it pointed at is gone, and the ones after it have moved.
     ws.map.CurrentChars = nullptr;
@@ -237,6 +252,8 @@ void Editor::AttachNewChars() {
         chars.reset();
     }
     if (chars && obj) {
+        EditStepScope step(ws.map, "Создать характеристику");
+        TouchObject(ws.map, *obj);
         obj->Chars.push_back(*chars);
         ws.map.CurrentChars = &obj->Chars.back();
         ui.MapChanged();

@@ -12,6 +12,7 @@
 
 #include "editor/Editor.h"
 #include "geodesy/Angles.h"
+#include "model/MapDocument.h"
 #include "model/HitTest.h"
 #include "model/Measure.h"
 #include "model/Nodes.h"
@@ -177,6 +178,7 @@ bool Editor::RowStartAtNode(MouseButton) {
     RaiseNodeButtons();
     if (ws.sel.CurrentKind == KindPoint) {
         ResetModes();
+        EditStepScope step(ws.map, "Создать объект");
         TObj& obj = CreateObjectFromPoints(ws, click.ClickWorld);
         ui.MapChanged();
         PaintNewObject(obj);
@@ -302,6 +304,7 @@ void Editor::MakePointObject(TGn press, bool askElevation) {
     // The mark of the press once the point is sure to be made, so that a cancelled one
     // leaves none.
     if (canvas_) MarkCircle(*canvas_, press, 2);
+    EditStepScope step(ws.map, "Создать объект");
     TObj& obj = CreateObjectFromPoints(ws, click.ClickWorld);
     ui.MapChanged();
     obj.Chars = std::move(chars);
@@ -354,6 +357,7 @@ void Editor::FinishObject() {
     if (ws.sel.CurrentKind == KindArea) points.back() = points.front();
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
     const double elevation = contour ? AskContourElevation() : 0;
+    EditStepScope step(ws.map, "Создать объект");
     TObj& obj = CreateObjectFromPoints(ws, points);
     ui.MapChanged();
     if (contour) obj.Elevation = elevation;

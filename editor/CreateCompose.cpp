@@ -2,6 +2,7 @@
 // digitized point, showing every picket of the map, and the temporary boundary line.
 #include "editor/Create.h"
 #include "editor/Editor.h"
+#include "model/MapDocument.h"
 #include "model/HitTest.h"
 #include "model/Objects.h"
 #include "model/View.h"
@@ -74,6 +75,7 @@ void Editor::FinishCompose() {
     if (ws.sel.CurrentKind == KindArea) points.back() = points.front();
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
     const double elevation = contour ? AskContourElevation() : 0;
+    EditStepScope step(ws.map, "Создать объект");
     TObj& obj = CreateObjectFromPoints(ws, points);
     ui.MapChanged();
     if (contour) obj.Elevation = elevation;

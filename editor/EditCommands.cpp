@@ -5,6 +5,7 @@
 #include "editor/EditSupport.h"
 #include "editor/Editor.h"
 #include "model/Geometry.h"
+#include "model/MapDocument.h"
 #include "model/Objects.h"
 #include "model/View.h"
 
@@ -40,7 +41,10 @@ void TogglePen(Editor& ed) {
 void Editor::DeleteButtonClick() {
     ResetModes();
     if (TObj* obj = ws.map.CurrentObject) EraseObject(canvas_, ws, *obj, pictures_);
-    if (RemoveObject(ws.map)) ui.MapChanged();
+    {
+        EditStepScope step(ws.map, "Удалить объект");
+        if (RemoveObject(ws.map)) ui.MapChanged();
+    }
     ui.Repaint();
     ui.SetButtonDown(UiButton::FindButton, false);
     ui.EnableObjectCommands(false);
@@ -111,6 +115,7 @@ void Editor::IsertFagmBittonClick() {
 // Not drawn: the reversed object looks the same until a sign shows its direction at the
 // next redraw.
 void Editor::ChangDirectionClick() {
+    EditStepScope step(ws.map, "Изменить направление");
     if (Reverse(ws)) ui.MapChanged();
     ui.EnableObjectCommands(false);
 }
@@ -119,6 +124,8 @@ void Editor::ChangDirectionClick() {
 // The new look shows at the next redraw.
 void Editor::ChangeSemClick() {
     if (TObj* obj = ws.map.CurrentObject) {
+        EditStepScope step(ws.map, "Изменить семантику");
+        TouchObject(ws.map, *obj);
         const Selection& sel = ws.sel;
         obj->SemCode = sel.CurrentSemCode;
         obj->Style() = sel.CurrentStyle();
@@ -130,6 +137,8 @@ void Editor::ChangeSemClick() {
 
 void Editor::SloiChangeMenuClick() {
     if (TObj* obj = ws.map.CurrentObject) {
+        EditStepScope step(ws.map, "Изменить слой");
+        TouchObject(ws.map, *obj);
         obj->Layer = ws.sel.CurrentLayer;
         ui.MapChanged();
     }
@@ -142,6 +151,7 @@ void Editor::zmknutClick() {
     StopBlinking(*this);
     TObj* obj = ws.map.CurrentObject;
     if (obj) EraseObject(canvas_, ws, *obj, pictures_);
+    EditStepScope step(ws.map, "Замкнуть");
     if (CloseObject(ws.map)) ui.MapChanged();
     if (obj) PaintObject(canvas_, ws, *obj, pictures_);
     ui.EnableObjectCommands(false);
@@ -151,6 +161,7 @@ void Editor::RazmkMenuClick() {
     StopBlinking(*this);
     TObj* obj = ws.map.CurrentObject;
     if (obj) EraseObject(canvas_, ws, *obj, pictures_);
+    EditStepScope step(ws.map, "Разомкнуть");
     if (OpenObject(ws.map)) ui.MapChanged();
     if (obj) PaintObject(canvas_, ws, *obj, pictures_);
     ui.EnableObjectCommands(false);
@@ -165,6 +176,8 @@ void Editor::JointUzelMenuClick() {
 void Editor::TieEndToNode(int nodeNumber, double X, double Y) {
     if (TObj* obj = ws.map.CurrentObject; obj && !obj->Vertices.empty()) {
         EraseObject(canvas_, ws, *obj, pictures_);
+        EditStepScope step(ws.map, "Привязать конечную точку к узлу");
+        TouchObject(ws.map, *obj);
         obj->EndNode = nodeNumber;
         obj->Vertices.back() = TXY{X, Y};
         // PointList follows, so that the next command on the object picks what is shown.
@@ -221,12 +234,14 @@ void Editor::SuitButtonClick() { modes.FindNextMode = true; }
 
 // Reordering is not redrawn: the picture keeps its order until the next redraw.
 void Editor::BringToFirstClick() {
+    EditStepScope step(ws.map, "Объект на передний план");
     if (MoveObjectToFront(ws.map, ws.map.CurrentObject)) ui.MapChanged();
     ui.EnableObjectCommands(false);
     StopBlinking(*this);
 }
 
 void Editor::SendToLastClick() {
+    EditStepScope step(ws.map, "Объект на задний план");
     if (MoveObjectToBack(ws.map, ws.map.CurrentObject)) ui.MapChanged();
     ui.EnableObjectCommands(false);
     StopBlinking(*this);
@@ -244,6 +259,7 @@ void Editor::DivPiketsMenuClick() {
     ResetModes();
     if (TObj* obj = ws.map.CurrentObject) {
         EraseObject(canvas_, ws, *obj, pictures_);
+        EditStepScope step(ws.map, "Разрядить пикеты");
         const bool any = ThinVertices(ws.map);
         if (canvas_) {
             canvas_->SetPen({kMarkRed, 1, PenStyle::Solid, PenMode::Copy});
@@ -275,7 +291,11 @@ void Editor::ChangeOtmGorClick() {
         dialogs.ShowMessage("Ошибка в отметке-не допустимый символ.");
         return;
     }
-    obj->Elevation = *value;
+    {
+        EditStepScope step(ws.map, "Изменить отметку горизонтали");
+        TouchObject(ws.map, *obj);
+        obj->Elevation = *value;
+    }
     ui.MapChanged();
     ui.EnableObjectCommands(false);
     modes.FindMode = false;
@@ -300,7 +320,11 @@ void Editor::LargeButtonClick() {
         dialogs.ShowMessage("Ошибка в ширине-не допустимый символ.");
         return;
     }
-    obj->Width = *value;
+    {
+        EditStepScope step(ws.map, "Ввести ширину объекта");
+        TouchObject(ws.map, *obj);
+        obj->Width = *value;
+    }
     ui.MapChanged();
     ui.EnableObjectCommands(false);
 }

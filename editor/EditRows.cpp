@@ -7,6 +7,7 @@
 #include "editor/Editor.h"
 #include "geodesy/Angles.h"
 #include "model/Geometry.h"
+#include "model/MapDocument.h"
 #include "model/View.h"
 
 namespace travik {
@@ -76,6 +77,8 @@ bool Editor::RowRotate(MouseButton) {
     if (TObj* obj = ws.map.CurrentObject; obj && !turn_.world.empty() &&
                                           turn_.world.size() == obj->Vertices.size()) {
         EraseObject(canvas_, ws, *obj, pictures_);
+        EditStepScope step(ws.map, "Вращать объект");
+        TouchObject(ws.map, *obj);
         obj->Vertices = turn_.world;
         PaintObject(canvas_, ws, *obj, pictures_);
         ui.MapChanged();
@@ -103,6 +106,7 @@ bool Editor::RowVertexMove(MouseButton) {
         if (TObj* obj = ws.map.CurrentObject;
             obj && IsIndex(click.PickIndex, obj->Vertices.size())) {
             EraseObject(canvas_, ws, *obj, pictures_);
+            EditStepScope step(ws.map, "Переместить точку");
             MoveVertex(ws, click.PickIndex, press);
             PaintObject(canvas_, ws, *obj, pictures_);
             ui.MapChanged();
@@ -141,6 +145,7 @@ bool Editor::RowDivide(MouseButton) {
         return true;
     }
     EraseObject(canvas_, ws, *obj, pictures_);
+    EditStepScope step(ws.map, "Разделить объект");
     std::optional<SplitRest> rest = SplitFirstStep(ws.map, i);
     PaintObject(canvas_, ws, *obj, pictures_);
     if (rest) {
@@ -201,6 +206,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
         return true;
     }
     EraseObject(canvas_, ws, *obj, pictures_);
+    EditStepScope step(ws.map, "Удалить фрагмент");
     if (DeleteFragment(ws.map, click.PickIndex, i)) ui.MapChanged();
     PaintObject(canvas_, ws, *obj, pictures_);
     modes.FragmentDeleteMode = false;
@@ -258,6 +264,7 @@ bool Editor::RowFragmentInsert(MouseButton b) {
         // was, go with the old shape.
         EraseDigitizedOutline(static_cast<int>(n), rubberShown_);
         EraseObject(canvas_, ws, *obj, pictures_);
+        EditStepScope step(ws.map, "Вставить фрагмент");
         if (InsertFragment(ws, click.PickIndex, e, fragment)) ui.MapChanged();
         PaintObject(canvas_, ws, *obj, pictures_);
     }
@@ -283,6 +290,7 @@ bool Editor::RowVertexDelete(MouseButton) {
         return true;
     }
     EraseObject(canvas_, ws, *obj, pictures_);
+    EditStepScope step(ws.map, "Удалить точку");
     if (DeleteVertexAt(ws, press) >= 0) ui.MapChanged();
     PaintObject(canvas_, ws, *obj, pictures_);
     modes.VertexDeleteMode = false;
@@ -305,6 +313,7 @@ bool Editor::RowObjectDrop(MouseButton) {
     if (modes.ParallelMode) {
         if (obj && picked && parallel_.source.Source == obj) {
             const TXY at = ScreenToWorld(ws, points[static_cast<size_t>(click.PickIndex)]);
+            EditStepScope step(ws.map, "Параллельный");
             TObj& copy = ParallelSecondStep(ws.map, parallel_.source, at.X - parallel_.start.X,
                                             at.Y - parallel_.start.Y);
             PaintObject(canvas_, ws, copy, pictures_);
@@ -314,6 +323,7 @@ bool Editor::RowObjectDrop(MouseButton) {
         modes.ParallelMode = false;
     } else if (obj && picked) {
         EraseObject(canvas_, ws, *obj, pictures_);
+        EditStepScope step(ws.map, "Переместить объект");
         MoveObject(ws, click.PickIndex, press);
         PaintObject(canvas_, ws, *obj, pictures_);
         ui.MapChanged();

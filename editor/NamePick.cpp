@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/HitTest.h"
+#include "model/MapDocument.h"
 #include "model/View.h"
 #include "platform/Canvas.h"
 #include "platform/Codec.h"
@@ -47,7 +48,10 @@ void RemoveName(MapState& map) {
     auto it = std::find_if(list.begin(), list.end(),
                            [&map](const auto& n) { return n.get() == map.CurrentName; });
     map.CurrentName = nullptr;
-    if (it != list.end()) list.erase(it);
+    if (it == list.end()) return;
+    std::unique_ptr<TNazv> gone = std::move(*it);
+    list.erase(it);
+    ParkRemoved(map, std::move(gone));
 }
 
 NameHit FindNameAt(Workspace& ws, TGn click) {

@@ -4,6 +4,7 @@
 
 #include "editor/Editor.h"
 #include "editor/NamePick.h"
+#include "model/MapDocument.h"
 #include "model/NamesFile.h"
 #include "model/View.h"
 #include "platform/Canvas.h"
@@ -73,7 +74,10 @@ void Editor::FinishName() {
     names_.newName->NewName = texts.NewName;
     ApplyDefaultFont(ws, *names_.newName, canvas_);
     TNazv& name = *names_.newName;
-    AddName(ws.map, std::move(names_.newName));
+    {
+        EditStepScope step(ws.map, "Создать название");
+        AddName(ws.map, std::move(names_.newName));
+    }
     ui.NamesChanged();
     PaintName(name, false);
     ui.Repaint();
@@ -107,7 +111,10 @@ bool Editor::RowNameDelete(MouseButton) {
         return true;
     }
     PaintName(*ws.map.CurrentName, true);
-    RemoveName(ws.map);
+    {
+        EditStepScope step(ws.map, "Удалить название");
+        RemoveName(ws.map);
+    }
     ui.NamesChanged();
     modes.NameDeleteMode = false;
     ui.Prompt("Удалено.");
@@ -138,6 +145,8 @@ bool Editor::RowNameMove(MouseButton) {
         const TXY from = ScreenToWorld(ws.view, click.SavedPixel);
         const TXY to = ScreenToWorld(ws.view, TGn{click.ClickX, click.ClickY});
         PaintName(*name, true);
+        EditStepScope step(ws.map, "Переместить название");
+        TouchName(ws.map, *name);
         for (TXY& p : name->Points) {
             p.X += to.X - from.X;
             p.Y += to.Y - from.Y;
@@ -164,6 +173,8 @@ bool Editor::RowNameCorrect(MouseButton) {
     TNazv& name = *ws.map.CurrentName;
     NameDialogData texts{name.OldName, name.NewName, name.NameLayer};
     const bool ok = dialogs.AskName(texts);
+    EditStepScope step(ws.map, "Корректировать название");
+    TouchName(ws.map, name);
     if (name.NameLayer != texts.NameLayer) ui.NamesChanged();
     name.NameLayer = texts.NameLayer;
     if (ok) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/Editor.h"
+#include "model/MapDocument.h"
 #include "model/NodeFile.h"
 #include "model/Nodes.h"
 #include "model/View.h"
@@ -30,6 +31,7 @@ bool Editor::RowNodeCreate(MouseButton b) {
         const TGn press{click.ClickX, click.ClickY};
         if (canvas_) Circle(*canvas_, press, kNodeMarkRadius);
         const TXY at = ScreenToWorld(ws.view, press);
+        EditStepScope step(ws.map, "Создать узел");
         AddNode(ws.map, at.X, at.Y);
         ui.NodesChanged();
         ui.Repaint();
@@ -112,7 +114,10 @@ bool Editor::RowNodeMove(MouseButton) {
     DrawTiedObjects(node->Number, true);
     const TGn press{click.ClickX, click.ClickY};
     const TXY to = ScreenToWorld(ws.view, press);
-    MoveNode(ws.map, *node, to.X, to.Y);
+    {
+        EditStepScope step(ws.map, "Переместить узел");
+        MoveNode(ws.map, *node, to.X, to.Y);
+    }
     ui.NodesChanged();
     ui.MapChanged();  // the tied line ends moved with it
     if (canvas_) {
@@ -201,6 +206,7 @@ void Editor::LoadUzls1Click(const std::string& path) {
     } else {
         if (canvas_) canvas_->SetPenMode(PenMode::Copy);
         try {
+            EditStepScope step(ws.map, "Загрузить узлы");
             ReadNodeFile(ws.map, file, [this](const TUzel& u) {
                 if (canvas_) DrawNode(*canvas_, ws, u, kNodeMarkRadius);
             });
@@ -226,7 +232,10 @@ void Editor::OtmenaUzlMenuClick() {
 }
 
 void Editor::VosstanUzelsClick() {
-    RestoreNodes(ws.map);
+    {
+        EditStepScope step(ws.map, "Восстановить узлы");
+        RestoreNodes(ws.map);
+    }
     ui.NodesChanged();
     ui.EnableNodeCommands();
 }

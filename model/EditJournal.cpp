@@ -366,7 +366,8 @@ bool JournalMatchesFiles(const JournalHeader& h) {
 std::string JournalPathFor(const std::string& stateDir, const std::string& mapFileName) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    fs::path abs = fs::absolute(fs::path(mapFileName), ec).lexically_normal();
+    // A map opened by any of its files is the same map.
+    fs::path abs = fs::absolute(fs::path(ChangeFileExt(mapFileName, ".bim")), ec).lexically_normal();
     const std::string key = abs.string();
     std::uint64_t h = 1469598103934665603ull;
     for (unsigned char c : key) {

@@ -95,7 +95,8 @@ struct ReplayResult {
 };
 ReplayResult ReplayJournal(MapDocument& doc, const JournalContents& journal);
 
-// The journal of the map at `mapFileName` in `stateDir`: one file per map, named after it.
+// The journal of the map at `mapFileName` (any of its files) in `stateDir`: one file per
+// map, named after it.
 std::string JournalPathFor(const std::string& stateDir, const std::string& mapFileName);
 // The header written for the map as it stands.
 JournalHeader HeaderFor(const MapState& map);

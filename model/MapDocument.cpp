@@ -400,17 +400,17 @@ void MapDocument::Close() {
 
 void MapDocument::SaveObjects(const std::string& path, const std::function<void(int)>& progress) {
     WriteMapFile(map_, path, progress);
-    AfterSave(PartObjects);
+    FilesWritten(PartObjects);
 }
 
 void MapDocument::SaveNames(const std::string& path) {
     WriteNamesFile(map_, path);
-    AfterSave(PartNames);
+    FilesWritten(PartNames);
 }
 
 void MapDocument::SaveNodes(const std::string& path) {
     WriteNodeFile(map_, path);
-    AfterSave(PartNodes);
+    FilesWritten(PartNodes);
 }
 
 void MapDocument::MarkSaved(unsigned parts) {
@@ -419,7 +419,7 @@ void MapDocument::MarkSaved(unsigned parts) {
 }
 
 // A save starts the journal afresh: its steps are in the files now.
-void MapDocument::AfterSave(unsigned parts) {
+void MapDocument::FilesWritten(unsigned parts) {
     MarkSaved(parts);
     if (!h_.Journal) return;
     const std::string path = h_.Journal->Path();

@@ -63,6 +63,9 @@ public:
     void SaveNodes(const std::string& path);
     // The parts are taken as saved in the present state without writing them.
     void MarkSaved(unsigned parts);
+    // The parts were written by someone else (the editor saves names and nodes itself): they
+    // are saved, and a running journal starts afresh.
+    void FilesWritten(unsigned parts);
 
     bool Modified() const { return ModifiedParts() != 0; }
     bool PartModified(MapPart part) const;
@@ -79,6 +82,9 @@ public:
     bool Redo();
     // Forgets every step; the present state becomes the saved one of no part.
     void ForgetSteps();
+
+    // Names the state the map is in: it changes with every step, undo and redo.
+    std::uint64_t StateId() const { return State(); }
 
     size_t StepCount() const { return h_.Done.size(); }
     size_t RedoCount() const { return h_.Undone.size(); }
@@ -102,7 +108,6 @@ private:
     friend bool CommitStep(MapState& map);
     void Apply(EditStep& step, bool forward);
     void Push(EditStep step);
-    void AfterSave(unsigned parts);
     void Journal(const EditStep& step, int type);
     std::uint64_t State() const;
 

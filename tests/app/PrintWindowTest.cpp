@@ -53,6 +53,7 @@ protected:
         options.DialogPort = &ui;
         options.ScreenWidth = 1024;
         options.ProgramDir = scratch.ProgramDir();
+        options.StateDir = scratch.Path("state");
         options.PrinterDialog = [this](QPrinter& printer) {
             PrinterSeen s;
             s.page = printer.pageLayout().pageSize().id();

@@ -96,6 +96,7 @@ inline std::unique_ptr<TForm1> MakeWindow(ScriptedDialogs& ui, const std::string
     options.DialogPort = &ui;
     options.ScreenWidth = 1024;
     options.ProgramDir = programDir;
+    options.StateDir = programDir + "/state";  // each test's journals of its own
     return std::make_unique<TForm1>(options);
 }
 

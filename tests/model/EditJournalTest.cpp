@@ -210,7 +210,9 @@ TEST(Journal, ASaveStartsItAfreshWithWhatIsStillUnsaved) {
         if (c.savedParts & PartObjects) doc.SaveObjects(saved.mapPath);
         if (c.savedParts & PartNames) doc.SaveNames(ChangeFileExt(saved.mapPath, ".nzm"));
         EXPECT_TRUE(doc.Journaling());
-        if (c.savedParts == kAllParts) EXPECT_LT(FileSize(saved.journalPath), before / 4);
+        if (c.savedParts == kAllParts) {
+            EXPECT_LT(FileSize(saved.journalPath), before / 4);
+        }
         for (const EditFamily& family : EditFamilies())
             if (!family.Prepare) family.Run(ws);
         EXPECT_TRUE(JournalMatchesFiles(ReadJournalHeader(saved.journalPath)));

@@ -1,0 +1,156 @@
+// Undo and redo in the window, and the recovery journal of the open map: started when a map
+// is opened, offered again after a crash, removed when the window closes cleanly.
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+#include <algorithm>
+
+#include "app/MainWindow.h"
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+
+namespace travik {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A journal the operator declined is kept beside the live ones under these names: through
+// the next start, and removed at the one after.
+constexpr const char* kAside = ".aside";
+constexpr const char* kOld = ".old";
+
+void SetAside(const std::string& journal) {
+    QFile::remove(Q(journal + kAside));
+    QFile::rename(Q(journal), Q(journal + kAside));
+}
+
+}  // namespace
+
+std::string DefaultStateDir() {
+    return (QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/journal")
+        .toStdString();
+}
+
+void TForm1::UndoClick() { StepThroughHistory(true); }
+void TForm1::RedoClick() { StepThroughHistory(false); }
+
+// An armed mode ends first: its presses hold places in objects the step may change. The
+// step changes what is found, so the object commands go off, and the whole map is drawn.
+void TForm1::StepThroughHistory(bool back) {
+    ResetModes();
+    editor_->FindOff();
+    ws_.display.BlinkOn = false;
+    Action("BlickButton")->setChecked(false);
+    EndBlinkPaint();
+    if (back ? doc_.Undo() : doc_.Redo()) {
+        EnableObjectCommands(false);
+        Redraw();
+    }
+    RefreshEditCommands();
+}
+
+void TForm1::RefreshEditCommands() {
+    QAction* undo = Action("UndoMenu");
+    QAction* redo = Action("RedoMenu");
+    const std::string undoName = doc_.UndoName(), redoName = doc_.RedoName();
+    undo->setEnabled(doc_.CanUndo());
+    undo->setText(doc_.CanUndo() ? Q("Отменить: " + undoName) : QString("Отменить"));
+    redo->setEnabled(doc_.CanRedo());
+    redo->setText(doc_.CanRedo() ? Q("Повторить: " + redoName) : QString("Повторить"));
+    setWindowModified(IsModified());
+    if (!doc_.JournalError().empty() && journalErrorShown_ != doc_.JournalError()) {
+        journalErrorShown_ = doc_.JournalError();
+        Report("Журнал восстановления не пишется: " + journalErrorShown_);
+    }
+}
+
+// A change the editor reports without a step of its own still counts as unsaved.
+void TForm1::NoteChange(MapPart part) {
+    const int i = part == PartObjects ? 0 : part == PartNames ? 1 : 2;
+    if (!StepOpen(ws_.map) && doc_.StateId() == notedState_[i]) SetModified(part == PartObjects,
+                                                                          part == PartNames,
+                                                                          part == PartNodes);
+    notedState_[i] = doc_.StateId();
+    setWindowModified(IsModified());
+    QTimer::singleShot(0, this, [this] { RefreshEditCommands(); });
+}
+
+void TForm1::StartJournal(std::optional<JournalContents> recovered) {
+    if (ws_.map.MapFileName.empty()) return;
+    try {
+        doc_.StartJournal(JournalPathFor(stateDir_, ws_.map.MapFileName));
+    } catch (const TravikError& e) {
+        Report(e.what());
+    }
+    for (auto& s : notedState_) s = doc_.StateId();
+    if (!recovered) return;
+    const ReplayResult r = ReplayJournal(doc_, *recovered);
+    for (auto& s : notedState_) s = doc_.StateId();
+    Redraw();
+    if (r.Damaged)
+        Report("Журнал изменений повреждён: восстановлены изменения до последнего целого шага (" +
+               std::to_string(r.Steps) + ").");
+}
+
+std::optional<JournalContents> TForm1::OfferRecovery(const std::string& mapPath, bool* asked) {
+    if (asked) *asked = false;
+    const std::string journal = JournalPathFor(stateDir_, mapPath);
+    if (!FileExists(journal)) return std::nullopt;
+    JournalContents contents;
+    try {
+        contents = ReadJournal(journal);
+    } catch (const TravikError&) {
+        SetAside(journal);  // not a journal at all: kept, never replayed
+        return std::nullopt;
+    }
+    // A journal of no steps has nothing to give back; one whose files changed since would
+    // replay onto other data.
+    if (contents.Records.empty()) {
+        QFile::remove(Q(journal));
+        return std::nullopt;
+    }
+    if (!JournalMatchesFiles(contents.Header)) {
+        SetAside(journal);
+        return std::nullopt;
+    }
+    const QString when =
+        QFileInfo(Q(journal)).lastModified().toString("dd.MM.yyyy hh:mm");
+    const std::string name = QFileInfo(Q(contents.Header.MapPath)).fileName().toStdString();
+    if (asked) *asked = true;
+    if (dialogs_->AskYesNo("Найдены несохранённые изменения карты " + name + " (" +
+                           when.toStdString() + "). Восстановить?"))
+        return contents;
+    SetAside(journal);
+    return std::nullopt;
+}
+
+void TForm1::OfferRecoveryAtStart() {
+    QDir dir(Q(stateDir_));
+    for (const QString& old : dir.entryList({QString("*.journal") + kAside + kOld}, QDir::Files))
+        dir.remove(old);
+    for (const QString& aside : dir.entryList({QString("*.journal") + kAside}, QDir::Files))
+        dir.rename(aside, aside + kOld);
+    // The newest journal is offered; others wait for their map to be opened.
+    const QFileInfoList journals = dir.entryInfoList({"*.journal"}, QDir::Files, QDir::Time);
+    for (const QFileInfo& info : journals) {
+        JournalHeader header;
+        try {
+            header = ReadJournalHeader(info.filePath().toStdString());
+        } catch (const TravikError&) {
+            continue;
+        }
+        bool asked = false;
+        std::optional<JournalContents> recovered = OfferRecovery(header.MapFileName, &asked);
+        if (!asked) continue;  // nothing to offer in it
+        if (!recovered) break;
+        pendingRecovery_ = std::move(recovered);
+        OpenMapCommand(header.MapFileName);
+        pendingRecovery_.reset();
+        break;
+    }
+}
+
+}  // namespace travik

@@ -1,0 +1,205 @@
+// "Отменить" and "Повторить" in the real window, the picture following them, and the
+// recovery journal offered when a map with unsaved work left by a crash is opened again.
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+#include <filesystem>
+
+#include "model/MapFile.h"
+#include "model/View.h"
+#include "platform/FileReplace.h"
+#include "tests/app/WindowTestSupport.h"
+
+namespace travik::test {
+namespace {
+
+class UndoWindowTest : public OneLineMapWindow {
+protected:
+    TGn VertexPixel(int i) {
+        return WorldToScreen(ws().view, ws().map.ObjectList.front()->Vertices[static_cast<size_t>(i)]);
+    }
+    void FindTheLine() {
+        if (!A("FindButton")->isChecked()) A("FindButton")->trigger();
+        Click(VertexPixel(0));
+        ASSERT_NE(ws().map.CurrentObject, nullptr);
+        ws().display.BlinkOn = false;
+    }
+    int DarkAround(TGn p) { return Dark(p.x - 3, p.y - 3, p.x + 4, p.y + 4); }
+    std::string JournalDir() { return scratch.ProgramDir() + "/state"; }
+    std::vector<std::string> Files(const std::string& suffix) {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(JournalDir(), ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.size() >= suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                out.push_back(e.path().string());
+        }
+        return out;
+    }
+    // The work of a session killed after deleting the line: its journal as the kill left it.
+    std::string CrashAfterDeleting() {
+        FindTheLine();
+        A("DeleteButton")->trigger();
+        EXPECT_TRUE(ws().map.ObjectList.empty());
+        const auto journals = Files(".journal");
+        EXPECT_EQ(journals.size(), 1u);
+        const std::string kept = scratch.Path("kept.journal");
+        std::filesystem::copy_file(journals.at(0), kept,
+                                   std::filesystem::copy_options::overwrite_existing);
+        window.reset();  // a clean end removes the journal; the crash would have left it
+        EXPECT_TRUE(Files(".journal").empty());
+        std::filesystem::copy_file(kept, journals.at(0));
+        window = MakeWindow(ui, scratch.ProgramDir());
+        return journals.at(0);
+    }
+};
+
+TEST_F(UndoWindowTest, DeletingUndoneAndRedoneWithThePictureFollowing) {
+    EXPECT_FALSE(A("UndoMenu")->isEnabled());
+    EXPECT_FALSE(A("RedoMenu")->isEnabled());
+    EXPECT_EQ(A("UndoMenu")->text().toStdString(), "Отменить");
+    const TObj line = *ws().map.ObjectList.front();
+    const TGn at = VertexPixel(1);
+    ASSERT_GT(DarkAround(at), 0);
+
+    FindTheLine();
+    A("DeleteButton")->trigger();
+    ASSERT_TRUE(ws().map.ObjectList.empty());
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_TRUE(A("UndoMenu")->isEnabled());
+    EXPECT_EQ(A("UndoMenu")->text().toStdString(), "Отменить: Удалить объект");
+
+    A("UndoMenu")->trigger();
+    ASSERT_EQ(ws().map.ObjectList.size(), 1u);
+    EXPECT_EQ(*ws().map.ObjectList.front(), line);
+    EXPECT_FALSE(window->IsModified());  // back where it was saved: closing would not ask
+    EXPECT_GT(DarkAround(at), 0);
+    EXPECT_FALSE(A("UndoMenu")->isEnabled());
+    EXPECT_EQ(A("RedoMenu")->text().toStdString(), "Повторить: Удалить объект");
+
+    A("RedoMenu")->trigger();
+    EXPECT_TRUE(ws().map.ObjectList.empty());
+    EXPECT_EQ(DarkAround(at), 0);
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_FALSE(A("RedoMenu")->isEnabled());
+}
+
+TEST_F(UndoWindowTest, AVertexMoveUndoneAndRedone) {
+    const TObj line = *ws().map.ObjectList.front();
+    window->Redraw();
+    const QImage before = window->Picture().copy();
+    FindTheLine();
+    A("MovPoinButton")->trigger();
+    const TGn from = VertexPixel(1);
+    const TGn to{from.x + 40, from.y + 30};
+    Click(from);
+    window->ImageMouseMove(to.x, to.y);
+    Click(to);
+    const TObj moved = *ws().map.ObjectList.front();
+    ASSERT_NE(moved, line);
+    EXPECT_EQ(A("UndoMenu")->text().toStdString(), "Отменить: Переместить точку");
+    window->Redraw();
+    const QImage after = window->Picture().copy();
+    ASSERT_NE(after, before);
+
+    A("UndoMenu")->trigger();
+    EXPECT_EQ(*ws().map.ObjectList.front(), line);
+    EXPECT_TRUE(window->Picture() == before);
+    A("RedoMenu")->trigger();
+    EXPECT_EQ(*ws().map.ObjectList.front(), moved);
+    EXPECT_TRUE(window->Picture() == after);
+}
+
+TEST_F(UndoWindowTest, AnArmedModeEndsBeforeTheUndo) {
+    FindTheLine();
+    A("DeleteButton")->trigger();
+    A("CreaNazv")->trigger();
+    ASSERT_TRUE(window->editor().modes.NameCreateMode);
+    A("UndoMenu")->trigger();
+    EXPECT_FALSE(window->editor().modes.NameCreateMode);
+    EXPECT_EQ(ws().map.ObjectList.size(), 1u);
+    EXPECT_EQ(ws().map.CurrentObject, nullptr);
+}
+
+TEST_F(UndoWindowTest, UndoAndRedoKeys) {
+    const auto keys = [](QAction* a) {
+        std::vector<std::string> out;
+        for (const QKeySequence& k : a->shortcuts()) out.push_back(k.toString().toStdString());
+        return out;
+    };
+    EXPECT_EQ(keys(A("UndoMenu")), std::vector<std::string>{"Ctrl+Z"});
+    EXPECT_EQ(keys(A("RedoMenu")), (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
+}
+
+TEST_F(UndoWindowTest, SavingKeepsTheStepsAndUndoingPastTheSaveIsAChange) {
+    FindTheLine();
+    A("DeleteButton")->trigger();
+    A("SaveFile")->trigger();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_TRUE(A("UndoMenu")->isEnabled());
+    A("UndoMenu")->trigger();
+    EXPECT_EQ(ws().map.ObjectList.size(), 1u);
+    EXPECT_TRUE(window->IsModified());
+}
+
+TEST_F(UndoWindowTest, OpeningTheMapAgainOffersTheWorkACrashLeft) {
+    struct Case {
+        bool accept;
+        size_t objects;
+        bool modified;
+    };
+    for (const Case c : {Case{true, 0, true}, Case{false, 1, false}}) {
+        SCOPED_TRACE(c.accept ? "restored" : "declined");
+        std::filesystem::remove_all(JournalDir());
+        window = MakeWindow(ui, scratch.ProgramDir());
+        Open();
+        const std::string journal = CrashAfterDeleting();
+        ui.questions.clear();
+        ui.yesNo.push_back(c.accept);
+        Open();
+        ASSERT_EQ(ui.questions.size(), 1u);
+        const QRegularExpression question(
+            "^Найдены несохранённые изменения карты sheet\\.bim "
+            "\\(\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d\\)\\. Восстановить\\?$");
+        EXPECT_TRUE(question.match(QString::fromStdString(ui.questions[0])).hasMatch())
+            << ui.questions[0];
+        EXPECT_EQ(ws().map.ObjectList.size(), c.objects);
+        EXPECT_EQ(window->IsModified(), c.modified);
+        // Nothing is written over the map until it is saved.
+        MapState onDisk;
+        ReadMapFile(onDisk, base + ".bim");
+        EXPECT_EQ(onDisk.ObjectList.size(), 1u);
+        // A declined journal is kept aside, not deleted.
+        EXPECT_EQ(FileExists(journal + ".aside"), !c.accept);
+        if (c.accept) {
+            A("UndoMenu")->trigger();
+            EXPECT_EQ(ws().map.ObjectList.size(), 1u);
+            EXPECT_FALSE(window->IsModified());
+        }
+    }
+}
+
+TEST_F(UndoWindowTest, AtStartTheNewestJournalIsOfferedAndItsMapOpened) {
+    CrashAfterDeleting();
+    ASSERT_TRUE(ws().map.MapFileName.empty());
+    ui.questions.clear();
+    ui.yesNo.push_back(true);
+    window->OfferRecoveryAtStart();
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ChangeFileExt(ws().map.MapFileName, ".bim"), base + ".bim");
+    EXPECT_TRUE(ws().map.ObjectList.empty());
+    EXPECT_TRUE(window->IsModified());
+}
+
+TEST_F(UndoWindowTest, AJournalWhoseMapChangedSinceIsNotOffered) {
+    CrashAfterDeleting();
+    WriteMap(base, 3, /*passport=*/true);  // saved again by another program
+    ui.questions.clear();
+    Open();
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(ws().map.ObjectList.size(), 3u);
+}
+
+}  // namespace
+}  // namespace travik::test
