@@ -22,6 +22,7 @@ int CmdDxf(const CommandArgs& args);        // dxf MAP --scale N --out FILE.dxf 
 int CmdExport(const CommandArgs& args);     // export MAP --out FILE [--format F] [--crs EPSG:N]
 int CmdTrace(const CommandArgs& args);      // trace SCAN --from U,V --to U,V
 int CmdOrient(const CommandArgs& args);     // orient SCAN --points FILE [--sheet NOM ...]
+int CmdJoin(const CommandArgs& args);       // join OUT.bim MAP1.bim MAP2.bim ...
 
 // True when the arguments ask for the command's help ("--help" or "-h").
 bool WantsHelp(const CommandArgs& args);

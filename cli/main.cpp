@@ -33,6 +33,7 @@ constexpr Command kCommands[] = {
     {"export", CmdExport, "the map for GIS programs: GeoPackage, GeoJSON, Shapefile..."},
     {"trace", CmdTrace, "the line drawn on a scan between two points, as JSON"},
     {"orient", CmdOrient, "orient a scan from control points or its sheet's corners"},
+    {"join", CmdJoin, "join adjacent maps into one map"},
 };
 
 void Usage(std::FILE* out) {

@@ -1,0 +1,121 @@
+#include "model/Join.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "model/MapFile.h"
+#include "model/NamesFile.h"
+#include "model/OrientationFile.h"
+#include "platform/Error.h"
+#include "platform/FileReplace.h"
+
+namespace travik {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Capped(const std::vector<std::string>& maps) {
+    if (maps.size() <= kMaxJoinedMaps) return maps;
+    return {maps.begin(), maps.begin() + kMaxJoinedMaps};
+}
+
+// The same file however the two paths spell it (relative, "..", links).
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const fs::path ca = fs::weakly_canonical(a, ec);
+    if (ec) return a == b;
+    const fs::path cb = fs::weakly_canonical(b, ec);
+    if (ec) return a == b;
+    return ca == cb;
+}
+
+constexpr const char* kMapExtensions[] = {".orm", ".bim", ".nzm"};
+
+}  // namespace
+
+std::string JoinedMapPath(const std::vector<std::string>& maps, const std::string& name) {
+    if (maps.empty()) throw TravikError("Не выбрано ни одного файла");
+    if (name.empty()) throw TravikError("Не указано имя общего файла");
+    return (fs::path(maps.front()).parent_path() / (name + ".bim")).string();
+}
+
+JoinedMap ReadJoinedMap(const std::vector<std::string>& allMaps) {
+    const std::vector<std::string> maps = Capped(allMaps);
+    if (maps.empty()) throw TravikError("Не выбрано ни одного файла");
+    JoinedMap joined;
+
+    // Bounds first: every orientation is read before any object, so a map that cannot
+    // be oriented stops the join before the slow part.
+    double axialMeridian = 0;
+    for (size_t i = 0; i < maps.size(); ++i) {
+        const OrientationRecord rec = ReadOrientationFile(ChangeFileExt(maps[i], ".orm"));
+        if (i == 0) {
+            axialMeridian = rec.AxialMeridian;
+            joined.Orientation = rec;
+        }
+        OrientationRecord& out = joined.Orientation;
+        const double xMax = std::max(out.XMax, rec.XMax), xMin = std::min(out.XMin, rec.XMin);
+        const double yMax = std::max(out.YMax, rec.YMax), yMin = std::min(out.YMin, rec.YMin);
+        out = rec;  // the last map's record is the one kept
+        out.XMax = xMax;
+        out.XMin = xMin;
+        out.YMax = yMax;
+        out.YMin = yMin;
+    }
+    joined.Orientation.AxialMeridian = axialMeridian;
+    joined.Orientation.OrnState = 1;
+
+    std::int32_t largest = -1;
+    for (const std::string& m : maps) {
+        const std::string bim = ChangeFileExt(m, ".bim");
+        if (!FileExists(bim)) {
+            joined.Messages.push_back("Файл " + bim + " не существует");
+            continue;
+        }
+        MapState one;
+        ReadMapFile(one, bim);
+        for (auto& obj : one.ObjectList) {
+            largest = std::max(largest, obj->Number);
+            joined.Map.ObjectList.push_back(std::move(obj));
+        }
+    }
+    joined.Map.ObjectCounter =
+        std::max(static_cast<std::int32_t>(joined.Map.ObjectList.size()), largest);
+
+    for (const std::string& m : maps) {
+        MapState one;
+        ReadNamesFile(one, ChangeFileExt(m, ".nzm"));
+        for (auto& name : one.NameList) joined.Map.NameList.push_back(std::move(name));
+    }
+    return joined;
+}
+
+void CheckJoinOutput(const std::string& outMapPath, const std::vector<std::string>& maps) {
+    for (const char* outExt : kMapExtensions) {
+        const std::string out = ChangeFileExt(outMapPath, outExt);
+        for (const std::string& m : maps)
+            for (const char* inExt : kMapExtensions)
+                if (SameFile(out, ChangeFileExt(m, inExt)))
+                    throw TravikError("Общий файл " + out +
+                                      " заменил бы файл объединяемой карты");
+    }
+}
+
+void WriteJoinedMap(JoinedMap& joined, const std::string& outMapPath) {
+    joined.Map.MapFileName = ChangeFileExt(outMapPath, ".bim");
+    WriteOrientationFile(ChangeFileExt(outMapPath, ".orm"), joined.Orientation);
+    WriteMapFile(joined.Map, joined.Map.MapFileName);
+    WriteNamesFile(joined.Map, ChangeFileExt(outMapPath, ".nzm"));
+}
+
+JoinedMap JoinMaps(const std::vector<std::string>& allMaps, const std::string& outMapPath) {
+    const std::vector<std::string> maps = Capped(allMaps);
+    if (maps.empty()) throw TravikError("Не выбрано ни одного файла");
+    CheckJoinOutput(outMapPath, maps);
+    JoinedMap joined = ReadJoinedMap(maps);
+    WriteJoinedMap(joined, outMapPath);
+    return joined;
+}
+
+}  // namespace travik

@@ -1,0 +1,99 @@
+// travik-cli join, run as a program: the files it writes are the library join's, and every
+// refusal exits 1 with a message and leaves the folder as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "model/Join.h"
+#include "tests/TempDir.h"
+#include "tests/cli/CliRun.h"
+#include "tests/model/SheetMaps.h"
+
+namespace travik {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FileBytes;
+using test::TempDir;
+using test::WriteSheet;
+
+std::string Q(const std::string& s) { return "'" + s + "'"; }
+
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        files[e.path().filename().string()] = FileBytes(e.path().string());
+    return files;
+}
+
+class JoinCli : public ::testing::Test {
+protected:
+    TempDir dir, scratch;
+    std::string a = dir.file("a"), b = dir.file("b");
+
+    void SetUp() override {
+        WriteSheet(a, "a", {.North = 1000, .South = 0, .East = 2000, .West = 1000,
+                            .AxialMeridian = 1.1, .Numbers = {0, 8}, .Names = {"Север"}});
+        WriteSheet(b, "b", {.North = 1000, .South = 0, .East = 3000, .West = 2000,
+                            .Numbers = {0, 1, 2}, .Names = {"Юг", "Восток"}});
+    }
+    test::CliRun Cli(const std::string& args) const {
+        return test::RunShell(Q(std::string(TRAVIK_DATA_DIR) + "/../travik-cli") + " join " + args,
+                              scratch.path);
+    }
+};
+
+TEST_F(JoinCli, WritesWhatTheLibraryJoinWrites) {
+    const auto r = Cli(Q(dir.file("ab.bim")) + " " + Q(a + ".bim") + " " + Q(b + ".bim"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("5 objects, 3 names from 2 maps, ObjectCounter 8"), std::string::npos)
+        << r.out;
+
+    TempDir other;
+    JoinMaps({a + ".bim", b + ".bim"}, other.file("ab.bim"));
+    for (const char* ext : {".orm", ".bim", ".nzm"})
+        EXPECT_EQ(FileBytes(dir.file(std::string("ab") + ext)),
+                  FileBytes(other.file(std::string("ab") + ext)))
+            << ext;
+}
+
+TEST_F(JoinCli, AMissingMapFileIsAWarning) {
+    fs::remove(b + ".bim");
+    const auto r = Cli(Q(dir.file("ab.bim")) + " " + Q(a + ".bim") + " " + Q(b + ".bim"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Файл " + b + ".bim не существует"), std::string::npos) << r.err;
+    MapState back;
+    ReadMapFile(back, dir.file("ab.bim"));
+    EXPECT_EQ(back.ObjectList.size(), 2u);
+}
+
+TEST_F(JoinCli, RefusalsExitOneAndWriteNothing) {
+    const std::string c = dir.file("c");
+    WriteSheet(c, "c", {.North = 1, .Numbers = {1}, .Names = {}});
+    fs::remove(c + ".orm");
+    const std::string bad = dir.file("bad");
+    WriteSheet(bad, "x", {.North = 1, .Numbers = {1}, .Names = {}});
+    { std::ofstream(bad + ".bim", std::ios::binary | std::ios::trunc) << "\x01\x02\x03"; }
+    const std::string out = Q(dir.file("out.bim"));
+    struct Case {
+        std::string args, inErr;
+    } cases[] = {
+        {"", "no output"},
+        {out, "no map"},
+        {Q(a + ".bim") + " " + Q(a + ".bim") + " " + Q(b + ".bim"), a + ".orm"},
+        {Q(b + ".nzm") + " " + Q(a + ".bim") + " " + Q(b + ".bim"), b + ".orm"},
+        {out + " " + Q(a + ".bim") + " " + Q(c + ".bim"), c + ".orm"},
+        {out + " " + Q(a + ".bim") + " " + Q(bad + ".bim") + " " + Q(b + ".bim"), bad + ".bim"},
+    };
+    const auto before = Snapshot(dir.path);
+    for (const Case& k : cases) {
+        const auto r = Cli(k.args);
+        EXPECT_EQ(r.status, 1) << k.args;
+        EXPECT_NE(r.err.find(k.inErr), std::string::npos) << k.args << ": " << r.err;
+        EXPECT_EQ(Snapshot(dir.path), before) << k.args;
+    }
+}
+
+}  // namespace
+}  // namespace travik
