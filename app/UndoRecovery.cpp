@@ -80,8 +80,11 @@ void TForm1::NoteChange(MapPart part) {
 
 void TForm1::StartJournal(std::optional<JournalContents> recovered) {
     if (ws_.map.MapFileName.empty()) return;
+    const std::string path = JournalPathFor(stateDir_, ws_.map.MapFileName);
+    // A map saved under another name leaves no journal under its old one.
+    if (doc_.Journaling() && doc_.JournalPath() != path) doc_.StopJournal(true);
     try {
-        doc_.StartJournal(JournalPathFor(stateDir_, ws_.map.MapFileName));
+        doc_.StartJournal(path);
     } catch (const TravikError& e) {
         Report(e.what());
     }

@@ -143,6 +143,24 @@ TEST_F(UndoWindowTest, SavingKeepsTheStepsAndUndoingPastTheSaveIsAChange) {
     EXPECT_TRUE(window->IsModified());
 }
 
+TEST_F(UndoWindowTest, AMapSavedUnderAnotherNameKeepsOneJournalUnderItsNewName) {
+    {
+        TObj& line = *ws().map.ObjectList.front();
+        EditStepScope step(ws().map, "Изменить семантику");
+        TouchObject(ws().map, line);
+        line.SemCode = 42;
+    }
+    ASSERT_EQ(Files(".journal").size(), 1u);
+    const std::string old = Files(".journal").front();
+    WriteMap(scratch.Path("copy"), 0);  // its orientation beside it
+    ui.saveNames.push_back(scratch.Path("copy.bim"));
+    A("SaveAs1")->trigger();
+    ASSERT_EQ(ws().map.MapFileName, scratch.Path("copy.bim"));
+    EXPECT_FALSE(FileExists(old));
+    ASSERT_EQ(Files(".journal").size(), 1u);
+    EXPECT_EQ(ReadJournalHeader(Files(".journal").front()).MapPath, scratch.Path("copy.bim"));
+}
+
 TEST_F(UndoWindowTest, OpeningTheMapAgainOffersTheWorkACrashLeft) {
     struct Case {
         bool accept;
