@@ -108,6 +108,8 @@ CommandRow TForm1::FileMenu() {
                                   [this] { AutoCadMenuClick(); }),
                              Item("AcadNastrSloyMenu", "Настройка слоев",
                                   [this] { AcadNastrSloyMenuClick(); }),
+                             Item("GisExportMenu", "Экспорт в ГИС...",
+                                  [this] { GisExportClick(); }),
                          }),
                     Item("N6", "Выход", [this] { close(); })
                         .Key("F10")

@@ -46,6 +46,8 @@ class StatusPanels;
 // of these dialogs, the node file commands too, offers the same filter.
 std::string OpenMapDialogFilter();
 std::string SaveMapDialogFilter();
+// The formats offered by the save dialog of "Экспорт в ГИС...".
+extern const char* const kGisExportFilter;
 
 // The recovery journals' folder in the user's application data.
 std::string DefaultStateDir();
@@ -103,6 +105,8 @@ public:
     void OrnExecuteClick();
     std::string RasterPrjText() const;
     SheetChoice PassportSheet() const;
+    // "Экспорт в ГИС...": the save dialog, then the export through GDAL.
+    void GisExportClick();
     // The raster last loaded (empty: none), beside which its world file goes.
     const std::string& RasterFileName() const { return rasterFileName_; }
     void ImagePropClick();

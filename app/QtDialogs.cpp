@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "app/AboutBox.h"
 #include "app/ImagePropFrm.h"
@@ -70,8 +72,8 @@ bool QtDialogs::AskYesNo(const std::string& text) {
 }
 
 std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
-                                                const std::string& prompt,
-                                                const std::string& defaultText) {
+                                               const std::string& prompt,
+                                               const std::string& defaultText) {
     bool ok = false;
     QString text = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal,
                                          Q(defaultText), &ok);
@@ -105,6 +107,20 @@ std::string QtDialogs::SaveMapFileName(const std::string& filter) {
 std::string QtDialogs::SaveDxfFileName(const std::string& defaultPath) {
     return S(QFileDialog::getSaveFileName(parent_, QString(), Q(defaultPath),
                                           "Чертежи AutoCAD (*.dxf);;Все файлы (*)"));
+}
+
+std::string QtDialogs::SaveExportFileName(const std::string& caption, const std::string& filter,
+                                          const std::string& suggested) {
+    QString chosen;
+    QString path =
+        QFileDialog::getSaveFileName(parent_, Q(caption), Q(suggested), Q(filter), &chosen);
+    if (path.isEmpty()) return {};
+    // A name typed without an extension takes the one of the chosen filter ("(*.gpkg)").
+    if (QFileInfo(path).suffix().isEmpty()) {
+        const QRegularExpressionMatch m = QRegularExpression("\\*(\\.\\w+)").match(chosen);
+        if (m.hasMatch()) path += m.captured(1);
+    }
+    return S(path);
 }
 
 std::string QtDialogs::OpenRasterFileName(const std::string& filter) {

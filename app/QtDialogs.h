@@ -36,7 +36,7 @@ public:
     std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& defaultText) override;
     ObjectTypeAnswer AskObjectType() override;
-    bool AskName(NameDialogData& data) override;  // in VvodNazDlg.cpp
+    bool AskName(NameDialogData& data) override;     // in VvodNazDlg.cpp
     bool EditChars(CharsDialogData& data) override;  // in CharsForm.cpp
     bool ChooseFont(FontDialogData& font) override;
     bool AskControlPoint(OrnDialogData& data) override;  // in OrnDlg.cpp
@@ -48,6 +48,8 @@ public:
     std::string SaveMapFileName(const std::string& filter) override;
     std::string SaveDxfFileName(const std::string& defaultPath) override;
     std::string OpenRasterFileName(const std::string& filter) override;
+    std::string SaveExportFileName(const std::string& caption, const std::string& filter,
+                                   const std::string& suggested) override;
     LayerChoice ChooseObjectLayer(int current) override;
     void ShowImageProperties(int width, int height) override;
     void ShowAboutBox() override;

@@ -136,6 +136,15 @@ public:
     // The save dialog of the DXF export, opened on `defaultPath` (the map's folder and name
     // with ".dxf").
     virtual std::string SaveDxfFileName(const std::string& defaultPath) = 0;
+    // The save dialog of an export, titled `caption`: `suggested` proposed, and a name typed without an
+    // extension given the one of the filter chosen. The plain save dialog where a port
+    // has no dialog of its own for it.
+    virtual std::string SaveExportFileName(const std::string& caption, const std::string& filter,
+                                           const std::string& suggested) {
+        (void)caption;
+        (void)suggested;
+        return SaveMapFileName(filter);
+    }
 
     // The object layer dialog, shown modally with `current` selected (-1: none).
     virtual LayerChoice ChooseObjectLayer(int current) = 0;

@@ -73,6 +73,7 @@ TEST_F(MenuTextsTest, TheMenuBarHoldsEveryMenuWithItsItemsInOrderAndTheirExactCa
         {1, {"ExprtMenu", "Экспорт "}},
         {2, {"AutoCadMenu", "Экспорт в  AutoCad"}},
         {2, {"AcadNastrSloyMenu", "Настройка слоев"}},
+        {2, {"GisExportMenu", "Экспорт в ГИС..."}},
         {1, {"N6", "Выход"}},
         {0, {"Rastr1", "Растр"}},
         {1, {"OpenRastr", "Открыть"}},

@@ -70,6 +70,8 @@ public:
     std::vector<std::string> openFilters, saveFilters;  // the filter each map dialog showed
     std::deque<std::string> dxfSaveNames;      // the DXF export's save dialog; empty: cancelled
     std::vector<std::string> dxfSaveDefaults;  // the path each of them opened on
+    std::deque<std::string> exportNames;                // empty: cancelled
+    std::vector<std::array<std::string, 3>> exportDialogs;  // caption, filter, suggested
     std::deque<LayerChoice> layerChoices;               // empty: closed by its frame
     std::vector<int> layerDialogCurrent;
     std::vector<std::pair<int, int>> imageProperties;
@@ -167,6 +169,11 @@ public:
     std::string SaveDxfFileName(const std::string& defaultPath) override {
         dxfSaveDefaults.push_back(defaultPath);
         return Pop(dxfSaveNames, "DXF save dialog", std::string(), false);
+    }
+    std::string SaveExportFileName(const std::string& caption, const std::string& filter,
+                                   const std::string& suggested) override {
+        exportDialogs.push_back({caption, filter, suggested});
+        return Pop(exportNames, "export dialog", std::string(), false);
     }
     std::string OpenRasterFileName(const std::string&) override {
         return Pop(rasterNames, "raster dialog", std::string(), false);
