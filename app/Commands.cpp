@@ -218,6 +218,7 @@ std::vector<CommandRow> TForm1::ToolBarCommands() {
         Item("EndUzelButton", "Закончить на узле", Ed(&Editor::EndUzelButtonClick), Latch),
         // Digitizing reads whether it is down.
         Item("PiketButton1", "По пикетам", [] {}, Latch),
+        SharedButton("TraceButton"),
         Item("DelLastPiket", "Удалить последний пикет", Ed(&Editor::DelLastPiketClick)),
         Item("SloyShowButton", "Слой", [this] { SloyShowButtonClick(); }),
         Item("LargeButton", "Ввести широну объекта", Ed(&Editor::LargeButtonClick),

@@ -16,6 +16,10 @@ CommandRow TForm1::CreateObjectMenu() {
                              Item("CircleMenu", "Круг", Ed(&Editor::CircleMenuClick)),
                              Item("ArcMenu", "Дуга", Ed(&Editor::ArcMenuClick)),
                          }),
+                    // Beyond the classic commands: digitizing that follows the line on the scan.
+                    Item("TraceButton", "Трассировка",
+                         [this] { editor_->TraceButtonClick(Action("TraceButton")->isChecked()); },
+                         Latch),
                     Separator(),
                     Item("OtmenaCrea", "Отмена", Ed(&Editor::OtmenaCreaClick)),
                 });

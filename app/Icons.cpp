@@ -155,6 +155,22 @@ const std::map<QString, Draw>& Glyphs() {
         {"NachUzelButton", [](QPainter& p) { LineWithNode(p, 7, 18, 2, QColor(0, 160, 0)); }},
         {"EndUzelButton", [](QPainter& p) { LineWithNode(p, 2, 13, 10, QColor(200, 0, 0)); }},
         {"PiketButton1", [](QPainter& p) { PicketDots(p, 3); }},
+        // A winding line on the scan with the tracer's path laid along it.
+        {"TraceButton",
+         [](QPainter& p) {
+             p.fillRect(QRectF(2, 2, 16, 16), QColor(240, 230, 200));
+             QPainterPath line;
+             line.moveTo(3, 15);
+             line.cubicTo(6, 2, 12, 18, 17, 4);
+             p.setPen(QPen(QColor(60, 60, 60), 3));
+             p.drawPath(line);
+             p.setPen(QPen(QColor(220, 0, 0), 1.2, Qt::DashLine));
+             p.drawPath(line);
+             p.setBrush(QColor(220, 0, 0));
+             p.setPen(Qt::NoPen);
+             p.drawEllipse(QPointF(3, 15), 1.8, 1.8);
+             p.drawEllipse(QPointF(17, 4), 1.8, 1.8);
+         }},
         {"DelLastPiket",
          [](QPainter& p) {
              PicketDots(p, 2);

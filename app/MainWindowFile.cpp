@@ -279,6 +279,12 @@ void TForm1::LoadRaster(const std::string& path) {
             error = e.what();
         }
         SetPicture(raster_);
+        // Tracing follows the lines of the scan as loaded, not the picture drawn over it.
+        editor_->SetScan(raster_.isNull() || raster_.format() != QImage::Format_RGB32
+                             ? ScanPixels{}
+                             : ScanPixels{reinterpret_cast<const std::uint32_t*>(raster_.constBits()),
+                                          static_cast<std::size_t>(raster_.bytesPerLine() / 4),
+                                          raster_.width(), raster_.height()});
         // The scale was that of the map's view; the sheet has none until it is oriented.
         SetStatus1(0, "");
         Action("OrntMenu")->setVisible(true);

@@ -93,6 +93,16 @@ void Editor::DelLastPiketClick() {
     // Only points being digitized can be taken back; other modes' counters are not
     // points of ClickPixels.
     if (!modes.CreateMode) return;
+    // A traced stretch goes back whole, as it came.
+    int count = 1;
+    if (!trace_.stretches.empty() && trace_.stretches.back().end == click.ClickCount) {
+        count = trace_.stretches.back().size;
+        trace_.stretches.pop_back();
+    }
+    for (int i = 0; i < count && modes.CreateMode; ++i) TakeBackLastPoint();
+}
+
+void Editor::TakeBackLastPoint() {
     if (canvas_) {
         // The rubber pen of digitizing, whatever was drawn since the last mouse move.
         canvas_->SetPenMode(PenMode::NotXor);

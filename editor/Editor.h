@@ -12,6 +12,7 @@
 
 #include "editor/CharsTool.h"
 #include "editor/ControlPointTool.h"
+#include "editor/TraceTool.h"
 #include "editor/EditorUi.h"
 #include "editor/MeasureTool.h"
 #include "editor/NameTool.h"
@@ -144,6 +145,9 @@ public:
     void OtmenaCreaClick();      // "Отмена"
     void SostObjMenuClick();     // "Составить объект"
     void DelLastPiketClick();    // "Удалить последний пикет"
+    // "Трассировка" down or up; the scan it follows (the raster as loaded, or none).
+    void TraceButtonClick(bool down) { trace_.on = down; }
+    void SetScan(const ScanPixels& scan) { trace_.scan = scan; }
     void PiketButtonClick();     // "Показать пикеты (все)"
     void GranLineButtonClick();  // "Граничная линия"
     // The node buttons of digitizing: their state is read after the click.
@@ -271,6 +275,8 @@ private:
     bool RowNodeMove(MouseButton b);
     bool RowTieEnd(MouseButton b);
     bool RowControlPoint(MouseButton b);
+    bool TracePress(TGn press);
+    void TakeBackLastPoint();
     void MarkControlPoint(int u, int v);
     void CornerPress(int u, int v);
     void GridPress(int u, int v);
@@ -338,6 +344,7 @@ private:
     ParallelTool parallel_;
     MeasureTool measure_;
     ControlPointTool controlPoints_;
+    TraceTool trace_;
     NameTool names_;
     CharsTool chars_;
     Canvas* canvas_ = nullptr;

@@ -119,6 +119,7 @@ TEST_F(MainWindowTest, ToolBarHoldsTheButtonsInOrderWithTheirHintsAndLatching) {
         {"NachUzelButton", "Начать с узла", true},
         {"EndUzelButton", "Закончить на узле", true},
         {"PiketButton1", "По пикетам", true},
+        {"TraceButton", "Трассировка", true},
         {"DelLastPiket", "Удалить последний пикет", false},
         {"SloyShowButton", "Слой", false},
         {"LargeButton", "Ввести широну объекта", false},

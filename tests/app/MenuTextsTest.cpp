@@ -96,6 +96,7 @@ TEST_F(MenuTextsTest, TheMenuBarHoldsEveryMenuWithItsItemsInOrderAndTheirExactCa
         {2, {"RectMenu", "Прямоугольник"}},
         {2, {"CircleMenu", "Круг"}},
         {2, {"ArcMenu", "Дуга"}},
+        {1, {"TraceButton", "Трассировка"}},
         {1, {"-", ""}},
         {1, {"OtmenaCrea", "Отмена"}},
         {0, {"CharsMenu", "Характеристики"}},
