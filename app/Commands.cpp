@@ -99,9 +99,9 @@ CommandRow TForm1::FileMenu() {
                     Item("SaveAs1", "Сохранить как...", [this] { SaveAs1Click(); })
                         .Key("Ctrl+Shift+S"),
                     Item("OrnSave", "Сохранить ориентировку", Ed(&Editor::OrnSaveClick)),
-                    Later("Psprt", "Паспорт"),
+                    Item("Psprt", "Паспорт", [this] { PsprtClick(); }),
                     Separator(),
-                    Later("InfoFileMenu", "Информация"),
+                    Item("InfoFileMenu", "Информация", [this] { InfoFileMenuClick(); }),
                     Menu("ExprtMenu", "Экспорт ",
                          {
                              Item("AutoCadMenu", "Экспорт в  AutoCad",
@@ -226,12 +226,14 @@ std::vector<CommandRow> TForm1::ToolBarCommands() {
         Item("FontButton", "Шрифт", Ed(&Editor::FontButtonClick)),
         // The tool decides whether it is on; the button shows what it decided.
         Item("GeocordButton", "Координаты и расстояния", Ed(&Editor::GeocordButtonClick), Latch),
-        Later("JoinMap", "Соединить карты"),
+        Item("JoinMap", "Соединить карты", [this] { JoinMapClick(); }),
         Item("PrnCanv", "Печать", [this] { PrnCanvClick(); }),
         Item("MoveRastrButton", "Перемещение изображения", [this] { MoveRastrButtonClick(); },
              Latch),
-        Later("NomenklatButton", "Коорд.углов рамки в сист. 1942").IconText("42"),
-        Later("N63Button", "Коорд.углов рамки в сист. 1963").IconText("63"),
+        Item("NomenklatButton", "Коорд.углов рамки в сист. 1942", [this] { NomenklatButtonClick(); })
+            .IconText("42"),
+        Item("N63Button", "Коорд.углов рамки в сист. 1963", [this] { N63ButtonClick(); })
+            .IconText("63"),
         Item("GranLineButton", "Граничная линия", Ed(&Editor::GranLineButtonClick))
             .IconText("Gl"),
         Item("CalndrButton", "Календарь", [this] { CalndrButtonClick(); }, Latch),

@@ -126,6 +126,13 @@ public:
     void PrnCanvClick();  // "Печать"
     void AutoCadMenuClick();        // "Экспорт в  AutoCad"
     void AcadNastrSloyMenuClick();  // "Настройка слоев"
+    void PsprtClick();              // "Паспорт"
+    void InfoFileMenuClick();       // "Информация"
+    void JoinMapClick();            // "Соединить карты"
+    void NomenklatButtonClick();    // "42"
+    void N63ButtonClick();          // "63"
+    // "42" and "63": the scale, the nomenclature, then the trapezium window.
+    void SheetCornersCommand(int system);
     void CursCroisClick();
     void CursDefaultClick();
     void Escale5Click();

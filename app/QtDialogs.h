@@ -54,6 +54,11 @@ public:
     void ShowImageProperties(int width, int height) override;
     void ShowAboutBox() override;
     bool AskPrintScale(PrintScaleChoice& choice) override;  // in PrnEshelFrm.cpp
+    bool EditPassport(TPassport& passport) override;        // in PaspForm.cpp
+    bool AskSheetScale(int system, int& scale) override;    // in TrapForm.cpp
+    void ShowTrapezium(const TrapeziumWindowData& data) override;  // in TrapForm.cpp
+    bool AskJoinMaps(JoinDialogData& data) override;        // in JoinForm.cpp
+    void ShowFileInfo(int objects, int names) override;     // in JoinForm.cpp
 
 private:
     QString StartFolder() const;

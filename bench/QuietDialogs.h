@@ -39,6 +39,11 @@ public:
     void ShowImageProperties(int, int) override {}
     void ShowAboutBox() override {}
     bool AskPrintScale(PrintScaleChoice&) override { return false; }
+    bool EditPassport(TPassport&) override { return false; }
+    bool AskSheetScale(int, int&) override { return false; }
+    void ShowTrapezium(const TrapeziumWindowData&) override {}
+    bool AskJoinMaps(JoinDialogData&) override { return false; }
+    void ShowFileInfo(int, int) override {}
 };
 
 }  // namespace travik::bench

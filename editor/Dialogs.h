@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "geodesy/Trapezium.h"
+#include "model/Passport.h"
 #include "symbology/PrintScale.h"
 
 namespace travik {
@@ -84,6 +86,21 @@ struct SheetChoice {
 
 enum class SaveAnswer { Yes, No, Cancel };
 
+// The trapezium window "Трапеция": the sheet's corners, sides and zone as computed, the
+// scale and the nomenclature its captions show.
+struct TrapeziumWindowData {
+    Trapezium Sheet;
+    int Scale = 0;
+    std::string Nomenclature;
+};
+
+// The join dialog "Объединить файлы": the picked ".orm" files (full paths, in the file
+// list's order) and "Имя общего файла", read back after OK.
+struct JoinDialogData {
+    std::vector<std::string> Files;
+    std::string Name;
+};
+
 // The outcome of the object layer dialog: OK with the selected row (Index -1 when nothing
 // is selected), "&Close", or the window closed by its frame or Esc (nothing changes).
 enum class LayerButton { Ok, Close, Dismissed };
@@ -155,6 +172,19 @@ public:
     // starts it: no scale button, "Произвольный масштаб" unticked, "A3"); true for OK,
     // with the choice read back.
     virtual bool AskPrintScale(PrintScaleChoice& choice) = 0;
+    // The passport dialog "Паспорт трапеции" over `passport`; true for "Сохранить", with
+    // the entries read back.
+    virtual bool EditPassport(TPassport& passport) = 0;
+    // The sheet scale dialog "Выбор масштаба" for the sheet system `system` (1942 or 1963;
+    // 1963 offers 1:100 000 and larger only); true for OK, with `scale` the chosen
+    // denominator or 0 when no scale button is chosen.
+    virtual bool AskSheetScale(int system, int& scale) = 0;
+    // The trapezium window, with its point conversion panel.
+    virtual void ShowTrapezium(const TrapeziumWindowData& data) = 0;
+    // The join dialog over `data`; true for OK.
+    virtual bool AskJoinMaps(JoinDialogData& data) = 0;
+    // "Информация о файле": the numbers of objects and names.
+    virtual void ShowFileInfo(int objects, int names) = 0;
 };
 
 }  // namespace travik

@@ -159,6 +159,11 @@ public:
         c.Paper = rng.Chance(50) ? PaperFormat::A1 : PaperFormat::A3;
         return rng.Chance(50);
     }
+    bool EditPassport(TPassport&) override { return false; }
+    bool AskSheetScale(int, int&) override { return false; }
+    void ShowTrapezium(const TrapeziumWindowData&) override {}
+    bool AskJoinMaps(JoinDialogData&) override { return false; }
+    void ShowFileInfo(int, int) override {}
     void ZoomToRectangle(TGn, TGn) override {}
     void MoveImageBy(int, int) override {}
     void ScrollBy(int, int) override {}

@@ -78,6 +78,14 @@ public:
     int aboutBoxes = 0;
     std::deque<std::optional<PrintScaleChoice>> printScales;  // nullopt: Cancel
     std::vector<PrintScaleChoice> printScaleOpened;
+    std::deque<std::optional<TPassport>> passports;  // "Сохранить" with these; nullopt: "Выход"
+    std::vector<TPassport> passportOpened;
+    std::deque<std::optional<int>> sheetScales;  // OK with the scale (0: none); nullopt: Cancel
+    std::vector<int> sheetScaleSystems;          // the system each scale dialog was for
+    std::vector<TrapeziumWindowData> trapezia;
+    std::deque<std::optional<JoinDialogData>> joins;  // OK with these; nullopt: Cancel
+    std::vector<JoinDialogData> joinOpened;
+    std::vector<std::pair<int, int>> fileInfos;  // objects, names
 
     std::vector<std::string> inputCaptions() const {
         std::vector<std::string> c;
@@ -192,6 +200,32 @@ public:
         choice = *a;
         return true;
     }
+    bool EditPassport(TPassport& passport) override {
+        passportOpened.push_back(passport);
+        const std::optional<TPassport> a =
+            Pop(passports, "passport dialog", std::optional<TPassport>(), strict);
+        if (!a) return false;
+        passport = *a;
+        return true;
+    }
+    bool AskSheetScale(int system, int& scale) override {
+        sheetScaleSystems.push_back(system);
+        const std::optional<int> a =
+            Pop(sheetScales, "sheet scale dialog", std::optional<int>(), strict);
+        if (!a) return false;
+        scale = *a;
+        return true;
+    }
+    void ShowTrapezium(const TrapeziumWindowData& data) override { trapezia.push_back(data); }
+    bool AskJoinMaps(JoinDialogData& data) override {
+        joinOpened.push_back(data);
+        const std::optional<JoinDialogData> a =
+            Pop(joins, "join dialog", std::optional<JoinDialogData>(), strict);
+        if (!a) return false;
+        data = *a;
+        return true;
+    }
+    void ShowFileInfo(int objects, int names) override { fileInfos.push_back({objects, names}); }
 
 private:
     // The next answer of a queue, or `unexpected` when it has run out.

@@ -1,0 +1,122 @@
+#include "app/JoinForm.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/QtDialogs.h"
+#include "model/Join.h"
+
+namespace travik {
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+TJoinForm::TJoinForm(const QString& folder, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Объединить файлы");
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+    FolderEdit = new QLineEdit(this);
+    FolderEdit->setReadOnly(true);
+    FolderEdit->setMinimumWidth(320);
+    FolderButton = new QPushButton("Папка...", this);
+    connect(FolderButton, &QPushButton::clicked, this, [this] {
+        const QString dir =
+            QFileDialog::getExistingDirectory(this, "Папка карт", FolderEdit->text());
+        if (!dir.isEmpty()) ShowFolder(dir);
+    });
+    FileListBox1 = new QListWidget(this);
+    FileListBox1->setObjectName("FileListBox1");
+    FileListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FileListBox1->setMinimumHeight(240);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    OkButton = new QPushButton("OK", this);
+    OkButton->setDefault(true);
+    CancelButton = new QPushButton("Cancel", this);
+    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(FolderEdit);
+    folderRow->addWidget(FolderButton);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(OkButton);
+    buttons->addWidget(CancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(folderRow);
+    layout->addWidget(FileListBox1);
+    layout->addWidget(new QLabel("Имя общего файла", this));
+    layout->addWidget(Edit1);
+    layout->addLayout(buttons);
+    ShowFolder(folder);
+}
+
+void TJoinForm::ShowFolder(const QString& folder) {
+    FolderEdit->setText(QDir::toNativeSeparators(folder));
+    FileListBox1->clear();
+    const QStringList files =
+        QDir(folder).entryList({"*.orm"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    FileListBox1->addItems(files);
+}
+
+void TJoinForm::Load(const JoinDialogData& data) {
+    if (!data.Files.empty()) {
+        ShowFolder(QFileInfo(Q(data.Files.front())).absolutePath());
+        for (const std::string& file : data.Files) {
+            const QString name = QFileInfo(Q(file)).fileName();
+            for (QListWidgetItem* item : FileListBox1->findItems(name, Qt::MatchExactly))
+                item->setSelected(true);
+        }
+    }
+    Edit1->setText(Q(data.Name));
+}
+
+JoinDialogData TJoinForm::Result() const {
+    JoinDialogData d;
+    const QString folder = QDir::fromNativeSeparators(FolderEdit->text());
+    for (int i = 0; i < FileListBox1->count() && d.Files.size() < kMaxJoinedMaps; ++i)
+        if (FileListBox1->item(i)->isSelected())
+            d.Files.push_back(QDir(folder).filePath(FileListBox1->item(i)->text()).toStdString());
+    d.Name = Edit1->text().toStdString();
+    return d;
+}
+
+TInfoFileFrm::TInfoFileFrm(int objects, int names, QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Информация о файле");
+    setWindowFlag(Qt::Tool);
+    ObjectsLabel = new QLabel(QString("Количество объектов: %1").arg(objects), this);
+    NamesLabel = new QLabel(QString("Количество названий: %1").arg(names), this);
+    auto* ok = new QPushButton("OK", this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ObjectsLabel);
+    layout->addWidget(NamesLabel);
+    layout->addWidget(ok, 0, Qt::AlignCenter);
+    setMinimumWidth(260);
+}
+
+bool QtDialogs::AskJoinMaps(JoinDialogData& data) {
+    TJoinForm dialog(StartFolder(), parent_);
+    dialog.Load(data);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    data = dialog.Result();
+    return true;
+}
+
+void QtDialogs::ShowFileInfo(int objects, int names) {
+    TInfoFileFrm frm(objects, names, parent_);
+    frm.exec();
+}
+
+}  // namespace travik

@@ -1,0 +1,135 @@
+// The sheet dialogs as widgets: the scale dialog's buttons, the trapezium window's fields
+// and conversion panel, the passport dialog's entries, the join dialog's picked files and
+// the file information.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "WindowTestSupport.h"
+#include "app/JoinForm.h"
+#include "app/PaspForm.h"
+#include "app/TrapForm.h"
+#include "geodesy/Nomenclature.h"
+
+namespace travik::test {
+namespace {
+
+TEST(SheetDialogs, ScaleDialogOffersTheSystemsScalesAndNoneAtFirst) {
+    App();
+    for (int system : {1942, 1963}) {
+        TEchelForm form(system);
+        EXPECT_EQ(form.windowTitle().toStdString(), "Выбор масштаба");
+        EXPECT_EQ(form.Scale(), 0) << system;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(form.Buttons[static_cast<size_t>(i)]->isHidden(), system == 1963 && i < 3)
+                << system << " " << i;
+        form.Buttons[4]->setChecked(true);
+        EXPECT_EQ(form.Scale(), 50000);
+        form.Buttons[0]->setChecked(true);
+        EXPECT_EQ(form.Scale(), system == 1963 ? 0 : 1000000);
+    }
+}
+
+TrapeziumWindowData K42() {
+    const NomenclatureResult r = ParseNomenclature1942(1000000, "K-42");
+    EXPECT_TRUE(r.Ok);
+    return {ComputeTrapezium(r.Sheet, 1000000), 1000000, "K-42"};
+}
+
+TEST(SheetDialogs, TrapeziumShowsTheCornersAndConvertsAPoint) {
+    App();
+    std::vector<std::string> messages;
+    TTrapForm form(K42(), [&](const std::string& m) { messages.push_back(m); });
+    EXPECT_EQ(form.windowTitle().toStdString(), "Трапеция");
+    EXPECT_EQ(form.NomenclatureLabel->text().toStdString(), "Номенклатура  K-42");
+    EXPECT_EQ(form.ScaleLabel->text().toStdString(), "Масштаб 1:1000000");
+    auto text = [&](int i) { return form.Edit[static_cast<size_t>(i)]->text().toStdString(); };
+    EXPECT_EQ(text(1), "40   0  0.0");  // B of corner 1
+    EXPECT_EQ(text(2), "44   0  0.0");
+    EXPECT_EQ(text(5), "66   0  0.0");  // L of corner 1
+    EXPECT_EQ(text(8), "72   0  0.0");
+    EXPECT_EQ(text(9), "4433921.0");
+    EXPECT_EQ(text(13), "12 243793.6");
+    EXPECT_EQ(text(10), "4878286.5");
+    EXPECT_EQ(text(14), "12 259373.4");
+
+    struct Case {
+        const char* x;
+        const char* y;
+        const char* b;  // empty: refused with a message
+        const char* l;
+    } cases[] = {
+        {"4433921.0", "12243793.6", "39 59 60.0", "66  0 0.0"},
+        {"4433921,0", "12243793,6", "39 59 60.0", "66  0 0.0"},
+        {"", "12243793.6", "", ""},
+        {"4433921.0", "", "", ""},
+        {"44x", "12243793.6", "", ""},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        form.Edit[19]->clear();
+        form.Edit[20]->clear();
+        form.Edit[17]->setText(c.x);
+        form.Edit[18]->setText(c.y);
+        form.SpeedButton1Click();
+        EXPECT_EQ(text(19), c.b) << c.x << " " << c.y;
+        EXPECT_EQ(text(20), c.l) << c.x << " " << c.y;
+        EXPECT_EQ(messages.size(), *c.b ? 0u : 1u) << c.x << " " << c.y;
+    }
+}
+
+TEST(SheetDialogs, PassportShowsAndReturnsEveryEntryInItsPlace) {
+    App();
+    TPasport dialog;
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Паспорт трапеции");
+    EXPECT_EQ(dialog.SaveBtn->text().toStdString(), "Сохранить");
+    EXPECT_EQ(dialog.ExitBtn->text().toStdString(), "Выход");
+    EXPECT_EQ(dialog.ComboBox1->count(), 3);
+    TPassport p;
+    for (int i = 0; i < kPassportLines; ++i)
+        p.Entries[static_cast<size_t>(i)] = "строка " + std::to_string(i + 1);
+    dialog.Load(p);
+    EXPECT_EQ(dialog.ComboBox1->currentText().toStdString(), "строка 2");
+    EXPECT_EQ(dialog.Fields[8]->text().toStdString(), "строка 9");
+    EXPECT_EQ(dialog.Result(), p);
+    dialog.Fields[10]->setText("1:25000");
+    p.Entries[10] = "1:25000";
+    EXPECT_EQ(dialog.Result(), p);
+}
+
+TEST(SheetDialogs, JoinDialogGivesThePickedFilesInListOrder) {
+    App();
+    Scratch scratch;
+    for (const char* name : {"c.orm", "a.orm", "b.orm", "a.bim"}) WriteBytes(scratch.Path(name), "");
+    TJoinForm dialog(QString::fromStdString(scratch.ProgramDir()));
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Объединить файлы");
+    ASSERT_EQ(dialog.FileListBox1->count(), 3);  // the ".orm" files only
+    dialog.FileListBox1->item(2)->setSelected(true);
+    dialog.FileListBox1->item(0)->setSelected(true);
+    dialog.Edit1->setText("общая");
+    const JoinDialogData d = dialog.Result();
+    EXPECT_EQ(d.Files, (std::vector<std::string>{scratch.Path("a.orm"), scratch.Path("c.orm")}));
+    EXPECT_EQ(d.Name, "общая");
+
+    // A new showing over what the last one left picks the same files.
+    TJoinForm again(QString{});
+    again.Load(d);
+    EXPECT_EQ(again.Result().Files, d.Files);
+    EXPECT_EQ(again.Result().Name, "общая");
+}
+
+TEST(SheetDialogs, FileInformationLines) {
+    App();
+    TInfoFileFrm frm(12, 3);
+    EXPECT_EQ(frm.windowTitle().toStdString(), "Информация о файле");
+    EXPECT_EQ(frm.ObjectsLabel->text().toStdString(), "Количество объектов: 12");
+    EXPECT_EQ(frm.NamesLabel->text().toStdString(), "Количество названий: 3");
+}
+
+}  // namespace
+}  // namespace travik::test
