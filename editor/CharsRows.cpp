@@ -54,20 +54,17 @@ void Editor::CreaCharsMenuClick() {
     click.WorkPixels.clear();
 }
 
-// Deleting and correcting both start by picking a characteristic of the found object.
-static void ArmCharsPick(Editor& ed, bool EditModes::*mode) {
-    ed.ResetModes();
-    ed.ws.display.BlinkOn = false;
-    ed.ui.SetButtonDown(UiButton::BlickButton, false);
-    ed.modes.FindMode = false;
-    ed.ui.SetButtonDown(UiButton::FindButton, false);
-    ed.modes.*mode = true;
-    ed.ui.Prompt("Укажите характеристику.");
+void Editor::ArmCharsPick(bool EditModes::*mode) {
+    ResetModes();
+    StopBlinking();
+    FindOff();
+    modes.*mode = true;
+    ui.Prompt("Укажите характеристику.");
 }
 
-void Editor::DeleteCharsMenuClick() { ArmCharsPick(*this, &EditModes::CharsDeleteMode); }
+void Editor::DeleteCharsMenuClick() { ArmCharsPick(&EditModes::CharsDeleteMode); }
 
-void Editor::CharsChangeMenuClick() { ArmCharsPick(*this, &EditModes::CharsCorrectMode); }
+void Editor::CharsChangeMenuClick() { ArmCharsPick(&EditModes::CharsCorrectMode); }
 
 void Editor::OtmenaCharsClick() {
     ResetModes();

@@ -13,16 +13,6 @@ namespace travik {
 
 namespace {
 
-void StopBlinking(Editor& ed) {
-    ed.ws.display.BlinkOn = false;
-    ed.ui.SetButtonDown(UiButton::BlickButton, false);
-}
-
-void RaiseFind(Editor& ed) {
-    ed.modes.FindMode = false;
-    ed.ui.SetButtonDown(UiButton::FindButton, false);
-}
-
 // The vertex marks of the current object with the canvas's pen, in copy mode so that
 // they stay on the picture.
 void MarkCurrent(Editor& ed, int r = 2) {
@@ -30,10 +20,6 @@ void MarkCurrent(Editor& ed, int r = 2) {
     if (c == nullptr || ed.ws.map.CurrentObject == nullptr) return;
     c->SetPenMode(PenMode::Copy);
     DrawVertexMarks(*c, ed.ws.view, *ed.ws.map.CurrentObject, r);
-}
-
-void TogglePen(Editor& ed) {
-    if (Canvas* c = ed.DrawCanvas()) TogglePenColor(*c);
 }
 
 }  // namespace
@@ -60,7 +46,7 @@ void Editor::ChangeButtonClick() {
 
 void Editor::ParallelMenuClick() {
     ResetModes();
-    TogglePen(*this);
+    TogglePen();
     MarkCurrent(*this);
     modes.ObjectMoveMode = true;
     click.ClickCount = 0;
@@ -71,7 +57,7 @@ void Editor::ParallelMenuClick() {
 
 void Editor::DelPointButtonClick() {
     ResetModes();
-    TogglePen(*this);
+    TogglePen();
     MarkCurrent(*this);
     modes.VertexDeleteMode = true;
 }
@@ -79,7 +65,7 @@ void Editor::DelPointButtonClick() {
 void Editor::MovPoinButtonClick() {
     ResetModes();
     if (canvas_) canvas_->SetPenWidth(1);
-    TogglePen(*this);
+    TogglePen();
     MarkCurrent(*this);
     modes.VertexMoveMode = true;
     EditState = Idle;
@@ -87,7 +73,7 @@ void Editor::MovPoinButtonClick() {
 
 void Editor::UdlineClick() {
     ResetModes();
-    TogglePen(*this);
+    TogglePen();
     MarkCurrent(*this);
     modes.FragmentDeleteMode = true;
     click.ClickCount = 0;
@@ -97,7 +83,7 @@ void Editor::UdlineClick() {
 void Editor::IsertFagmBittonClick() {
     ResetModes();
     modes.FindMode = false;
-    StopBlinking(*this);
+    StopBlinking();
     ui.SetButtonDown(UiButton::FindButton, false);
     click.WorkPixels = ws.map.PointList;
     if (canvas_) {
@@ -132,7 +118,7 @@ void Editor::ChangeSemClick() {
         ui.MapChanged();
     }
     ui.EnableObjectCommands(false);
-    StopBlinking(*this);
+    StopBlinking();
 }
 
 void Editor::SloiChangeMenuClick() {
@@ -148,7 +134,7 @@ void Editor::SloiChangeMenuClick() {
 // Closing or opening changes the object's outline and its kind: the old picture is taken
 // away and the new one drawn, so no closing segment or fill is left on the screen.
 void Editor::zmknutClick() {
-    StopBlinking(*this);
+    StopBlinking();
     TObj* obj = ws.map.CurrentObject;
     if (obj) EraseObject(canvas_, ws, *obj, pictures_);
     EditStepScope step(ws.map, "Замкнуть");
@@ -158,7 +144,7 @@ void Editor::zmknutClick() {
 }
 
 void Editor::RazmkMenuClick() {
-    StopBlinking(*this);
+    StopBlinking();
     TObj* obj = ws.map.CurrentObject;
     if (obj) EraseObject(canvas_, ws, *obj, pictures_);
     EditStepScope step(ws.map, "Разомкнуть");
@@ -187,34 +173,7 @@ void Editor::TieEndToNode(int nodeNumber, double X, double Y) {
         ui.MapChanged();
     }
     modes.TieEndMode = false;
-    RaiseFind(*this);
-}
-
-void Editor::TurnObjClick() {
-    modes.FindMode = false;
-    modes.ObjectMoveMode = false;
-    modes.VertexDeleteMode = false;
-    modes.FragmentDeleteMode = false;
-    StopBlinking(*this);
-    TObj* obj = ws.map.CurrentObject;
-    if (obj == nullptr || obj->Kind == KindPoint) {
-        if (obj) dialogs.ShowMessage("Точечные объекты вращать нельзя");
-        modes.RotateMode = false;
-        EditState = Idle;
-        ws.map.PointList.clear();
-        ui.EnableObjectCommands(false);
-        return;
-    }
-    TogglePen(*this);
-    turn_.pixels = ws.map.PointList;
-    turn_.world = obj->Vertices;
-    if (canvas_) {
-        canvas_->SetPenMode(PenMode::Copy);
-        MarkPixels(*canvas_, turn_.pixels, 1);
-    }
-    ui.Prompt("Укажите постоянную точку.");
-    modes.RotateMode = true;
-    EditState = RotateAwaitPivot;
+    FindOff();
 }
 
 void Editor::DivideButtonClick() {
@@ -223,9 +182,9 @@ void Editor::DivideButtonClick() {
     modes.VertexDeleteMode = false;
     modes.FragmentDeleteMode = false;
     modes.RotateMode = false;
-    StopBlinking(*this);
+    StopBlinking();
     if (canvas_) canvas_->SetPenWidth(1);
-    TogglePen(*this);
+    TogglePen();
     MarkCurrent(*this);
     modes.DivideMode = true;
 }
@@ -237,22 +196,22 @@ void Editor::BringToFirstClick() {
     EditStepScope step(ws.map, "Объект на передний план");
     if (MoveObjectToFront(ws.map, ws.map.CurrentObject)) ui.MapChanged();
     ui.EnableObjectCommands(false);
-    StopBlinking(*this);
+    StopBlinking();
 }
 
 void Editor::SendToLastClick() {
     EditStepScope step(ws.map, "Объект на задний план");
     if (MoveObjectToBack(ws.map, ws.map.CurrentObject)) ui.MapChanged();
     ui.EnableObjectCommands(false);
-    StopBlinking(*this);
+    StopBlinking();
 }
 
 void Editor::PiketShowMenuClick() {
     if (canvas_) canvas_->SetPen({kMarkRed, 1, PenStyle::Solid, PenMode::Copy});
     MarkCurrent(*this);
     ui.EnableObjectCommands(false);
-    StopBlinking(*this);
-    RaiseFind(*this);
+    StopBlinking();
+    FindOff();
 }
 
 void Editor::DivPiketsMenuClick() {
@@ -271,8 +230,8 @@ void Editor::DivPiketsMenuClick() {
     // The thinned object no longer matches the pixels it was found with.
     ws.map.PointList.clear();
     ui.EnableObjectCommands(false);
-    StopBlinking(*this);
-    RaiseFind(*this);
+    StopBlinking();
+    FindOff();
 }
 
 // Only while a contour code (2130 to 2134) is chosen in the semantics box.

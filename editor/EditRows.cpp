@@ -1,98 +1,15 @@
-// The presses of the editing operations on the found object (rotate, move a vertex,
-// divide, delete and insert a fragment, delete a vertex, move or copy the object) and
-// the feedback drawn while the mouse moves during them.
+// The presses of the editing operations on the found object (move a vertex, divide,
+// delete and insert a fragment, delete a vertex, move or copy the object) and the
+// feedback drawn while the mouse moves during them. The turn has a file of its own.
 #include <algorithm>
 
 #include "editor/EditSupport.h"
 #include "editor/Editor.h"
-#include "geodesy/Angles.h"
 #include "model/Geometry.h"
 #include "model/MapDocument.h"
 #include "model/View.h"
 
 namespace travik {
-
-namespace {
-
-bool IsIndex(int i, size_t size) { return i >= 0 && static_cast<size_t>(i) < size; }
-
-// The end of most edits: the object commands go off and the find tool is up again, so
-// that the next operation starts from a freshly found object.
-void EndEdit(Editor& ed) {
-    ed.ui.EnableObjectCommands(false);
-    ed.modes.FindMode = false;
-    ed.ui.SetButtonDown(UiButton::FindButton, false);
-}
-
-void StopBlinking(Editor& ed) {
-    ed.ws.display.BlinkOn = false;
-    ed.ui.SetButtonDown(UiButton::BlickButton, false);
-}
-
-constexpr const char* kNoVertex = "Точка не найдена";
-
-}  // namespace
-
-// Row 13: pivot, handle, then the turn shown is applied.
-bool Editor::RowRotate(MouseButton) {
-    if (!modes.RotateMode) return false;
-    if (EditState != RotateAwaitPivot && EditState != RotateAwaitHandle &&
-        EditState != RotateDragging)
-        return false;
-    const TGn press{click.ClickX, click.ClickY};
-    if (EditState == RotateAwaitPivot) {
-        const int i = PickFirstVertex(turn_.pixels, press);
-        if (i < 0) {
-            dialogs.ShowMessage(kNoVertex);
-            return true;
-        }
-        if (canvas_) {
-            canvas_->SetPenMode(PenMode::Copy);
-            MarkPixel(*canvas_, turn_.pixels[static_cast<size_t>(i)], 2);
-        }
-        click.PickIndex = i;
-        EditState = RotateAwaitHandle;
-        ui.Prompt("Подцепите любую точку.");
-        return true;
-    }
-    if (EditState == RotateAwaitHandle) {
-        const int i = PickFirstVertex(turn_.pixels, press);
-        if (i < 0) {
-            dialogs.ShowMessage(kNoVertex);
-            return true;
-        }
-        click.SecondIndex = i;
-        EditState = RotateDragging;
-        ui.Prompt("Перемещайте.");
-        // The outline that the first move takes away before it draws the turned one.
-        if (canvas_) DrawDragOutline(*canvas_, turn_.pixels);
-        return true;
-    }
-
-    // The turn shown on the screen becomes the object's: the whole working copy, which holds
-    // as many vertices as the object had when the turn was armed. PointList is not counted
-    // on: a command in between may have emptied it. An object closed or opened since has
-    // another count, and then stays as it is.
-    if (canvas_) DrawDragOutline(*canvas_, turn_.pixels);
-    if (TObj* obj = ws.map.CurrentObject; obj && !turn_.world.empty() &&
-                                          turn_.world.size() == obj->Vertices.size()) {
-        EraseObject(canvas_, ws, *obj, pictures_);
-        EditStepScope step(ws.map, "Вращать объект");
-        TouchObject(ws.map, *obj);
-        obj->Vertices = turn_.world;
-        PaintObject(canvas_, ws, *obj, pictures_);
-        ui.MapChanged();
-    }
-    ws.map.PointList.clear();
-    modes.RotateMode = false;
-    EditState = Idle;
-    ui.EnableObjectCommands(false);
-    ui.Repaint();
-    turn_.pixels.clear();
-    turn_.world.clear();
-    ui.Prompt("");
-    return true;
-}
 
 // Row 14: pick (the last vertex in the box wins, so the closing vertex of an area is the
 // one taken), then place.
@@ -114,7 +31,7 @@ bool Editor::RowVertexMove(MouseButton) {
         ws.map.PointList.clear();
         modes.VertexMoveMode = false;
         EditState = Idle;
-        EndEdit(*this);
+        EndEdit();
         ui.Repaint();
         return true;
     }
@@ -213,7 +130,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
     click.ClickCount = 0;
     ui.EnableObjectCommands(false);
     ui.Repaint();
-    StopBlinking(*this);
+    StopBlinking();
     modes.FindMode = false;
     ui.SetButtonDown(UiButton::FindButton, false);
     ui.Prompt("");
@@ -295,7 +212,7 @@ bool Editor::RowVertexDelete(MouseButton) {
     PaintObject(canvas_, ws, *obj, pictures_);
     modes.VertexDeleteMode = false;
     ui.Repaint();
-    EndEdit(*this);
+    EndEdit();
     return true;
 }
 
@@ -330,7 +247,7 @@ bool Editor::RowObjectDrop(MouseButton) {
     }
     ui.EnableObjectCommands(false);
     ui.Repaint();
-    StopBlinking(*this);
+    StopBlinking();
     modes.FindMode = false;
     ui.SetButtonDown(UiButton::FindButton, false);
     ui.Prompt("");
@@ -365,25 +282,6 @@ bool Editor::RowObjectPick(MouseButton) {
     click.RubberEnd = click.SavedPixel;
     if (canvas_) DrawDragOutline(*canvas_, points);
     return true;
-}
-
-// Mouse move step 1: the working copy turns about the pivot until the handle points at the
-// mouse; distances from the pivot stay as they are.
-void Editor::RotatePreview(TGn mouse) {
-    TDn& world = turn_.world;
-    const int p = click.PickIndex, h = click.SecondIndex;
-    if (!IsIndex(p, world.size()) || !IsIndex(h, world.size())) return;
-    const TXY pivot = world[static_cast<size_t>(p)];
-    const TXY handle = world[static_cast<size_t>(h)];
-    const Direction a0 = DirectionAngle(pivot.X, pivot.Y, handle.X, handle.Y);
-    if (canvas_) DrawDragOutline(*canvas_, turn_.pixels);
-    click.RubberEnd = mouse;
-    const TXY m = ScreenToWorld(ws, mouse);
-    const Direction a1 = DirectionAngle(pivot.X, pivot.Y, m.X, m.Y);
-    // A handle on the pivot has no direction to turn from: the outline stays as it is.
-    if (a1.Angle != kNoDirection && a0.Angle != kNoDirection)
-        RotatePoints(ws.view, world, turn_.pixels, p, a1.Angle - a0.Angle);
-    if (canvas_) DrawDragOutline(*canvas_, turn_.pixels);
 }
 
 // Mouse move step 3: the outline of the object follows the mouse by its picked vertex.

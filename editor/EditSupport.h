@@ -20,6 +20,11 @@ inline constexpr TColor kMarkYellow = 0x0000FFFF;
 inline constexpr TColor kFeedbackBlue = 0x00FF0000;
 inline constexpr TColor kWhite = 0x00FFFFFF;
 
+inline constexpr const char* kNoVertex = "Точка не найдена";
+
+// Whether i indexes a list of `size` elements.
+inline bool IsIndex(int i, size_t size) { return i >= 0 && static_cast<size_t>(i) < size; }
+
 // The vertex of `pixels` under the press (less than 3 pixels away on each axis): the first
 // one in vertex order, or the last one (the vertex-move pick). -1 when none is.
 int PickFirstVertex(const TNn& pixels, const TGn& press);

@@ -3,6 +3,7 @@
 #include "editor/Editor.h"
 
 #include "editor/Create.h"
+#include "editor/EditSupport.h"
 #include "model/HitTest.h"
 #include "model/Measure.h"
 #include "platform/Canvas.h"
@@ -112,6 +113,20 @@ void Editor::FindButtonClick() {
 void Editor::KfUmClick() { EditState = Idle; }
 
 void Editor::BlickButtonClick() { modes.FindMode = false; }
+
+void Editor::StopBlinking() {
+    ws.display.BlinkOn = false;
+    ui.SetButtonDown(UiButton::BlickButton, false);
+}
+
+void Editor::EndEdit() {
+    ui.EnableObjectCommands(false);
+    FindOff();
+}
+
+void Editor::TogglePen() {
+    if (canvas_) TogglePenColor(*canvas_);
+}
 
 void Editor::FindOff() {
     modes.FindMode = false;

@@ -256,15 +256,27 @@ public:
     // CurrentObject goes onto the node and the object ends there.
     void TieEndToNode(int nodeNumber, double X, double Y);
 
-    EditModes modes;
-    std::uint8_t EditState = Idle;
-    ClickState click;
+    // What is armed and the state of the press in hand, for reading; the tools change them.
+    const EditModes& Modes() const { return modes; }
+    const ClickState& Click() const { return click; }
+    std::uint8_t State() const { return EditState; }
 
     Workspace& ws;
     EditorUi& ui;
     Dialogs& dialogs;
 
 private:
+    // Tests arm combinations no command makes, to pin the order of the rows.
+    friend struct EditorTestAccess;
+
+    EditModes modes;
+    std::uint8_t EditState = Idle;
+    ClickState click;
+
+    // Deleting and correcting a characteristic both start by picking one of the found
+    // object's.
+    void ArmCharsPick(bool EditModes::*mode);
+
     // Dispatch rows; each returns true when the press is handled (ends here).
     bool RowCharsCorrect(MouseButton b);
     bool RowCharsDelete(MouseButton b);
@@ -325,6 +337,13 @@ private:
     void EraseDigitizedOutline(int count, TGn rubberTo);
     std::optional<std::string> AskPointElevation();
     double AskContourElevation();
+
+    // The end of most edits: the object commands go off and the find tool is up again, so
+    // that the next operation starts from a freshly found object.
+    void EndEdit();
+    void StopBlinking();
+    // The pen turns yellow when it is red and red otherwise (see TogglePenColor).
+    void TogglePen();
 
     // Feedback of the editing operations while the mouse moves.
     void RotatePreview(TGn mouse);

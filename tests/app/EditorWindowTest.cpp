@@ -88,10 +88,10 @@ TEST_F(EditorWindowTest, LineDigitizedWithTheMouseIsSavedAndReadBackWhole) {
 
     ASSERT_TRUE(A("LineButton")->isEnabled());
     A("LineButton")->trigger();
-    ASSERT_TRUE(window->editor().modes.CreateMode);
+    ASSERT_TRUE(window->editor().Modes().CreateMode);
     const std::vector<QPoint> presses = {{40, 30}, {200, 60}, {260, 180}};
     for (QPoint p : presses) Click(p);
-    EXPECT_EQ(window->editor().click.ClickCount, 3);
+    EXPECT_EQ(window->editor().Click().ClickCount, 3);
     EXPECT_TRUE(ui.messages.empty());
     Click({300, 300}, Qt::RightButton);
 
@@ -106,7 +106,7 @@ TEST_F(EditorWindowTest, LineDigitizedWithTheMouseIsSavedAndReadBackWhole) {
     ASSERT_EQ(made.Vertices.size(), presses.size());
     for (size_t i = 0; i < presses.size(); ++i)
         EXPECT_EQ(made.Vertices[i], ScreenToWorld(ws().view, presses[i].x(), presses[i].y()));
-    EXPECT_FALSE(window->editor().modes.CreateMode);
+    EXPECT_FALSE(window->editor().Modes().CreateMode);
     EXPECT_TRUE(window->IsModified());
     EXPECT_EQ(window->StatusBar1->Text(5).left(6).toStdString(), "Длина=");
     // The line is on the picture in its pen colour (red in the map's colour order).
@@ -134,19 +134,19 @@ TEST_F(EditorWindowTest, LineDigitizedWithTheMouseIsSavedAndReadBackWhole) {
 TEST_F(EditorWindowTest, CreationCommandsRefuseWithoutSemanticsAndLayer) {
     A("AreaButton")->trigger();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Присвойте семантику!"});
-    EXPECT_FALSE(window->editor().modes.CreateMode);
+    EXPECT_FALSE(window->editor().Modes().CreateMode);
     EXPECT_FALSE(A("NachUzelButton")->isEnabled());
     ChooseRoadsOnLayer4();
     A("PointButton")->trigger();
-    EXPECT_TRUE(window->editor().modes.CreateMode);
+    EXPECT_TRUE(window->editor().Modes().CreateMode);
     EXPECT_EQ(ws().sel.CurrentKind, KindPoint);
     EXPECT_TRUE(A("NachUzelButton")->isEnabled());
     A("OtmenaCrea")->trigger();
-    EXPECT_FALSE(window->editor().modes.CreateMode);
+    EXPECT_FALSE(window->editor().Modes().CreateMode);
     A("GranLineButton")->trigger();
-    EXPECT_TRUE(window->editor().modes.BoundaryLineMode);
+    EXPECT_TRUE(window->editor().Modes().BoundaryLineMode);
     A("FindButton")->trigger();
-    EXPECT_TRUE(window->editor().modes.FindMode);
+    EXPECT_TRUE(window->editor().Modes().FindMode);
     EXPECT_TRUE(A("FindButton")->isChecked());
 }
 

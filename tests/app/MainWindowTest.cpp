@@ -815,19 +815,19 @@ TEST_F(MainWindowTest, DraggingThePictureScrollsItUnderTheMouse) {
     h->setValue(500);
     v->setValue(400);
     A("MoveRastrButton")->trigger();
-    EXPECT_TRUE(window->editor().modes.ImageDragMode);
+    EXPECT_TRUE(window->editor().Modes().ImageDragMode);
     window->ImageMouseDown(Qt::LeftButton, 900, 700);
-    EXPECT_TRUE(window->editor().modes.ImageDragging);
+    EXPECT_TRUE(window->editor().Modes().ImageDragging);
     window->ImageMouseMove(950, 720);  // the picture follows: 50 right, 20 down
     EXPECT_EQ(h->value(), 450);
     EXPECT_EQ(v->value(), 380);
     window->ImageMouseUp(Qt::LeftButton, 950, 720);
-    EXPECT_FALSE(window->editor().modes.ImageDragging);
+    EXPECT_FALSE(window->editor().Modes().ImageDragging);
     window->ImageMouseMove(1000, 800);
     EXPECT_EQ(h->value(), 450);
     EXPECT_EQ(Panel1(2), "1000,800");
     A("MoveRastrButton")->trigger();
-    EXPECT_FALSE(window->editor().modes.ImageDragMode);
+    EXPECT_FALSE(window->editor().Modes().ImageDragMode);
     EXPECT_FALSE(A("MoveRastrButton")->isChecked());
 }
 

@@ -211,7 +211,7 @@ TEST_F(OrientationWindowTest, OrientedScanIsDigitizedInGroundCoordinates) {
     ui.layerChoices.push_back({LayerButton::Ok, 4, ObjectLayerNames()[4]});
     A("SloyShowButton")->trigger();
     A("LineButton")->trigger();
-    ASSERT_TRUE(window->editor().modes.CreateMode);
+    ASSERT_TRUE(window->editor().Modes().CreateMode);
     const std::vector<QPoint> presses = {{200, 200}, {600, 400}, {650, 150}};
     for (QPoint p : presses) Click(p);
     Click({300, 300}, Qt::RightButton);
@@ -251,7 +251,7 @@ TEST_F(OrientationWindowTest, RefusalsInTheWindow) {
     A("OrnPointsCrea")->trigger();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Нет растра.");
-    EXPECT_FALSE(window->editor().modes.ControlPointMode);
+    EXPECT_FALSE(window->editor().Modes().ControlPointMode);
 
     LoadScan();
     A("OrnPointsCrea")->trigger();

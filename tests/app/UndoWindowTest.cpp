@@ -115,9 +115,9 @@ TEST_F(UndoWindowTest, AnArmedModeEndsBeforeTheUndo) {
     FindTheLine();
     A("DeleteButton")->trigger();
     A("CreaNazv")->trigger();
-    ASSERT_TRUE(window->editor().modes.NameCreateMode);
+    ASSERT_TRUE(window->editor().Modes().NameCreateMode);
     A("UndoMenu")->trigger();
-    EXPECT_FALSE(window->editor().modes.NameCreateMode);
+    EXPECT_FALSE(window->editor().Modes().NameCreateMode);
     EXPECT_EQ(ws().map.ObjectList.size(), 1u);
     EXPECT_EQ(ws().map.CurrentObject, nullptr);
 }

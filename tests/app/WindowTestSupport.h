@@ -22,6 +22,7 @@
 #include "model/OrientationFile.h"
 #include "platform/Codec.h"
 #include "platform/NumberLocale.h"
+#include "tests/editor/EditorTestAccess.h"
 #include "tests/editor/ScriptedDialogs.h"
 
 namespace travik::test {

@@ -166,7 +166,7 @@ TEST_F(Chars, EveryKindPlacedInBothOrientations) {
             ui.charsAnswers.push_back(Typed(c.kind, c.values, arbitrary));
 
             editor.CreaCharsMenuClick();
-            EXPECT_TRUE(editor.modes.CharsPlaceMode);
+            EXPECT_TRUE(editor.Modes().CharsPlaceMode);
             EXPECT_EQ(ui.prompts.back(), "Укажите точку привязки.");
             EXPECT_TRUE(obj.Chars.empty());  // attached only by the presses
 
@@ -175,9 +175,9 @@ TEST_F(Chars, EveryKindPlacedInBothOrientations) {
             for (const std::string& v : c.values) text += v + ";";
             const int n = charCount(text);
             if (arbitrary) {
-                EXPECT_TRUE(editor.modes.CharsPlaceMode);
+                EXPECT_TRUE(editor.Modes().CharsPlaceMode);
                 EXPECT_EQ(ui.prompts.back(), "Укажите конец.");
-                EXPECT_EQ(editor.click.ClickCount, 1);
+                EXPECT_EQ(editor.Click().ClickCount, 1);
                 // Mouse-move rubber line from the anchor.
                 canvas.Clear();
                 move(200, 450);
@@ -198,8 +198,8 @@ TEST_F(Chars, EveryKindPlacedInBothOrientations) {
             EXPECT_EQ(ch.FontName, "Ariel");
             EXPECT_TRUE(ch.FontItalic);
             EXPECT_EQ(ch.FontSize, 8);
-            EXPECT_FALSE(editor.modes.CharsPlaceMode);
-            EXPECT_EQ(editor.click.ClickCount, 0);
+            EXPECT_FALSE(editor.Modes().CharsPlaceMode);
+            EXPECT_EQ(editor.Click().ClickCount, 0);
             EXPECT_EQ(ui.prompts.back(), "");
             EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
             EXPECT_FALSE(ui.objectCommands.back());
@@ -266,8 +266,8 @@ TEST_F(Chars, CancelledDialogPlacesNothing) {
     editor.FindButtonClick();
     ui.charsAnswers.push_back(std::nullopt);
     editor.CreaCharsMenuClick();
-    EXPECT_FALSE(editor.modes.CharsPlaceMode);
-    EXPECT_FALSE(editor.modes.FindMode);
+    EXPECT_FALSE(editor.Modes().CharsPlaceMode);
+    EXPECT_FALSE(editor.Modes().FindMode);
     EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
     EXPECT_FALSE(ui.IsButtonDown(UiButton::BlickButton));
     EXPECT_EQ(ui.prompts.back(), "");
@@ -299,7 +299,7 @@ TEST_F(Chars, AnObjectHoldsAtMost255) {
     click(50, 50);
     EXPECT_EQ(obj.CharsCount(), 255);
     EXPECT_EQ(ui.messages.size(), 1u);
-    EXPECT_FALSE(editor.modes.CharsPlaceMode);
+    EXPECT_FALSE(editor.Modes().CharsPlaceMode);
 }
 
 TEST_F(Chars, ResetModesDropsThePlacing) {
@@ -309,7 +309,7 @@ TEST_F(Chars, ResetModesDropsThePlacing) {
     editor.CreaCharsMenuClick();
     click(100, 200);
     editor.OtmenaCharsClick();
-    EXPECT_FALSE(editor.modes.CharsPlaceMode);
+    EXPECT_FALSE(editor.Modes().CharsPlaceMode);
     EXPECT_FALSE(ui.objectCommands.back());
     click(100, 300);
     EXPECT_TRUE(obj.Chars.empty());
@@ -339,12 +339,12 @@ TEST_F(Chars, DeletePaintsWhiteAndRemoves) {
     ws.map.CurrentObject = &obj;
     ui.status2[1] = "5; | 7; | ";
     editor.DeleteCharsMenuClick();
-    EXPECT_TRUE(editor.modes.CharsDeleteMode);
+    EXPECT_TRUE(editor.Modes().CharsDeleteMode);
     EXPECT_EQ(ui.prompts.back(), "Укажите характеристику.");
 
     click(200, 200);  // nothing there
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Характеристика не найдена."});
-    EXPECT_TRUE(editor.modes.CharsDeleteMode);
+    EXPECT_TRUE(editor.Modes().CharsDeleteMode);
     EXPECT_EQ(obj.CharsCount(), 2);
 
     canvas.Clear();
@@ -355,7 +355,7 @@ TEST_F(Chars, DeletePaintsWhiteAndRemoves) {
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].Text, "7");
     EXPECT_EQ(t[0].Font.Color, 0x00FFFFFFu);
-    EXPECT_FALSE(editor.modes.CharsDeleteMode);
+    EXPECT_FALSE(editor.Modes().CharsDeleteMode);
     EXPECT_EQ(ui.prompts.back(), "Характеристика удалена.");
     EXPECT_EQ(ui.status2[1], "");
     EXPECT_EQ(ws.map.CurrentChars, nullptr);
@@ -370,7 +370,7 @@ TEST_F(Chars, CorrectTakesTheDefaultFontEvenWhenCancelled) {
     EXPECT_EQ(canvas.Font().Name, "Times");
 
     editor.CharsChangeMenuClick();
-    EXPECT_TRUE(editor.modes.CharsCorrectMode);
+    EXPECT_TRUE(editor.Modes().CharsCorrectMode);
     click(500, 500);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Характеристика не найдена."});
     EXPECT_TRUE(ui.charsOpened.empty());
@@ -388,7 +388,7 @@ TEST_F(Chars, CorrectTakesTheDefaultFontEvenWhenCancelled) {
     EXPECT_FALSE(ch.FontItalic);
     EXPECT_EQ(ch.FontColor, 0x00FF00u);
     EXPECT_EQ(ch.CharText, "ель;12;");
-    EXPECT_FALSE(editor.modes.CharsCorrectMode);
+    EXPECT_FALSE(editor.Modes().CharsCorrectMode);
     EXPECT_EQ(ui.prompts.back(), "");
 
     // OK rewrites kind, text and placement; anchor and end stay.
@@ -419,7 +419,7 @@ TEST_F(Chars, ChangeFontOfAllChangesEveryCharacteristic) {
     ws.font.DefaultFontName = std::string(30, 'F');
     ws.font.DefaultFontSize = 10;
     ws.font.DefaultFontItalic = false;
-    editor.modes.FindMode = true;
+    EditorTestAccess::Modes(editor).FindMode = true;
     editor.ChangeFontCharsClick();
     for (const TObj* o : {&a, &b})
         for (const TChars& c : o->Chars) {
@@ -428,7 +428,7 @@ TEST_F(Chars, ChangeFontOfAllChangesEveryCharacteristic) {
             EXPECT_FALSE(c.FontItalic);
         }
     EXPECT_EQ(ui.redraws, 1);
-    EXPECT_FALSE(editor.modes.FindMode);
+    EXPECT_FALSE(editor.Modes().FindMode);
     EXPECT_EQ(ui.cursors.back(), UiCursor::Default);
 }
 

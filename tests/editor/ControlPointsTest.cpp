@@ -95,15 +95,15 @@ protected:
 TEST_F(ControlPoints, EntryStartsOnlyWithAFileOpen) {
     ws.map.MapFileName.clear();
     editor.OrnPointsCreaClick();
-    EXPECT_FALSE(editor.modes.ControlPointMode);
+    EXPECT_FALSE(editor.Modes().ControlPointMode);
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0], "Нет растра.");
 
     ws.map.MapFileName = map;
-    editor.modes.CreateMode = true;  // an armed creation would take the presses first
+    EditorTestAccess::Modes(editor).CreateMode = true;  // an armed creation would take the presses first
     editor.OrnPointsCreaClick();
-    EXPECT_TRUE(editor.modes.ControlPointMode);
-    EXPECT_FALSE(editor.modes.CreateMode);
+    EXPECT_TRUE(editor.Modes().ControlPointMode);
+    EXPECT_FALSE(editor.Modes().CreateMode);
     EXPECT_TRUE(editor.ControlPointTable().empty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(ControlPoints, LeftPressMarksThePointAndAsksForItsCoordinates) {
     EXPECT_EQ(p.Kind, kCoordRectangular);
     EXPECT_DOUBLE_EQ(p.X, 5999900.0);
     EXPECT_DOUBLE_EQ(p.Y, 7400200.0);
-    EXPECT_EQ(editor.click.ClickCount, 1);
+    EXPECT_EQ(editor.Click().ClickCount, 1);
     EXPECT_EQ(ws.view.CoordKind, 1);
     EXPECT_EQ(ws.view.Orientation.OrnState, 2);
 
@@ -138,7 +138,7 @@ TEST_F(ControlPoints, LeftPressMarksThePointAndAsksForItsCoordinates) {
     ASSERT_EQ(oui.pointDialogs.size(), 2u);
     EXPECT_EQ(oui.pointDialogs[1].PointNumber, 2);
     EXPECT_EQ(oui.pointDialogs[1].Edit[1], "5999900.000");
-    EXPECT_EQ(editor.click.ClickCount, 2);
+    EXPECT_EQ(editor.Click().ClickCount, 2);
 
     // The middle button does nothing.
     press(300, 300, Middle);
@@ -174,7 +174,7 @@ TEST_F(ControlPoints, PointsThatAddNothing) {
         oui.messages.clear();
         enter(10, 10, c.answer);
         EXPECT_TRUE(editor.ControlPointTable().empty());
-        EXPECT_EQ(editor.click.ClickCount, 0);
+        EXPECT_EQ(editor.Click().ClickCount, 0);
         if (c.message) {
             ASSERT_EQ(oui.messages.size(), 1u);
             EXPECT_EQ(oui.messages[0], c.message);
@@ -220,7 +220,7 @@ TEST_F(ControlPoints, EscapeWithdrawsTheLastPointBeforeComputing) {
     key(EditKey::Escape);
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0], "Все ориентирные точки удалены");
-    EXPECT_TRUE(editor.modes.ControlPointMode);
+    EXPECT_TRUE(editor.Modes().ControlPointMode);
 
     enterExact(100, 100);
     enterExact(900, 150);
@@ -228,7 +228,7 @@ TEST_F(ControlPoints, EscapeWithdrawsTheLastPointBeforeComputing) {
     key(EditKey::Escape);
     EXPECT_EQ(oui.messages.back(), "Последняя ориентирная точка удалена");
     EXPECT_EQ(editor.ControlPointTable().size(), 2u);
-    EXPECT_EQ(editor.click.ClickCount, 2);
+    EXPECT_EQ(editor.Click().ClickCount, 2);
 
     ASSERT_TRUE(editor.OrnExecuteClick());
     ASSERT_EQ(oui.results.size(), 1u);
@@ -249,8 +249,8 @@ TEST_F(ControlPoints, RightPressEndsTheEntryAndComputingUsesEveryPoint) {
     enterExact(900, 150);
     enterExact(400, 700);
     click(300, 300, Right);
-    EXPECT_FALSE(editor.modes.ControlPointMode);
-    EXPECT_EQ(editor.click.ClickCount, 0);
+    EXPECT_FALSE(editor.Modes().ControlPointMode);
+    EXPECT_EQ(editor.Click().ClickCount, 0);
     EXPECT_EQ(editor.ControlPointTable().size(), 3u);
     // Presses after the entry ended ask for nothing.
     click(400, 400);
@@ -525,7 +525,7 @@ TEST_F(ControlPoints, FrameCornersOfANamedSheetInTheOrderThePromptNames) {
     editor.OrnCornersClick(sheet);
     oui.sheets.push_back(SheetChoice{1942, 10000, "N-37-42-Д-г-4"});
     editor.OrnCornersClick(sheet);
-    EXPECT_FALSE(editor.modes.ControlPointMode);
+    EXPECT_FALSE(editor.Modes().ControlPointMode);
     ASSERT_EQ(oui.messages.size(), 3u);
     EXPECT_EQ(oui.messages[0], "Нет растра.");
     EXPECT_EQ(oui.messages[1], "Выберите масштаб листа.");
@@ -534,7 +534,7 @@ TEST_F(ControlPoints, FrameCornersOfANamedSheetInTheOrderThePromptNames) {
     oui.messages.clear();
     oui.sheets.push_back(sheet);
     editor.OrnCornersClick(sheet);
-    ASSERT_TRUE(editor.modes.ControlPointMode);
+    ASSERT_TRUE(editor.Modes().ControlPointMode);
     EXPECT_EQ(oui.prompts.back(), "Укажите угол 1 (юго-западный)");
     click(scan.Corner(0).x, scan.Corner(0).y);
     click(scan.Corner(1).x, scan.Corner(1).y);
@@ -544,7 +544,7 @@ TEST_F(ControlPoints, FrameCornersOfANamedSheetInTheOrderThePromptNames) {
     EXPECT_EQ(oui.prompts.back(), "Укажите угол 3 (северо-восточный)");
     click(scan.Corner(2).x, scan.Corner(2).y);
     click(scan.Corner(3).x, scan.Corner(3).y);
-    EXPECT_FALSE(editor.modes.ControlPointMode);
+    EXPECT_FALSE(editor.Modes().ControlPointMode);
     ASSERT_EQ(editor.ControlPointTable().size(), 4u);
     EXPECT_TRUE(oui.pointDialogs.empty());  // nothing typed
 
@@ -572,7 +572,7 @@ TEST_F(ControlPoints, GridCrossesWithoutTypingAndTheWrongClickNamed) {
 
     oui.messages.clear();
     editor.OrnGridPointsClick(0);
-    ASSERT_TRUE(editor.modes.ControlPointMode);
+    ASSERT_TRUE(editor.Modes().ControlPointMode);
     EXPECT_EQ(editor.ControlPointTable().size(), 4u);  // the corners stay in the fit
     const double km = 1000;
     int crosses = 0;

@@ -40,7 +40,7 @@ TEST_F(EditorScenario, EachCreationCommandArmsItsKindAndFigureOrRefusesWithoutCo
         ws.sel.CurrentKind = 9;
         ui.messages.clear();
         (editor.*c.command)();
-        EXPECT_FALSE(editor.modes.CreateMode);
+        EXPECT_FALSE(editor.Modes().CreateMode);
         EXPECT_EQ(ui.messages, std::vector<std::string>{"Присвойте семантику!"});
         EXPECT_EQ(ws.sel.CurrentKind, c.kind);
         EXPECT_EQ(ws.sel.CurrentFigure, c.figure);
@@ -48,23 +48,23 @@ TEST_F(EditorScenario, EachCreationCommandArmsItsKindAndFigureOrRefusesWithoutCo
         ws.sel.CurrentSemCode = 100;
         ui.messages.clear();
         (editor.*c.command)();
-        EXPECT_FALSE(editor.modes.CreateMode);
+        EXPECT_FALSE(editor.Modes().CreateMode);
         EXPECT_EQ(ui.messages, std::vector<std::string>{"Укажите слой!"});
 
         // Both chosen: armed, and the find tool and blinking are put away.
         ws.sel.CurrentLayer = 2;
-        editor.modes.FindMode = true;
+        EditorTestAccess::Modes(editor).FindMode = true;
         ws.display.BlinkOn = true;
         ws.map.PointList = {{1, 1}};
-        editor.click.ClickCount = 4;
+        EditorTestAccess::Click(editor).ClickCount = 4;
         ui.messages.clear();
         (editor.*c.command)();
         EXPECT_TRUE(ui.messages.empty());
-        EXPECT_TRUE(editor.modes.CreateMode);
-        EXPECT_FALSE(editor.modes.FindMode);
+        EXPECT_TRUE(editor.Modes().CreateMode);
+        EXPECT_FALSE(editor.Modes().FindMode);
         EXPECT_FALSE(ws.display.BlinkOn);
         EXPECT_TRUE(ws.map.PointList.empty());
-        EXPECT_EQ(editor.click.ClickCount, 0);
+        EXPECT_EQ(editor.Click().ClickCount, 0);
         EXPECT_EQ(ws.sel.CurrentStartNode, -1);
         EXPECT_EQ(ws.sel.CurrentEndNode, -1);
         EXPECT_TRUE(ui.enabled[UiButton::NachUzelButton]);
@@ -101,9 +101,9 @@ TEST_F(EditorScenario, LineTakesEveryPressAndTheSelectionAndIsDrawnWhenFinished)
     EXPECT_EQ(o.EndNode, -1);
     // The right press only finishes; it is not a vertex.
     EXPECT_EQ(o.Vertices, (std::vector<TXY>{At(100, 900), At(100, 700), At(400, 700)}));
-    EXPECT_FALSE(editor.modes.CreateMode);
-    EXPECT_EQ(editor.click.ClickCount, 0);
-    EXPECT_TRUE(editor.click.ClickWorld.empty());
+    EXPECT_FALSE(editor.Modes().CreateMode);
+    EXPECT_EQ(editor.Click().ClickCount, 0);
+    EXPECT_TRUE(editor.Click().ClickWorld.empty());
     EXPECT_EQ(ui.status1[5], "Длина= 500.0 м.");
     EXPECT_EQ(ui.status1[4], "");
     EXPECT_FALSE(ui.enabled[UiButton::NachUzelButton]);
@@ -220,11 +220,11 @@ TEST_F(EditorScenario, RightPressBeforeAnyPointEndsCreationWithoutAnObject) {
                   &Editor::CircleMenuClick, &Editor::PointButtonClick}) {
         choose(300);
         (editor.*c)();
-        ASSERT_TRUE(editor.modes.CreateMode);
+        ASSERT_TRUE(editor.Modes().CreateMode);
         click(50, 50, Right);
-        EXPECT_FALSE(editor.modes.CreateMode);
+        EXPECT_FALSE(editor.Modes().CreateMode);
         EXPECT_TRUE(ws.map.ObjectList.empty());
-        EXPECT_EQ(editor.click.ClickCount, 0);
+        EXPECT_EQ(editor.Click().ClickCount, 0);
     }
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -266,14 +266,14 @@ TEST_F(EditorScenario, ElevationPointAsksUntilGivenAndCarriesItsMark) {
     // The end lies one font size per character (6 of them with the ";") to the right.
     EXPECT_EQ((TXY{c.X2, c.Y2}), At(100 + 8 * 6, 500));
     // Point creation stays armed: the next press makes the next point.
-    EXPECT_TRUE(editor.modes.CreateMode);
+    EXPECT_TRUE(editor.Modes().CreateMode);
     ui.inputs = {std::string("7")};
     press(300, 500);
     ASSERT_EQ(ws.map.ObjectList.size(), 2u);
     EXPECT_EQ(last().Chars.at(0).CharText, "7;");
     EXPECT_EQ(last().Number, o.Number + 1);
     press(1, 1, Right);
-    EXPECT_FALSE(editor.modes.CreateMode);
+    EXPECT_FALSE(editor.Modes().CreateMode);
     EXPECT_EQ(ws.map.ObjectList.size(), 2u);
 }
 
@@ -307,14 +307,14 @@ TEST_F(EditorScenario, ElevationBoxIsAskedAgainUntilANumberOrCancel) {
             ASSERT_EQ(ws.map.ObjectList.size(), 1u);
             EXPECT_EQ(last().Chars.at(0).CharText, c.stored);
             EXPECT_EQ(canvas.Calls(CanvasOp::Ellipse).size(), 1u);  // the mark of the press
-            EXPECT_TRUE(editor.modes.CreateMode);  // the next press makes the next point
+            EXPECT_TRUE(editor.Modes().CreateMode);  // the next press makes the next point
             press(1, 1, Right);
             continue;
         }
         EXPECT_TRUE(ws.map.ObjectList.empty());
-        EXPECT_FALSE(editor.modes.CreateMode);
-        EXPECT_EQ(editor.click.ClickCount, 0);
-        EXPECT_TRUE(editor.click.ClickWorld.empty());
+        EXPECT_FALSE(editor.Modes().CreateMode);
+        EXPECT_EQ(editor.Click().ClickCount, 0);
+        EXPECT_TRUE(editor.Click().ClickWorld.empty());
         EXPECT_TRUE(canvas.Calls(CanvasOp::Ellipse).empty());
         // Creation has ended: a press asks nothing and makes nothing.
         press(200, 500);
@@ -374,8 +374,8 @@ TEST_F(EditorScenario, PicketSnapTakesTheExistingVertexExactly) {
     ui.down[UiButton::PiketButton1] = true;
     // (200.7, 399.7) rounds to pixel (201, 400); a press 2 pixels off takes it.
     click(203, 398);
-    EXPECT_EQ(editor.click.ClickX, 201);
-    EXPECT_EQ(editor.click.ClickY, 400);
+    EXPECT_EQ(editor.Click().ClickX, 201);
+    EXPECT_EQ(editor.Click().ClickY, 400);
     click(260, 407);  // (260.2, 409.9) -> pixel (260, 410): 3 pixels off in y, not taken
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Пикет не найден"});
     click(261, 409);
@@ -428,23 +428,23 @@ TEST_F(NodeScenario, LineStartsAndEndsOnNodes) {
     startAtNode();
     click(300, 300);  // no node here
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Узел не найден"});
-    EXPECT_EQ(editor.click.ClickCount, 0);
+    EXPECT_EQ(editor.Click().ClickCount, 0);
     click(101, 102);
-    EXPECT_EQ(editor.click.ClickCount, 1);
-    EXPECT_FALSE(editor.modes.StartAtNode);
+    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_FALSE(editor.Modes().StartAtNode);
     EXPECT_FALSE(ui.down[UiButton::NachUzelButton]);
     EXPECT_FALSE(ui.enabled[UiButton::NachUzelButton]);
     click(300, 100);
     endAtNode();
     click(10, 10, Right);  // no node: creation goes on
-    EXPECT_TRUE(editor.modes.CreateMode);
+    EXPECT_TRUE(editor.Modes().CreateMode);
     EXPECT_TRUE(ws.map.ObjectList.empty());
     click(498, 501, Right);
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{{900, 100}, At(300, 100), {500, 500}}));
     EXPECT_EQ(last().StartNode, 0);
     EXPECT_EQ(last().EndNode, 1);
-    EXPECT_FALSE(editor.modes.EndAtNode);
+    EXPECT_FALSE(editor.Modes().EndAtNode);
 }
 
 TEST_F(NodeScenario, LineEndingOnANodeAloneKeepsNoStartNode) {
@@ -468,7 +468,7 @@ TEST_F(NodeScenario, PointOnANodeIsMadeAtOnceWithoutElevationAndEndsPointCreatio
     EXPECT_EQ(last().StartNode, 0);
     EXPECT_TRUE(last().Chars.empty());
     EXPECT_TRUE(ui.inputCaptions().empty());
-    EXPECT_FALSE(editor.modes.CreateMode);
+    EXPECT_FALSE(editor.Modes().CreateMode);
 }
 
 TEST_F(EditorScenario, DelLastPiketTakesBackPointsAndTheirSegments) {
@@ -480,10 +480,10 @@ TEST_F(EditorScenario, DelLastPiketTakesBackPointsAndTheirSegments) {
     move(80, 80);
     canvas.Clear();
     editor.DelLastPiketClick();
-    EXPECT_EQ(editor.click.ClickCount, 2);
-    EXPECT_EQ(editor.click.ClickWorld.size(), 2u);
-    EXPECT_EQ(editor.click.ClickX, 50);
-    EXPECT_EQ(editor.click.ClickY, 10);
+    EXPECT_EQ(editor.Click().ClickCount, 2);
+    EXPECT_EQ(editor.Click().ClickWorld.size(), 2u);
+    EXPECT_EQ(editor.Click().ClickX, 50);
+    EXPECT_EQ(editor.Click().ClickY, 10);
     // The rubber line from the last point and the last segment, both erased in not-xor.
     const auto lines = canvas.Calls(CanvasOp::Line);
     ASSERT_EQ(lines.size(), 2u);
@@ -509,14 +509,14 @@ TEST_F(EditorScenario, DelLastPiketOfTheOnlyPointEndsCreation) {
     editor.DelLastPiketClick();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Удалены все точки."});
     EXPECT_EQ(ui.informations, ui.messages);  // what was asked for, not a failure
-    EXPECT_FALSE(editor.modes.CreateMode);
-    EXPECT_EQ(editor.click.ClickCount, 0);
+    EXPECT_FALSE(editor.Modes().CreateMode);
+    EXPECT_EQ(editor.Click().ClickCount, 0);
     // Outside creation the button has nothing to take back.
     ui.messages.clear();
-    editor.click.ClickCount = 2;
+    EditorTestAccess::Click(editor).ClickCount = 2;
     editor.DelLastPiketClick();
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(editor.click.ClickCount, 2);
+    EXPECT_EQ(editor.Click().ClickCount, 2);
 }
 
 TEST_F(EditorScenario, ComposeFromPicketsAsAreaOrLine) {
@@ -526,7 +526,7 @@ TEST_F(EditorScenario, ComposeFromPicketsAsAreaOrLine) {
         SCOPED_TRACE(area);
         choose(300);
         editor.SostObjMenuClick();
-        EXPECT_TRUE(editor.modes.ComposeMode);
+        EXPECT_TRUE(editor.Modes().ComposeMode);
         EXPECT_EQ(ui.status1[4], "Укажите пикет.");
         ui.messages.clear();
         click(300, 300);
@@ -549,7 +549,7 @@ TEST_F(EditorScenario, ComposeFromPicketsAsAreaOrLine) {
             EXPECT_EQ(o.Vertices,
                       (std::vector<TXY>{{900, 100}, {900, 200}, {800, 200}, {800, 100}}));
         }
-        EXPECT_FALSE(editor.modes.ComposeMode);
+        EXPECT_FALSE(editor.Modes().ComposeMode);
         EXPECT_EQ(ui.objectCommands.back(), false);
         EXPECT_EQ(ui.status1[4], "");
     }
@@ -559,10 +559,10 @@ TEST_F(EditorScenario, ComposeFromPicketsAsAreaOrLine) {
 TEST_F(EditorScenario, ComposeAndBoundaryLineNeedTheirCommand) {
     ws.sel.CurrentSemCode = -1;
     editor.SostObjMenuClick();
-    EXPECT_FALSE(editor.modes.ComposeMode);
+    EXPECT_FALSE(editor.Modes().ComposeMode);
     ws.sel.CurrentSemCode = 5;
     editor.SostObjMenuClick();
-    EXPECT_FALSE(editor.modes.ComposeMode);
+    EXPECT_FALSE(editor.Modes().ComposeMode);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"Присвойте семантику!", "Укажите слой!"}));
 }
 
@@ -577,8 +577,8 @@ TEST_F(EditorScenario, BoundaryLineLeavesOnlyItsRubberSegments) {
     EXPECT_EQ(lines[0].Points, (std::vector<CanvasPoint>{{40, 10}, {40, 10}}));
     EXPECT_EQ(lines[1].Points, (std::vector<CanvasPoint>{{40, 10}, {40, 50}}));
     click(40, 50, Right);
-    EXPECT_FALSE(editor.modes.BoundaryLineMode);
-    EXPECT_TRUE(editor.click.ClickPixels.empty());
+    EXPECT_FALSE(editor.Modes().BoundaryLineMode);
+    EXPECT_TRUE(editor.Click().ClickPixels.empty());
     EXPECT_TRUE(ws.map.ObjectList.empty());
 }
 

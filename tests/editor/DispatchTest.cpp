@@ -9,10 +9,10 @@ namespace {
 
 TEST_F(EditorScenario, EveryPressStartsAtItsPixel) {
     press(12, 34);
-    EXPECT_EQ(editor.click.ClickX, 12);
-    EXPECT_EQ(editor.click.ClickY, 34);
-    EXPECT_EQ(editor.click.AnchorPixel, (TGn{12, 34}));
-    EXPECT_EQ(editor.click.RubberEnd, (TGn{12, 34}));
+    EXPECT_EQ(editor.Click().ClickX, 12);
+    EXPECT_EQ(editor.Click().ClickY, 34);
+    EXPECT_EQ(editor.Click().AnchorPixel, (TGn{12, 34}));
+    EXPECT_EQ(editor.Click().RubberEnd, (TGn{12, 34}));
     EXPECT_EQ(canvas.PenPos(), (CanvasPoint{12, 34}));
     EXPECT_TRUE(ui.messages.empty());  // a press that matches no row does nothing
 }
@@ -22,10 +22,10 @@ TEST_F(EditorScenario, LineVertexPressAlsoTakesTheZoomCorner) {
     editor.LineButtonClick();
     editor.KfUvClick();
     press(40, 50);
-    EXPECT_EQ(editor.click.ClickCount, 1);
+    EXPECT_EQ(editor.Click().ClickCount, 1);
     EXPECT_EQ(editor.ZoomStage(), 200);
         press(90, 80);
-    EXPECT_EQ(editor.click.ClickCount, 2);
+    EXPECT_EQ(editor.Click().ClickCount, 2);
     ASSERT_EQ(ui.zooms.size(), 1u);
     EXPECT_EQ(ui.zooms[0], (std::pair<TGn, TGn>{{40, 50}, {90, 80}}));
     EXPECT_EQ(editor.ZoomStage(), 0);
@@ -46,15 +46,15 @@ TEST_F(EditorScenario, PointPressEndsAtCreationButAMiddlePressGoesOn) {
 TEST_F(EditorScenario, CreationPressGoesOnToThePictureDrag) {
     choose(300);
     editor.AreaButtonClick();
-    editor.modes.ImageDragMode = true;
+    EditorTestAccess::Modes(editor).ImageDragMode = true;
     press(5, 6);
-    EXPECT_EQ(editor.click.ClickCount, 1);
-    EXPECT_TRUE(editor.modes.ImageDragging);
+    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_TRUE(editor.Modes().ImageDragging);
     EXPECT_EQ(ui.cursors.back(), UiCursor::HandPoint);
     editor.ImageMouseMove(15, 26);
     EXPECT_EQ(ui.imageMoves.back(), (TGn{10, 20}));
     editor.ImageMouseUp(Left, 15, 26);
-    EXPECT_FALSE(editor.modes.ImageDragging);
+    EXPECT_FALSE(editor.Modes().ImageDragging);
     EXPECT_EQ(ui.cursors.back(), UiCursor::Default);
 }
 
@@ -71,10 +71,10 @@ TEST_F(EditorScenario, ComposeRowComesBeforeZoomAndFind) {
     addObject({{900, 100}, {900, 200}});
     choose(300);
     editor.SostObjMenuClick();
-    editor.modes.FindMode = true;  // not a combination any command makes; the order decides
+    EditorTestAccess::Modes(editor).FindMode = true;  // not a combination any command makes; the order decides
     editor.KfUvClick();
     press(100, 100);
-    EXPECT_EQ(editor.click.ClickCount, 1);
+    EXPECT_EQ(editor.Click().ClickCount, 1);
     EXPECT_EQ(editor.ZoomStage(), 1);
     EXPECT_TRUE(ui.objectCommands.empty());
 }
@@ -94,34 +94,34 @@ protected:
 };
 
 TEST_F(FindScenario, FindButtonArmsTheToolAndPutsTheVertexToolsAway) {
-    editor.modes.VertexMoveMode = true;
-    editor.modes.MeasureMode = true;
-    editor.modes.FindNextMode = true;
+    EditorTestAccess::Modes(editor).VertexMoveMode = true;
+    EditorTestAccess::Modes(editor).MeasureMode = true;
+    EditorTestAccess::Modes(editor).FindNextMode = true;
     editor.FindButtonClick();
-    EXPECT_TRUE(editor.modes.FindMode);
-    EXPECT_FALSE(editor.modes.VertexMoveMode);
-    EXPECT_FALSE(editor.modes.MeasureMode);
-    EXPECT_FALSE(editor.modes.FindNextMode);
+    EXPECT_TRUE(editor.Modes().FindMode);
+    EXPECT_FALSE(editor.Modes().VertexMoveMode);
+    EXPECT_FALSE(editor.Modes().MeasureMode);
+    EXPECT_FALSE(editor.Modes().FindNextMode);
     EXPECT_TRUE(ui.down[UiButton::FindButton]);
 }
 
 TEST_F(FindScenario, LeftPressFindsTheLowestObjectAndShowsIt) {
     press(200, 101);  // on both: a is drawn first, so it is found
     EXPECT_EQ(ws.map.CurrentObject, a);
-    EXPECT_EQ(editor.click.FoundNumber, a->Number);
+    EXPECT_EQ(editor.Click().FoundNumber, a->Number);
     EXPECT_EQ(ws.map.PointList, (std::vector<TGn>{{100, 100}, {300, 100}}));
     EXPECT_EQ(ui.objectCommands, std::vector<bool>{true});
     EXPECT_TRUE(ws.display.BlinkOn);
     EXPECT_TRUE(ui.down[UiButton::BlickButton]);
-    EXPECT_TRUE(editor.modes.FindMode);  // the tool stays on
+    EXPECT_TRUE(editor.Modes().FindMode);  // the tool stays on
 }
 
 TEST_F(FindScenario, FindNextTakesTheObjectAboveAndIsUsedOnce) {
-    editor.modes.FindNextMode = true;
+    EditorTestAccess::Modes(editor).FindNextMode = true;
     press(200, 101);
     EXPECT_EQ(ws.map.CurrentObject, b);
-    EXPECT_EQ(editor.click.FoundNumber, b->Number);
-    EXPECT_FALSE(editor.modes.FindNextMode);
+    EXPECT_EQ(editor.Click().FoundNumber, b->Number);
+    EXPECT_FALSE(editor.Modes().FindNextMode);
     press(200, 101);
     EXPECT_EQ(ws.map.CurrentObject, a);
 }
@@ -130,12 +130,12 @@ TEST_F(FindScenario, MissKeepsTheCurrentObjectAndEmptiesPointList) {
     press(200, 101);
     ASSERT_EQ(ws.map.CurrentObject, a);
     // The next search finds nothing above b at this press either.
-    editor.modes.FindNextMode = true;
+    EditorTestAccess::Modes(editor).FindNextMode = true;
     press(150, 101);  // only on a
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Объект не найден"});
     EXPECT_EQ(ws.map.CurrentObject, a);
     EXPECT_TRUE(ws.map.PointList.empty());
-    EXPECT_EQ(editor.click.FoundNumber, -1);
+    EXPECT_EQ(editor.Click().FoundNumber, -1);
     press(600, 600);
     EXPECT_EQ(ui.messages.size(), 2u);
     EXPECT_EQ(ws.map.CurrentObject, a);
@@ -143,18 +143,18 @@ TEST_F(FindScenario, MissKeepsTheCurrentObjectAndEmptiesPointList) {
 }
 
 TEST_F(FindScenario, RightAndMiddlePressesDoNotSearchButGoOn) {
-    editor.modes.ImageDragMode = true;
+    EditorTestAccess::Modes(editor).ImageDragMode = true;
     for (MouseButton button : {Right, Middle}) {
-        editor.modes.ImageDragging = false;
+        EditorTestAccess::Modes(editor).ImageDragging = false;
         press(200, 101, button);
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_EQ(ws.map.CurrentObject, nullptr);
-        EXPECT_TRUE(editor.modes.ImageDragging);
+        EXPECT_TRUE(editor.Modes().ImageDragging);
     }
-    editor.modes.ImageDragMode = false;
-    editor.modes.BoundaryLineMode = true;
+    EditorTestAccess::Modes(editor).ImageDragMode = false;
+    EditorTestAccess::Modes(editor).BoundaryLineMode = true;
     press(7, 8, Right);  // with no point yet, a right press is a boundary point
-    EXPECT_EQ(editor.click.ClickCount, 1);
+    EXPECT_EQ(editor.Click().ClickCount, 1);
 }
 
 TEST_F(FindScenario, FoundObjectInformationInTheStatusBars) {
@@ -244,17 +244,17 @@ TEST_F(EditorScenario, ResetModesKeepsTheFlagsOutsideIt) {
                     &all.BoundaryLineMode, &all.DivideMode, &all.FindNextMode, &all.GroupSelectMode,
                     &all.ImageDragMode, &all.StartAtNode})
         *f = true;
-    editor.modes = all;
+    EditorTestAccess::Modes(editor) = all;
     ws.display.BlinkOn = true;
-    editor.EditState = RotateAwaitHandle;
+    EditorTestAccess::State(editor) = RotateAwaitHandle;
     editor.ResetModes();
-    EXPECT_FALSE(editor.modes.CharsCorrectMode || editor.modes.CreateMode ||
-                 editor.modes.ComposeMode || editor.modes.FindMode ||
-                 editor.modes.BoundaryLineMode || editor.modes.StartAtNode);
-    EXPECT_TRUE(editor.modes.DivideMode && editor.modes.FindNextMode &&
-                editor.modes.GroupSelectMode && editor.modes.ImageDragMode);
+    EXPECT_FALSE(editor.Modes().CharsCorrectMode || editor.Modes().CreateMode ||
+                 editor.Modes().ComposeMode || editor.Modes().FindMode ||
+                 editor.Modes().BoundaryLineMode || editor.Modes().StartAtNode);
+    EXPECT_TRUE(editor.Modes().DivideMode && editor.Modes().FindNextMode &&
+                editor.Modes().GroupSelectMode && editor.Modes().ImageDragMode);
     EXPECT_FALSE(ws.display.BlinkOn);
-    EXPECT_EQ(editor.EditState, RotateAwaitHandle);
+    EXPECT_EQ(editor.State(), RotateAwaitHandle);
 }
 
 }  // namespace

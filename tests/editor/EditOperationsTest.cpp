@@ -65,7 +65,7 @@ protected:
         ws.map.CurrentObject = &obj;
         VerticesToScreen(ws.view, obj.Vertices, ws.map.PointList);
         ui.objectCommands.push_back(true);
-        ed.modes.FindMode = true;
+        EditorTestAccess::Modes(ed).FindMode = true;
         ui.down[UiButton::FindButton] = true;
     }
 
@@ -132,7 +132,7 @@ protected:
 
     void ExpectEndedOnFreshFind() const {
         EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
-        EXPECT_FALSE(ed.modes.FindMode);
+        EXPECT_FALSE(ed.Modes().FindMode);
         EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
     }
 };
@@ -149,16 +149,16 @@ TEST_F(EditTest, VertexMovePickTakesTheLastVertexInTheBoxAndPlacesIt) {
     TObj& obj = Add(KindLine, {{10, 10}, {12, 11}, {50, 50}});
     Found(obj);
     ed.MovPoinButtonClick();
-    EXPECT_TRUE(ed.modes.VertexMoveMode);
+    EXPECT_TRUE(ed.Modes().VertexMoveMode);
 
     press(70, 70);  // nowhere near a vertex
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_EQ(ed.EditState, Idle);
-    EXPECT_TRUE(ed.modes.VertexMoveMode);
+    EXPECT_EQ(ed.State(), Idle);
+    EXPECT_TRUE(ed.Modes().VertexMoveMode);
 
     press(11, 10);  // both vertex 0 and vertex 1 are in the box
-    EXPECT_EQ(ed.click.PickIndex, 1);
-    EXPECT_EQ(ed.EditState, VertexPicked);
+    EXPECT_EQ(ed.Click().PickIndex, 1);
+    EXPECT_EQ(ed.State(), VertexPicked);
 
     canvas.Clear();
     move(20, 30);
@@ -172,8 +172,8 @@ TEST_F(EditTest, VertexMovePickTakesTheLastVertexInTheBoxAndPlacesIt) {
 
     press(30, 40);
     EXPECT_EQ(Pixels(obj), (std::vector<TGn>{{10, 10}, {30, 40}, {50, 50}}));
-    EXPECT_FALSE(ed.modes.VertexMoveMode);
-    EXPECT_EQ(ed.EditState, Idle);
+    EXPECT_FALSE(ed.Modes().VertexMoveMode);
+    EXPECT_EQ(ed.State(), Idle);
     EXPECT_TRUE(ws.map.PointList.empty());
     EXPECT_TRUE(Covers(Strokes(PenMode::NotXor), {{12, 11}}));  // the old shape erased
     EXPECT_TRUE(Covers(Strokes(PenMode::Copy), {{30, 40}}));    // the new one drawn
@@ -209,7 +209,7 @@ TEST_F(EditTest, InsertedFragmentLeavesNoRubberLines) {
     move(65, 90);
     move(px[2]);
     press(px[2], MouseButton::Right);
-    ASSERT_FALSE(ed.modes.FragmentInsertMode);
+    ASSERT_FALSE(ed.Modes().FragmentInsertMode);
     EXPECT_EQ(RubberLinesLeft(), 0u);
 }
 
@@ -218,7 +218,7 @@ TEST_F(EditTest, VertexMoveOnTheClosingVertexOfAnAreaKeepsItClosed) {
     Found(obj);
     ed.MovPoinButtonClick();
     press(10, 10);
-    EXPECT_EQ(ed.click.PickIndex, 3);  // the closing copy, the last in the box
+    EXPECT_EQ(ed.Click().PickIndex, 3);  // the closing copy, the last in the box
     press(5, 6);
     EXPECT_EQ(Pixels(obj), (std::vector<TGn>{{5, 6}, {50, 10}, {50, 50}, {5, 6}}));
 }
@@ -228,11 +228,11 @@ TEST_F(EditTest, CancelWhileAVertexIsPickedStopsTheRubberLines) {
     Found(obj);
     ed.MovPoinButtonClick();
     press(30, 100);
-    ASSERT_EQ(ed.EditState, VertexPicked);
+    ASSERT_EQ(ed.State(), VertexPicked);
 
     ed.OtmenaRedkClick();
-    EXPECT_FALSE(ed.modes.VertexMoveMode);
-    EXPECT_EQ(ed.EditState, VertexPicked);  // left as it was; harmless without the mode
+    EXPECT_FALSE(ed.Modes().VertexMoveMode);
+    EXPECT_EQ(ed.State(), VertexPicked);  // left as it was; harmless without the mode
     EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
     EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
     canvas.Clear();
@@ -261,12 +261,12 @@ TEST_P(FragmentDeleteTest, KeepsBothPickedVerticesAndNeedsTwoBetweenThem) {
     EXPECT_EQ(ui.Prompt4(), "Укажите первую точку.");
     press(px[static_cast<size_t>(c.a)]);
     EXPECT_EQ(ui.Prompt4(), "Укажите вторую точку.");
-    EXPECT_EQ(ed.click.ClickCount, 2);
+    EXPECT_EQ(ed.Click().ClickCount, 2);
     canvas.Clear();
     press(px[static_cast<size_t>(c.b)]);
 
-    EXPECT_FALSE(ed.modes.FragmentDeleteMode);
-    EXPECT_EQ(ed.click.ClickCount, 0);
+    EXPECT_FALSE(ed.Modes().FragmentDeleteMode);
+    EXPECT_EQ(ed.Click().ClickCount, 0);
     EXPECT_EQ(ui.Prompt4(), "");
     EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
     if (c.kept.empty()) {
@@ -300,11 +300,11 @@ TEST_F(EditTest, FragmentDeleteMissWaitsForTheSameStep) {
     ed.UdlineClick();
     press(10, 150);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_EQ(ed.click.ClickCount, 0);
+    EXPECT_EQ(ed.Click().ClickCount, 0);
     press(10, 100);
     press(10, 150);
-    EXPECT_EQ(ed.click.ClickCount, 2);
-    EXPECT_TRUE(ed.modes.FragmentDeleteMode);
+    EXPECT_EQ(ed.Click().ClickCount, 2);
+    EXPECT_TRUE(ed.Modes().FragmentDeleteMode);
     EXPECT_EQ(obj.VertexCount(), 6);
 }
 
@@ -328,19 +328,19 @@ TEST_P(FragmentInsertTest, ReplacesTheStretchInTheObjectsDirection) {
 
     ed.IsertFagmBittonClick();
     EXPECT_EQ(ui.Prompt4(), "Укажите начальную точку.");
-    EXPECT_EQ(ed.EditState, InsertAwaitStart);
+    EXPECT_EQ(ed.State(), InsertAwaitStart);
     press(px[static_cast<size_t>(c.start)]);
-    EXPECT_EQ(ed.EditState, InsertCollect);
+    EXPECT_EQ(ed.State(), InsertCollect);
     EXPECT_EQ(ui.Prompt4(), "Укажите новые точки");
     const TGn n1{40, 50}, n2{60, 50};
     press(n1);
     move(55, 55);
     press(n2);
-    EXPECT_EQ(ed.click.ClickCount, 2);
+    EXPECT_EQ(ed.Click().ClickCount, 2);
 
     press(200, 300, MouseButton::Right);  // not on a vertex: the step waits
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_TRUE(ed.modes.FragmentInsertMode);
+    EXPECT_TRUE(ed.Modes().FragmentInsertMode);
     EXPECT_EQ(obj.Vertices, original);
 
     press(px[static_cast<size_t>(c.end)], MouseButton::Right);
@@ -353,10 +353,10 @@ TEST_P(FragmentInsertTest, ReplacesTheStretchInTheObjectsDirection) {
     }
     expected.push_back(original[5]);
     EXPECT_EQ(obj.Vertices, expected);
-    EXPECT_FALSE(ed.modes.FragmentInsertMode);
-    EXPECT_EQ(ed.EditState, Idle);
-    EXPECT_EQ(ed.click.ClickCount, 0);
-    EXPECT_TRUE(ed.click.ClickPixels.empty());
+    EXPECT_FALSE(ed.Modes().FragmentInsertMode);
+    EXPECT_EQ(ed.State(), Idle);
+    EXPECT_EQ(ed.Click().ClickCount, 0);
+    EXPECT_TRUE(ed.Click().ClickPixels.empty());
     EXPECT_TRUE(ws.map.PointList.empty());
     EXPECT_EQ(ui.Prompt4(), "");
     EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
@@ -385,7 +385,7 @@ TEST_F(EditTest, DivideGivesTwoPartsSharingTheVertexAndSplitsTheTies) {
     ed.DivideButtonClick();
     press(300, 300);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_TRUE(ed.modes.DivideMode);
+    EXPECT_TRUE(ed.Modes().DivideMode);
 
     press(px[2]);
     ASSERT_EQ(ws.map.ObjectList.size(), 2u);
@@ -410,8 +410,8 @@ TEST_F(EditTest, DivideGivesTwoPartsSharingTheVertexAndSplitsTheTies) {
     EXPECT_EQ(ws.map.CurrentObject, &second);
     EXPECT_EQ(ws.sel.CurrentSemCode, -1);
     EXPECT_EQ(ws.sel.CurrentKind, KindLine);
-    EXPECT_FALSE(ed.modes.DivideMode);
-    EXPECT_TRUE(ed.click.WorkPixels.empty());
+    EXPECT_FALSE(ed.Modes().DivideMode);
+    EXPECT_TRUE(ed.Click().WorkPixels.empty());
     ExpectEndedOnFreshFind();
 }
 
@@ -421,16 +421,16 @@ TEST_F(EditTest, RotateTurnsAboutThePivotKeepingEverySide) {
     TObj& obj = Add(KindArea, {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}});
     Found(obj);
     ed.TurnObjClick();
-    EXPECT_TRUE(ed.modes.RotateMode);
+    EXPECT_TRUE(ed.Modes().RotateMode);
     EXPECT_EQ(ui.Prompt4(), "Укажите постоянную точку.");
     press(101, 99);
-    EXPECT_EQ(ed.click.PickIndex, 0);
+    EXPECT_EQ(ed.Click().PickIndex, 0);
     EXPECT_EQ(ui.Prompt4(), "Подцепите любую точку.");
     press(300, 300);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_EQ(ed.EditState, RotateAwaitHandle);
+    EXPECT_EQ(ed.State(), RotateAwaitHandle);
     press(200, 200);
-    EXPECT_EQ(ed.click.SecondIndex, 2);
+    EXPECT_EQ(ed.Click().SecondIndex, 2);
     EXPECT_EQ(ui.Prompt4(), "Перемещайте.");
 
     move(250, 150);
@@ -438,11 +438,11 @@ TEST_F(EditTest, RotateTurnsAboutThePivotKeepingEverySide) {
     move(100, 341);  // a quarter turn from the first position, past several moves
     press(100, 341);
 
-    EXPECT_FALSE(ed.modes.RotateMode);
-    EXPECT_EQ(ed.EditState, Idle);
+    EXPECT_FALSE(ed.Modes().RotateMode);
+    EXPECT_EQ(ed.State(), Idle);
     EXPECT_TRUE(ws.map.PointList.empty());
-    EXPECT_TRUE(ed.click.WorkPixels.empty());
-    EXPECT_TRUE(ed.click.ClickWorld.empty());
+    EXPECT_TRUE(ed.Click().WorkPixels.empty());
+    EXPECT_TRUE(ed.Click().ClickWorld.empty());
     ASSERT_EQ(obj.VertexCount(), 5);
     const TDn& v = obj.Vertices;
     EXPECT_EQ(v[0], G({100, 100}));
@@ -463,8 +463,8 @@ TEST_F(EditTest, RotateRefusesAPointObject) {
     Found(obj);
     ed.TurnObjClick();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точечные объекты вращать нельзя"});
-    EXPECT_FALSE(ed.modes.RotateMode);
-    EXPECT_EQ(ed.EditState, Idle);
+    EXPECT_FALSE(ed.Modes().RotateMode);
+    EXPECT_EQ(ed.State(), Idle);
     EXPECT_TRUE(ws.map.PointList.empty());
     EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
 }
@@ -486,16 +486,16 @@ TEST_F(EditTest, MoveDragsTheObjectByItsPickedVertex) {
     TObj& obj = Add(KindLine, {{100, 100}, {150, 120}, {180, 90}});
     Found(obj);
     ed.ChangeButtonClick();
-    EXPECT_TRUE(ed.modes.ObjectMoveMode);
+    EXPECT_TRUE(ed.Modes().ObjectMoveMode);
     press(151, 121);
-    EXPECT_EQ(ed.click.PickIndex, 1);
-    EXPECT_EQ(ed.click.ClickCount, 1);
-    EXPECT_EQ(ed.click.SavedPixel, (TGn{150, 120}));
+    EXPECT_EQ(ed.Click().PickIndex, 1);
+    EXPECT_EQ(ed.Click().ClickCount, 1);
+    EXPECT_EQ(ed.Click().SavedPixel, (TGn{150, 120}));
     move(160, 118);
     move(165, 115);
     press(165, 115);
     EXPECT_EQ(Pixels(obj), (std::vector<TGn>{{115, 95}, {165, 115}, {195, 85}}));
-    EXPECT_FALSE(ed.modes.ObjectMoveMode);
+    EXPECT_FALSE(ed.Modes().ObjectMoveMode);
     EXPECT_TRUE(Covers(Strokes(PenMode::NotXor), {{100, 100}, {180, 90}}));
     EXPECT_TRUE(Covers(Strokes(PenMode::Copy), {{115, 95}, {195, 85}}));
     ExpectDragOutlinesRemoved();
@@ -520,7 +520,7 @@ TEST_F(EditTest, ParallelCopyIsTheDragAwayAndOwnsItsCharacteristics) {
 
     ed.ParallelMenuClick();
     EXPECT_EQ(ui.Prompt4(), "Укажите точку объекта.");
-    EXPECT_TRUE(ed.modes.ParallelMode);
+    EXPECT_TRUE(ed.Modes().ParallelMode);
     press(60, 21);
     EXPECT_EQ(ui.Prompt4(), "Перемещайте.");
     move(65, 25);
@@ -544,8 +544,8 @@ TEST_F(EditTest, ParallelCopyIsTheDragAwayAndOwnsItsCharacteristics) {
     copy.Chars[0].CharText = "7;";
     EXPECT_EQ(src.Chars[0].CharText, "3;4;");
     EXPECT_EQ(ws.map.CurrentObject, &src);
-    EXPECT_FALSE(ed.modes.ParallelMode);
-    EXPECT_FALSE(ed.modes.ObjectMoveMode);
+    EXPECT_FALSE(ed.Modes().ParallelMode);
+    EXPECT_FALSE(ed.Modes().ObjectMoveMode);
     ExpectDragOutlinesRemoved();
     ExpectEndedOnFreshFind();
 }
@@ -556,8 +556,8 @@ TEST_F(EditTest, ObjectMovePickMissWaits) {
     ed.ChangeButtonClick();
     press(300, 300);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_EQ(ed.click.ClickCount, 0);
-    EXPECT_TRUE(ed.modes.ObjectMoveMode);
+    EXPECT_EQ(ed.Click().ClickCount, 0);
+    EXPECT_TRUE(ed.Modes().ObjectMoveMode);
 }
 
 // --- deleting a vertex and the object -----------------------------------------------------
@@ -569,14 +569,14 @@ TEST_F(EditTest, VertexDeleteTakesTheFirstVertexInTheBox) {
     canvas.Clear();
     press(80, 80);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_TRUE(ed.modes.VertexDeleteMode);
+    EXPECT_TRUE(ed.Modes().VertexDeleteMode);
     EXPECT_TRUE(Strokes(PenMode::NotXor).empty()) << "a miss must not erase the object";
     EXPECT_EQ(ui.mapChanges, 0);
 
     press(11, 11);
     EXPECT_EQ(Pixels(obj), (std::vector<TGn>{{50, 10}, {50, 50}, {10, 10}}));
     EXPECT_EQ(ws.map.PointList, Pixels(obj));
-    EXPECT_FALSE(ed.modes.VertexDeleteMode);
+    EXPECT_FALSE(ed.Modes().VertexDeleteMode);
     ExpectEndedOnFreshFind();
 }
 
@@ -718,12 +718,12 @@ TEST_F(EditTest, TieEndPutsTheLastVertexOnTheNodeUnderThePress) {
     AddNode(ws.map, node.X, node.Y);
     AddNode(ws.map, node.X, node.Y);  // the first node in the box is the one taken
     ed.JointUzelMenuClick();
-    EXPECT_TRUE(ed.modes.TieEndMode);
+    EXPECT_TRUE(ed.Modes().TieEndMode);
     EXPECT_EQ(ui.Prompt4(), "Укажите узел.");
 
     press(90, 120);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Узел не найден"});
-    EXPECT_TRUE(ed.modes.TieEndMode);
+    EXPECT_TRUE(ed.Modes().TieEndMode);
     EXPECT_EQ(obj.EndNode, -1);
 
     press(72, 118);
@@ -732,20 +732,20 @@ TEST_F(EditTest, TieEndPutsTheLastVertexOnTheNodeUnderThePress) {
     EXPECT_EQ(ws.map.PointList.back(), (TGn{70, 120}));
     EXPECT_TRUE(Covers(Strokes(PenMode::NotXor), {{50, 100}}));
     EXPECT_TRUE(Covers(Strokes(PenMode::Copy), {{70, 120}}));
-    EXPECT_FALSE(ed.modes.TieEndMode);
-    EXPECT_FALSE(ed.modes.FindMode);
+    EXPECT_FALSE(ed.Modes().TieEndMode);
+    EXPECT_FALSE(ed.Modes().FindMode);
     EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
 }
 
 TEST_F(EditTest, FindNextTakesTheObjectAboveTheOneFoundFirst) {
     TObj& lower = Add(KindLine, Row(3));
     TObj& upper = Add(KindLine, {{30, 60}, {30, 140}});  // crosses the lower one at (30, 100)
-    ed.modes.FindMode = true;
+    EditorTestAccess::Modes(ed).FindMode = true;
     ed.SuitButtonClick();
-    EXPECT_TRUE(ed.modes.FindNextMode);
+    EXPECT_TRUE(ed.Modes().FindNextMode);
     press(30, 100);
     EXPECT_EQ(ws.map.CurrentObject, &upper);
-    EXPECT_FALSE(ed.modes.FindNextMode);
+    EXPECT_FALSE(ed.Modes().FindNextMode);
     press(30, 100);  // an ordinary find again
     EXPECT_EQ(ws.map.CurrentObject, &lower);
 
@@ -827,31 +827,31 @@ TEST_F(EditTest, CancelEndsTheArmedEditButLeavesDivideAndFindNext) {
     TObj& obj = Add(KindLine, Row(6));
     Found(obj);
     ed.SuitButtonClick();
-    EXPECT_TRUE(ed.modes.FindNextMode);
+    EXPECT_TRUE(ed.Modes().FindNextMode);
     ed.IsertFagmBittonClick();
     press(30, 100);
-    ASSERT_EQ(ed.EditState, InsertCollect);
+    ASSERT_EQ(ed.State(), InsertCollect);
 
     ed.OtmenaRedkClick();
-    EXPECT_FALSE(ed.modes.FragmentInsertMode);
-    EXPECT_FALSE(ed.modes.FindMode);
-    EXPECT_TRUE(ed.modes.FindNextMode);
-    EXPECT_EQ(ed.EditState, InsertCollect);  // left behind, and inert without the mode
+    EXPECT_FALSE(ed.Modes().FragmentInsertMode);
+    EXPECT_FALSE(ed.Modes().FindMode);
+    EXPECT_TRUE(ed.Modes().FindNextMode);
+    EXPECT_EQ(ed.State(), InsertCollect);  // left behind, and inert without the mode
     EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
     EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
     press(200, 300);
-    EXPECT_EQ(ed.click.ClickCount, 0);
-    EXPECT_EQ(ed.click.ClickPixels.size(), 1u);
+    EXPECT_EQ(ed.Click().ClickCount, 0);
+    EXPECT_EQ(ed.Click().ClickPixels.size(), 1u);
 
     // Division is armed until it is done, through any cancel.
     Found(obj);
     ed.DivideButtonClick();
     ed.OtmenaRedkClick();
-    EXPECT_TRUE(ed.modes.DivideMode);
+    EXPECT_TRUE(ed.Modes().DivideMode);
     press(70, 100);
     EXPECT_EQ(ws.map.ObjectList.size(), 2u);
     EXPECT_EQ(obj.VertexCount(), 4);
-    EXPECT_FALSE(ed.modes.DivideMode);
+    EXPECT_FALSE(ed.Modes().DivideMode);
 }
 
 TEST_F(EditTest, CancelAfterAMovePickLeavesTheObjectWhereItIs) {
@@ -861,7 +861,7 @@ TEST_F(EditTest, CancelAfterAMovePickLeavesTheObjectWhereItIs) {
     ed.ChangeButtonClick();
     press(10, 100);
     ed.OtmenaRedkClick();
-    EXPECT_FALSE(ed.modes.ObjectMoveMode);
+    EXPECT_FALSE(ed.Modes().ObjectMoveMode);
     canvas.Clear();
     move(40, 40);
     press(40, 40);

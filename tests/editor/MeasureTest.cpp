@@ -20,7 +20,7 @@ TGn Pixel(double X, double Y) { return {int(Y), int(1000 - X)}; }
 TEST_F(Measuring, RectangularCoordinatesDistancesAndSum) {
     ws.view.CoordKind = 1;
     editor.GeocordButtonClick();
-    EXPECT_TRUE(editor.modes.MeasureMode);
+    EXPECT_TRUE(editor.Modes().MeasureMode);
     EXPECT_TRUE(ui.IsButtonDown(UiButton::GeocordButton));
     const TGn p1 = Pixel(0, 0), p2 = Pixel(0, 300), p3 = Pixel(400, 300);
     click(p1.x, p1.y);
@@ -40,7 +40,7 @@ TEST_F(Measuring, RectangularCoordinatesDistancesAndSum) {
 
     // A second click of the button ends the tool and starts the next sum from nothing.
     editor.GeocordButtonClick();
-    EXPECT_FALSE(editor.modes.MeasureMode);
+    EXPECT_FALSE(editor.Modes().MeasureMode);
     EXPECT_FALSE(ui.IsButtonDown(UiButton::GeocordButton));
     EXPECT_EQ(editor.MeasureSum(), 0);
     EXPECT_EQ(ui.prompts.back(), "");
@@ -61,10 +61,10 @@ TEST_F(Measuring, RightPressClosesTheOutlineAndShowsItsArea) {
         click(500, 500, MouseButton::Right);
         EXPECT_EQ(ui.prompts.back(), "Площадь=      0.01 кв.км  =      1.00 га");
         EXPECT_EQ(ui.status1[5], "");
-        EXPECT_FALSE(editor.modes.MeasureMode);
+        EXPECT_FALSE(editor.Modes().MeasureMode);
         EXPECT_FALSE(ui.IsButtonDown(UiButton::GeocordButton));
-        EXPECT_TRUE(editor.click.WorkPixels.empty());
-        EXPECT_EQ(editor.click.ClickCount, 0);
+        EXPECT_TRUE(editor.Click().WorkPixels.empty());
+        EXPECT_EQ(editor.Click().ClickCount, 0);
         // The measured lines leave the picture: the last rubber line and the outline are
         // drawn once more in not-xor.
         const auto polylines = canvas.Calls(CanvasOp::Polyline);
@@ -91,7 +91,7 @@ TEST_F(Measuring, GeographicCoordinatesFromTheAxialMeridian) {
     editor.GeocordButtonClick();
     click(500, 500);
     EXPECT_EQ(ui.prompts.back(), "B=55 45 30.0  L=37 37 10.0");
-    EXPECT_DOUBLE_EQ(editor.click.ClickWorld[1].Y, 7000000 + Y);
+    EXPECT_DOUBLE_EQ(editor.Click().ClickWorld[1].Y, 7000000 + Y);
     click(530, 460);  // 40 m north, 30 m east
     const std::string& t = ui.prompts.back();
     EXPECT_NE(t.find("  L=      50.0 м. Сумма=      50.0 м."), std::string::npos) << t;
@@ -106,11 +106,11 @@ TEST_F(Measuring, PrecisionSnapsToVerticesAndMissesAreNotCounted) {
     editor.GeocordButtonClick();
     click(105, 100);  // five pixels from every vertex
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_EQ(editor.click.ClickCount, 0);
+    EXPECT_EQ(editor.Click().ClickCount, 0);
     click(102, 98);
-    EXPECT_EQ(editor.click.ClickCount, 1);
+    EXPECT_EQ(editor.Click().ClickCount, 1);
     EXPECT_EQ(ui.prompts.back(), "X=  900.00 Y=   100.00");
-    EXPECT_EQ(editor.click.WorkPixels[1], (TGn{100, 100}));
+    EXPECT_EQ(editor.Click().WorkPixels[1], (TGn{100, 100}));
     click(299, 101);
     EXPECT_EQ(ui.prompts.back(), "X=  900.00 Y=   300.00  L=     200.0 м. Сумма=     200.0 м.");
     // The segment left on the picture ends on the vertex, not on the press beside it.
@@ -126,10 +126,10 @@ TEST_F(Measuring, PrecisionSnapsToVerticesAndMissesAreNotCounted) {
 
 TEST_F(Measuring, NoMapShownPressesDoNothing) {
     ws.view.ViewScale = 0;
-    editor.modes.FindMode = true;
+    EditorTestAccess::Modes(editor).FindMode = true;
     editor.GeocordButtonClick();
     click(10, 10);
-    EXPECT_EQ(editor.click.ClickCount, 0);
+    EXPECT_EQ(editor.Click().ClickCount, 0);
     EXPECT_EQ(ui.prompts.back(), "");
     EXPECT_TRUE(ui.messages.empty());  // nor does the find tool below take the press
 }

@@ -36,7 +36,7 @@ NameAnswer Ok(std::string oldName, std::string newName, int layer = -1) {
 
 TEST_F(Names, PlacedPointByPointWithTheDialogsTextsInTheDefaultFont) {
     editor.CreaNazvClick();
-    EXPECT_TRUE(editor.modes.NameCreateMode);
+    EXPECT_TRUE(editor.Modes().NameCreateMode);
     EXPECT_EQ(ui.Prompt4(), "Укажите местоположение названия.");
     click(10, 50);
     click(60, 50);
@@ -67,7 +67,7 @@ TEST_F(Names, PlacedPointByPointWithTheDialogsTextsInTheDefaultFont) {
     EXPECT_EQ(name.Reserved, -1);
     ASSERT_EQ(name.PointCount(), 3);
     EXPECT_EQ(name.Points[0], (TXY{950, 10}));
-    EXPECT_FALSE(editor.modes.NameCreateMode);
+    EXPECT_FALSE(editor.Modes().NameCreateMode);
     EXPECT_EQ(ui.Prompt4(), "");
     EXPECT_FALSE(Texts(canvas).empty());
 }
@@ -125,7 +125,7 @@ TEST_F(Names, ASinglePointIsRefusedAndTheNameWaitsForMore) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_TRUE(ui.nameDialogs.empty());
     EXPECT_TRUE(ws.map.NameList.empty());
-    EXPECT_TRUE(editor.modes.NameCreateMode);
+    EXPECT_TRUE(editor.Modes().NameCreateMode);
 
     click(120, 20);
     ui.nameAnswers.push_back(Ok("", "Дон"));
@@ -138,7 +138,7 @@ TEST_F(Names, CancelledDialogMakesNoName) {
     Place(ui, editor, {{10, 10}, {100, 10}}, {false, {"x", "y", 2}});
     EXPECT_TRUE(ws.map.NameList.empty());
     EXPECT_EQ(ws.map.CurrentName, nullptr);
-    EXPECT_FALSE(editor.modes.NameCreateMode);
+    EXPECT_FALSE(editor.Modes().NameCreateMode);
     EXPECT_TRUE(Texts(canvas).empty());
 }
 
@@ -167,7 +167,7 @@ TEST_F(Names, DeletedNameIsPaintedOutAndGone) {
     EXPECT_EQ(texts[0].Text, "Дон");
     EXPECT_EQ(texts[0].Font.Color, 0x00FFFFFFu);
     EXPECT_FALSE(ws.display.NamesHidden);
-    EXPECT_FALSE(editor.modes.NameDeleteMode);
+    EXPECT_FALSE(editor.Modes().NameDeleteMode);
     EXPECT_EQ(ui.Prompt4(), "Удалено.");
 }
 
@@ -176,13 +176,13 @@ TEST_F(Names, MovedByTheOffsetBetweenThePickAndThePlace) {
     const std::vector<TXY> before = ws.map.NameList[0]->Points;
     editor.MoveNazvClick();
     click(11, 11);  // the first point's box: the pick is the point itself
-    EXPECT_EQ(editor.EditState, NamePicked);
-    EXPECT_EQ(editor.click.SavedPixel, (TGn{10, 10}));
+    EXPECT_EQ(editor.State(), NamePicked);
+    EXPECT_EQ(editor.Click().SavedPixel, (TGn{10, 10}));
     EXPECT_EQ(ui.Prompt4(), "Укажите новое место названия");
     canvas.Clear();
     click(40, 60);
-    EXPECT_EQ(editor.EditState, NameMoved);
-    EXPECT_FALSE(editor.modes.NameMoveMode);
+    EXPECT_EQ(editor.State(), NameMoved);
+    EXPECT_FALSE(editor.Modes().NameMoveMode);
     const auto& after = ws.map.NameList[0]->Points;
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_DOUBLE_EQ(after[i].X, before[i].X - 50);  // 50 pixels down
@@ -206,7 +206,7 @@ TEST_F(Names, CorrectedThroughTheDialogWithItsTextsAndCategory) {
     const TNazv& name = *ws.map.NameList[0];
     EXPECT_EQ(name.NewName, "Новое");
     EXPECT_EQ(name.NameLayer, 6);
-    EXPECT_FALSE(editor.modes.NameCorrectMode);
+    EXPECT_FALSE(editor.Modes().NameCorrectMode);
 
     editor.KorrNazvClick();
     ui.nameAnswers.push_back(Ok("Старое", "Исправленное", 6));

@@ -33,7 +33,7 @@ TXY At(int x, int y) { return {1000.0 - y, double(x)}; }
 TEST_F(Nodes, CreatedByLeftPressesNumberedFromZeroAndSavedAs24ByteRecords) {
     ws.map.MapFileName = (Scratch() / "sheet.bim").string();
     editor.CreaUzlsClick();
-    EXPECT_TRUE(editor.modes.NodeCreateMode);
+    EXPECT_TRUE(editor.Modes().NodeCreateMode);
     EXPECT_EQ(ui.nodeCommandsEnabled, 1);
     EXPECT_EQ(canvas.Pen().Color, 0x0000FFFFu);  // yellow
 
@@ -57,7 +57,7 @@ TEST_F(Nodes, CreatedByLeftPressesNumberedFromZeroAndSavedAs24ByteRecords) {
     }
 
     click(50, 50, MouseButton::Right);
-    EXPECT_FALSE(editor.modes.NodeCreateMode);
+    EXPECT_FALSE(editor.Modes().NodeCreateMode);
     EXPECT_EQ(ws.map.NodeList.size(), 3u);
 
     editor.SaveUzlsClick();
@@ -122,11 +122,11 @@ TEST_F(Nodes, MovingANodeDragsEveryTiedEndAndKeepsAClosedAreaClosed) {
     EXPECT_EQ(ui.Prompt4(), "Укажите новое местоположение");
     click(400, 400);  // no node there
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Узел не найден"});
-    EXPECT_EQ(editor.click.ClickCount, 0);
+    EXPECT_EQ(editor.Click().ClickCount, 0);
 
     click(101, 98);  // within the box of node 4
-    EXPECT_EQ(editor.click.ClickCount, 1);
-    EXPECT_EQ(editor.click.FoundNumber, 4);
+    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_EQ(editor.Click().FoundNumber, 4);
     const auto marks = canvas.Calls(CanvasOp::Ellipse);
     ASSERT_EQ(marks.size(), 1u);
     EXPECT_EQ(marks[0].Pen.Mode, PenMode::NotXor);
@@ -134,7 +134,7 @@ TEST_F(Nodes, MovingANodeDragsEveryTiedEndAndKeepsAClosedAreaClosed) {
 
     canvas.Clear();
     click(200, 250);
-    EXPECT_FALSE(editor.modes.NodeMoveMode);
+    EXPECT_FALSE(editor.Modes().NodeMoveMode);
     const TXY to = At(200, 250);
     EXPECT_DOUBLE_EQ(n4.X, to.X);
     EXPECT_DOUBLE_EQ(n4.Y, to.Y);
@@ -209,7 +209,7 @@ TEST_F(Nodes, LoadNeedsTheFileAndAnOrientationAndLeavesTheMapPathAlone) {
 
     ws.view.Orientation.StretchX = 1;
     ui.messages.clear();
-    editor.modes.FindMode = true;
+    EditorTestAccess::Modes(editor).FindMode = true;
     editor.LoadUzls1Click(otherMap);
     EXPECT_TRUE(ui.messages.empty());
     ASSERT_EQ(ws.map.NodeList.size(), 2u);
@@ -217,7 +217,7 @@ TEST_F(Nodes, LoadNeedsTheFileAndAnOrientationAndLeavesTheMapPathAlone) {
     EXPECT_EQ(canvas.Calls(CanvasOp::Ellipse).size(), 2u);  // each drawn with radius 3
     EXPECT_EQ(canvas.Calls(CanvasOp::Ellipse)[1].Points[0], (CanvasPoint{117, 127}));
     EXPECT_EQ(ui.nodeCommandsEnabled, 1);
-    EXPECT_FALSE(editor.modes.FindMode);
+    EXPECT_FALSE(editor.Modes().FindMode);
     EXPECT_EQ(ws.map.MapFileName, (Scratch() / "mine.bim").string());
 }
 
@@ -225,7 +225,7 @@ TEST_F(Nodes, CancelEndsNodeCreation) {
     editor.CreaUzlsClick();
     ws.display.BlinkOn = true;
     editor.OtmenaUzlMenuClick();
-    EXPECT_FALSE(editor.modes.NodeCreateMode);
+    EXPECT_FALSE(editor.Modes().NodeCreateMode);
     EXPECT_FALSE(ws.display.BlinkOn);
     click(10, 10);
     EXPECT_TRUE(ws.map.NodeList.empty());

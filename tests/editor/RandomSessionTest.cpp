@@ -408,7 +408,11 @@ public:
             {"OtmenaRedkClick", [&e] { e.OtmenaRedkClick(); }},
             {"ResetModes", [&e] { e.ResetModes(); }},
             {"KfUvClick", [this] { KfUvClick(); }},
-            {"MoveRastrButton", [this] { editor.modes.ImageDragMode = !editor.modes.ImageDragMode; }},
+            {"MoveRastrButton",
+             [this] {
+                 bool& drag = EditorTestAccess::Modes(editor).ImageDragMode;
+                 drag = !drag;
+             }},
             {"SemanticsBox", [this] { ChooseSemantics(); }},
         };
     }
@@ -444,8 +448,8 @@ public:
     // One step of the operator; returns what it was, for the report.
     std::string Step() {
         ui.asked = 0;
-        creating_ = editor.modes.CreateMode || editor.modes.StartAtNode;
-        const bool dividing = editor.modes.DivideMode;
+        creating_ = editor.Modes().CreateMode || editor.Modes().StartAtNode;
+        const bool dividing = editor.Modes().DivideMode;
         const int what = rng.Below(100);
         std::ostringstream s;
         if (what < 14) {
@@ -480,7 +484,7 @@ public:
             s << "key " << static_cast<int>(k);
             editor.FormKeyDown(k);
         }
-        divided_ = dividing && !editor.modes.DivideMode;
+        divided_ = dividing && !editor.Modes().DivideMode;
         return s.str();
     }
 
@@ -532,8 +536,8 @@ public:
             if (!n || n->Points.empty()) return "a name without points";
 
         // The indexes the next press or move would use.
-        const ClickState& c = editor.click;
-        const EditModes& md = editor.modes;
+        const ClickState& c = editor.Click();
+        const EditModes& md = editor.Modes();
         const int n = c.ClickCount;
         if (n < 0) return "negative ClickCount";
         // Creation realigns its two buffers at the next vertex; the finishing press reads
@@ -543,7 +547,7 @@ public:
             return "ClickCount beyond the digitized points";
         // The fragment and turn operations test their picked indexes against the object
         // when they apply them, so a stale pick is refused there; the vertex move is checked.
-        if (md.VertexMoveMode && editor.EditState == VertexPicked &&
+        if (md.VertexMoveMode && editor.State() == VertexPicked &&
             (c.PickIndex < 0 || !m.CurrentObject ||
              c.PickIndex >= m.CurrentObject->VertexCount()))
             return "picked vertex outside the object";
@@ -642,10 +646,10 @@ TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertic
     choose(300);
     editor.LineButtonClick();
     editor.GeocordButtonClick();
-    ASSERT_TRUE(editor.modes.MeasureMode);
+    ASSERT_TRUE(editor.Modes().MeasureMode);
     click(100, 100);
     click(200, 150);
-    EXPECT_EQ(editor.click.ClickCount, 2);
+    EXPECT_EQ(editor.Click().ClickCount, 2);
     EXPECT_EQ(editor.MeasureSum(), 0);
     click(250, 300, Right);
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
@@ -671,7 +675,7 @@ TEST_F(RandomSessionFault, ATurnArmedWhileComposingTurnsTheObject) {
     ASSERT_EQ(ws.map.CurrentObject, &line);
     editor.SostObjMenuClick();
     editor.TurnObjClick();
-    ASSERT_TRUE(editor.modes.RotateMode);
+    ASSERT_TRUE(editor.Modes().RotateMode);
     click(100, 100, Middle);  // two pickets for the composed object
     click(300, 100, Middle);
     ui.objectTypes.push_back(false);
@@ -680,11 +684,11 @@ TEST_F(RandomSessionFault, ATurnArmedWhileComposingTurnsTheObject) {
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 100), At(300, 100)}));
     click(100, 100);  // pivot
     click(300, 100);  // handle
-    ASSERT_EQ(editor.EditState, RotateDragging);
+    ASSERT_EQ(editor.State(), RotateDragging);
     move(100, 300);
     click(100, 300);
     ExpectNear(line.Vertices, {At(100, 100), At(100, 200), At(100, 300)});
-    EXPECT_FALSE(editor.modes.RotateMode);
+    EXPECT_FALSE(editor.Modes().RotateMode);
 }
 
 // "Вращать объект" while a line is digitized: the turn took the digitizing buffer for its
@@ -701,7 +705,7 @@ TEST_F(RandomSessionFault, ATurnArmedWhileDigitizingLeavesTheLineItsPoints) {
     click(200, 150);
     click(300, 100);
     editor.TurnObjClick();
-    ASSERT_TRUE(editor.modes.CreateMode);
+    ASSERT_TRUE(editor.Modes().CreateMode);
     click(400, 150);
     click(450, 200, Right);
     ASSERT_EQ(ws.map.ObjectList.size(), 2u);
@@ -733,10 +737,10 @@ TEST_F(RandomSessionFault, MeasuringDuringATurnLeavesTheTurnWhole) {
     click(500, 500);
     click(600, 500);
     click(500, 500, Right);
-    ASSERT_FALSE(editor.modes.MeasureMode);
+    ASSERT_FALSE(editor.Modes().MeasureMode);
     click(100, 100);
     click(300, 100);
-    ASSERT_EQ(editor.EditState, RotateDragging);
+    ASSERT_EQ(editor.State(), RotateDragging);
     move(100, 300);
     click(100, 300);
     ExpectNear(line.Vertices, {At(100, 100), At(100, 200), At(100, 300)});
@@ -753,11 +757,11 @@ TEST_F(RandomSessionFault, ChangingTheCharacteristicsFontDuringATurnKeepsTheVert
     ASSERT_TRUE(ws.map.PointList.empty());
     click(100, 100);
     click(300, 100);
-    ASSERT_EQ(editor.EditState, RotateDragging);
+    ASSERT_EQ(editor.State(), RotateDragging);
     move(100, 300);
     click(100, 300);
     ExpectNear(line.Vertices, {At(100, 100), At(100, 200), At(100, 300)});
-    EXPECT_FALSE(editor.modes.RotateMode);
+    EXPECT_FALSE(editor.Modes().RotateMode);
 }
 
 // The measuring tool armed while a name is placed takes the presses, and its points were
@@ -768,11 +772,11 @@ TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
     click(100, 100);
     click(200, 100);
     editor.FindButtonClick();  // the tool goes off, its count stays
-    ASSERT_FALSE(editor.modes.MeasureMode);
+    ASSERT_FALSE(editor.Modes().MeasureMode);
     const std::string refused = "Название не создано: укажите не менее двух точек.";
     click(300, 100, Right);
     EXPECT_TRUE(ws.map.NameList.empty());
-    EXPECT_TRUE(editor.modes.NameCreateMode);
+    EXPECT_TRUE(editor.Modes().NameCreateMode);
     EXPECT_EQ(ui.messages, std::vector<std::string>{refused});
 
     // Points given before and after the tool all belong to the name, which goes on to its
@@ -789,7 +793,7 @@ TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
     ui.nameAnswers.push_back({false, {}});
     click(300, 300, Right);
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_FALSE(editor.modes.NameCreateMode);
+    EXPECT_FALSE(editor.Modes().NameCreateMode);
 }
 
 // "Удалить точку" on an object of one vertex (a point, or the last piece of a divided line)
@@ -803,7 +807,7 @@ TEST_F(RandomSessionFault, DeletingTheOnlyVertexLeavesTheObject) {
     click(200, 300);
     EXPECT_EQ(point.Vertices, (std::vector<TXY>{At(200, 300)}));
     EXPECT_EQ(ui.mapChanges, 0);
-    EXPECT_FALSE(editor.modes.VertexDeleteMode);
+    EXPECT_FALSE(editor.Modes().VertexDeleteMode);
 }
 
 }  // namespace

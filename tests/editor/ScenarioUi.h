@@ -17,6 +17,7 @@
 #include "editor/EditorUi.h"
 #include "model/Workspace.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/editor/EditorTestAccess.h"
 #include "tests/editor/ScriptedDialogs.h"
 
 namespace travik::test {
