@@ -42,25 +42,25 @@ TEST_F(TraceScenario, APressFollowsTheLineAndTheStretchGoesBackWhole) {
     const TGn a = River(40), b = River(300);
     click(a.x, a.y);
     click(b.x, b.y);
-    const int traced = editor.click.ClickCount;
+    const int traced = editor.Click().ClickCount;
     ASSERT_GT(traced, 4) << "a winding stretch needs more than its two ends";
     // Every vertex lies on the drawn river.
     for (int i = 0; i < traced; ++i) {
-        const TGn p = editor.click.ClickPixels[i];
+        const TGn p = editor.Click().ClickPixels[i];
         EXPECT_LE(std::abs(p.y - River(p.x).y), 1) << p.x << "," << p.y;
         const GroundPoint g = RasterToGround(ws.view.Orientation, p.x, p.y);
-        EXPECT_DOUBLE_EQ(editor.click.ClickWorld[i].X, g.X);
+        EXPECT_DOUBLE_EQ(editor.Click().ClickWorld[i].X, g.X);
     }
-    EXPECT_EQ(editor.click.ClickPixels[traced - 1], b);
+    EXPECT_EQ(editor.Click().ClickPixels[traced - 1], b);
 
     // One "Удалить последний пикет" takes the whole stretch back.
     editor.DelLastPiketClick();
-    EXPECT_EQ(editor.click.ClickCount, 1);
-    EXPECT_TRUE(editor.modes.CreateMode);
+    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_TRUE(editor.Modes().CreateMode);
 
     // Traced again and finished: the object has the traced vertices.
     click(b.x, b.y);
-    ASSERT_EQ(editor.click.ClickCount, traced);
+    ASSERT_EQ(editor.Click().ClickCount, traced);
     click(b.x, b.y, Right);
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
     EXPECT_EQ(static_cast<int>(last().Vertices.size()), traced);
@@ -72,12 +72,12 @@ TEST_F(TraceScenario, WithoutALineOrWithTracingUpThePressIsAPlainVertex) {
     const TGn a = River(40);
     click(a.x, a.y);
     click(200, 20);  // blank paper
-    EXPECT_EQ(editor.click.ClickCount, 2);
+    EXPECT_EQ(editor.Click().ClickCount, 2);
     EXPECT_EQ(ui.prompts.back(), "Линия на растре не найдена: участок проведён по прямой.");
     editor.TraceButtonClick(false);
     const TGn b = River(300);
     click(b.x, b.y);
-    EXPECT_EQ(editor.click.ClickCount, 3);
+    EXPECT_EQ(editor.Click().ClickCount, 3);
     // And nothing is traced for a point object.
     editor.TraceButtonClick(true);
     editor.PointButtonClick();
