@@ -71,7 +71,7 @@ TACadForm::TACadForm(Workspace& ws, Dialogs& dialogs, DxfProgressPanel progress,
     connect(OkBitBtn, &QPushButton::clicked, this, [this] { OkBitBtnClick(); });
     connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
 
-    const std::string list = ws_.ProgramDir + "/" + kDxfLayerList;
+    const std::string list = ws_.LayerFolder() + "/" + kDxfLayerList;
     if (!FileExists(list)) {
         dialogs_.ShowMessage(kDxfNoLayers);
         return;
@@ -99,7 +99,7 @@ void TACadForm::OkBitBtnClick() {
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
             ticked.push_back(S(CheckListBox1->item(i)->text()));
     try {
-        layers_ = BuildDxfLayerList(ws_.ProgramDir, ticked);
+        layers_ = BuildDxfLayerList(ws_.LayerFolder(), ticked);
     } catch (const TravikError& e) {
         layers_.clear();
         dialogs_.ShowMessage(e.what());

@@ -168,9 +168,9 @@ CommandRow TForm1::OptionsMenu() {
 CommandRow TForm1::LayersMenu() {
     return Menu("Cushes", "Слои",
                 {
-                    Later("ShowCushes", "Показать"),
-                    Later("FormCushes", "Формировать"),
-                    Later("SloyOtkl", "Отключить/Включить"),
+                    Item("ShowCushes", "Показать", [this] { ShowCushesClick(); }),
+                    Item("FormCushes", "Формировать", [this] { FormCushesClick(); }),
+                    Item("SloyOtkl", "Отключить/Включить", [this] { SloyOtklClick(); }, Check),
                 });
 }
 

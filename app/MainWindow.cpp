@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -77,6 +78,13 @@ TForm1::TForm1(const TForm1Options& options) {
                                         QCoreApplication::applicationDirPath().toStdString());
     }
     stateDir_ = options.StateDir.empty() ? DefaultStateDir() : options.StateDir;
+    {
+        std::string userDir = options.UserDataDir;
+        if (userDir.empty())
+            userDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
+        ws_.LayerDir = ChooseLayerDir(ws_.ProgramDir, userDir);
+        if (ws_.LayerDir.empty()) ws_.LayerDir = ws_.ProgramDir;  // the messages name it
+    }
     editor_ = std::make_unique<Editor>(ws_, *this, *dialogs_);
     // Residuals over this many millimetres of paper are marked; a setting of the user's.
     editor_->SetResidualLimitMm(
@@ -176,7 +184,7 @@ void TForm1::CreateCentralArea() {
     MonthCalendar1->adjustSize();
     MonthCalendar1->hide();
 
-    StatusBar2 = new StatusPanels({300, 270, 50, 50}, central);
+    StatusBar2 = new StatusPanels({300, 270, 50, 50, 160}, central);
     StatusBar2->setObjectName("StatusBar2");
     StatusBar1 = new StatusPanels({100, 50, 60, 250, 300, 250}, central);
     StatusBar1->setObjectName("StatusBar1");

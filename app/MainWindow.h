@@ -57,6 +57,9 @@ struct TForm1Options {
     int ScreenWidth = 0;     // the width the view is fitted to; 0: the primary screen's
     std::string ProgramDir;  // empty: found from the current and the executable's folder
     std::string StateDir;    // the recovery journals' folder; empty: the user's state folder
+    // The user's own folder for layer lists when ProgramDir is read-only; empty: the
+    // platform's application data location.
+    std::string UserDataDir;
     // The printer dialog of "Печать" over the printer set up for the print; true when the
     // operator confirms. Null: Qt's own printer dialog.
     std::function<bool(QPrinter&)> PrinterDialog;
@@ -115,6 +118,7 @@ public:
     void KfUvClick();
     void KfUmClick();
     void Redraw() override;
+    void Redraw(bool byLayers);
     void BlickButtonClick();
     void Timer1Timer();
     void EndBlinkPaint();
@@ -133,6 +137,13 @@ public:
     void N63ButtonClick();          // "63"
     // "42" and "63": the scale, the nomenclature, then the trapezium window.
     void SheetCornersCommand(int system);
+    void ShowCushesClick();         // "Слои", "Показать"
+    void FormCushesClick();         // "Слои", "Формировать"
+    void SloyOtklClick();           // "Слои", "Отключить/Включить"
+    // Objects only, through the code filter, on a white page; then the filter is on.
+    void RedrawByLayers();
+    // The check of "Отключить/Включить" and the status bar follow CodeFilterOn.
+    void ShowCodeFilterState();
     void CursCroisClick();
     void CursDefaultClick();
     void Escale5Click();

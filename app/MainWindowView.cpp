@@ -134,7 +134,9 @@ void TForm1::KfUmClick() {
     ScrollToTopLeft();
 }
 
-void TForm1::Redraw() {
+void TForm1::Redraw() { Redraw(false); }
+
+void TForm1::Redraw(bool byLayers) {
     editor_->EndZoom();
     WaitCursor wait;
     ws_.display.BlinkOn = false;
@@ -148,15 +150,17 @@ void TForm1::Redraw() {
     RedrawOptions options;
     options.PictureWidth = picture_.width();
     options.PictureHeight = picture_.height();
-    options.ShowNames = Action("NazShow")->isChecked();
-    options.ShowNodes = Action("UzlsShow")->isChecked();
+    // By layers the user asked for objects of some codes: names, nodes and the sheet would
+    // only hide them.
+    options.ShowNames = !byLayers && Action("NazShow")->isChecked();
+    options.ShowNodes = !byLayers && Action("UzlsShow")->isChecked();
     options.NodeRadius = ShownNodeRadius(SpinEdit->value());
     options.Pictures = &pictures_;
-    options.PutBackRaster = [this](Canvas&) {
+    options.PutBackRaster = [this, byLayers](Canvas&) {
         // The sheet as it was loaded, so that what was moved or deleted leaves no trace;
         // with no sheet loaded (the vectorizer switched on by hand), a clean white page.
         QPainter& p = canvas_->Painter();
-        if (!raster_.isNull() && raster_.size() == picture_.size()) {
+        if (!byLayers && !raster_.isNull() && raster_.size() == picture_.size()) {
             p.setCompositionMode(QPainter::CompositionMode_Source);
             p.drawImage(0, 0, raster_);
             p.setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
@@ -125,6 +126,36 @@ bool ChangeDxfLayerColor(const std::string& programDir, const std::string& name,
         lines.front() = colorName;
     WriteTextListFile(*file, lines);
     return true;
+}
+
+}  // namespace travik
+
+namespace travik {
+
+CodeFilterChoice CollectCodeFilter(const std::string& programDir,
+                                   const std::vector<std::string>& tickedLayers) {
+    CodeFilterChoice choice;
+    for (const std::string& name : tickedLayers) {
+        // A name that cannot be a file name has no codes file, like a deleted one.
+        const std::string path =
+            LayerFilePath(programDir, name).value_or(programDir + "/" + name + ".rtf");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            choice.Codes.clear();
+            choice.Message = "Файл " + path + " не существует.";
+            return choice;
+        }
+        try {
+            const std::vector<std::int32_t> codes = ReadLayerCodes(path);
+            choice.Codes.insert(choice.Codes.end(), codes.begin(), codes.end());
+        } catch (const TravikError& e) {
+            choice.Codes.clear();
+            choice.Message = e.what();
+            return choice;
+        }
+    }
+    if (choice.Codes.empty()) choice.Message = kNoLayersChosen;
+    return choice;
 }
 
 }  // namespace travik

@@ -82,3 +82,21 @@ bool ChangeDxfLayerColor(const std::string& programDir, const std::string& name,
                          const std::string& colorName);
 
 }  // namespace travik
+
+namespace travik {
+
+inline constexpr const char* kNoLayersChosen = "Не указаны слои.";
+
+// "Показать" of the display by layers: the codes of the ticked layers, in list order, each
+// layer's codes after the previous one's (a code of two layers is there twice). Message is
+// empty on success, else the text to show with the dialog left open: a layer without a
+// codes file ("Файл " + path + " не существует."), a line that is not an integer (the file
+// and line), or nothing collected (kNoLayersChosen).
+struct CodeFilterChoice {
+    std::vector<std::int32_t> Codes;
+    std::string Message;
+};
+CodeFilterChoice CollectCodeFilter(const std::string& programDir,
+                                   const std::vector<std::string>& tickedLayers);
+
+}  // namespace travik

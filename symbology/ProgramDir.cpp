@@ -1,5 +1,6 @@
 #include "symbology/ProgramDir.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #ifndef TRAVIK_DATA_FROM_BIN
@@ -21,6 +22,30 @@ std::string FindProgramDir(const std::string& currentDir, const std::string& exe
         if (fs::is_regular_file(fs::path(dir) / "sem5n.smn", ec)) return dir;
     }
     return besideProgram;
+}
+
+namespace {
+
+// Whether a file can be made in the folder: the permission bits do not tell (a read-only
+// mount, an ACL), so try.
+bool CanWriteIn(const std::string& dir) {
+    std::error_code ec;
+    if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return false;
+    const std::filesystem::path probe = std::filesystem::path(dir) / ".travik-write-probe";
+    std::FILE* f = std::fopen(probe.string().c_str(), "wb");
+    if (!f) return false;
+    std::fclose(f);
+    std::filesystem::remove(probe, ec);
+    return true;
+}
+
+}  // namespace
+
+std::string ChooseLayerDir(const std::string& programDir, const std::string& userDir) {
+    if (CanWriteIn(programDir)) return programDir;
+    std::error_code ec;
+    if (!userDir.empty()) std::filesystem::create_directories(userDir, ec);
+    return CanWriteIn(userDir) ? userDir : std::string();
 }
 
 }  // namespace travik

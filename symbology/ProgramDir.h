@@ -16,4 +16,8 @@ std::string InstalledDataDir(const std::string& executableDir);
 // that the message about the missing classifier names a path the user can find.
 std::string FindProgramDir(const std::string& currentDir, const std::string& executableDir);
 
+// The folder of the layer lists: programDir when a file can be made there, else userDir
+// (made when missing). Empty when neither can be written.
+std::string ChooseLayerDir(const std::string& programDir, const std::string& userDir);
+
 }  // namespace travik

@@ -183,11 +183,12 @@ TEST_F(MainWindowTest, MenuItemsStartWithTheirCaptionsTicksAndStates) {
 
 TEST_F(MainWindowTest, StatusBarsHaveTheirPanelWidths) {
     const std::vector<int> lower = {100, 50, 60, 250, 300, 250};
-    const std::vector<int> upper = {300, 270, 50, 50};
+    // The fifth upper panel says when the layer filter hides objects.
+    const std::vector<int> upper = {300, 270, 50, 50, 160};
     ASSERT_EQ(window->StatusBar1->Count(), 6);
-    ASSERT_EQ(window->StatusBar2->Count(), 4);
+    ASSERT_EQ(window->StatusBar2->Count(), 5);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(window->StatusBar1->PanelWidth(i), lower[i]);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(window->StatusBar2->PanelWidth(i), upper[i]);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(window->StatusBar2->PanelWidth(i), upper[i]);
     // The clock is written at start-up and at every tick.
     EXPECT_EQ(Panel1(1).size(), 8u);
 }

@@ -9,6 +9,7 @@
 #include "platform/Rtf.h"
 #include "symbology/Classifier.h"
 #include "symbology/LayerLists.h"
+#include "symbology/ProgramDir.h"
 #include "tests/TempDir.h"
 
 namespace travik {
@@ -122,6 +123,64 @@ TEST(DxfLayers, ColourThenCodes) {
     // A layer without a file gets none: nothing to change the colour of.
     EXPECT_FALSE(ChangeDxfLayerColor(dir.program(), "Нет такого", "clRed"));
     EXPECT_FALSE(FileExists(dir.program() + "/Нет такого.rtf"));
+}
+
+// The codes of the ticked display layers: each layer's codes after the previous one's, and
+// every way the collection stops with the message the dialog shows.
+TEST(CodeFilter, CollectedFromTickedLayers) {
+    TempDir dir;
+    const std::string p = dir.program();
+    WriteTextListFile(p + "/Вода.rtf", {"3100", " 3230", ""});
+    WriteTextListFile(p + "/Дороги.rtf", {"130", "3100"});
+    WriteTextListFile(p + "/Пусто.rtf", {""});
+    WriteTextListFile(p + "/Плохой.rtf", {"130", "12x"});
+    struct Case {
+        std::vector<std::string> ticked;
+        std::vector<std::int32_t> codes;
+        std::string message;  // a fragment of it; empty: success
+    } cases[] = {
+        {{"Вода"}, {3100, 3230}, ""},
+        {{"Дороги", "Вода"}, {130, 3100, 3100, 3230}, ""},  // 3100 of both layers twice
+        {{}, {}, kNoLayersChosen},
+        {{"Пусто"}, {}, kNoLayersChosen},
+        {{"Вода", "Нет"}, {}, "Файл " + p + "/Нет.rtf не существует."},
+        {{"a/b"}, {}, "Файл " + p + "/a/b.rtf не существует."},
+        {{"Вода", "Плохой"}, {}, "line 2"},
+        {{"Плохой"}, {}, "Плохой.rtf"},
+    };
+    for (const Case& k : cases) {
+        const CodeFilterChoice got = CollectCodeFilter(p, k.ticked);
+        const std::string label = ::testing::PrintToString(k.ticked);
+        EXPECT_EQ(got.Codes, k.codes) << label;
+        if (k.message.empty()) {
+            EXPECT_EQ(got.Message, "") << label;
+        } else {
+            EXPECT_NE(got.Message.find(k.message), std::string::npos) << label << ": " << got.Message;
+        }
+    }
+}
+
+// The layer folder: the program's own when files can be made there, else the user's (made
+// when missing), else none. The folder running as root can always write into an existing
+// folder, so the read-only case is a program folder that cannot be written as a folder.
+TEST(ChooseLayerDir, ProgramFolderWhenWritableElseTheUsers) {
+    TempDir dir;
+    const std::string prog = dir.program(), user = (dir.path / "user" / "travik").string();
+    const std::string aFile = (dir.path / "plain").string();
+    WriteTextListFile(aFile, {"x"});
+    const struct {
+        std::string program, user, expected;
+    } cases[] = {
+        {prog, user, prog},
+        {aFile, user, user},           // not a folder: nothing can be made in it
+        {"", user, user},
+        {aFile, aFile + "/sub", ""},   // the user's folder cannot be made either
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChooseLayerDir(c.program, c.user), c.expected) << c.program << " | " << c.user;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(c.expected) / ".travik-write-probe"));
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(user));
 }
 
 }  // namespace

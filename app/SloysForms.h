@@ -1,0 +1,66 @@
+// The display layer dialogs: forming a layer from classifier entries ("Формирование слоев")
+// and choosing the layers the map is shown by ("Вывод по слоям"). They edit the layer files
+// in the layer folder; the choice itself goes into the code filter of the workspace.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace travik {
+
+struct Classifier;
+struct DisplaySwitches;
+class Dialogs;
+
+class TSloysForm : public QDialog {
+public:
+    TSloysForm(const std::string& layerDir, const Classifier& classifier, Dialogs& dialogs,
+               QWidget* parent = nullptr);
+
+    QListWidget* ListBox2 = nullptr;      // the classifier's entries, several chosen at once
+    QPlainTextEdit* RichEdit1 = nullptr;  // "Существующие слои"
+    QLineEdit* Edit1 = nullptr;           // "Название  слоя"
+    QPushButton* AddButton = nullptr;     // "Добавить"
+    QPushButton* DeleteButton = nullptr;  // "Удалить"
+    QPushButton* CancelButton = nullptr;  // "&Cancel"
+
+    void AddButtonClick();
+    void DeleteButtonClick();
+
+private:
+    void LoadLayerList();
+
+    std::string layerDir_;
+    const Classifier& classifier_;
+    Dialogs& dialogs_;
+};
+
+class TViewSloysFrm : public QDialog {
+public:
+    // `redrawByLayers` draws the map through the code filter just collected.
+    TViewSloysFrm(const std::string& layerDir, DisplaySwitches& display, Dialogs& dialogs,
+                  std::function<void()> redrawByLayers, QWidget* parent = nullptr);
+
+    QListWidget* CheckListBox1 = nullptr;   // the display layers, each with a tick
+    QToolButton* NalojButton = nullptr;     // "Без заливки фона"
+    QPushButton* OtborKodov = nullptr;      // "Показать"
+    QPushButton* CancelBitBtn = nullptr;    // "&Close"
+
+    void OtborKodovClick();
+    void CancelBitBtnClick();
+
+private:
+    std::string layerDir_;
+    DisplaySwitches& display_;
+    Dialogs& dialogs_;
+    std::function<void()> redrawByLayers_;
+};
+
+}  // namespace travik
