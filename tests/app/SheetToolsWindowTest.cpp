@@ -55,12 +55,12 @@ TEST_F(SheetTools, PassportIsSavedAndShownAgainAndExitWritesNothing) {
     EXPECT_EQ(ReadPassportFile(psp), typed);
 
     // Reopened: what was saved; "Выход" after editing leaves the file as it was.
-    const std::string saved = FileBytes(psp);
+    const std::string saved = FileText(psp);
     ui.passports.push_back(std::nullopt);
     Trigger("Psprt");
     ASSERT_EQ(ui.passportOpened.size(), 2u);
     EXPECT_EQ(ui.passportOpened[1], typed);
-    EXPECT_EQ(FileBytes(psp), saved);
+    EXPECT_EQ(FileText(psp), saved);
 }
 
 TEST_F(SheetTools, AFailedPassportWriteKeepsTheDialogWithWhatWasTyped) {

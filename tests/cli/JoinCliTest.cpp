@@ -14,7 +14,7 @@ namespace travik {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FileBytes;
+using test::FileText;
 using test::TempDir;
 using test::WriteSheet;
 
@@ -23,7 +23,7 @@ std::string Q(const std::string& s) { return "'" + s + "'"; }
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(dir))
-        files[e.path().filename().string()] = FileBytes(e.path().string());
+        files[e.path().filename().string()] = FileText(e.path().string());
     return files;
 }
 
@@ -53,8 +53,8 @@ TEST_F(JoinCli, WritesWhatTheLibraryJoinWrites) {
     TempDir other;
     JoinMaps({a + ".bim", b + ".bim"}, other.file("ab.bim"));
     for (const char* ext : {".orm", ".bim", ".nzm"})
-        EXPECT_EQ(FileBytes(dir.file(std::string("ab") + ext)),
-                  FileBytes(other.file(std::string("ab") + ext)))
+        EXPECT_EQ(FileText(dir.file(std::string("ab") + ext)),
+                  FileText(other.file(std::string("ab") + ext)))
             << ext;
 }
 

@@ -14,7 +14,7 @@ namespace travik {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FileBytes;
+using test::FileText;
 using test::SheetSpec;
 using test::TempDir;
 using test::WriteSheet;
@@ -35,7 +35,7 @@ std::vector<std::string> Names(const NameListT& list) {
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(dir))
-        files[e.path().filename().string()] = FileBytes(e.path().string());
+        files[e.path().filename().string()] = FileText(e.path().string());
     return files;
 }
 

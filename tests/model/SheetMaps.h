@@ -59,7 +59,7 @@ inline void WriteSheet(const std::string& base, const std::string& tag, const Sh
     if (s.WithNames) WriteNamesFile(map, base + ".nzm");
 }
 
-inline std::string FileBytes(const std::string& path) {
+inline std::string FileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
