@@ -3,6 +3,7 @@
 #include <QSpinBox>
 
 #include "app/MainWindow.h"
+#include "model/StyleChanges.h"
 
 namespace travik {
 
@@ -52,7 +53,12 @@ CommandRow TForm1::NamesMenu() {
             Item("DisplDelet", "Убрать с экрана",
                  [this, shown] { editor_->DisplDeletClick(shown()); }),
             Item("SaveNaz", "Сохранить названия", Ed(&Editor::SaveNazClick)),
-            Later("FontChangeMenu", "Сменить шрифт у всех названий"),
+            Item("FontChangeMenu", "Сменить шрифт у всех названий",
+                 [this] {
+                     SetFontOfAllNames(ws_.map, ws_.font);
+                     MapChanged();
+                     Redraw();
+                 }),
             Separator(),
             Item("CancelNaz", "Отмена", Ed(&Editor::CancelNazClick)),
             Separator(),

@@ -125,6 +125,25 @@ TEST_F(LayersWindow, FormingAddsALayerTheShowDialogOffers) {
     EXPECT_EQ(ReadLayerCodes(scratch.ProgramDir() + "/Вода.rtf"), (std::vector<std::int32_t>{31, 3101}));
 }
 
+TEST_F(LayersWindow, EveryNameTakesTheDefaultFontAsOneUndoableChange) {
+    for (const char* text : {"Ивановка", "р. Сосна"}) {
+        auto n = std::make_unique<TNazv>();
+        n->OldName = text;
+        n->FontName = "Arial";
+        n->Points = {{6000500, 7400500}};
+        ws().map.NameList.push_back(std::move(n));
+    }
+    ws().font.DefaultFontName = "Times New Roman Cyr Condensed Extra";
+    ws().font.DefaultFontSize = 14;
+    ASSERT_FALSE(window->isWindowModified());
+    A("FontChangeMenu")->trigger();
+    for (const auto& n : ws().map.NameList) {
+        EXPECT_EQ(n->FontName, "Times New Roman Cyr Conde");
+        EXPECT_EQ(n->FontSize, 14);
+    }
+    EXPECT_TRUE(window->isWindowModified());
+}
+
 TEST(LayersWithoutAMap, ShowAndSwitchSayThereIsNoMap) {
     test::Scratch scratch;
     test::ScriptedDialogs ui;
