@@ -78,7 +78,8 @@ void OnNextDialog(const QString& name, std::function<void(QDialog&)> fill, bool 
         // The dialog's own OK button, so that its handler takes the values as a press would.
         for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
             const QString t = b->text().remove('&');
-            if (t == "OK" || t == "Ok" || t == "Принять" || t == "Да" || t == "Открыть") {
+            if (b->isEnabled() &&
+                (t == "OK" || t == "Ok" || t == "Принять" || t == "Да" || t == "Открыть")) {
                 b->click();
                 return;
             }
