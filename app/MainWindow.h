@@ -228,7 +228,7 @@ private:
     void ScrollToTopLeft();
     void ShowScale(int width);
     void SetTitle(const std::string& path);
-    void LoadClassifierFile(const std::string& path);
+    void FillSemanticsBox();
     void SwitchScaleRange(int range, bool startUp);
     // Asks what to do with unsaved changes; false when the operator keeps the window as it
     // is (Cancel, or a save that did not happen).

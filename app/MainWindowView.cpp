@@ -22,6 +22,7 @@
 #include "platform/Error.h"
 #include "platform/qt/CanvasBands.h"
 #include "platform/qt/QtCanvas.h"
+#include "symbology/ClassifierSet.h"
 #include "symbology/DrawObject.h"
 #include "symbology/Nodes.h"
 #include "symbology/Redraw.h"
@@ -311,38 +312,42 @@ void TForm1::Timer1Timer() {
 
 // --- the semantics box and the scale range ------------------------------------------------------
 
-void TForm1::LoadClassifierFile(const std::string& path) {
+void TForm1::FillSemanticsBox() {
     ComboBox1->clear();
-    classifier_ = Classifier{};
-    classifier_ = LoadClassifier(path);
     for (const std::string& name : classifier_.Names) ComboBox1->addItem(Q(name));
     ComboBox1->setCurrentIndex(-1);
 }
 
-// At start-up the classifier is loaded even when the pictures are missing (and the range is
-// set either way), so that the window is usable; a switch stops at its first failure.
+// At start-up whatever can be read is taken (the classifier even when the pictures are
+// missing) and the range is set either way, so that the window is usable; a later switch
+// that cannot read both files of the range keeps the range in use whole.
 void TForm1::SwitchScaleRange(int range, bool startUp) {
-    const std::string base = range == 10 ? "sem100n" : "sem5n";
-    ws_.PicturesFileName = ws_.ProgramDir + "/" + base + ".ris";
-    ws_.sel.CurrentSemCode = -1;
-    bool ok = true;
-    try {
-        pictures_.Clear();
-        pictures_.Load(ws_.PicturesFileName);
-    } catch (const TravikError& e) {
-        dialogs_->ShowMessage(e.what());
-        ok = false;
-    }
-    if (ok || startUp) {
-        ws_.SemanticsFileName = ws_.ProgramDir + "/" + base + ".smn";
+    if (startUp) {
+        ws_.PicturesFileName = PicturesFileFor(ws_.ProgramDir, range);
+        ws_.SemanticsFileName = ClassifierFileFor(ws_.ProgramDir, range);
+        ws_.sel.CurrentSemCode = -1;
         try {
-            LoadClassifierFile(ws_.SemanticsFileName);
+            pictures_.Load(ws_.PicturesFileName);
+            if (!pictures_.Warning().empty()) dialogs_->ShowMessage(pictures_.Warning());
         } catch (const TravikError& e) {
             dialogs_->ShowMessage(e.what());
-            ok = false;
+        }
+        try {
+            classifier_ = LoadClassifier(ws_.SemanticsFileName);
+        } catch (const TravikError& e) {
+            dialogs_->ShowMessage(e.what());
+        }
+        ws_.ScaleRange = static_cast<std::uint8_t>(range);
+        FillSemanticsBox();
+    } else {
+        try {
+            const std::string warning = travik::SwitchScaleRange(ws_, range, classifier_, pictures_);
+            FillSemanticsBox();
+            if (!warning.empty()) dialogs_->ShowMessage(warning);
+        } catch (const TravikError& e) {
+            dialogs_->ShowMessage(e.what());
         }
     }
-    if (ok || startUp) ws_.ScaleRange = static_cast<std::uint8_t>(range);
     Action("Escale5")->setChecked(ws_.ScaleRange == 5);
     Action("Escale10")->setChecked(ws_.ScaleRange == 10);
 }

@@ -1,5 +1,6 @@
 // check MAP: reads every companion file and reports each fault with its file.
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <set>
 
@@ -46,6 +47,10 @@ int CmdCheck(const CommandArgs& args) {
             std::string msg = e.what();
             // The readers name the file already; add it where a message does not.
             fault(msg.find(path) == std::string::npos ? path + ": " + msg : msg);
+        } catch (const std::exception& e) {
+            // Anything else a reader lets through is still this file's fault: name it and
+            // go on with the others.
+            fault(path + ": " + e.what());
         }
         return false;
     };

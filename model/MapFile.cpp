@@ -344,11 +344,13 @@ void ReadMapFile(MapState& map, const std::string& path, const MapReadHooks& hoo
 void ReadMapFileInChunks(MapState& map, const std::string& path, size_t chunkBytes,
                          const MapReadHooks& hooks) {
     if (!FileExists(path)) throw TravikError("Файл " + path + " не существует");
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw TravikError("Не удается открыть файл " + path);
-    FileChunks chunks(file, path, std::max<size_t>(chunkBytes, 1));  // reads the first chunk
-    ClearObjectList(map);
-    DecodeRecords(chunks, path, map, hooks);
+    GuardMemory(path, [&] {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) throw TravikError("Не удается открыть файл " + path);
+        FileChunks chunks(file, path, std::max<size_t>(chunkBytes, 1));  // reads the first chunk
+        ClearObjectList(map);
+        DecodeRecords(chunks, path, map, hooks);
+    });
 }
 
 }  // namespace travik

@@ -95,10 +95,12 @@ void WriteNamesFile(const MapState& map, const std::string& path) {
 
 void ReadNamesFile(MapState& map, const std::string& path) {
     if (!FileExists(path)) return;
-    Bytes bytes = ReadWholeFile(path);
-    map.NameList.clear();
-    map.CurrentName = nullptr;
-    DecodeNamesFile(bytes.data(), bytes.size(), path, map.NameList);
+    GuardMemory(path, [&] {
+        Bytes bytes = ReadWholeFile(path);
+        map.NameList.clear();
+        map.CurrentName = nullptr;
+        DecodeNamesFile(bytes.data(), bytes.size(), path, map.NameList);
+    });
 }
 
 }  // namespace travik

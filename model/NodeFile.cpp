@@ -60,15 +60,17 @@ void WriteNodeFile(MapState& map, const std::string& path) {
 
 void ReadNodeFile(MapState& map, const std::string& path,
                   const std::function<void(const TUzel&)>& nodeRead) {
-    Bytes bytes = ReadWholeFile(path);
-    for (auto& u : map.NodeList) ParkRemoved(map, std::move(u));
-    map.NodeList.clear();
-    map.CurrentNode = nullptr;
-    struct CountOnExit {
-        MapState& m;
-        ~CountOnExit() { m.NodeCount = static_cast<std::int32_t>(m.NodeList.size()); }
-    } count{map};
-    DecodeNodeFile(bytes.data(), bytes.size(), path, map.NodeList, nodeRead);
+    GuardMemory(path, [&] {
+        Bytes bytes = ReadWholeFile(path);
+        for (auto& u : map.NodeList) ParkRemoved(map, std::move(u));
+        map.NodeList.clear();
+        map.CurrentNode = nullptr;
+        struct CountOnExit {
+            MapState& m;
+            ~CountOnExit() { m.NodeCount = static_cast<std::int32_t>(m.NodeList.size()); }
+        } count{map};
+        DecodeNodeFile(bytes.data(), bytes.size(), path, map.NodeList, nodeRead);
+    });
 }
 
 }  // namespace travik

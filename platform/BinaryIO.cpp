@@ -17,7 +17,7 @@ Bytes ReadWholeFile(const std::string& path) {
     std::streamoff size = in.tellg();
     if (size < 0) throw TravikError("Ошибка чтения файла " + path);
     in.seekg(0, std::ios::beg);
-    Bytes data(static_cast<size_t>(size));
+    Bytes data = GuardMemory(path, [&] { return Bytes(static_cast<size_t>(size)); });
     if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size))
         throw TravikError("Ошибка чтения файла " + path);
     return data;

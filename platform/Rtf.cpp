@@ -134,6 +134,10 @@ public:
             char c = in_[pos_++];
             switch (c) {
                 case '{':
+                    // Each open group costs memory, and a damaged file can open millions.
+                    if (groups_.size() >= kMaxRtfGroupDepth)
+                        throw TravikError("вложенность групп RTF глубже " +
+                                          std::to_string(kMaxRtfGroupDepth) + " уровней");
                     groups_.push_back(groups_.empty() ? Group{} : groups_.back());
                     skipFallback_ = 0;
                     break;
@@ -487,9 +491,24 @@ std::string WriteRtfDocument(const std::vector<std::string>& utf8Lines) {
 }
 
 std::vector<std::string> ReadTextListFile(const std::string& path) {
-    Bytes data = ReadWholeFile(path);
-    return ReadRtfParagraphs(
-        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    return GuardMemory(path, [&] {
+        Bytes data = ReadWholeFile(path);
+        std::vector<std::string> lines;
+        try {
+            lines = ReadRtfParagraphs(
+                std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+        } catch (const TravikError& e) {
+            throw TravikError(path + ": " + e.what());
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            // Lines go into list boxes whole; one of megabytes would stall the window.
+            if (lines[i].size() > kMaxTextListLineChars &&
+                charCount(lines[i]) > kMaxTextListLineChars)
+                throw TravikError(path + ": строка " + std::to_string(i + 1) + " длиннее " +
+                                  std::to_string(kMaxTextListLineChars) + " символов");
+        }
+        return lines;
+    });
 }
 
 void WriteTextListFile(const std::string& path, const std::vector<std::string>& utf8Lines) {

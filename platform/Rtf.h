@@ -15,7 +15,10 @@ namespace travik {
 // are dropped, \par and \line end a line, \tab is a tab. The paragraph mark that closes the
 // last paragraph does not add an empty line. Anything else is plain cp1251 text, one line
 // per LF or CR LF (a UTF-8 byte order mark selects UTF-8). Malformed input never fails:
-// unbalanced braces and truncated escapes are read as far as they make sense.
+// unbalanced braces and truncated escapes are read as far as they make sense. Only groups
+// nested deeper than kMaxRtfGroupDepth are refused (TravikError naming the limit): each
+// level costs memory, and no word processor nests more than a few dozen.
+inline constexpr std::size_t kMaxRtfGroupDepth = 1000;
 std::vector<std::string> ReadRtfParagraphs(std::string_view fileBytes);
 
 // An RTF document (cp1251 code page, one font with the Cyrillic charset) with one paragraph
@@ -24,7 +27,9 @@ std::vector<std::string> ReadRtfParagraphs(std::string_view fileBytes);
 std::string WriteRtfDocument(const std::vector<std::string>& utf8Lines);
 
 // Reads a text list file (RTF or plain text). Throws TravikError naming the path when the
-// file cannot be read.
+// file cannot be read, is nested too deep, has a line longer than kMaxTextListLineChars
+// characters (the entries are names of a few dozen) or does not fit in memory.
+inline constexpr std::size_t kMaxTextListLineChars = 1000;
 std::vector<std::string> ReadTextListFile(const std::string& path);
 
 // Writes the lines as an RTF document through ReplaceFile (the old file is kept as .bak).

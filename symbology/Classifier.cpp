@@ -4,6 +4,7 @@
 
 #include "model/Workspace.h"
 #include "platform/Codec.h"
+#include "platform/Error.h"
 #include "platform/Rtf.h"
 
 namespace travik {
@@ -145,7 +146,7 @@ Classifier ClassifierFromLines(std::vector<std::string> lines) {
 }
 
 Classifier LoadClassifier(const std::string& path) {
-    return ClassifierFromLines(ReadTextListFile(path));
+    return GuardMemory(path, [&] { return ClassifierFromLines(ReadTextListFile(path)); });
 }
 
 SelectResult SelectSemantics(Workspace& ws, const Classifier& classifier, int index) {

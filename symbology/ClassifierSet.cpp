@@ -20,17 +20,22 @@ std::string PicturesFileFor(const std::string& programDir, int scaleRange) {
     return programDir + BaseName(scaleRange) + ".ris";
 }
 
-void SwitchScaleRange(Workspace& ws, int scaleRange, Classifier& classifier,
-                      PictureFile& pictures) {
-    ws.PicturesFileName = PicturesFileFor(ws.ProgramDir, scaleRange);
+std::string SwitchScaleRange(Workspace& ws, int scaleRange, Classifier& classifier,
+                             PictureFile& pictures) {
+    const std::string picturesPath = PicturesFileFor(ws.ProgramDir, scaleRange);
+    const std::string semanticsPath = ClassifierFileFor(ws.ProgramDir, scaleRange);
+    PictureFile newPictures;
+    newPictures.Load(picturesPath);
+    Classifier newClassifier = LoadClassifier(semanticsPath);
+
+    ws.PicturesFileName = picturesPath;
     ws.sel.CurrentSemCode = -1;
-    pictures.Clear();
-    pictures.Load(ws.PicturesFileName);
-    ws.SemanticsFileName = ClassifierFileFor(ws.ProgramDir, scaleRange);
-    classifier = Classifier{};
-    classifier = LoadClassifier(ws.SemanticsFileName);
+    pictures = std::move(newPictures);
+    ws.SemanticsFileName = semanticsPath;
+    classifier = std::move(newClassifier);
     ws.ScaleRange = static_cast<std::uint8_t>(scaleRange == kLargeScaleRange ? kLargeScaleRange
                                                                              : kSmallScaleRange);
+    return pictures.Warning();
 }
 
 }  // namespace travik

@@ -18,11 +18,13 @@ std::string ClassifierFileFor(const std::string& programDir, int scaleRange);
 // programDir + "/sem5n.ris" or "/sem100n.ris".
 std::string PicturesFileFor(const std::string& programDir, int scaleRange);
 
-// Makes `scaleRange` the range in use, in this order: PicturesFileName, no semantics chosen
-// (CurrentSemCode -1), the pictures read anew, SemanticsFileName, the classifier read anew,
-// ScaleRange. A file that cannot be read throws TravikError and the later steps do not run:
-// the pictures (or the classifier) concerned are left empty, as their reading started by
-// discarding them. The current pen and brush keep their values.
-void SwitchScaleRange(Workspace& ws, int scaleRange, Classifier& classifier, PictureFile& pictures);
+// Makes `scaleRange` the range in use. The range's pictures and classifier are both read
+// first; only then are PicturesFileName, the pictures, SemanticsFileName, the classifier
+// and ScaleRange replaced and no semantics chosen (CurrentSemCode -1). A file that cannot be
+// read throws TravikError and leaves the range in use whole, so the operator keeps working
+// with it. Returns what reading the pictures skipped (PictureFile::Warning), empty when
+// nothing. The current pen and brush keep their values.
+std::string SwitchScaleRange(Workspace& ws, int scaleRange, Classifier& classifier,
+                             PictureFile& pictures);
 
 }  // namespace travik

@@ -117,18 +117,57 @@ std::optional<PictureFile::Stamp> PictureFile::StampOf(const std::string& path) 
     return s;
 }
 
+SoundPictureRecords ReadSoundPictureRecords(const Bytes& bytes, const std::string& source) {
+    SoundPictureRecords out;
+    const std::size_t n = bytes.size() / kPictureRecordSize;
+    out.TrailingBytes = bytes.size() % kPictureRecordSize;
+    for (std::size_t i = 0; i < n; ++i) {
+        BinaryReader r(bytes.data() + i * kPictureRecordSize, kPictureRecordSize, source);
+        try {
+            out.Records.push_back(DecodeRecord(r, i));
+            out.Positions.push_back(i);
+        } catch (const TravikError&) {
+            if (out.Damaged == 0) out.FirstDamaged = i;
+            ++out.Damaged;
+        }
+    }
+    return out;
+}
+
+std::string SoundPictureRecords::Warning(const std::string& source) const {
+    std::string text;
+    if (Damaged > 0)
+        text = "повреждённых записей рисунков: " + std::to_string(Damaged) + " из " +
+               std::to_string(Damaged + Records.size()) + " (первая — запись " +
+               std::to_string(FirstDamaged + 1) + ")";
+    if (TrailingBytes > 0) {
+        if (!text.empty()) text += ", ";
+        text += "байтов в конце файла, не составляющих записи: " + std::to_string(TrailingBytes);
+    }
+    return text.empty() ? text : source + ": пропущено " + text;
+}
+
 void PictureFile::Load(const std::string& path) {
-    // The stamp is taken before reading, so a write during the read is seen next time.
-    const std::optional<Stamp> stamp = StampOf(path);
-    std::vector<PictureRecord> records = ReadPictureRecords(ReadWholeFile(path), path);
-    PictureIndex index = BuildPictureIndex(records);
-    std::unordered_map<std::int32_t, std::int32_t> firstByCode;
-    for (const PictureIndexEntry& e : index) firstByCode.emplace(e.Code, e.Record);
-    index_ = std::move(index);
-    firstByCode_ = std::move(firstByCode);
-    records_ = std::move(records);
-    path_ = path;
-    stamp_ = stamp.value_or(Stamp{});
+    GuardMemory(path, [&] {
+        // The stamp is taken before reading, so a write during the read is seen next time.
+        const std::optional<Stamp> stamp = StampOf(path);
+        SoundPictureRecords sound = ReadSoundPictureRecords(ReadWholeFile(path), path);
+        // Skipped records keep their places: a record is found by its position in the
+        // file, and only the first 900 positions are searched.
+        PictureIndex index;
+        std::unordered_map<std::int32_t, std::int32_t> firstByCode;
+        for (std::size_t k = 0; k < sound.Records.size(); ++k) {
+            if (sound.Positions[k] >= kPictureIndexSize) break;
+            index.push_back({sound.Records[k].Code, static_cast<std::int32_t>(sound.Positions[k])});
+            firstByCode.emplace(sound.Records[k].Code, static_cast<std::int32_t>(k));
+        }
+        warning_ = sound.Warning(path);
+        index_ = std::move(index);
+        firstByCode_ = std::move(firstByCode);
+        records_ = std::move(sound.Records);
+        path_ = path;
+        stamp_ = stamp.value_or(Stamp{});
+    });
 }
 
 bool PictureFile::Refresh() {
@@ -141,6 +180,7 @@ bool PictureFile::Refresh() {
 
 void PictureFile::Clear() {
     path_.clear();
+    warning_.clear();
     stamp_ = {};
     records_.clear();
     index_.clear();

@@ -46,6 +46,20 @@ using PictureIndex = std::vector<PictureIndexEntry>;
 // outside the 15 x 15 grid. Padding and entries past the count are ignored.
 std::vector<PictureRecord> ReadPictureRecords(const Bytes& bytes, const std::string& source);
 
+// The whole records of a file that are sound, each with its position in the file (0-based),
+// and what was left out: damaged records and the bytes past the last whole record.
+struct SoundPictureRecords {
+    std::vector<PictureRecord> Records;
+    std::vector<std::size_t> Positions;
+    std::size_t Damaged = 0;
+    std::size_t FirstDamaged = 0;  // position of the first damaged record
+    std::size_t TrailingBytes = 0;
+
+    // One message naming `source` and the counts; empty when nothing was left out.
+    std::string Warning(const std::string& source) const;
+};
+SoundPictureRecords ReadSoundPictureRecords(const Bytes& bytes, const std::string& source);
+
 // Reads record `recordNo` (0-based) of a pictures file's bytes, with the same checks.
 PictureRecord ReadPictureRecord(const Bytes& bytes, std::size_t recordNo,
                                 const std::string& source);
@@ -76,8 +90,14 @@ public:
     // Loads `path`; throws TravikError naming it when it cannot be read or is malformed.
     explicit PictureFile(const std::string& path) { Load(path); }
 
-    // Reads `path`. On failure throws and keeps what was loaded before.
+    // Reads `path`: every whole, sound record, each at its place in the file; damaged
+    // records and a trailing part of a record are skipped and told by Warning(). When the
+    // file cannot be read at all (or not in the memory left), throws naming it and keeps
+    // what was loaded before.
     void Load(const std::string& path);
+
+    // What the last Load or Refresh skipped, naming the file; empty when nothing.
+    const std::string& Warning() const { return warning_; }
 
     // Reads the file again when its size or modification time differ from the loaded
     // copy; returns true when it did. Throws (keeping the loaded copy) when the changed
@@ -103,6 +123,7 @@ private:
     static std::optional<Stamp> StampOf(const std::string& path);
 
     std::string path_;
+    std::string warning_;
     Stamp stamp_;
     std::vector<PictureRecord> records_;
     PictureIndex index_;

@@ -17,6 +17,7 @@
 #include "model/NodeFile.h"
 #include "model/OrientationFile.h"
 #include "model/Passport.h"
+#include "tests/MemoryLimit.h"
 #include "tests/NumberText.h"
 #include "tests/cli/CliRun.h"
 
@@ -195,6 +196,27 @@ TEST_F(MapCommands, CheckPassesASoundMapAndNamesEachFaultyFile) {
         EXPECT_NE(bad.err.find(File(file) + ": "), std::string::npos) << file << "\n" << bad.err;
     EXPECT_NE(bad.err.find("Нет файла " + File("s.orm")), std::string::npos) << bad.err;
     EXPECT_NE(bad.err.find("3 fault(s)"), std::string::npos) << bad.err;
+}
+
+// Files too large for the memory left are faults of their own: each is named, and the
+// files after it are checked all the same.
+TEST_F(MapCommands, CheckNamesAFileTooLargeForMemoryAndChecksTheRest) {
+    if (!test::kCanLimitMemory) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    WriteSampleMap(File("s"));
+    for (const char* big : {"s.nzm", "s.bim"}) {
+        WriteSampleMap(File("s"));
+        test::MakeSparseFile(File(big), 3ull << 30);
+        CliRun r = Cli("check '" + File("s.bim") + "'", "ulimit -v 1048576;");
+        EXPECT_EQ(r.status, 1) << big;
+        EXPECT_NE(r.err.find(File(big) + ": недостаточно памяти для чтения файла"), std::string::npos)
+            << big << "\n" << r.err;
+        EXPECT_NE(r.err.find("1 fault(s)"), std::string::npos) << big << "\n" << r.err;
+        for (const char* other : {"s.bim", "s.orm", "s.nzm", "s.uzl", "s.psp"})
+            if (std::string(other) != big)
+                EXPECT_NE(r.out.find(File(other) + ": ok"), std::string::npos)
+                    << other << "\n" << r.out;
+        fs::remove(File(big));
+    }
 }
 
 TEST_F(MapCommands, CheckReportsTiesToNodesTheNodeFileLacks) {

@@ -118,10 +118,27 @@ INSTANTIATE_TEST_SUITE_P(
         RtfCase{"NotQuiteRtfIsPlain", "{\\rtx1 a}\n", {"{\\rtx1 a}"}}),
     [](const ::testing::TestParamInfo<RtfCase>& info) { return std::string(info.param.name); });
 
-TEST(Rtf, DeepNestingDoesNotExhaustTheStack) {
-    std::string rtf =
-        "{\\rtf1 " + std::string(200000, '{') + "deep\\par" + std::string(200000, '}') + "}";
-    EXPECT_EQ(ReadRtfParagraphs(rtf), std::vector<std::string>{"deep"});
+// Nesting is read up to the limit without recursion; a file that opens more groups than
+// that (each costs memory) is refused with the limit named, however many it opens.
+TEST(Rtf, DeepNestingIsReadUpToTheLimitAndRefusedPastIt) {
+    auto nested = [](std::size_t depth) {
+        return "{\\rtf1 " + std::string(depth - 1, '{') + "deep\\par" + std::string(depth - 1, '}') +
+               "}";
+    };
+    EXPECT_EQ(ReadRtfParagraphs(nested(kMaxRtfGroupDepth)), std::vector<std::string>{"deep"});
+    for (std::size_t depth : {kMaxRtfGroupDepth + 1, std::size_t{2000000}}) {
+        try {
+            ReadRtfParagraphs(nested(depth));
+            ADD_FAILURE() << depth << " levels were read";
+        } catch (const TravikError& e) {
+            EXPECT_NE(std::string(e.what()).find("1000"), std::string::npos) << e.what();
+        }
+    }
+    // Groups that close again do not add up.
+    std::string flat = "{\\rtf1 ";
+    for (int i = 0; i < 5000; ++i) flat += "{a}";
+    flat += "}";
+    EXPECT_EQ(ReadRtfParagraphs(flat), std::vector<std::string>{std::string(5000, 'a')});
 }
 
 TEST(Rtf, WrittenDocumentHasTheHeaderWordProcessorsNeed) {
@@ -183,4 +200,47 @@ TEST(Rtf, PlainTextListFileIsRead) {
         out << "3100\r\n\xD0\xE5\xEA\xE0\r\n";
     }
     EXPECT_EQ(ReadTextListFile(path), (std::vector<std::string>{"3100", "Река"}));
+}
+
+// Lines of a list go into list boxes whole: a file with one line past the limit is refused
+// with the file, the line and the limit named, in either form and whatever the characters.
+TEST(Rtf, AListLineLongerThanTheLimitIsRefused) {
+    auto cyrillic = [](std::size_t n) {
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i) s += "\xD0\x96";  // Ж
+        return s;
+    };
+    const struct {
+        std::string line;  // UTF-8
+        bool refused;
+    } cases[] = {
+        {std::string(kMaxTextListLineChars, 'a'), false},
+        {cyrillic(kMaxTextListLineChars), false},  // 2000 bytes, 1000 characters
+        {std::string(kMaxTextListLineChars + 1, 'a'), true},
+        {cyrillic(kMaxTextListLineChars + 1), true},
+        {std::string(10'000'000, 'a') + ";1;0;1;1;8;0;", true},
+    };
+    for (const auto& c : cases) {
+        for (bool rtf : {true, false}) {
+            TempDir dir;
+            const std::string path = (dir.path / "sem5n.smn").string();
+            const std::vector<std::string> lines = {"Река;31;0;1;1;8;0;", c.line, "Озеро;32;"};
+            if (rtf) {
+                WriteTextListFile(path, lines);
+            } else {
+                std::ofstream out(path, std::ios::binary);
+                out << "\xEF\xBB\xBF" << lines[0] << "\r\n" << lines[1] << "\r\n" << lines[2] << "\r\n";
+            }
+            try {
+                const std::vector<std::string> read = ReadTextListFile(path);
+                EXPECT_FALSE(c.refused) << c.line.size() << " bytes were read";
+                EXPECT_EQ(read, lines);
+            } catch (const TravikError& e) {
+                EXPECT_TRUE(c.refused) << e.what();
+                const std::string text = e.what();
+                EXPECT_EQ(text.rfind(path + ": строка 2 ", 0), 0u) << text;
+                EXPECT_NE(text.find("1000"), std::string::npos) << text;
+            }
+        }
+    }
 }

@@ -191,13 +191,87 @@ TEST(PictureFileTest, AFailedReloadKeepsThePicturesLoaded) {
     WritePicturesFile(path, {Picture(10, {{3, 3}})}, false);
     PictureFile file(path);
     std::ofstream(path, std::ios::binary | std::ios::app) << "xx";  // a torn write
-    EXPECT_THROW(file.Refresh(), TravikError);
+    EXPECT_TRUE(file.Refresh());  // the whole record is read, the torn part told
     ASSERT_NE(file.Find(10), nullptr);
     EXPECT_EQ(file.Index().size(), 1u);
+    EXPECT_NE(file.Warning().find(path), std::string::npos) << file.Warning();
 
     std::filesystem::remove(path);
     EXPECT_THROW(file.Refresh(), TravikError);
     EXPECT_NE(file.Find(10), nullptr);
+}
+
+// A damaged record or a torn last record no longer costs the whole file: every whole,
+// sound record is drawn, from its own place in the file, and one message names the file
+// and what was skipped.
+TEST(PictureFileTest, ReadsEverySoundRecordAndTellsWhatWasSkipped) {
+    auto damage = [](Bytes& b, std::size_t record, int how) {
+        const std::size_t at = record * kPictureRecordSize;
+        if (how == 0) b[at + 4] = 226;                  // more pixels than the grid holds
+        if (how == 1) PutInt32(b, at + 12, 11);         // pixel 0 right of the grid
+        if (how == 2) PutInt32(b, at + 912, -5);        // pixel 0 above the grid
+    };
+    const struct {
+        std::vector<std::pair<std::size_t, int>> damaged;  // record, how
+        std::size_t trailing;
+        std::vector<std::int32_t> found;  // codes that still have a picture
+        std::vector<std::string> told;    // pieces of the message ("" = none at all)
+    } cases[] = {
+        {{}, 0, {10, 20, 30, 40}, {}},
+        {{}, 700, {10, 20, 30, 40}, {"700"}},
+        {{{1, 0}}, 0, {10, 30, 40}, {"1 из 4", "запись 2"}},
+        {{{0, 1}, {3, 2}}, 1811, {20, 30}, {"2 из 4", "запись 1", "1811"}},
+        {{{0, 0}, {1, 0}, {2, 1}, {3, 2}}, 5, {}, {"4 из 4", "5"}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string path = dir.file("sem5n.ris");
+        Bytes b = WritePictureRecords({Picture(10, {{3, 3}}), Picture(20, {{1, 2}}),
+                                       Picture(30, {{4, 4}}), Picture(40, {{0, 0}})});
+        for (auto [record, how] : c.damaged) damage(b, record, how);
+        b.resize(b.size() + c.trailing, 0x55);
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                                    static_cast<std::streamsize>(b.size()));
+        const PictureFile file(path);
+        std::vector<std::int32_t> found;
+        for (std::int32_t code : {10, 20, 30, 40})
+            if (const PictureRecord* r = file.Find(code)) {
+                found.push_back(code);
+                EXPECT_EQ(r->Code, code);
+            }
+        EXPECT_EQ(found, c.found) << testing::PrintToString(c.damaged);
+        // The index keeps the file's record numbers.
+        for (const PictureIndexEntry& e : file.Index())
+            EXPECT_EQ(e.Record, (e.Code / 10) - 1) << e.Code;
+        if (c.told.empty()) {
+            EXPECT_EQ(file.Warning(), "");
+        } else {
+            EXPECT_EQ(file.Warning().rfind(path + ": ", 0), 0u) << file.Warning();
+            for (const std::string& piece : c.told)
+                EXPECT_NE(file.Warning().find(piece), std::string::npos)
+                    << file.Warning() << " lacks " << piece;
+        }
+    }
+}
+
+// Skipping a damaged record does not move the later ones into the searched 900: the
+// picture at position 900 stays out of reach, the one at 899 in reach.
+TEST(PictureFileTest, SkippedRecordsKeepTheirPlaces) {
+    TempDir dir;
+    std::vector<PictureRecord> records;
+    for (int i = 0; i < 901; ++i) records.push_back(Picture(1000 + i, {{3, 3}}));
+    Bytes b = WritePictureRecords(records);
+    b[4] = 226;  // record 0 damaged
+    const std::string path = dir.file("many.ris");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                                static_cast<std::streamsize>(b.size()));
+    const PictureFile file(path);
+    EXPECT_EQ(file.Find(1000), nullptr);
+    ASSERT_NE(file.Find(1899), nullptr);
+    EXPECT_EQ(file.Find(1900), nullptr);
+    EXPECT_EQ(file.Index().size(), 899u);
+    EXPECT_EQ(file.Index().back().Record, 899);
+    EXPECT_NE(file.Warning().find("1 из 901"), std::string::npos) << file.Warning();
 }
 
 }  // namespace

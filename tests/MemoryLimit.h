@@ -1,0 +1,76 @@
+// Running a piece of code in a child process whose address space is limited, to see what a
+// reader does when memory runs out without taking the test runner's memory with it.
+#pragma once
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/Error.h"
+
+namespace travik::test {
+
+// Sanitizers reserve terabytes of address space, so a limit cannot be set under them.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kCanLimitMemory = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kCanLimitMemory = false;
+#else
+inline constexpr bool kCanLimitMemory = true;
+#endif
+#else
+inline constexpr bool kCanLimitMemory = true;
+#endif
+
+// Runs `run` in a child limited to `limitBytes` of address space. Returns "error: <text>"
+// for a TravikError, "other: <what>" for any other exception, "done" when it returned, and
+// "killed by signal N" / "exit N" when the child did not get to say.
+inline std::string RunWithMemoryLimit(std::size_t limitBytes, const std::function<void()>& run) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(fds[0]);
+        rlimit lim{limitBytes, limitBytes};
+        ::setrlimit(RLIMIT_AS, &lim);
+        std::string result;
+        try {
+            run();
+            result = "done";
+        } catch (const TravikError& e) {
+            result = std::string("error: ") + e.what();
+        } catch (const std::exception& e) {
+            result = std::string("other: ") + e.what();
+        }
+        if (::write(fds[1], result.data(), result.size()) < 0) ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    if (out.empty()) return "exit " + std::to_string(WEXITSTATUS(status));
+    return out;
+}
+
+// A file of `size` zero bytes that takes no room on the disk.
+inline void MakeSparseFile(const std::string& path, std::uintmax_t size) {
+    { std::FILE* f = std::fopen(path.c_str(), "wb"); if (f) std::fclose(f); }
+    std::filesystem::resize_file(path, size);
+}
+
+}  // namespace travik::test
