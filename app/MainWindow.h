@@ -229,6 +229,9 @@ private:
     void ShowScale(int width);
     void SetTitle(const std::string& path);
     void FillSemanticsBox();
+    // The blank picture of a view; throws TravikError (prefixed with `source` when given)
+    // when the view asks for a picture beyond the program's limits or the memory left.
+    QImage MakeViewPicture(const ViewState& view, const std::string& source);
     void SwitchScaleRange(int range, bool startUp);
     // Asks what to do with unsaved changes; false when the operator keeps the window as it
     // is (Cancel, or a save that did not happen).

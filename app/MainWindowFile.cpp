@@ -81,12 +81,19 @@ bool TForm1::OpenMap(const std::string& path) {
     if (!recovered) recovered = OfferRecovery(path);
 
     WaitCursor wait;
+    // The new view is worked out aside: an orientation that cannot be read, or whose view
+    // asks for a picture too large to make, leaves the open map and its view as they are.
+    ViewState view = ws_.view;
+    QImage picture;
     try {
-        LoadOrientation(ws_.view, path);
+        LoadOrientation(view, path);
+        FitViewScale(view, screenWidth_);
+        if (!view.RasterMode) picture = MakeViewPicture(view, orm);
     } catch (const TravikError& e) {
         Report(e.what());
         return false;
     }
+    ws_.view = view;
     ws_.map.MapFileName = path;
     Action("OrnPresizMenu")->setVisible(true);
     SetStatus1(4, "");
@@ -96,10 +103,8 @@ bool TForm1::OpenMap(const std::string& path) {
     SetStatus1(5, "");
     for (int panel : {1, 2, 3}) SetStatus2(panel, "");
 
-    FitViewScale(ws_.view, screenWidth_);
     if (!ws_.view.RasterMode) {
-        PictureSize size = ViewPictureSize(ws_.view);
-        SetPicture(QImage(size.Width, size.Height, QImage::Format_RGB32));
+        SetPicture(std::move(picture));
         FillPictureWhite();
     }
 

@@ -20,6 +20,7 @@
 #include "app/WaitCursor.h"
 #include "model/View.h"
 #include "platform/Error.h"
+#include "platform/RasterLimits.h"
 #include "platform/qt/CanvasBands.h"
 #include "platform/qt/QtCanvas.h"
 #include "symbology/ClassifierSet.h"
@@ -58,6 +59,18 @@ void TForm1::SetPicture(QImage picture) {
     }
     editor_->SetCanvas(canvas_.get());
     Image->SetPicture(&picture_);
+}
+
+QImage TForm1::MakeViewPicture(const ViewState& view, const std::string& source) {
+    const PictureSize size = ViewPictureSize(view);
+    const std::string where = source.empty() ? std::string() : source + ": ";
+    if (const std::string why = PictureTooLarge(size.Width, size.Height); !why.empty())
+        throw TravikError(where + why);
+    QImage picture(std::max(size.Width, 0), std::max(size.Height, 0), QImage::Format_RGB32);
+    if (picture.isNull() && size.Width > 0 && size.Height > 0)
+        throw TravikError(where + "недостаточно памяти для изображения " +
+                          std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    return picture;
 }
 
 void TForm1::FillPictureWhite() {
@@ -105,12 +118,23 @@ void TForm1::ZoomToRectangle(TGn first, TGn second) {
     editor_->EndZoom();
     // A rectangle without width or height has no view to fit: the zoom is refused, and the
     // picture drawn again so that no piece of the rubber rectangle stays on it.
+    const ViewState before = ws_.view;
     if (!travik::ZoomToRectangle(ws_.view, first, second, screenWidth_)) {
         Redraw();
         return;
     }
-    PictureSize size = ViewPictureSize(ws_.view);
-    SetPicture(QImage(size.Width, size.Height, QImage::Format_RGB32));
+    // A rectangle thin enough asks for a picture too large to make: the zoom is refused
+    // and the view stays as it was.
+    QImage picture;
+    try {
+        picture = MakeViewPicture(ws_.view, "");
+    } catch (const TravikError& e) {
+        ws_.view = before;
+        dialogs_->ShowMessage(e.what());
+        Redraw();
+        return;
+    }
+    SetPicture(std::move(picture));
     Redraw();
     ShowScale(6);
     SetStatus1(4, "");

@@ -1,8 +1,10 @@
 // Fuzzes the RTF / plain-text paragraph reader of the text list files. Beyond "no crash",
 // checks what the reader promises: RTF lines are valid UTF-8 with no line breaks, and
 // writing them back and reading again gives the same lines.
+#include "platform/Error.h"
 #include "platform/Rtf.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -35,7 +37,19 @@ bool ValidUtf8(std::string_view s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    std::vector<std::string> lines = travik::ReadRtfParagraphs(bytes);
+    std::vector<std::string> lines;
+    try {
+        lines = travik::ReadRtfParagraphs(bytes);
+    } catch (const travik::TravikError&) {
+        // Only nesting past the limit is refused.
+        std::size_t depth = 0, deepest = 0;
+        for (char c : bytes) {
+            if (c == '{') deepest = std::max(deepest, ++depth);
+            if (c == '}' && depth > 0) --depth;
+        }
+        if (deepest <= travik::kMaxRtfGroupDepth) std::abort();
+        return 0;
+    }
     if (bytes.substr(0, 5) == "{\\rtf") {
         for (const std::string& line : lines) {
             if (!ValidUtf8(line) || line.find_first_of("\r\n") != std::string::npos) std::abort();

@@ -21,6 +21,7 @@
 #include <cstring>
 
 #include "platform/Error.h"
+#include "platform/RasterLimits.h"
 
 namespace travik {
 
@@ -216,6 +217,9 @@ JpegInfo Decode(const std::string& path, bool headerOnly, PixelLayout layout,
     std::function<JpegTarget(const JpegInfo&)> checked;
     if (allocate) {
         checked = [&](const JpegInfo& i) {
+            // A header of a few bytes can announce any size: refuse before allocating.
+            if (const std::string why = PictureTooLarge(i.width, i.height); !why.empty())
+                Fail(path, why);
             JpegTarget t = (*allocate)(i);
             const std::size_t rowBytes = static_cast<std::size_t>(i.width) * BytesPerPixel(layout);
             if (!t.pixels || t.stride < rowBytes) refused = true;

@@ -19,13 +19,15 @@ bool IsListFileName(const std::string& fileName) {
 
 LayerEditResult AddLayer(const std::string& programDir, const char* listName,
                          const std::string& name, std::vector<std::string> fileLines) {
-    const std::string listPath = programDir + "/" + listName;
-    std::vector<std::string> list = ReadLayerList(listPath);
-    list.push_back(name);
-    WriteLayerList(listPath, list);
+    // The layer's file is made first: a name that cannot be a file, or a file that cannot
+    // be written, adds nothing to the list, which would otherwise name a layer without codes.
     const std::optional<std::string> file = LayerFilePath(programDir, name);
     if (!file) return LayerEditResult::NoFileForName;
+    const std::string listPath = programDir + "/" + listName;
+    std::vector<std::string> list = ReadLayerList(listPath);
     WriteTextListFile(*file, fileLines);
+    list.push_back(name);
+    WriteLayerList(listPath, list);
     return LayerEditResult::Done;
 }
 
@@ -37,6 +39,8 @@ std::optional<std::string> LayerFilePath(const std::string& programDir, const st
         if (c == '/' || c == '\\' || c < 0x20 || c == 0x7F) return std::nullopt;
     const std::string fileName = name + ".rtf";
     if (IsListFileName(fileName)) return std::nullopt;
+    // File names are counted in bytes: 119 Cyrillic letters with ".rtf" are already too long.
+    if (fileName.size() > kMaxLayerFileNameBytes) return std::nullopt;
     return programDir + "/" + fileName;
 }
 

@@ -17,8 +17,11 @@ inline constexpr const char* kDisplayLayerList = "Sloys.rtf";
 inline constexpr const char* kDxfLayerList = "AcadSloys.rtf";
 
 // The file of a layer: programDir + "/" + name + ".rtf". Empty when the name cannot be a
-// file name there: empty, ".", "..", holding a path separator or a control character, or
-// naming one of the two list files themselves (saving its codes would overwrite the list).
+// file name there: empty, ".", "..", holding a path separator or a control character,
+// longer than kMaxLayerFileNameBytes bytes of UTF-8 with ".rtf", or naming one of the two
+// list files themselves (saving its codes would overwrite the list).
+// A file name has at most 255 bytes, and saving the file also makes "<name>.bak.tmp-XXXXXX".
+inline constexpr std::size_t kMaxLayerFileNameBytes = 255 - 15;
 std::optional<std::string> LayerFilePath(const std::string& programDir, const std::string& name);
 
 // The lines of a layer list; empty when the file does not exist. Throws TravikError naming
@@ -53,15 +56,16 @@ enum class LayerEditResult {
     NoName,         // "Не указано название слоя!"
     NoColor,        // "Не указан цвет"
     NoCodes,        // "Не отобраны элементы слоя!"
-    NoFileForName,  // the list entry is saved, but the name cannot be a file name
+    NoFileForName,  // the name cannot be a file name: nothing is listed or written
 };
 
 inline constexpr const char* kNoLayerName = "Не указано название слоя!";
 inline constexpr const char* kNoLayerColor = "Не указан цвет";
 inline constexpr const char* kNoLayerCodes = "Не отобраны элементы слоя!";
 
-// "Добавить" of the display layer forming: appends `name` to programDir/Sloys.rtf (a name
-// already there is appended again) and writes the code fields as its codes file.
+// "Добавить" of the display layer forming: writes the code fields as the layer's codes file,
+// then appends `name` to programDir/Sloys.rtf (a name already there is appended again).
+// When the file cannot be written (TravikError) the list is left as it was.
 LayerEditResult AddDisplayLayer(const std::string& programDir, const std::string& name,
                                 const std::vector<std::string>& codeFields);
 

@@ -4,11 +4,14 @@
 #include <QImageReader>
 #include <QPainter>
 #include <cerrno>
+#include <cstdint>
+#include <optional>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/Error.h"
 #include "platform/Jpeg.h"
+#include "platform/RasterLimits.h"
 
 namespace travik {
 
@@ -49,6 +52,29 @@ std::string ReaderReason(const QImageReader& reader) {
     }
 }
 
+// The size a BMP header announces (Windows or OS/2 form), read here because Qt gives no size
+// for a BMP it will not read, and it will not read one above 16384 x 16384.
+std::optional<QSize> BmpHeaderSize(const std::string& path) {
+    unsigned char h[26] = {};
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return std::nullopt;
+    const std::size_t got = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    if (got < sizeof h || h[0] != 'B' || h[1] != 'M') return std::nullopt;
+    auto le = [&](int at, int bytes) {
+        std::uint32_t v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | h[at + i];
+        return v;
+    };
+    const std::uint32_t headerSize = le(14, 4);
+    if (headerSize == 12) return QSize(static_cast<int>(le(18, 2)), static_cast<int>(le(20, 2)));
+    if (headerSize < 40) return std::nullopt;
+    const auto width = static_cast<std::int32_t>(le(18, 4));
+    const auto height = static_cast<std::int32_t>(le(22, 4));  // negative: rows top down
+    if (width <= 0 || height == 0 || height == INT32_MIN) return std::nullopt;
+    return QSize(width, height < 0 ? -height : height);
+}
+
 QImage LoadWithQt(const std::string& path) {
     // Qt refuses pictures above 256 MB by default, which a scanned sheet easily exceeds
     // (10 000 x 7 000 pixels are 280 MB in 32 bits). Raise the limit, never lower it.
@@ -58,8 +84,18 @@ QImage LoadWithQt(const std::string& path) {
 
     QImageReader reader(QString::fromStdString(path));
     reader.setDecideFormatFromContent(true);
+    // The size in the header, where the format has one: a damaged or hostile header is
+    // refused before the reader allocates for it, and a genuine sheet too large for the
+    // program is told as such instead of as a damaged file.
+    const QSize announced = BmpHeaderSize(path).value_or(reader.size());
+    if (announced.isValid())
+        if (const std::string why = PictureTooLarge(announced.width(), announced.height());
+            !why.empty())
+            Fail(path, why);
     QImage image;
     if (!reader.read(&image)) Fail(path, ReaderReason(reader));
+    if (const std::string why = PictureTooLarge(image.width(), image.height()); !why.empty())
+        Fail(path, why);
     if (image.format() == QImage::Format_RGB32) return image;
     if (image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB32);
@@ -81,7 +117,7 @@ QImage LoadWithQt(const std::string& path) {
 
 }  // namespace
 
-QImage LoadRasterPicture(const std::string& path, RasterReadReport* report) {
+static QImage LoadAnyRaster(const std::string& path, RasterReadReport* report) {
     // Decide by contents: a JPEG saved as ".bmp" (or the other way round) still loads.
     char head[3] = {};
     std::size_t got = 0;
@@ -95,6 +131,10 @@ QImage LoadRasterPicture(const std::string& path, RasterReadReport* report) {
     QImage image = LoadWithQt(path);
     if (report) *report = {image.height(), image.height()};
     return image;
+}
+
+QImage LoadRasterPicture(const std::string& path, RasterReadReport* report) {
+    return GuardMemory(path, [&] { return LoadAnyRaster(path, report); });
 }
 
 QString RasterPictureFilter() {

@@ -193,6 +193,32 @@ TEST_F(MainWindowTest, StatusBarsHaveTheirPanelWidths) {
     EXPECT_EQ(Panel1(1).size(), 8u);
 }
 
+// Start-up files that are damaged or too large are reported with their names and the
+// window starts all the same, with whatever could be read.
+TEST_F(MainWindowTest, DamagedStartUpFilesAreReportedAndTheWindowStarts) {
+    const struct {
+        const char* file;
+        std::string bytes;
+        std::vector<std::string> told;  // pieces of the one message
+        int boxItems;
+    } cases[] = {
+        {"sem5n.smn", "{\\rtf1 " + std::string(2'000'000, '{'), {"sem5n.smn: ", "1000"}, 0},
+        {"sem5n.smn", std::string(2'000'000, 'a') + ";31;0;1;1;8;0;\r\n", {"sem5n.smn: строка 1", "1000"}, 0},
+        {"sem5n.ris", std::string(1812 + 100, '\0'), {"sem5n.ris: пропущено", "100"}, 4},
+    };
+    for (const auto& c : cases) {
+        Scratch dir;
+        WriteBytes(dir.Path(c.file), c.bytes);
+        ui.messages.clear();
+        Make(dir.ProgramDir());
+        ASSERT_EQ(ui.messages.size(), 1u) << c.file;
+        for (const std::string& piece : c.told)
+            EXPECT_NE(ui.messages[0].find(piece), std::string::npos) << ui.messages[0];
+        EXPECT_EQ(window->ComboBox1->count(), c.boxItems) << c.file;
+        EXPECT_EQ(ws().ScaleRange, 5);
+    }
+}
+
 TEST_F(MainWindowTest, AMissingClassifierIsReportedAndTheRestStartsAsUsual) {
     QTemporaryDir empty;
     Make(empty.path().toStdString());
@@ -301,6 +327,32 @@ TEST_F(MainWindowTest, AMissingOrientationFileLeavesEverythingAsItWas) {
     EXPECT_EQ(ui.messages[0], "Нет файла " + scratch.Path("lone.orm"));
     EXPECT_EQ(ws().map.MapFileName, base + ".bim");
     EXPECT_EQ(window->ShownTitle().toStdString(), title);
+    EXPECT_EQ(ws().map.ObjectList.size(), 2u);
+    EXPECT_EQ(ws().view.XMax, before.XMax);
+    EXPECT_EQ(ws().view.ViewScale, before.ViewScale);
+    EXPECT_EQ(window->Picture().size(), size);
+}
+
+// An orientation whose view asks for a picture beyond the program's limits (tall bounds in
+// a file of a hundred bytes) is refused with the file and the limit named; the open map,
+// its view and its picture stay as they were.
+TEST_F(MainWindowTest, AnOrientationAskingForTooLargeAPictureLeavesEverythingAsItWas) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 2, true);
+    Open(base + ".bim");
+    const ViewState before = ws().view;
+    const QSize size = window->Picture().size();
+
+    const std::string tall = scratch.Path("tall");
+    WriteMap(tall, 1, true);
+    OrientationRecord rec = ReadOrientationFile(tall + ".orm");
+    rec.XMax = rec.XMin + 10'000'000;  // 6.8 million pixels high at the screen's width
+    WriteOrientationFile(tall + ".orm", rec);
+    Open(tall + ".bim");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].rfind(tall + ".orm: изображение 1024x", 0), 0u) << ui.messages[0];
+    EXPECT_NE(ui.messages[0].find("32767"), std::string::npos) << ui.messages[0];
+    EXPECT_EQ(ws().map.MapFileName, base + ".bim");
     EXPECT_EQ(ws().map.ObjectList.size(), 2u);
     EXPECT_EQ(ws().view.XMax, before.XMax);
     EXPECT_EQ(ws().view.ViewScale, before.ViewScale);

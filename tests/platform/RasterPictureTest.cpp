@@ -7,6 +7,7 @@
 
 #include "platform/Error.h"
 #include "platform/JpegEncode.h"
+#include "platform/RasterLimits.h"
 #include "platform/qt/RasterPicture.h"
 #include "tests/TempDir.h"
 
@@ -120,4 +121,94 @@ TEST(RasterPicture, FilterOffersBmpAndJpeg) {
     EXPECT_TRUE(filter.contains("*.bmp"));
     EXPECT_TRUE(filter.contains("*.jpg"));
     EXPECT_TRUE(filter.contains("*.jpeg"));
+}
+
+// Files whose header announces a picture beyond the program's limits are refused before
+// anything is allocated, with the size and the limit named; a small file cannot make the
+// loader take gigabytes. Pictures at the edge of the limits still load.
+namespace {
+
+void PutLe(std::string& b, std::size_t at, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A BMP header (and palette) of w x h pixels; the pixel data is left to the caller.
+std::string BmpHeader(std::uint32_t w, std::uint32_t h, int bits, std::uint32_t compression) {
+    const std::uint32_t palette = bits <= 8 ? (1u << bits) * 4 : 0;
+    std::string b(54 + palette, '\0');
+    b[0] = 'B';
+    b[1] = 'M';
+    PutLe(b, 10, 54 + palette, 4);  // offset of the pixels
+    PutLe(b, 14, 40, 4);
+    PutLe(b, 18, w, 4);
+    PutLe(b, 22, h, 4);
+    PutLe(b, 26, 1, 2);
+    PutLe(b, 28, static_cast<std::uint32_t>(bits), 2);
+    PutLe(b, 30, compression, 4);
+    if (bits <= 8) PutLe(b, 46, 1u << bits, 4);
+    return b;
+}
+
+// A small real JPEG whose frame header is made to announce w x h.
+std::string JpegAnnouncing(const std::string& dir, int w, int h) {
+    const std::string small = dir + "/small.jpg";
+    WriteSheetJpeg(small, 16, 16);
+    std::ifstream in(small, std::ios::binary);
+    std::string b((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t sof = b.find("\xFF\xC0");
+    EXPECT_NE(sof, std::string::npos);
+    b[sof + 5] = static_cast<char>(h >> 8);
+    b[sof + 6] = static_cast<char>(h & 0xFF);
+    b[sof + 7] = static_cast<char>(w >> 8);
+    b[sof + 8] = static_cast<char>(w & 0xFF);
+    return b;
+}
+
+}  // namespace
+
+TEST(RasterPicture, PicturesBeyondTheLimitsAreRefusedBeforeAllocating) {
+    TempDir dir;
+    std::string rle = BmpHeader(16384, 16384, 8, 1);
+    rle += std::string("\x00\x01", 2);  // end of the picture at once
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* size;
+        std::uintmax_t fileSize = 0;  // made this long (without taking the disk) when given
+    } cases[] = {
+        {"rle.bmp", rle, "16384x16384"},
+        // A genuine 1.2 GB sheet: Qt reads its header size only when the file is whole.
+        {"big.bmp", BmpHeader(20000, 20000, 24, 0), "20000x20000", 54 + 20000ull * 60000},
+        {"wide.bmp", BmpHeader(40000, 10, 24, 0) + std::string(100, '\0'), "40000x10"},
+        {"announced.jpg", JpegAnnouncing(dir.path.string(), 40000, 40000), "40000x40000"},
+        {"wide.jpg", JpegAnnouncing(dir.path.string(), 33000, 8), "33000x8"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.file(c.name);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        if (c.fileSize) fs::resize_file(path, c.fileSize);
+        try {
+            const QImage image = LoadRasterPicture(path);
+            ADD_FAILURE() << c.name << " loaded as " << image.width() << "x" << image.height();
+        } catch (const TravikError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind(path + ": изображение " + c.size + " больше", 0), 0u) << text;
+            EXPECT_NE(text.find("200 млн"), std::string::npos) << text;
+            EXPECT_NE(text.find("32767"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST(RasterPicture, PicturesAtTheSideLimitLoad) {
+    TempDir dir;
+    // 32767 x 2 in 24 bits, rows padded to four bytes.
+    const std::string path = dir.file("strip.bmp");
+    std::string b = BmpHeader(32767, 2, 24, 0);
+    b += std::string(2 * ((32767 * 3 + 3) / 4 * 4), '\x40');
+    std::ofstream(path, std::ios::binary) << b;
+    const QImage image = LoadRasterPicture(path);
+    EXPECT_EQ(image.width(), 32767);
+    EXPECT_EQ(image.height(), 2);
+    EXPECT_EQ(PictureTooLarge(14142, 14142), "");
+    EXPECT_NE(PictureTooLarge(14143, 14142), "");
 }

@@ -73,13 +73,63 @@ TEST(DisplayLayers, AddReadAndRemove) {
     EXPECT_EQ(ReadLayerList(list), (std::vector<std::string>{"Дороги", "Вода"}));
 }
 
-TEST(DisplayLayers, UnsafeNameIsListedButWritesNoFile) {
+// A name that cannot be a codes file adds nothing at all: the list would name a layer
+// without codes. Names are measured as the file system measures them, in bytes.
+TEST(DisplayLayers, ANameThatCannotBeAFileAddsNothing) {
+    auto letters = [](const char* utf8, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += utf8;
+        return s;
+    };
+    const struct {
+        std::string name;
+        bool added;
+    } cases[] = {
+        {"../Sloys", false},
+        {"Sloys", false},
+        {"AcadSloys", false},
+        {"..", false},
+        {"a\\b", false},
+        {letters("Ж", 130), false},  // 260 bytes
+        {letters("Ж", 118), true},          // 236 bytes + ".rtf" = 240, with room to save
+        {letters("Ж", 118) + "a", false},   // 241: one byte too many
+        {letters("Ж", 119), false},
+        {std::string(236, 'a'), true},
+        {std::string(237, 'a'), false},
+    };
+    for (const auto& c : cases) {
+        for (bool dxf : {false, true}) {
+            TempDir dir;
+            const char* listName = dxf ? kDxfLayerList : kDisplayLayerList;
+            const std::string list = dir.program() + "/" + listName;
+            WriteLayerList(list, {"Дороги"});
+            const LayerEditResult r = dxf ? AddDxfLayer(dir.program(), c.name, "clRed", {"3100"})
+                                          : AddDisplayLayer(dir.program(), c.name, {"3100"});
+            std::vector<std::string> expected = {"Дороги"};
+            if (c.added) expected.push_back(c.name);
+            EXPECT_EQ(r, c.added ? LayerEditResult::Done : LayerEditResult::NoFileForName)
+                << c.name.size() << " bytes";
+            EXPECT_EQ(ReadLayerList(list), expected) << c.name.size() << " bytes";
+            if (c.added) {
+                EXPECT_EQ(ReadLayerCodes(dir.program() + "/" + c.name + ".rtf", dxf ? 1 : 0),
+                          std::vector<std::int32_t>{3100});
+            }
+        }
+    }
+    // The list file itself was never overwritten by codes, nor a file made outside.
     TempDir dir;
-    EXPECT_EQ(AddDisplayLayer(dir.program(), "../Sloys", {"3100"}), LayerEditResult::NoFileForName);
-    EXPECT_EQ(ReadLayerList(dir.program() + "/Sloys.rtf"), (std::vector<std::string>{"../Sloys"}));
+    AddDisplayLayer(dir.program(), "../Sloys", {"3100"});
     EXPECT_FALSE(FileExists((dir.path / "Sloys.rtf").string()));
-    RemoveLayer(dir.program(), kDisplayLayerList, "../Sloys");
-    EXPECT_TRUE(ReadLayerList(dir.program() + "/Sloys.rtf").empty());
+}
+
+// A codes file that cannot be written leaves the list as it was.
+TEST(DisplayLayers, ACodesFileThatCannotBeWrittenLeavesTheListAlone) {
+    TempDir dir;
+    const std::string list = dir.program() + "/" + kDisplayLayerList;
+    WriteLayerList(list, {"Дороги"});
+    std::filesystem::create_directory(dir.program() + "/Вода.rtf");  // a folder stands there
+    EXPECT_THROW(AddDisplayLayer(dir.program(), "Вода", {"3100"}), TravikError);
+    EXPECT_EQ(ReadLayerList(list), std::vector<std::string>{"Дороги"});
 }
 
 TEST(LayerCodes, PlainTextAndFaults) {
