@@ -39,14 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < c.size() && i < 64; ++i) {
         const std::optional<std::int32_t> code = ParseClassifierInt(ClassifierField(c.Lines[i], 1));
         if (!code) continue;
+        // The display name ends with the name of a line (an empty name gives the group
+        // prefix alone).
         if (std::optional<std::string> name = SemanticName(c, *code)) {
-            if (name->empty() && c.Names[i].empty()) continue;
             bool fromALine = false;
             for (const std::string& n : c.Names)
-                if (!n.empty() && name->size() >= n.size() &&
+                if (name->size() >= n.size() &&
                     name->compare(name->size() - n.size(), n.size(), n) == 0)
                     fromALine = true;
-            if (!fromALine && !name->empty()) std::abort();
+            if (!fromALine) std::abort();
         }
     }
     return 0;

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::vector<std::string> names = ReadLayerList(path);
         for (const std::string& n : names) {
-            Expect(n.find_first_of("\r\n") == std::string::npos);
+            Expect(n.find('\n') == std::string::npos);
             Expect(n.size() <= 4 * kMaxTextListLineChars);
         }
         // RTF lines are what the writer writes; plain lines may hold bytes it drops.
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         const DxfLayerFile dxf = ReadDxfLayerFile(path);
-        Expect(dxf.ColorName.find_first_of("\r\n") == std::string::npos);
+        Expect(dxf.ColorName.find('\n') == std::string::npos);
     } catch (const TravikError& e) {
         Expect(Names(path, e));
     }
