@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <filesystem>
 
 #include "app/Icons.h"
 #include "app/PictureView.h"
@@ -82,7 +83,12 @@ TForm1::TForm1(const TForm1Options& options) {
         std::string userDir = options.UserDataDir;
         if (userDir.empty())
             userDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
-        ws_.LayerDir = ChooseLayerDir(ws_.ProgramDir, userDir);
+        // The installed data folder is the package's, read-only whatever the permissions
+        // say (an administrator could write there): layer lists go to the user's folder.
+        const std::string exeDir = QCoreApplication::applicationDirPath().toStdString();
+        const bool installed = std::filesystem::path(ws_.ProgramDir).lexically_normal() ==
+                               std::filesystem::path(InstalledDataDir(exeDir)).lexically_normal();
+        ws_.LayerDir = ChooseLayerDir(installed ? std::string() : ws_.ProgramDir, userDir);
         if (ws_.LayerDir.empty()) ws_.LayerDir = ws_.ProgramDir;  // the messages name it
     }
     editor_ = std::make_unique<Editor>(ws_, *this, *dialogs_);
