@@ -144,15 +144,21 @@ void Editor::PaintNewObject(TObj& obj) {
     DrawObject(*canvas_, ws, obj, pictures_);
 }
 
+// The pen of digitizing's rubber lines: one pixel, solid, in not-XOR, so that drawing a line
+// again takes it away.
+void Editor::SetRubberPen() {
+    canvas_->SetPenMode(PenMode::NotXor);
+    canvas_->SetPenColor(kRubberColor);
+    canvas_->SetPenWidth(1);
+    canvas_->SetPenStyle(PenStyle::Solid);
+}
+
 // The rubber lines left on the picture while the first `count` points were collected, the
 // last one from the last point to `rubberTo`, drawn again in not-XOR and so removed.
 void Editor::EraseDigitizedOutline(int count, TGn rubberTo) {
     count = std::min(count, static_cast<int>(click.ClickPixels.size()));
     if (!canvas_ || count <= 0) return;
-    canvas_->SetPenMode(PenMode::NotXor);
-    canvas_->SetPenColor(kRubberColor);
-    canvas_->SetPenWidth(1);
-    canvas_->SetPenStyle(PenStyle::Solid);
+    SetRubberPen();
     for (int i = 1; i <= count; ++i) {
         const TGn from = click.ClickPixels[i - 1];
         const TGn to = i < count ? click.ClickPixels[i] : rubberTo;
@@ -222,10 +228,7 @@ bool Editor::TracePress(TGn press) {
         return false;
     }
     if (canvas_) {
-        canvas_->SetPenMode(PenMode::NotXor);
-        canvas_->SetPenColor(kRubberColor);
-        canvas_->SetPenWidth(1);
-        canvas_->SetPenStyle(PenStyle::Solid);
+        SetRubberPen();
         // The rubber line to the press goes; the traced stretch is laid in its place.
         canvas_->MoveTo(from.x, from.y);
         canvas_->LineTo(rubberShown_.x, rubberShown_.y);
@@ -269,10 +272,7 @@ bool Editor::AddVertex(MouseButton b) {
         const int n = std::min(click.ClickCount, static_cast<int>(click.ClickPixels.size()));
         if (canvas_ && n > 0 && rubberShown_ != pixel) {
             const TGn from = click.ClickPixels[n - 1];
-            canvas_->SetPenMode(PenMode::NotXor);
-            canvas_->SetPenColor(kRubberColor);
-            canvas_->SetPenWidth(1);
-            canvas_->SetPenStyle(PenStyle::Solid);
+            SetRubberPen();
             canvas_->MoveTo(from.x, from.y);
             canvas_->LineTo(rubberShown_.x, rubberShown_.y);
             canvas_->MoveTo(from.x, from.y);

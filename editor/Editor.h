@@ -288,6 +288,7 @@ private:
     bool RowTieEnd(MouseButton b);
     bool RowControlPoint(MouseButton b);
     bool TracePress(TGn press);
+    void SetRubberPen();  // canvas_ must be set
     void TakeBackLastPoint();
     void MarkControlPoint(int u, int v);
     void CornerPress(int u, int v);

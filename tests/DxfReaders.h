@@ -13,26 +13,11 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "cli/CliRun.h"
 
 namespace travik::test {
 
-struct CliRun {
-    int status = -1;
-    std::string out, err;
-};
-
-inline std::string Slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-inline CliRun Shell(const std::string& cmd, const TempDir& dir) {
-    const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    const int rc = std::system((cmd + " >'" + out + "' 2>'" + err + "'").c_str());
-    return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(out), Slurp(err)};
-}
+inline CliRun Shell(const std::string& cmd, const TempDir& dir) { return RunShell(cmd, dir.path); }
 
 inline std::string Q(const std::string& s) { return "'" + s + "'"; }
 
