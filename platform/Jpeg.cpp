@@ -13,12 +13,16 @@
 // clang-format on
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <stop_token>
+#include <system_error>
+#include <thread>
 
 #include "platform/Error.h"
 #include "platform/RasterLimits.h"
@@ -69,8 +73,15 @@ struct DecodeState {
     std::FILE* file = nullptr;
     bool created = false;
     char fileBuffer[1 << 16];
+    // Makes the target's pages present ahead of the decoder; stopped and joined before the
+    // caller can free the target.
+    std::jthread prefault;
 
     ~DecodeState() {
+        if (prefault.joinable()) {
+            prefault.request_stop();
+            prefault.join();
+        }
         if (created) jpeg_destroy_decompress(&cinfo);
         if (file) std::fclose(file);
     }
@@ -122,20 +133,42 @@ void CmykRowToRgb(const JSAMPLE* src, std::uint8_t* dst, int width, bool inverte
     }
 }
 
-// A sheet's picture is hundreds of megabytes written once from start to end: with 4 KiB
-// pages, taking the page faults costs a fifth of the decoding time. Asking for transparent
-// huge pages over the buffer (where the system allows them) removes most of that. Only
-// advice: the buffer's contents and ownership are not touched.
-void AdviseHugePages(std::uint8_t* data, std::size_t size) {
+// A sheet's picture is hundreds of megabytes written once from start to end, and each
+// fresh page costs a fault in which the system finds (often reclaims) and zeroes memory:
+// done on the decoding thread that is as much time again as decoding, spent with the
+// decoder waiting. So the buffer asks for transparent huge pages (where the system allows
+// them: fewer faults, and freeing is quick), and a second thread makes the pages present
+// ahead of the decoder. MADV_POPULATE_WRITE faults pages in without touching their
+// contents, so the rows the decoder has already written cannot be disturbed; where the
+// system lacks it the decoder takes its own faults, as it would anyway.
+constexpr std::size_t kPrefaultBytes = std::size_t{8} << 20;
+
+void PrepareTarget(DecodeState& s, std::uint8_t* data, std::size_t size) {
+    if (size < kPrefaultBytes) return;
 #ifdef MADV_HUGEPAGE
     constexpr std::size_t kHuge = std::size_t{2} << 20;
-    if (size < 4 * kHuge) return;
-    auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)size;
+    const auto hugeBegin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto hugeEnd = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHuge - 1);
+    if (hugeEnd > hugeBegin)
+        madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
+#endif
+#ifdef MADV_POPULATE_WRITE
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(page - 1);
+    if (end <= begin) return;
+    try {
+        s.prefault = std::jthread([begin, end](std::stop_token stop) {
+            // In steps, so that a decoding that fails early does not wait for the rest.
+            constexpr std::uintptr_t kStep = std::uintptr_t{8} << 20;
+            for (std::uintptr_t at = begin; at < end && !stop.stop_requested(); at += kStep) {
+                const std::uintptr_t n = std::min(kStep, end - at);
+                if (madvise(reinterpret_cast<void*>(at), n, MADV_POPULATE_WRITE) != 0) return;
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the decoder takes the faults itself.
+    }
 #endif
 }
 
@@ -178,7 +211,7 @@ bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
     const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel(layout);
     if (!target.pixels || target.stride < rowBytes) return true;  // refused: checked by caller
 
-    AdviseHugePages(target.pixels, target.stride * static_cast<std::size_t>(height));
+    PrepareTarget(s, target.pixels, target.stride * static_cast<std::size_t>(height));
 
     JSAMPARRAY cmykRows = nullptr;
     constexpr int kBatch = 16;

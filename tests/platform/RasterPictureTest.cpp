@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/Error.h"
+#include "platform/Jpeg.h"
 #include "platform/JpegEncode.h"
 #include "platform/RasterLimits.h"
 #include "platform/qt/RasterPicture.h"
@@ -57,6 +59,50 @@ TEST(RasterPicture, JpegLoadsAsRgb32WithItsColours) {
         ExpectNear(image.pixel(80, 20), SheetColour(80, 20, 96, 64), 8, name);
         ExpectNear(image.pixel(40, 60), SheetColour(40, 60, 96, 64), 8, name);
         EXPECT_EQ(qAlpha(image.pixel(95, 0)), 255) << name;
+    }
+}
+
+// Sheets large enough that the loader makes the pages present on a second thread while it
+// decodes (and asks for huge pages), beside small ones that it decodes alone: each comes out
+// with exactly the pixels of the decoder writing into memory that is already present, the
+// rows of a file that ends early included.
+TEST(RasterPicture, JpegPixelsAreTheDecodersAtEverySize) {
+    TempDir dir;
+    const struct {
+        int w, h;
+        bool truncated;
+    } cases[] = {{61, 37, false}, {1700, 1300, false}, {2048, 1500, true}};
+    for (const auto& c : cases) {
+        const std::string where = std::to_string(c.w) + "x" + std::to_string(c.h) +
+                                  (c.truncated ? " truncated" : "");
+        const std::string path = dir.file("sheet.jpg");
+        WriteJpegFile(path, c.w, c.h, {.quality = 85}, [&](int y, std::uint8_t* row) {
+            for (int x = 0; x < c.w; ++x) {
+                const std::uint32_t n = (static_cast<std::uint32_t>(y) * 2654435761u) ^
+                                        (static_cast<std::uint32_t>(x) * 40503u);
+                row[3 * x] = static_cast<std::uint8_t>(x + (n >> 29));
+                row[3 * x + 1] = static_cast<std::uint8_t>(y * 3 + (n >> 27));
+                row[3 * x + 2] = static_cast<std::uint8_t>(n >> 24);
+            }
+        });
+        if (c.truncated) fs::resize_file(path, fs::file_size(path) * 2 / 3);
+
+        std::vector<std::uint8_t> want(static_cast<std::size_t>(c.w) * c.h * 3, 0);
+        const JpegInfo info = DecodeJpeg(path, want.data(), static_cast<std::size_t>(c.w) * 3,
+                                         c.w, c.h, PixelLayout::Rgb888);
+        RasterReadReport report;
+        const QImage image = LoadRasterPicture(path, &report);
+        ASSERT_EQ(image.size(), QSize(c.w, c.h)) << where;
+        EXPECT_EQ(report.RowsRead, info.rowsRead) << where;
+        EXPECT_EQ(report.Whole(), !c.truncated) << where;
+        long long differ = 0;
+        for (int y = 0; y < c.h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            const std::uint8_t* ref = want.data() + static_cast<std::size_t>(y) * c.w * 3;
+            for (int x = 0; x < c.w; ++x)
+                differ += line[x] != qRgb(ref[3 * x], ref[3 * x + 1], ref[3 * x + 2]);
+        }
+        EXPECT_EQ(differ, 0) << where;
     }
 }
 
