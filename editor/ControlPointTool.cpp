@@ -1,6 +1,7 @@
-// Entering control points on the raster: the press row that marks a point and asks for its
-// coordinates (or, for a named sheet, takes the next frame corner or the nearest grid
-// cross), the right press that ends the entry, and Esc that withdraws the last point.
+// Entering control points on the raster: the commands that start the entry (points typed
+// in, the frame corners of a named sheet, the grid crosses), the press row that marks a
+// point and asks for its coordinates (or, for a named sheet, takes the next frame corner or
+// the nearest grid cross), the right press that ends the entry, and Esc that withdraws the last point.
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -8,6 +9,7 @@
 
 #include "editor/Editor.h"
 #include "geodesy/Angles.h"
+#include "geodesy/Nomenclature.h"
 #include "geodesy/RasterTransform.h"
 #include "geodesy/SheetOrientation.h"
 #include "platform/Canvas.h"
@@ -204,6 +206,79 @@ void Editor::EscapeKey() {
     // The corner withdrawn is the one to click next.
     if (controlPoints_.entry == ControlEntry::Corners)
         ui.Prompt(CornerPrompt(static_cast<int>(controlPoints_.table.size())));
+}
+
+void Editor::OrnPointsCreaClick() {
+    if (ws.map.MapFileName.empty()) {
+        dialogs.ShowMessage("Нет растра.");
+        return;
+    }
+    // An armed creation or editing mode would take the presses before the control points.
+    ResetModes();
+    modes.ControlPointMode = true;
+    click.ClickCount = 0;
+    controlPoints_.entry = ControlEntry::Typed;
+    controlPoints_.table.clear();
+    // A fresh dialog: nothing typed yet.
+    controlPoints_.fields = OrnDialogData{};
+    ui.Prompt("Укажите ориентирную точку.");
+}
+
+void Editor::OrnCornersClick(const SheetChoice& offered) {
+    if (ws.map.MapFileName.empty()) {
+        dialogs.ShowMessage("Нет растра.");
+        return;
+    }
+    SheetChoice sheet = offered;
+    if (!dialogs.AskSheet(sheet)) return;
+    const bool offeredScale =
+        sheet.System == 1963 ? IsSheetScale1963(sheet.Scale) : IsSheetScale1942(sheet.Scale);
+    if (!offeredScale) {
+        dialogs.ShowMessage("Выберите масштаб листа.");
+        return;
+    }
+    const NomenclatureResult nom = sheet.System == 1963
+                                       ? ParseNomenclature1963(sheet.Scale, sheet.Nomenclature)
+                                       : ParseNomenclature1942(sheet.Scale, sheet.Nomenclature);
+    if (!nom.Ok) {
+        dialogs.ShowMessage(nom.Message);
+        return;
+    }
+    ResetModes();
+    modes.ControlPointMode = true;
+    click.ClickCount = 0;
+    controlPoints_.entry = ControlEntry::Corners;
+    controlPoints_.table.clear();
+    controlPoints_.corners = SheetCornerPoints(nom.Sheet);
+    controlPoints_.sheetScale = sheet.Scale;
+    ui.Prompt(CornerPrompt(0));
+}
+
+void Editor::OrnGridPointsClick(int passportScale) {
+    if (ws.map.MapFileName.empty()) {
+        dialogs.ShowMessage("Нет растра.");
+        return;
+    }
+    if (!ws.view.Orientation.IsOriented()) {
+        dialogs.ShowMessage("Ориентирование не выполнено.");
+        return;
+    }
+    const int scale = controlPoints_.sheetScale > 0 ? controlPoints_.sheetScale : passportScale;
+    if (GridStepMetres(scale) <= 0) {
+        dialogs.ShowMessage(
+            "Масштаб листа не известен или на листах этого масштаба нет сетки: укажите лист "
+            "командой \"Углы рамки по номенклатуре\" или масштаб в паспорте.");
+        return;
+    }
+    ResetModes();
+    modes.ControlPointMode = true;
+    controlPoints_.entry = ControlEntry::Grid;
+    controlPoints_.sheetScale = scale;
+    // The crosses join the points the orientation in force was computed from, and the next
+    // fit takes them all.
+    controlPoints_.table = controlPoints_.last;
+    click.ClickCount = static_cast<int>(controlPoints_.table.size());
+    ui.Prompt("Укажите перекрестие сетки.");
 }
 
 }  // namespace travik

@@ -1,4 +1,4 @@
-// The orientation commands: starting the entry of control points, computing the orientation
+// The orientation commands: computing the orientation from the control points entered,
 // with the operator's choice of approximation, the stored residuals, saving the record and
 // the world file that lets other GIS programs place the raster.
 #include <cmath>
@@ -52,79 +52,6 @@ OrnResultsData ResultsRows(const OrientationFit& fit, const std::vector<ControlP
 }
 
 }  // namespace
-
-void Editor::OrnPointsCreaClick() {
-    if (ws.map.MapFileName.empty()) {
-        dialogs.ShowMessage("Нет растра.");
-        return;
-    }
-    // An armed creation or editing mode would take the presses before the control points.
-    ResetModes();
-    modes.ControlPointMode = true;
-    click.ClickCount = 0;
-    controlPoints_.entry = ControlEntry::Typed;
-    controlPoints_.table.clear();
-    // A fresh dialog: nothing typed yet.
-    controlPoints_.fields = OrnDialogData{};
-    ui.Prompt("Укажите ориентирную точку.");
-}
-
-void Editor::OrnCornersClick(const SheetChoice& offered) {
-    if (ws.map.MapFileName.empty()) {
-        dialogs.ShowMessage("Нет растра.");
-        return;
-    }
-    SheetChoice sheet = offered;
-    if (!dialogs.AskSheet(sheet)) return;
-    const bool offeredScale =
-        sheet.System == 1963 ? IsSheetScale1963(sheet.Scale) : IsSheetScale1942(sheet.Scale);
-    if (!offeredScale) {
-        dialogs.ShowMessage("Выберите масштаб листа.");
-        return;
-    }
-    const NomenclatureResult nom = sheet.System == 1963
-                                       ? ParseNomenclature1963(sheet.Scale, sheet.Nomenclature)
-                                       : ParseNomenclature1942(sheet.Scale, sheet.Nomenclature);
-    if (!nom.Ok) {
-        dialogs.ShowMessage(nom.Message);
-        return;
-    }
-    ResetModes();
-    modes.ControlPointMode = true;
-    click.ClickCount = 0;
-    controlPoints_.entry = ControlEntry::Corners;
-    controlPoints_.table.clear();
-    controlPoints_.corners = SheetCornerPoints(nom.Sheet);
-    controlPoints_.sheetScale = sheet.Scale;
-    ui.Prompt(CornerPrompt(0));
-}
-
-void Editor::OrnGridPointsClick(int passportScale) {
-    if (ws.map.MapFileName.empty()) {
-        dialogs.ShowMessage("Нет растра.");
-        return;
-    }
-    if (!ws.view.Orientation.IsOriented()) {
-        dialogs.ShowMessage("Ориентирование не выполнено.");
-        return;
-    }
-    const int scale = controlPoints_.sheetScale > 0 ? controlPoints_.sheetScale : passportScale;
-    if (GridStepMetres(scale) <= 0) {
-        dialogs.ShowMessage(
-            "Масштаб листа не известен или на листах этого масштаба нет сетки: укажите лист "
-            "командой \"Углы рамки по номенклатуре\" или масштаб в паспорте.");
-        return;
-    }
-    ResetModes();
-    modes.ControlPointMode = true;
-    controlPoints_.entry = ControlEntry::Grid;
-    controlPoints_.sheetScale = scale;
-    // The crosses join the points the orientation in force was computed from, and the next
-    // fit takes them all.
-    controlPoints_.table = controlPoints_.last;
-    click.ClickCount = static_cast<int>(controlPoints_.table.size());
-    ui.Prompt("Укажите перекрестие сетки.");
-}
 
 bool Editor::OrnExecuteClick() {
     modes.ControlPointMode = false;
