@@ -11,19 +11,6 @@
 
 namespace travik {
 
-namespace {
-
-// The vertex marks of the current object with the canvas's pen, in copy mode so that
-// they stay on the picture.
-void MarkCurrent(Editor& ed, int r = 2) {
-    Canvas* c = ed.DrawCanvas();
-    if (c == nullptr || ed.ws.map.CurrentObject == nullptr) return;
-    c->SetPenMode(PenMode::Copy);
-    DrawVertexMarks(*c, ed.ws.view, *ed.ws.map.CurrentObject, r);
-}
-
-}  // namespace
-
 void Editor::DeleteButtonClick() {
     ResetModes();
     if (TObj* obj = ws.map.CurrentObject) EraseObject(canvas_, ws, *obj, pictures_);
@@ -41,13 +28,13 @@ void Editor::ChangeButtonClick() {
     modes.ObjectMoveMode = true;
     click.ClickCount = 0;
     if (canvas_) canvas_->SetPenColor(kMarkRed);
-    MarkCurrent(*this);
+    MarkCurrent();
 }
 
 void Editor::ParallelMenuClick() {
     ResetModes();
     TogglePen();
-    MarkCurrent(*this);
+    MarkCurrent();
     modes.ObjectMoveMode = true;
     click.ClickCount = 0;
     modes.ParallelMode = true;
@@ -58,7 +45,7 @@ void Editor::ParallelMenuClick() {
 void Editor::DelPointButtonClick() {
     ResetModes();
     TogglePen();
-    MarkCurrent(*this);
+    MarkCurrent();
     modes.VertexDeleteMode = true;
 }
 
@@ -66,7 +53,7 @@ void Editor::MovPoinButtonClick() {
     ResetModes();
     if (canvas_) canvas_->SetPenWidth(1);
     TogglePen();
-    MarkCurrent(*this);
+    MarkCurrent();
     modes.VertexMoveMode = true;
     EditState = Idle;
 }
@@ -74,7 +61,7 @@ void Editor::MovPoinButtonClick() {
 void Editor::UdlineClick() {
     ResetModes();
     TogglePen();
-    MarkCurrent(*this);
+    MarkCurrent();
     modes.FragmentDeleteMode = true;
     click.ClickCount = 0;
     ui.Prompt("Укажите первую точку.");
@@ -185,7 +172,7 @@ void Editor::DivideButtonClick() {
     StopBlinking();
     if (canvas_) canvas_->SetPenWidth(1);
     TogglePen();
-    MarkCurrent(*this);
+    MarkCurrent();
     modes.DivideMode = true;
 }
 
@@ -208,7 +195,7 @@ void Editor::SendToLastClick() {
 
 void Editor::PiketShowMenuClick() {
     if (canvas_) canvas_->SetPen({kMarkRed, 1, PenStyle::Solid, PenMode::Copy});
-    MarkCurrent(*this);
+    MarkCurrent();
     ui.EnableObjectCommands(false);
     StopBlinking();
     FindOff();

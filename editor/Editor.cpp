@@ -231,4 +231,10 @@ void Editor::FormKeyDown(EditKey key) {
     }
 }
 
+void Editor::MarkCurrent(int r) {
+    if (canvas_ == nullptr || ws.map.CurrentObject == nullptr) return;
+    canvas_->SetPenMode(PenMode::Copy);
+    DrawVertexMarks(*canvas_, ws.view, *ws.map.CurrentObject, r);
+}
+
 }  // namespace travik

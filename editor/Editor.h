@@ -345,6 +345,9 @@ private:
     void StopBlinking();
     // The pen turns yellow when it is red and red otherwise (see TogglePenColor).
     void TogglePen();
+    // The vertex marks of the current object with the canvas's pen, in copy mode so that
+    // they stay on the picture.
+    void MarkCurrent(int r = 2);
 
     // Feedback of the editing operations while the mouse moves.
     void RotatePreview(TGn mouse);
