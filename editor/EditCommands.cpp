@@ -42,22 +42,6 @@ void Editor::ParallelMenuClick() {
     ui.Prompt("Укажите точку объекта.");
 }
 
-void Editor::DelPointButtonClick() {
-    ResetModes();
-    TogglePen();
-    MarkCurrent();
-    modes.VertexDeleteMode = true;
-}
-
-void Editor::MovPoinButtonClick() {
-    ResetModes();
-    if (canvas_) canvas_->SetPenWidth(1);
-    TogglePen();
-    MarkCurrent();
-    modes.VertexMoveMode = true;
-    EditState = Idle;
-}
-
 void Editor::UdlineClick() {
     ResetModes();
     TogglePen();
