@@ -42,33 +42,6 @@ void Editor::ParallelMenuClick() {
     ui.Prompt("Укажите точку объекта.");
 }
 
-void Editor::UdlineClick() {
-    ResetModes();
-    TogglePen();
-    MarkCurrent();
-    modes.FragmentDeleteMode = true;
-    click.ClickCount = 0;
-    ui.Prompt("Укажите первую точку.");
-}
-
-void Editor::IsertFagmBittonClick() {
-    ResetModes();
-    modes.FindMode = false;
-    StopBlinking();
-    ui.SetButtonDown(UiButton::FindButton, false);
-    click.WorkPixels = ws.map.PointList;
-    if (canvas_) {
-        canvas_->SetPenWidth(1);
-        TogglePenColor(*canvas_);
-        canvas_->SetPenMode(PenMode::Copy);
-        MarkPixels(*canvas_, click.WorkPixels, 1);
-    }
-    ui.Prompt("Укажите начальную точку.");
-    modes.FragmentInsertMode = true;
-    EditState = InsertAwaitStart;
-    click.ClickPixels.assign(1, TGn{});
-}
-
 // Not drawn: the reversed object looks the same until a sign shows its direction at the
 // next redraw.
 void Editor::ChangDirectionClick() {
@@ -145,19 +118,6 @@ void Editor::TieEndToNode(int nodeNumber, double X, double Y) {
     }
     modes.TieEndMode = false;
     FindOff();
-}
-
-void Editor::DivideButtonClick() {
-    modes.FindMode = false;
-    modes.ObjectMoveMode = false;
-    modes.VertexDeleteMode = false;
-    modes.FragmentDeleteMode = false;
-    modes.RotateMode = false;
-    StopBlinking();
-    if (canvas_) canvas_->SetPenWidth(1);
-    TogglePen();
-    MarkCurrent();
-    modes.DivideMode = true;
 }
 
 void Editor::SuitButtonClick() { modes.FindNextMode = true; }
