@@ -23,25 +23,6 @@ void Editor::DeleteButtonClick() {
     ui.EnableObjectCommands(false);
 }
 
-void Editor::ChangeButtonClick() {
-    ResetModes();
-    modes.ObjectMoveMode = true;
-    click.ClickCount = 0;
-    if (canvas_) canvas_->SetPenColor(kMarkRed);
-    MarkCurrent();
-}
-
-void Editor::ParallelMenuClick() {
-    ResetModes();
-    TogglePen();
-    MarkCurrent();
-    modes.ObjectMoveMode = true;
-    click.ClickCount = 0;
-    modes.ParallelMode = true;
-    parallel_.source = {};
-    ui.Prompt("Укажите точку объекта.");
-}
-
 // Not drawn: the reversed object looks the same until a sign shows its direction at the
 // next redraw.
 void Editor::ChangDirectionClick() {

@@ -16,7 +16,7 @@
 #include "editor/EditorUi.h"
 #include "editor/MeasureTool.h"
 #include "editor/NameTool.h"
-#include "editor/ParallelTool.h"
+#include "editor/MoveTool.h"
 #include "editor/TurnTool.h"
 #include "editor/ZoomTool.h"
 #include "geodesy/Orientation.h"
@@ -364,7 +364,7 @@ private:
     // Each tool's own state.
     ZoomTool zoom_;
     TurnTool turn_;
-    ParallelTool parallel_;
+    MoveTool move_;
     MeasureTool measure_;
     ControlPointTool controlPoints_;
     TraceTool trace_;

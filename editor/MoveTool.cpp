@@ -1,6 +1,6 @@
-// The presses of the editing operations on the found object (move a vertex, divide,
-// delete and insert a fragment, delete a vertex, move or copy the object) and the
-// feedback drawn while the mouse moves during them. The turn has a file of its own.
+// The move of the found object and its parallel copy: the command marks the vertices, the
+// pick press takes the vertex the outline is dragged by, the outline follows the mouse, and
+// the drop moves the object there or makes the displaced copy.
 #include <algorithm>
 
 #include "editor/EditSupport.h"
@@ -10,6 +10,25 @@
 #include "model/View.h"
 
 namespace travik {
+
+void Editor::ChangeButtonClick() {
+    ResetModes();
+    modes.ObjectMoveMode = true;
+    click.ClickCount = 0;
+    if (canvas_) canvas_->SetPenColor(kMarkRed);
+    MarkCurrent();
+}
+
+void Editor::ParallelMenuClick() {
+    ResetModes();
+    TogglePen();
+    MarkCurrent();
+    modes.ObjectMoveMode = true;
+    click.ClickCount = 0;
+    modes.ParallelMode = true;
+    move_.source = {};
+    ui.Prompt("Укажите точку объекта.");
+}
 
 // Row 19: the drop. A move takes the object to the outline; a parallel copy leaves it
 // and makes a displaced copy there.
@@ -23,15 +42,15 @@ bool Editor::RowObjectDrop(MouseButton) {
     // The drag outline is still on the picture where PointList now lies.
     if (canvas_ && picked) DrawDragOutline(*canvas_, points);
     if (modes.ParallelMode) {
-        if (obj && picked && parallel_.source.Source == obj) {
+        if (obj && picked && move_.source.Source == obj) {
             const TXY at = ScreenToWorld(ws, points[static_cast<size_t>(click.PickIndex)]);
             EditStepScope step(ws.map, "Параллельный");
-            TObj& copy = ParallelSecondStep(ws.map, parallel_.source, at.X - parallel_.start.X,
-                                            at.Y - parallel_.start.Y);
+            TObj& copy = ParallelSecondStep(ws.map, move_.source, at.X - move_.start.X,
+                                            at.Y - move_.start.Y);
             PaintObject(canvas_, ws, copy, pictures_);
             ui.MapChanged();
         }
-        parallel_.source = {};
+        move_.source = {};
         modes.ParallelMode = false;
     } else if (obj && picked) {
         EraseObject(canvas_, ws, *obj, pictures_);
@@ -66,8 +85,8 @@ bool Editor::RowObjectPick(MouseButton) {
     if (modes.ParallelMode) {
         const TObj* obj = ws.map.CurrentObject;
         if (std::optional<ParallelSource> source = ParallelFirstStep(ws.map)) {
-            parallel_.source = std::move(*source);
-            parallel_.start = IsIndex(i, obj->Vertices.size()) ? obj->Vertices[static_cast<size_t>(i)]
+            move_.source = std::move(*source);
+            move_.start = IsIndex(i, obj->Vertices.size()) ? obj->Vertices[static_cast<size_t>(i)]
                                                              : ScreenToWorld(ws, click.SavedPixel);
         }
         ui.Prompt("Перемещайте.");
