@@ -78,29 +78,6 @@ void Editor::RazmkMenuClick() {
     ui.EnableObjectCommands(false);
 }
 
-void Editor::JointUzelMenuClick() {
-    ResetModes();
-    ui.Prompt("Укажите узел.");
-    modes.TieEndMode = true;
-}
-
-void Editor::TieEndToNode(int nodeNumber, double X, double Y) {
-    if (TObj* obj = ws.map.CurrentObject; obj && !obj->Vertices.empty()) {
-        EraseObject(canvas_, ws, *obj, pictures_);
-        EditStepScope step(ws.map, "Привязать конечную точку к узлу");
-        TouchObject(ws.map, *obj);
-        obj->EndNode = nodeNumber;
-        obj->Vertices.back() = TXY{X, Y};
-        // PointList follows, so that the next command on the object picks what is shown.
-        if (ws.map.PointList.size() == obj->Vertices.size())
-            ws.map.PointList.back() = WorldToScreen(ws, obj->Vertices.back());
-        PaintObject(canvas_, ws, *obj, pictures_);
-        ui.MapChanged();
-    }
-    modes.TieEndMode = false;
-    FindOff();
-}
-
 void Editor::SuitButtonClick() { modes.FindNextMode = true; }
 
 // Reordering is not redrawn: the picture keeps its order until the next redraw.
