@@ -78,8 +78,6 @@ void Editor::RazmkMenuClick() {
     ui.EnableObjectCommands(false);
 }
 
-void Editor::SuitButtonClick() { modes.FindNextMode = true; }
-
 // Reordering is not redrawn: the picture keeps its order until the next redraw.
 void Editor::BringToFirstClick() {
     EditStepScope step(ws.map, "Объект на передний план");
