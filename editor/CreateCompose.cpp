@@ -1,5 +1,5 @@
-// The aids of digitizing: composing an object from existing pickets, removing the last
-// digitized point, showing every picket of the map, and the temporary boundary line.
+// The aids of digitizing that work on the map's pickets: composing an object from existing
+// pickets, and showing every picket of the map.
 #include "editor/Create.h"
 #include "editor/Editor.h"
 #include "model/MapDocument.h"
@@ -89,57 +89,6 @@ void Editor::FinishCompose() {
     // The blue lines of composing stand for the object until the next redraw.
 }
 
-void Editor::DelLastPiketClick() {
-    // Only points being digitized can be taken back; other modes' counters are not
-    // points of ClickPixels.
-    if (!modes.CreateMode) return;
-    // A traced stretch goes back whole, as it came.
-    int count = 1;
-    if (!trace_.stretches.empty() && trace_.stretches.back().end == click.ClickCount) {
-        count = trace_.stretches.back().size;
-        trace_.stretches.pop_back();
-    }
-    for (int i = 0; i < count && modes.CreateMode; ++i) TakeBackLastPoint();
-}
-
-void Editor::TakeBackLastPoint() {
-    if (canvas_) {
-        // The rubber pen of digitizing, whatever was drawn since the last mouse move.
-        canvas_->SetPenMode(PenMode::NotXor);
-        canvas_->SetPenColor(kBlue);
-        canvas_->SetPenWidth(1);
-        canvas_->SetPenStyle(PenStyle::Solid);
-        canvas_->MoveTo(click.ClickX, click.ClickY);
-        canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
-    }
-    --click.ClickCount;
-    if (click.ClickCount <= 0) {
-        if (canvas_) canvas_->SetPenMode(PenMode::Copy);
-        dialogs.ShowInformation("Удалены все точки.");  // what was asked for, no failure
-        click.ClickCount = 0;
-        click.ClickPixels.clear();
-        click.ClickWorld.clear();
-        modes.CreateMode = false;
-        ui.Repaint();
-        return;
-    }
-    const int n = click.ClickCount;
-    const TGn last = click.ClickPixels[n - 1];
-    click.ClickX = last.x;
-    click.ClickY = last.y;
-    if (canvas_ && n < static_cast<int>(click.ClickPixels.size())) {
-        const TGn removed = click.ClickPixels[n];
-        canvas_->MoveTo(last.x, last.y);
-        canvas_->LineTo(removed.x, removed.y);
-    }
-    if (canvas_) canvas_->SetPenMode(PenMode::Copy);
-    click.RubberEnd = last;
-    click.AnchorPixel = last;
-    click.ClickPixels.resize(n);
-    click.ClickWorld.resize(n);
-    ui.Repaint();
-}
-
 void Editor::PiketButtonClick() {
     ui.SetCursor(UiCursor::HourGlass);
     if (canvas_) {
@@ -153,26 +102,6 @@ void Editor::PiketButtonClick() {
     }
     ui.SetCursor(UiCursor::Default);
     ui.Repaint();
-}
-
-void Editor::GranLineButtonClick() {
-    ResetModes();
-    modes.BoundaryLineMode = true;
-    click.ClickCount = 0;
-}
-
-// Row 27: the boundary line exists only as the rubber segments left on the picture.
-bool Editor::RowBoundaryLine(MouseButton b) {
-    if (!modes.BoundaryLineMode) return false;
-    if (b == MouseButton::Right && click.ClickCount > 0) {
-        modes.BoundaryLineMode = false;
-        click.ClickPixels.clear();
-        return true;
-    }
-    click.ClickPixels.resize(click.ClickCount);
-    click.ClickPixels.push_back({click.ClickX, click.ClickY});
-    ++click.ClickCount;
-    return true;
 }
 
 }  // namespace travik

@@ -1,6 +1,6 @@
 // Digitizing new objects: the creation commands, the start-node press, the vertex press,
 // point objects with their elevation, the finishing press with the rectangle, the closing
-// of areas and the contour elevation.
+// of areas and the contour elevation, and taking the last digitized point back.
 #include "editor/Create.h"
 #include "editor/EditSupport.h"
 
@@ -374,6 +374,57 @@ void Editor::FinishObject() {
     click.ClickWorld.clear();
     PaintNewObject(obj);
     RaiseNodeButtons();
+    ui.Repaint();
+}
+
+void Editor::DelLastPiketClick() {
+    // Only points being digitized can be taken back; other modes' counters are not
+    // points of ClickPixels.
+    if (!modes.CreateMode) return;
+    // A traced stretch goes back whole, as it came.
+    int count = 1;
+    if (!trace_.stretches.empty() && trace_.stretches.back().end == click.ClickCount) {
+        count = trace_.stretches.back().size;
+        trace_.stretches.pop_back();
+    }
+    for (int i = 0; i < count && modes.CreateMode; ++i) TakeBackLastPoint();
+}
+
+void Editor::TakeBackLastPoint() {
+    if (canvas_) {
+        // The rubber pen of digitizing, whatever was drawn since the last mouse move.
+        canvas_->SetPenMode(PenMode::NotXor);
+        canvas_->SetPenColor(kRubberColor);
+        canvas_->SetPenWidth(1);
+        canvas_->SetPenStyle(PenStyle::Solid);
+        canvas_->MoveTo(click.ClickX, click.ClickY);
+        canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
+    }
+    --click.ClickCount;
+    if (click.ClickCount <= 0) {
+        if (canvas_) canvas_->SetPenMode(PenMode::Copy);
+        dialogs.ShowInformation("Удалены все точки.");  // what was asked for, no failure
+        click.ClickCount = 0;
+        click.ClickPixels.clear();
+        click.ClickWorld.clear();
+        modes.CreateMode = false;
+        ui.Repaint();
+        return;
+    }
+    const int n = click.ClickCount;
+    const TGn last = click.ClickPixels[n - 1];
+    click.ClickX = last.x;
+    click.ClickY = last.y;
+    if (canvas_ && n < static_cast<int>(click.ClickPixels.size())) {
+        const TGn removed = click.ClickPixels[n];
+        canvas_->MoveTo(last.x, last.y);
+        canvas_->LineTo(removed.x, removed.y);
+    }
+    if (canvas_) canvas_->SetPenMode(PenMode::Copy);
+    click.RubberEnd = last;
+    click.AnchorPixel = last;
+    click.ClickPixels.resize(n);
+    click.ClickWorld.resize(n);
     ui.Repaint();
 }
 
