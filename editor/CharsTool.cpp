@@ -9,6 +9,7 @@
 #include "geodesy/Angles.h"
 #include "geodesy/Rounding.h"
 #include "model/MapDocument.h"
+#include "model/StyleChanges.h"
 #include "model/View.h"
 #include "platform/Canvas.h"
 #include "platform/Codec.h"
@@ -87,14 +88,7 @@ void Editor::ChangeFontCharsClick() {
     modes.FindMode = false;
     ui.SetButtonDown(UiButton::FindButton, false);
     ws.map.PointList.clear();
-    {
-        EditStepScope step(ws.map, "Заменить шрифт у всех характ.");
-        for (const auto& obj : ws.map.ObjectList) {
-            if (obj->Chars.empty()) continue;
-            TouchObject(ws.map, *obj);
-            for (TChars& c : obj->Chars) ApplyDefaultFont(ws, c, nullptr);
-        }
-    }
+    SetFontOfAllChars(ws.map, ws.font);
     ui.MapChanged();
     if (canvas_) {
         TChars sample;  // only to put the default font onto the canvas

@@ -2,7 +2,8 @@
 //
 // The file is an 8-byte signature and then framed records: a 4-byte length, a 4-byte
 // checksum of the body and the body. The first record names the map's files; each of the
-// others is one step. Within a step every item is stored in its own file's record format.
+// others is one step. Within a step every item is stored in its own file's record format,
+// a name with its whole font name after it.
 #include "model/EditJournal.h"
 
 #include <fcntl.h>
@@ -27,7 +28,9 @@ namespace travik {
 
 namespace {
 
-constexpr char kSignature[8] = {'T', 'R', 'V', 'K', 'J', 'R', 'N', '1'};
+// Version 2 follows each name's record with its whole font name (below). A journal of
+// version 1 is not read as one: it would decode into wrong names.
+constexpr char kSignature[8] = {'T', 'R', 'V', 'K', 'J', 'R', 'N', '2'};
 constexpr size_t kFrameHead = 8;
 constexpr std::uint8_t kSpliced = 1, kWhole = 2;
 constexpr std::uint8_t kKeptRun = 0, kNewItem = 1;
@@ -83,12 +86,20 @@ Bytes Frame(const Bytes& body) {
     return std::move(w.data());
 }
 
-// The records of each kind of item.
+// The records of each kind of item. The names file keeps only 19 characters of a name's
+// font while a name may have 25, so a name's record is followed by its whole font name:
+// a replay gives the session's map, not what a save would have cut it to.
 void Put(BinaryWriter& w, const TObj& o) { WriteObjectRecord(w, o, kJournalWhat); }
-void Put(BinaryWriter& w, const TNazv& n) { WriteNameRecord(w, n, kJournalWhat); }
+void Put(BinaryWriter& w, const TNazv& n) {
+    WriteNameRecord(w, n, kJournalWhat);
+    Raw(w, n.FontName);
+}
 void Put(BinaryWriter& w, const TUzel& u) { WriteNodeRecord(w, u); }
 void Get(BinaryReader& r, const std::uint8_t* data, TObj& o) { ReadObjectRecord(r, data, o); }
-void Get(BinaryReader& r, const std::uint8_t*, TNazv& n) { ReadNameRecord(r, n); }
+void Get(BinaryReader& r, const std::uint8_t*, TNazv& n) {
+    ReadNameRecord(r, n);
+    n.FontName = Raw(r);
+}
 void Get(BinaryReader& r, const std::uint8_t*, TUzel& u) { ReadNodeRecord(r, u); }
 
 template <class T>

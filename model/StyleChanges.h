@@ -15,4 +15,8 @@ int SetObjectStyle(MapState& map, TObj& target, const ObjectStyle& style, bool a
 // Returns the number of names changed.
 int SetFontOfAllNames(MapState& map, const DefaultFont& font);
 
+// Every characteristic of every object takes the default font, likewise. Returns the number
+// of objects changed.
+int SetFontOfAllChars(MapState& map, const DefaultFont& font);
+
 }  // namespace travik

@@ -12,6 +12,7 @@
 #include "model/MapDocument.h"
 #include "model/Nodes.h"
 #include "model/Objects.h"
+#include "model/StyleChanges.h"
 #include "model/View.h"
 #include "tests/model/MapImage.h"
 
@@ -206,6 +207,36 @@ inline std::vector<EditFamily> EditFamilies() {
              Find(ws, 2);
              RemoveObject(ws.map);
          }},
+        {"Изменить цвет",
+         [](Workspace& ws) {
+             TObj* lake = ObjectNumbered(ws.map, 1);
+             if (!lake) return;
+             SetObjectStyle(ws.map, *lake, ObjectStyle{0x00A0FF, 2, 3, 6, 0xFFCC00}, false);
+         }},
+        {"Сменить шрифт у всех названий",
+         [](Workspace& ws) {
+             DefaultFont f;
+             f.DefaultFontName = "Times New Roman Cyr Condensed";
+             f.DefaultFontBold = true;
+             f.DefaultFontSize = 14;
+             f.DefaultFontColor = 0x804000;
+             SetFontOfAllNames(ws.map, f);
+         }},
+        {"Заменить шрифт у всех характ.",
+         [](Workspace& ws) {
+             DefaultFont f;
+             f.DefaultFontName = "Times New Roman Cyr Condensed";
+             f.DefaultFontSize = 11;
+             f.DefaultFontColor = 0x0000C0;
+             SetFontOfAllChars(ws.map, f);
+         }},
+        {"Изменить цвет",  // of every object of the code, two of them
+         [](Workspace& ws) {
+             TObj* road = ObjectNumbered(ws.map, 0);
+             if (!road) return;
+             SetObjectStyle(ws.map, *road, ObjectStyle{0x00A000, 1, 2, 1, 0}, true);
+         },
+         [](Workspace& ws) { ObjectNumbered(ws.map, 3)->SemCode = ObjectNumbered(ws.map, 0)->SemCode; }},
         {"Удалить группу",
          [](Workspace& ws) {
              EditStepScope step(ws.map, "Удалить группу");

@@ -38,28 +38,63 @@ TEST(SetObjectStyle, OneObjectOrEveryObjectOfItsCodeAndNoOther) {
     }
 }
 
-TEST(SetFontOfAllNames, TheDefaultFontWithItsNameCutTo25) {
-    MapState map;
-    MapDocument doc(map);
-    for (int i = 0; i < 2; ++i) {
-        auto n = std::make_unique<TNazv>();
-        n->FontName = "Arial";
-        map.NameList.push_back(std::move(n));
+// The font name is cut by characters: a Cyrillic name cut by bytes would end inside a
+// letter, and the map could then not be saved.
+TEST(SetFontOfAll, NamesAndCharacteristicsTakeTheDefaultFontWithItsNameCutTo25) {
+    const struct {
+        const char* font;
+        const char* kept;
+    } cases[] = {
+        {"Times New Roman Cyr Condensed Extra", "Times New Roman Cyr Conde"},
+        {"Таймс Нью Роман Кириллица Узкий", "Таймс Нью Роман Кириллица"},
+        {"Arial", "Arial"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font);
+        MapState map;
+        MapDocument doc(map);
+        for (int i = 0; i < 2; ++i) {
+            auto n = std::make_unique<TNazv>();
+            n->FontName = "Arial";
+            map.NameList.push_back(std::move(n));
+        }
+        for (int chars : {2, 0, 1}) {
+            map.ObjectList.push_back(Obj(static_cast<int>(map.ObjectList.size()), 31));
+            map.ObjectList.back()->Chars.resize(static_cast<size_t>(chars));
+        }
+        doc.MarkSaved(kAllParts);
+        DefaultFont f;
+        f.DefaultFontName = c.font;
+        f.DefaultFontBold = true;
+        f.DefaultFontItalic = false;
+        f.DefaultFontSize = 12;
+        f.DefaultFontColor = 0x0000FF;
+
+        EXPECT_EQ(SetFontOfAllNames(map, f), 2);
+        for (const auto& n : map.NameList) {
+            EXPECT_EQ(n->FontName, c.kept);
+            EXPECT_EQ(n->FontBold, 1);
+            EXPECT_EQ(n->FontItalic, 0);
+            EXPECT_EQ(n->FontSize, 12);
+            EXPECT_EQ(n->FontColor, 0x0000FFu);
+        }
+        EXPECT_TRUE(doc.PartModified(PartNames));
+        EXPECT_FALSE(doc.PartModified(PartObjects));
+
+        EXPECT_EQ(SetFontOfAllChars(map, f), 2);  // the object without characteristics stays
+        for (const auto& o : map.ObjectList)
+            for (const TChars& ch : o->Chars) {
+                EXPECT_EQ(ch.FontName, c.kept);
+                EXPECT_TRUE(ch.FontBold);
+                EXPECT_FALSE(ch.FontItalic);
+                EXPECT_EQ(ch.FontSize, 12);
+                EXPECT_EQ(ch.FontColor, 0x0000FFu);
+            }
+        EXPECT_TRUE(doc.PartModified(PartObjects));
+        EXPECT_EQ(doc.UndoName(), "Заменить шрифт у всех характ.");
+        ASSERT_TRUE(doc.Undo());
+        EXPECT_EQ(map.ObjectList[0]->Chars[0].FontName, "");
     }
-    DefaultFont f;
-    f.DefaultFontName = "Times New Roman Cyr Condensed Extra";
-    f.DefaultFontItalic = false;
-    f.DefaultFontSize = 12;
-    f.DefaultFontColor = 0x0000FF;
-    EXPECT_EQ(SetFontOfAllNames(map, f), 2);
-    for (const auto& n : map.NameList) {
-        EXPECT_EQ(n->FontName, "Times New Roman Cyr Conde");
-        EXPECT_EQ(n->FontItalic, 0);
-        EXPECT_EQ(n->FontSize, 12);
-        EXPECT_EQ(n->FontColor, 0x0000FFu);
-    }
-    EXPECT_TRUE(doc.PartModified(PartNames));
-    EXPECT_FALSE(doc.PartModified(PartObjects));
 }
 
 }  // namespace
