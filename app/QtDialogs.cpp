@@ -1,6 +1,7 @@
 #include "app/QtDialogs.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -16,6 +17,7 @@
 #include "app/ImagePropFrm.h"
 #include "app/ObjTipeFrm.h"
 #include "app/SloiObjFrm.h"
+#include "platform/qt/QtCanvas.h"
 
 namespace travik {
 
@@ -137,6 +139,14 @@ LayerChoice QtDialogs::ChooseObjectLayer(int current) {
 void QtDialogs::ShowImageProperties(int width, int height) {
     TForm3 dialog(width, height, parent_);
     dialog.exec();
+}
+
+bool QtDialogs::ChooseColor(std::uint32_t& color) {
+    // Without the alpha channel option the dialog offers opaque (solid) colours only.
+    const QColor chosen = QColorDialog::getColor(ToQColor(color), parent_);
+    if (!chosen.isValid()) return false;
+    color = FromQColor(chosen);
+    return true;
 }
 
 void QtDialogs::ShowAboutBox() {

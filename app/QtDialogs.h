@@ -59,6 +59,7 @@ public:
     void ShowTrapezium(const TrapeziumWindowData& data) override;  // in TrapForm.cpp
     bool AskJoinMaps(JoinDialogData& data) override;        // in JoinForm.cpp
     void ShowFileInfo(int objects, int names) override;     // in JoinForm.cpp
+    bool ChooseColor(std::uint32_t& color) override;
 
 private:
     QString StartFolder() const;

@@ -44,6 +44,7 @@ public:
     void ShowTrapezium(const TrapeziumWindowData&) override {}
     bool AskJoinMaps(JoinDialogData&) override { return false; }
     void ShowFileInfo(int, int) override {}
+    bool ChooseColor(std::uint32_t&) override { return false; }
 };
 
 }  // namespace travik::bench

@@ -185,6 +185,9 @@ public:
     virtual bool AskJoinMaps(JoinDialogData& data) = 0;
     // "Информация о файле": the numbers of objects and names.
     virtual void ShowFileInfo(int objects, int names) = 0;
+    // The colour dialog, solid colours only, preset to `color` (0x00BBGGRR); true for OK,
+    // with the chosen colour read back.
+    virtual bool ChooseColor(std::uint32_t& color) = 0;
 };
 
 }  // namespace travik

@@ -20,10 +20,9 @@ std::string PicturesFileFor(const std::string& programDir, int scaleRange) {
     return programDir + BaseName(scaleRange) + ".ris";
 }
 
-std::string SwitchScaleRange(Workspace& ws, int scaleRange, Classifier& classifier,
+std::string UseClassifierSet(Workspace& ws, const std::string& semanticsPath,
+                             const std::string& picturesPath, Classifier& classifier,
                              PictureFile& pictures) {
-    const std::string picturesPath = PicturesFileFor(ws.ProgramDir, scaleRange);
-    const std::string semanticsPath = ClassifierFileFor(ws.ProgramDir, scaleRange);
     PictureFile newPictures;
     newPictures.Load(picturesPath);
     Classifier newClassifier = LoadClassifier(semanticsPath);
@@ -31,11 +30,20 @@ std::string SwitchScaleRange(Workspace& ws, int scaleRange, Classifier& classifi
     ws.PicturesFileName = picturesPath;
     ws.sel.CurrentSemCode = -1;
     pictures = std::move(newPictures);
-    ws.SemanticsFileName = semanticsPath;
     classifier = std::move(newClassifier);
+    return pictures.Warning();
+}
+
+std::string SwitchScaleRange(Workspace& ws, int scaleRange, Classifier& classifier,
+                             PictureFile& pictures) {
+    const std::string semanticsPath = ClassifierFileFor(ws.ProgramDir, scaleRange);
+    const std::string warning =
+        UseClassifierSet(ws, semanticsPath, PicturesFileFor(ws.ProgramDir, scaleRange),
+                         classifier, pictures);
+    ws.SemanticsFileName = semanticsPath;
     ws.ScaleRange = static_cast<std::uint8_t>(scaleRange == kLargeScaleRange ? kLargeScaleRange
                                                                              : kSmallScaleRange);
-    return pictures.Warning();
+    return warning;
 }
 
 }  // namespace travik

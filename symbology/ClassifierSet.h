@@ -27,4 +27,14 @@ std::string PicturesFileFor(const std::string& programDir, int scaleRange);
 std::string SwitchScaleRange(Workspace& ws, int scaleRange, Classifier& classifier,
                              PictureFile& pictures);
 
+// Puts a classifier and its pictures in use, as the classifier editor's "Учесть измениения
+// немедленно?" does: both files are read first, and only then are the classifier, the
+// pictures and PicturesFileName replaced, so the pictures in use are always the file that
+// PicturesFileName names; no semantics is chosen then. SemanticsFileName and ScaleRange stay.
+// Throws TravikError, changing nothing, when a file cannot be read; returns what reading the
+// pictures skipped.
+std::string UseClassifierSet(Workspace& ws, const std::string& semanticsPath,
+                             const std::string& picturesPath, Classifier& classifier,
+                             PictureFile& pictures);
+
 }  // namespace travik

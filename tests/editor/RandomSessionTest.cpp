@@ -164,6 +164,7 @@ public:
     void ShowTrapezium(const TrapeziumWindowData&) override {}
     bool AskJoinMaps(JoinDialogData&) override { return false; }
     void ShowFileInfo(int, int) override {}
+    bool ChooseColor(std::uint32_t&) override { return false; }
     void ZoomToRectangle(TGn, TGn) override {}
     void MoveImageBy(int, int) override {}
     void ScrollBy(int, int) override {}

@@ -86,6 +86,8 @@ public:
     std::deque<std::optional<JoinDialogData>> joins;  // OK with these; nullopt: Cancel
     std::vector<JoinDialogData> joinOpened;
     std::vector<std::pair<int, int>> fileInfos;  // objects, names
+    std::deque<std::optional<std::uint32_t>> colors;  // OK with the colour; nullopt: Cancel
+    std::vector<std::uint32_t> colorOpened;           // the colour each dialog was preset to
 
     std::vector<std::string> inputCaptions() const {
         std::vector<std::string> c;
@@ -226,6 +228,14 @@ public:
         return true;
     }
     void ShowFileInfo(int objects, int names) override { fileInfos.push_back({objects, names}); }
+    bool ChooseColor(std::uint32_t& color) override {
+        colorOpened.push_back(color);
+        const std::optional<std::uint32_t> a =
+            Pop(colors, "colour dialog", std::optional<std::uint32_t>(), strict);
+        if (!a) return false;
+        color = *a;
+        return true;
+    }
 
 private:
     // The next answer of a queue, or `unexpected` when it has run out.
