@@ -1,5 +1,5 @@
-// The commands of the menu "Редактор" on the found object: the ones that act at once, and
-// the ones that arm a mode whose presses are taken by the dispatcher's editing rows.
+// The commands of the menu "Редактор" that act on the found object at once; the ones that
+// arm a tool for the presses that follow live in the tool's own file.
 #include <cstdio>
 
 #include "editor/EditSupport.h"

@@ -1,7 +1,8 @@
 // The mouse state machine of the drawing surface: the mode flags, EditState, the click
 // state, and the one dispatcher that offers each press to the armed modes in fixed order.
-// Each row hands the press to the file of its subject (creation, editing, nodes, names,
-// characteristics, measuring, control points) and answers whether the press is handled.
+// Each row hands the press to the file of its tool (editor/*Tool.cpp: creation, vertex,
+// fragment, move, turn, nodes, names, characteristics, measuring, control points, find,
+// zoom, drag) and answers whether the press is handled.
 #pragma once
 
 #include <cstdint>
