@@ -262,13 +262,15 @@ public:
     const ClickState& Click() const { return click; }
     std::uint8_t State() const { return EditState; }
 
-    Workspace& ws;
-    EditorUi& ui;
-    Dialogs& dialogs;
-
 private:
     // Tests arm combinations no command makes, to pin the order of the rows.
     friend struct EditorTestAccess;
+
+    // What the editor works on and speaks through, handed in by the window; the window
+    // reaches the editor through its commands only.
+    Workspace& ws;
+    EditorUi& ui;
+    Dialogs& dialogs;
 
     EditModes modes;
     std::uint8_t EditState = Idle;
