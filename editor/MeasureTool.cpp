@@ -16,11 +16,29 @@ namespace travik {
 namespace {
 
 constexpr double kZonePrefix = 1000000;
+constexpr TColor kMeasureColor = 0x00FF0000;
 
 // Degrees, minutes and seconds as the tool shows an angle.
 std::string DmsText(double radians) {
     const Dms d = RadiansToDms(radians);
     return Fixed(d.Degrees, 2, 0) + " " + Fixed(d.Minutes, 2, 0) + " " + Fixed(d.Seconds, 3, 1);
+}
+
+// The tool's lines are drawn with the pen every mouse move sets for the rubber line: one
+// pixel, blue, not-xor. The segment shown from the previous point is the rubber line as the
+// mouse last left it (`shown`); a press elsewhere (one no move came before, or a vertex
+// snapped to) lays it again to end on the point, so that the outline taken off at the end
+// is the one on the picture.
+void LayMeasuredSegment(Canvas& canvas, TGn from, TGn shown, TGn to) {
+    if (shown == to) return;
+    canvas.SetPenWidth(1);
+    canvas.SetPenColor(kMeasureColor);
+    canvas.SetPenMode(PenMode::NotXor);
+    canvas.MoveTo(from.x, from.y);
+    canvas.LineTo(shown.x, shown.y);
+    canvas.MoveTo(from.x, from.y);
+    canvas.LineTo(to.x, to.y);
+    canvas.SetPenMode(PenMode::Copy);
 }
 
 }  // namespace
@@ -65,19 +83,19 @@ void Editor::MeasurePoint() {
         if (!hit) {
             dialogs.ShowMessage("Точка не найдена");
             --click.ClickCount;
+            // The rubber line stays as it is shown and goes on from where it ends.
+            click.RubberEnd = rubberShown_;
             return;
         }
         world = {hit.X, hit.Y};
         click.ClickX = pixel.x;
         click.ClickY = pixel.y;
-        // The segment left on the picture ends on the vertex, not beside it, so that the
-        // outline taken off at the end is the one drawn.
-        if (canvas_ && n > 1 && n - 1 < static_cast<int>(click.WorkPixels.size()))
-            RubberLine(click.WorkPixels[n - 1], pixel);
-        click.RubberEnd = pixel;
     } else {
         world = ScreenToWorld(ws, pixel);
     }
+    if (canvas_ && n > 1 && n - 1 < static_cast<int>(click.WorkPixels.size()))
+        LayMeasuredSegment(*canvas_, click.WorkPixels[n - 1], rubberShown_, pixel);
+    click.RubberEnd = pixel;
     if (static_cast<int>(click.WorkPixels.size()) <= n) click.WorkPixels.resize(n + 1);
     if (static_cast<int>(click.ClickWorld.size()) <= n) click.ClickWorld.resize(n + 1);
     click.WorkPixels[n] = pixel;
@@ -129,10 +147,13 @@ void Editor::MeasureArea() {
     modes.MeasureMode = false;
     ui.SetButtonDown(UiButton::GeocordButton, false);
     if (canvas_) {
+        canvas_->SetPenWidth(1);
+        canvas_->SetPenColor(kMeasureColor);
         canvas_->SetPenMode(PenMode::NotXor);
-        // The rubber line still hanging from the last point, then the outline.
+        // The rubber line still hanging from the last point where the mouse left it (the
+        // right press may be elsewhere), then the outline.
         canvas_->MoveTo(click.WorkPixels[n].x, click.WorkPixels[n].y);
-        canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
+        canvas_->LineTo(rubberShown_.x, rubberShown_.y);
         if (n > 1) canvas_->Polyline(std::span<const TGn>(click.WorkPixels.data() + 1, n));
         canvas_->SetPenMode(PenMode::Copy);
     }

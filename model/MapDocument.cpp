@@ -368,6 +368,10 @@ unsigned MapDocument::ModifiedParts() const {
 
 std::vector<std::string> MapDocument::Open(const std::string& mapPath, const MapReadHooks& hooks) {
     Close();
+    // A save of this map killed before its rename left a temporary up to the file's size;
+    // a map that is only read from now on would keep it for ever.
+    for (const char* ext : {".bim", ".nzm", ".uzl", ".orm", ".psp", ".dor"})
+        RemoveStaleTemporaries(ChangeFileExt(mapPath, ext));
     std::vector<std::string> errors;
     map_.MapFileName = mapPath;
     const std::string bim = ChangeFileExt(mapPath, ".bim");

@@ -52,7 +52,8 @@ public:
     // Reads the map file (when it exists) and the names file beside `mapPath` into an
     // emptied map and forgets every step; the nodes start empty. MapFileName becomes
     // `mapPath` and NamesFileName its ".nzm". The texts of the errors met, in order (a bad
-    // record keeps what was read before it).
+    // record keeps what was read before it). Temporaries a killed save of any of the map's
+    // files left beside it are removed.
     std::vector<std::string> Open(const std::string& mapPath, const MapReadHooks& hooks = {});
     // Empties the map, forgets the steps and removes the journal: the changes are given up.
     void Close();

@@ -47,7 +47,8 @@ bool IsTempOf(const std::string& entry, const std::string& base) {
     return true;
 }
 
-// Temporaries of `path` and of its backup left by a replacement that was killed.
+}  // namespace
+
 void RemoveStaleTemporaries(const std::string& path) {
     const std::string dir = DirOf(path);
     const std::string base = BaseOf(path);
@@ -63,6 +64,8 @@ void RemoveStaleTemporaries(const std::string& path) {
     }
     ::closedir(d);
 }
+
+namespace {
 
 // A new empty temporary beside `target`; its name is returned in `name`.
 int MakeTemp(const std::string& target, std::string& name) {

@@ -23,6 +23,12 @@ void ReplaceFileWith(const std::string& path,
                      const std::function<void(const FilePieceWriter& write)>& produce,
                      bool keepBackup = true);
 
+// Removes what a replacement of `path` killed before its rename left beside it: exactly
+// "<name>.tmp-XXXXXX" and "<name>.bak.tmp-XXXXXX", regular files only. ReplaceFile does it
+// itself; opening a file's owner may do it too, so that a killed save leaves nothing behind
+// even when that file is never saved again.
+void RemoveStaleTemporaries(const std::string& path);
+
 bool FileExists(const std::string& path);
 
 // "dir/name.bim" -> "dir/name.orm" (the extension includes its dot; a path without one

@@ -41,6 +41,10 @@ protected:
         ui.layerChoices.push_back({LayerButton::Ok, 4, ObjectLayerNames()[4]});
         A("SloyShowButton")->trigger();
     }
+    void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+        window->ImageMouseDown(b, x, y);
+        window->ImageMouseUp(b, x, y);
+    }
     void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseMove(window->Image, p);
         QTest::mousePress(window->Image, b, {}, p);
@@ -74,6 +78,82 @@ TEST_F(EditorWindowTest, AMovedNodeLeavesNoRingWhereItWas) {
     Click({200, 150});
     EXPECT_EQ(inked(100, 100), 0);
     EXPECT_GT(inked(200, 150), 0);
+}
+
+// The measuring tool draws its segments and the rubber line in not-xor. However the outline
+// is laid (each press where the mouse last moved to, or a press no move came before, as a
+// script or a fast hand gives) and however it ends (the right press where the mouse was or
+// elsewhere), the picture is left as the tool found it.
+TEST_F(EditorWindowTest, MeasuringLeavesNoLineOnThePicture) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 3, true);
+    ui.openNames.push_back(base + ".bim");
+    A("OpenFile")->trigger();
+    struct Step {
+        QPoint moveTo;  // null: no move before the press
+        QPoint press;
+        Qt::MouseButton button = Qt::LeftButton;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const QPoint a(120, 90), b(420, 90), c(420, 290), none;
+    const Qt::MouseButton right = Qt::RightButton;
+    const Case cases[] = {
+        {"moved to each press, closed on the first point, ended there",
+         {{a, a}, {b, b}, {c, c}, {a, a}, {a, a, right}}},
+        {"moved to each press, ended beside the first point",
+         {{a, a}, {b, b}, {c, c}, {a, a}, {{150, 200}, {150, 200}, right}}},
+        {"no move before any press, closed on the first point, ended there",
+         {{none, a}, {none, b}, {none, c}, {none, a}, {none, a, right}}},
+        {"each press away from where the mouse was",
+         {{a, a}, {{300, 60}, b}, {{380, 200}, c}, {{200, 250}, {200, 120}, right}}},
+        {"moved after the first point, ended elsewhere", {{a, a}, {{250, 250}, {200, 60}, right}}},
+        {"ended on the first point alone", {{a, a}, {none, a, right}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QImage before = window->Picture().copy();
+        A("GeocordButton")->trigger();
+        ASSERT_TRUE(A("GeocordButton")->isChecked());
+        for (const Step& s : k.steps) {
+            if (!s.moveTo.isNull()) window->ImageMouseMove(s.moveTo.x(), s.moveTo.y());
+            Press(s.press.x(), s.press.y(), s.button);
+        }
+        EXPECT_FALSE(A("GeocordButton")->isChecked());
+        ASSERT_EQ(window->Picture().size(), before.size());
+        int changed = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                if (window->Picture().pixel(x, y) != before.pixel(x, y)) ++changed;
+        EXPECT_EQ(changed, 0);
+    }
+
+    // "Точные измерения": presses beside the vertices snap to them, a press that finds none
+    // is not counted; the rubber line goes on from where it is shown.
+    const QImage before = window->Picture().copy();
+    A("Precision")->trigger();
+    A("GeocordButton")->trigger();
+    const auto& line = ws().map.ObjectList[1]->Vertices;
+    ASSERT_GE(line.size(), 2u);
+    const TGn v0 = WorldToScreen(ws().view, line[0]), v1 = WorldToScreen(ws().view, line[1]);
+    window->ImageMouseMove(v0.x + 1, v0.y);
+    Press(v0.x + 1, v0.y);
+    window->ImageMouseMove(700, 600);
+    Press(720, 610);  // no vertex there, and away from where the mouse was
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Точка не найдена");
+    window->ImageMouseMove(v1.x, v1.y + 1);
+    Press(v1.x, v1.y + 1);
+    EXPECT_EQ(window->editor().Click().WorkPixels[2], v1);
+    window->ImageMouseMove(650, 500);
+    Press(650, 500, Qt::RightButton);
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (window->Picture().pixel(x, y) != before.pixel(x, y)) ++changed;
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(EditorWindowTest, LineDigitizedWithTheMouseIsSavedAndReadBackWhole) {

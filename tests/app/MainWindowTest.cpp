@@ -477,6 +477,44 @@ TEST_F(MainWindowTest, ARightClickOrAnEmptyRectangleLeavesTheViewUnchanged) {
     EXPECT_FALSE(A("KfUv")->isChecked());
 }
 
+// A rectangle one pixel wide fits its height to the screen's width: the picture that view
+// asks for is hundreds of thousands of pixels high. The zoom is refused with the size and
+// the limit named; the view, the picture (without the rubber rectangle) and the scale shown
+// stay as they were, and the zoom can be tried again.
+TEST_F(MainWindowTest, AZoomRectangleAskingForTooLargeAPictureIsRefusedAndTheViewKept) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 5, true);
+    Open(base + ".bim");
+    ui.messages.clear();
+    const ViewState before = ws().view;
+    const QImage picture = window->Picture().copy();
+    const std::string scale = Panel1(0);
+
+    A("KfUv")->trigger();
+    Press(100, 50);
+    window->ImageMouseMove(101, 450);
+    Press(101, 450);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].rfind("изображение 1482x", 0), 0u) << ui.messages[0];
+    EXPECT_NE(ui.messages[0].find("32767"), std::string::npos) << ui.messages[0];
+    EXPECT_EQ(window->editor().ZoomStage(), 0);
+    EXPECT_FALSE(A("KfUv")->isChecked());
+    EXPECT_EQ(ws().view.XMax, before.XMax);
+    EXPECT_EQ(ws().view.XMin, before.XMin);
+    EXPECT_EQ(ws().view.YMin, before.YMin);
+    EXPECT_EQ(ws().view.YMax, before.YMax);
+    EXPECT_EQ(ws().view.ViewScale, before.ViewScale);
+    EXPECT_EQ(window->Picture(), picture);
+    EXPECT_EQ(Panel1(0), scale);
+
+    A("KfUv")->trigger();
+    Press(100, 50);
+    window->ImageMouseMove(400, 250);
+    Press(400, 250);
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_GT(ws().view.ViewScale, before.ViewScale);
+}
+
 TEST_F(MainWindowTest, ZoomingOutHalvesTheScaleAndDoublesTheExtentAboutTheCentre) {
     window->KfUmClick();  // no map: nothing happens
     EXPECT_EQ(ws().view.ViewScale, 0);

@@ -3,7 +3,15 @@
 #include "model/MapDocument.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/FileReplace.h"
 #include "tests/TempDir.h"
 #include "tests/model/EditFamilies.h"
 
@@ -223,6 +231,53 @@ TEST(ModifiedState, SavingWritesThePartAndKeepsTheSteps) {
     EXPECT_TRUE(reread.Open(dir.file("m.bim")).empty());
     EXPECT_EQ(ImageOf(again.map).Objects, ImageOf(m.ws.map).Objects);
     EXPECT_FALSE(reread.Modified());
+}
+
+std::set<std::string> Entries(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// A save of each of the map's files killed before its rename leaves its temporary; opening
+// the map clears them, whether or not that file is ever saved again. Other maps' files and
+// their temporaries stay.
+TEST(OpenMap, RemovesTemporariesThatAKilledSaveOfTheMapLeft) {
+    test::TempDir dir;
+    Opened m;
+    m.doc.SaveObjects(dir.file("m.bim"));
+    m.doc.SaveNames(dir.file("m.nzm"));
+    const std::vector<std::string> files{"m.bim", "m.nzm", "m.uzl", "m.orm", "m.psp", "m.dor",
+                                         "other.bim"};
+    for (const std::string& name : files) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ReplaceFileWith(dir.file(name), [](const FilePieceWriter& write) {
+                write(std::string(4096, 'x'));
+                ::raise(SIGKILL);
+            });
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << name;
+    }
+    const std::set<std::string> before = Entries(dir.path);
+    ASSERT_EQ(before.size(), 2 + files.size()) << "each killed save left one temporary";
+
+    Workspace again;
+    MapDocument reread(again.map);
+    EXPECT_TRUE(reread.Open(dir.file("m.bim")).empty());
+    std::set<std::string> left = Entries(dir.path);
+    std::set<std::string> others;
+    for (const std::string& e : left)
+        if (e.starts_with("other.bim.tmp-")) others.insert(e);
+    EXPECT_EQ(others.size(), 1u) << "another map's temporary is not this map's to remove";
+    for (const std::string& e : others) left.erase(e);
+    EXPECT_EQ(left, (std::set<std::string>{"m.bim", "m.nzm"}));
+    EXPECT_EQ(ImageOf(again.map).Objects, ImageOf(m.ws.map).Objects);
 }
 
 TEST(StepMemory, KeepsAtLeastTheMinimumAndDropsTheOldestFirst) {
