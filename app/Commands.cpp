@@ -151,7 +151,7 @@ CommandRow TForm1::OptionsMenu() {
                  Check),
             Item("CursCrois", "Курсор - крест", [this] { CursCroisClick(); }),
             Item("CursDefault", "Курсор - стрелка", [this] { CursDefaultClick(); }),
-            Later("Klsfktr", "Классификатор"),
+            Item("Klsfktr", "Классификатор", [this] { KlsfktrClick(); }),
             Item("PiketButton", "Показать пикеты (все)", Ed(&Editor::PiketButtonClick)),
             Later("Bringtofront", "Площадные вперед"),
             Later("SendToBack", "Площадные в конец"),

@@ -140,6 +140,9 @@ public:
     void ShowCushesClick();         // "Слои", "Показать"
     void FormCushesClick();         // "Слои", "Формировать"
     void SloyOtklClick();           // "Слои", "Отключить/Включить"
+    void KlsfktrClick();            // "Опции", "Классификатор"
+    const Classifier& classifier() const { return classifier_; }
+    const PictureFile& pictures() const { return pictures_; }
     // Objects only, through the code filter, on a white page; then the filter is on.
     void RedrawByLayers();
     // The check of "Отключить/Включить" and the status bar follow CodeFilterOn.
