@@ -65,8 +65,10 @@ void TForm1::CreateMenus() {
     for (const CommandRow& menu :
          {FileMenu(), RastrMenu(), NodesMenu(), CreateObjectMenu(), CharsMenu(), EditMenu(),
           NamesMenu(), OptionsMenu(), LayersMenu(), ScaleMenu(), OrientationMenu(),
-          FormObjectMenu(), Menu("Add1", "Добавить", {}, Hidden)})
+          FormObjectMenu()})
         BuildMenu(nullptr, menu);
+    // A command of the menu bar itself, shown while objects are picked for composing.
+    menuBar()->addAction(MakeCommand(Item("Add1", "Добавить", Composing(&Editor::Add1Click), Hidden)));
 }
 
 void TForm1::CreateToolBar() {
@@ -131,7 +133,7 @@ CommandRow TForm1::OptionsMenu() {
     return Menu(
         "Tools1", "Опции",
         {
-            Later("ToolsCre", "Формирование объектов"),
+            Item("ToolsCre", "Формирование объектов", [this] { ToolsCreClick(); }, Check),
             Item("NazShow", "Названия карты", [] {}, Check | Checked),
             Item("SemnShow", "Семантика", [this] { SemnShowClick(); }, Check | Checked),
             // Offered with the nodes; the tick is read by whoever draws them.
@@ -153,11 +155,12 @@ CommandRow TForm1::OptionsMenu() {
             Item("CursDefault", "Курсор - стрелка", [this] { CursDefaultClick(); }),
             Item("Klsfktr", "Классификатор", [this] { KlsfktrClick(); }),
             Item("PiketButton", "Показать пикеты (все)", Ed(&Editor::PiketButtonClick)),
-            Later("Bringtofront", "Площадные вперед"),
-            Later("SendToBack", "Площадные в конец"),
-            Later("GrupToFrontMenu", "Группу объектов вперед"),
-            Later("GrupToBackMenu", "Группу объектов в конец"),
-            Later("SemChangeGrup", "Сменить семантику у группы объектов"),
+            Item("Bringtofront", "Площадные вперед", Ed(&Editor::BringtofrontClick)),
+            Item("SendToBack", "Площадные в конец", Ed(&Editor::SendToBackClick)),
+            Item("GrupToFrontMenu", "Группу объектов вперед", Ed(&Editor::GrupToFrontMenuClick)),
+            Item("GrupToBackMenu", "Группу объектов в конец", Ed(&Editor::GrupToBackMenuClick)),
+            Item("SemChangeGrup", "Сменить семантику у группы объектов",
+                 Ed(&Editor::SemChangeGrupClick)),
             Later("SloyToSend", "Слой в конец"),
             Later("SloyToFront", "Слой вперед"),
             Separator(),
@@ -180,24 +183,6 @@ CommandRow TForm1::ScaleMenu() {
                     Item("Escale5", "1:500 - 1:5000", [this] { Escale5Click(); }, Check | Checked),
                     Item("Escale10", "1:10 000 - 1:500 000", [this] { Escale10Click(); }, Check),
                 });
-}
-
-CommandRow TForm1::FormObjectMenu() {
-    return Menu("FormObjMenu", "Формировать объект",
-                {
-                    Later("OtborObj", "Отбор объектов"),
-                    Menu("N3", "Тип объекта",
-                         {
-                             Later("tip2", "линейный"),
-                             Later("tip3", "площадной"),
-                         }),
-                    Later("Formir", "Сформировать общий "),
-                    Later("SaveNewObj1", "Запомнить"),
-                    Later("DeleteOldObj", "Убрать старые"),
-                    Separator(),
-                    Later("CancelNewObj", "Отмена"),
-                },
-                Hidden);
 }
 
 std::vector<CommandRow> TForm1::ToolBarCommands() {

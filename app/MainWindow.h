@@ -147,6 +147,12 @@ public:
     void RedrawByLayers();
     // The check of "Отключить/Включить" and the status bar follow CodeFilterOn.
     void ShowCodeFilterState();
+    // "Формирование объектов" of "Опции" shows or hides the menu "Формировать объект";
+    // its "Отмена" clears the semantics box as well.
+    void ToolsCreClick();
+    void CancelNewObjClick();
+    // The composing commands offered, ticked and shown as the editor's composing stands.
+    void ShowComposeState();
     void CursCroisClick();
     void CursDefaultClick();
     void Escale5Click();
@@ -217,6 +223,8 @@ private:
     std::vector<CommandRow> ToolBarCommands();
     // An editor command as a handler, the picture shown again after it.
     std::function<void()> Ed(void (Editor::*command)());
+    // A composing command: Ed, then the menu shows the composing's state.
+    std::function<void()> Composing(void (Editor::*command)());
     QAction* MakeCommand(const CommandRow& row);
     void BuildMenu(QMenu* parent, const CommandRow& menu);
     void CreateMenus();

@@ -60,6 +60,7 @@ public:
     bool AskJoinMaps(JoinDialogData& data) override;        // in JoinForm.cpp
     void ShowFileInfo(int objects, int names) override;     // in JoinForm.cpp
     bool ChooseColor(std::uint32_t& color) override;
+    void ShowSemChange(SemChangeSession& session) override;  // in SemChangeFrm.cpp
 
 private:
     QString StartFolder() const;

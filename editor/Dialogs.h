@@ -17,6 +17,8 @@
 
 namespace travik {
 
+class SemChangeSession;
+
 // The modal dialog "Тип объекта": true for "Площадной", false for "Линейный".
 struct ObjectTypeAnswer {
     bool area = true;
@@ -188,6 +190,10 @@ public:
     // The colour dialog, solid colours only, preset to `color` (0x00BBGGRR); true for OK,
     // with the chosen colour read back.
     virtual bool ChooseColor(std::uint32_t& color) = 0;
+    // The dialog "Замена семантики" over `session` (editor/SemChange.h): every choice in its
+    // boxes and every press of "Заменить" goes to the session, and its captions show the
+    // session's. A port without the dialog never opens it.
+    virtual void ShowSemChange(SemChangeSession& /*session*/) {}
 };
 
 }  // namespace travik

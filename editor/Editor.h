@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/CharsTool.h"
+#include "editor/ComposeTool.h"
 #include "editor/ControlPointTool.h"
 #include "editor/TraceTool.h"
 #include "editor/EditorUi.h"
@@ -257,6 +259,26 @@ public:
     // CurrentObject goes onto the node and the object ends there.
     void TieEndToNode(int nodeNumber, double X, double Y);
 
+    // Menu "Формировать объект" and "Добавить" (editor/ComposeTool.h), and what the menu
+    // offers of the composing.
+    void OtborObjClick();      // "Отбор объектов"
+    void Add1Click();          // "Добавить"
+    void tip2Click();          // "линейный"
+    void tip3Click();          // "площадной"
+    void FormirClick();        // "Сформировать общий "
+    void SaveNewObj1Click();   // "Запомнить"
+    void DeleteOldObjClick();  // "Убрать старые"
+    void CancelNewObjClick();  // "Отмена"
+    ComposeMenu ComposeMenuState() const;
+    const TObj* ComposedObject() const { return compose_.ComposedObject.get(); }
+
+    // The group commands of "Опции".
+    void BringtofrontClick();     // "Площадные вперед"
+    void SendToBackClick();       // "Площадные в конец"
+    void GrupToFrontMenuClick();  // "Группу объектов вперед"
+    void GrupToBackMenuClick();   // "Группу объектов в конец"
+    void SemChangeGrupClick();    // "Сменить семантику у группы объектов"
+
     // What is armed and the state of the press in hand, for reading; the tools change them.
     const EditModes& Modes() const { return modes; }
     const ClickState& Click() const { return click; }
@@ -342,6 +364,9 @@ private:
     std::optional<std::string> AskPointElevation();
     double AskContourElevation();
 
+    // A reordering of the list as one step, with the hourglass; the found object is let go.
+    void Reorder(const char* name, const std::function<bool()>& edit);
+
     // The end of most edits: the object commands go off and the find tool is up again, so
     // that the next operation starts from a freshly found object.
     void EndEdit();
@@ -373,6 +398,7 @@ private:
     TraceTool trace_;
     NameTool names_;
     CharsTool chars_;
+    ComposeTool compose_;
     Canvas* canvas_ = nullptr;
     // Where the rubber lines ended before the press in hand moved RubberEnd to it.
     TGn rubberShown_;

@@ -196,10 +196,10 @@ TEST_F(MenuTextsTest, TheMenuBarHoldsEveryMenuWithItsItemsInOrderAndTheirExactCa
 
     std::vector<std::string> actual;
     for (const QAction* top : window->menuBar()->actions()) {
-        ASSERT_NE(top->menu(), nullptr) << top->text().toStdString();
         actual.push_back(top->objectName().toStdString() + " \"" + top->text().toStdString() +
                          "\"");
-        Describe(top->menu(), 1, actual);
+        // "Добавить" is a command of the menu bar itself.
+        if (top->menu()) Describe(top->menu(), 1, actual);
     }
     const std::vector<std::string> want = Expected(expected);
     ASSERT_EQ(actual.size(), want.size());

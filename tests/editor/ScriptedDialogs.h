@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "editor/Dialogs.h"
+#include "editor/SemChange.h"
 
 namespace travik::test {
 
@@ -28,6 +29,19 @@ struct PointAnswer {
     bool Ok = true;
     std::array<std::string, 9> Edit;  // Edit[1] .. Edit[8]
     int TypedKind = 0;
+};
+
+// One thing done in the dialog "Замена семантики": a choice in the box of the old code
+// (index -1: no item), in the box of the new one, or a press of "Заменить".
+struct SemChangeStep {
+    enum Kind { Old, New, Replace };
+    Kind What = Replace;
+    int Index = -1;
+};
+// What the dialog showed when it was closed.
+struct SemChangeShown {
+    size_t Items = 0;  // in each box
+    std::string StaticText1, StaticText2;
 };
 
 struct InputCall {
@@ -88,6 +102,8 @@ public:
     std::vector<std::pair<int, int>> fileInfos;  // objects, names
     std::deque<std::optional<std::uint32_t>> colors;  // OK with the colour; nullopt: Cancel
     std::vector<std::uint32_t> colorOpened;           // the colour each dialog was preset to
+    std::deque<std::vector<SemChangeStep>> semChanges;  // one script a showing, then closed
+    std::vector<SemChangeShown> semChangeShown;
 
     std::vector<std::string> inputCaptions() const {
         std::vector<std::string> c;
@@ -235,6 +251,16 @@ public:
         if (!a) return false;
         color = *a;
         return true;
+    }
+    void ShowSemChange(SemChangeSession& session) override {
+        const std::vector<SemChangeStep> script =
+            Pop(semChanges, "semantics replacement dialog", std::vector<SemChangeStep>(), strict);
+        for (const SemChangeStep& step : script) {
+            if (step.What == SemChangeStep::Old) session.ComboBox1Click(step.Index);
+            if (step.What == SemChangeStep::New) session.ComboBox2Click(step.Index);
+            if (step.What == SemChangeStep::Replace) session.Button1Click();
+        }
+        semChangeShown.push_back({session.Names().size(), session.StaticText1(), session.StaticText2()});
     }
 
 private:

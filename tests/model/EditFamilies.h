@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Geometry.h"
+#include "model/GroupEdits.h"
 #include "model/MapDocument.h"
 #include "model/Nodes.h"
 #include "model/Objects.h"
@@ -241,6 +242,65 @@ inline std::vector<EditFamily> EditFamilies() {
          [](Workspace& ws) {
              EditStepScope step(ws.map, "Удалить группу");
              for (int n : {0, 2, 3}) RemoveFromObjectList(ws.map, ObjectNumbered(ws.map, n));
+         }},
+        // The group commands act on whatever objects the map holds by then.
+        {"Площадные вперед",
+         [](Workspace& ws) {
+             EditStepScope step(ws.map, "Площадные вперед");
+             ReorderByKind(ws.map, true);
+         }},
+        {"Площадные в конец",
+         [](Workspace& ws) {
+             EditStepScope step(ws.map, "Площадные в конец");
+             ReorderByKind(ws.map, false);
+         }},
+        {"Группу объектов вперед",
+         [](Workspace& ws) {
+             if (ws.map.ObjectList.empty()) return;
+             EditStepScope step(ws.map, "Группу объектов вперед");
+             ReorderByCode(ws.map, ws.map.ObjectList.back()->SemCode, true);
+         }},
+        {"Группу объектов в конец",
+         [](Workspace& ws) {
+             if (ws.map.ObjectList.empty()) return;
+             EditStepScope step(ws.map, "Группу объектов в конец");
+             ReorderByCode(ws.map, ws.map.ObjectList.front()->SemCode, false);
+         }},
+        {"Сменить семантику у группы объектов",
+         [](Workspace& ws) {
+             if (ws.map.ObjectList.empty()) return;
+             EditStepScope step(ws.map, "Сменить семантику у группы объектов");
+             ReplaceSemCode(ws.map, ws.map.ObjectList.front()->SemCode, 2131);
+         }},
+        {"Добавить",
+         [](Workspace& ws) {
+             // The path ends where the road ends: added after it, it is turned.
+             TObj* road = ObjectNumbered(ws.map, 0);
+             TObj* path = Find(ws, 3);
+             if (!road || !path || !EndsWhereGroupEnds(*path, road->Vertices.back())) return;
+             EditStepScope step(ws.map, "Добавить");
+             Reverse(ws);
+         }},
+        {"Запомнить",
+         [](Workspace& ws) {
+             // The first two objects (on the small map the road and the lake with its
+             // characteristic) as a composite area.
+             if (ws.map.ObjectList.size() < 2) return;
+             ComposeSpec spec;
+             spec.Kind = KindComposite;
+             spec.SemCode = 3101;
+             spec.Style = {0x00FF00, 5, 1, 0, 0x00FFFF};
+             auto composed =
+                 ComposeObject({ws.map.ObjectList[0].get(), ws.map.ObjectList[1].get()}, spec);
+             EditStepScope step(ws.map, "Запомнить");
+             StoreComposed(ws.map, std::move(composed), 4);
+         }},
+        {"Убрать старые",
+         [](Workspace& ws) {
+             if (ws.map.ObjectList.size() < 2) return;
+             ws.map.GroupList = {ws.map.ObjectList.front().get(), ws.map.ObjectList.back().get()};
+             EditStepScope step(ws.map, "Убрать старые");
+             RemoveGroupMembers(ws.map);
          }},
     };
 }

@@ -1,0 +1,126 @@
+// The commands of the menu "Формировать объект" and "Добавить".
+#include "editor/ComposeTool.h"
+
+#include "editor/Create.h"
+#include "editor/EditSupport.h"
+#include "editor/Editor.h"
+#include "model/GroupEdits.h"
+#include "model/MapDocument.h"
+#include "model/Measure.h"
+
+namespace travik {
+
+ComposeMenu Editor::ComposeMenuState() const {
+    ComposeMenu m = compose_.Menu;
+    m.Picking = modes.GroupSelectMode;
+    return m;
+}
+
+void Editor::OtborObjClick() {
+    ResetModes();
+    modes.GroupSelectMode = true;
+    compose_.Menu.AddShown = true;
+    compose_.Menu.ComposeEnabled = true;
+    // Each left press finds an object, which "Добавить" then takes.
+    modes.FindMode = true;
+    ui.SetButtonDown(UiButton::FindButton, true);
+    click.ClickCount = 0;
+    ws.map.GroupList.clear();
+    compose_.GroupEnd = {};
+    compose_.GroupCount = 0;
+}
+
+void Editor::Add1Click() {
+    TObj* obj = ws.map.CurrentObject;
+    if (!modes.GroupSelectMode || obj == nullptr) return;
+    if (compose_.GroupCount > 0 && EndsWhereGroupEnds(*obj, compose_.GroupEnd)) {
+        // Turned so that it goes on from where the previous member ended.
+        EditStepScope step(ws.map, "Добавить");
+        if (Reverse(ws)) ui.MapChanged();
+    }
+    ws.map.GroupList.push_back(obj);
+    if (!obj->Vertices.empty()) compose_.GroupEnd = obj->Vertices.back();
+    ++compose_.GroupCount;
+}
+
+void Editor::tip2Click() { ws.sel.CurrentKind = KindLine; }
+void Editor::tip3Click() { ws.sel.CurrentKind = KindComposite; }
+
+void Editor::FormirClick() {
+    if (ws.sel.CurrentSemCode == -1) {
+        dialogs.ShowMessage("Присвойте семантику");
+        return;
+    }
+    if (ws.map.GroupList.empty()) {
+        dialogs.ShowMessage("Объекты не отобраны");
+        return;
+    }
+    ComposeSpec spec;
+    // A kind left from digitizing points would make a point of many vertices: only an area
+    // kind is taken over, anything else composes a line.
+    const std::uint8_t kind = ws.sel.CurrentKind;
+    spec.Kind = kind == KindArea || kind == KindComposite ? kind : std::uint8_t{KindLine};
+    spec.SemCode = ws.sel.CurrentSemCode;
+    spec.Layer = ws.sel.CurrentLayer;
+    spec.Style = ws.sel.CurrentStyle();
+    compose_.ComposedObject = ComposeObject(ws.map.GroupList, spec);
+    StopBlinking();
+    FindOff();
+    PaintObject(canvas_, ws, *compose_.ComposedObject, pictures_);
+    ui.Repaint();
+    compose_.Menu.StoreEnabled = true;
+    compose_.Menu.ComposeEnabled = false;
+    compose_.Menu.AddShown = false;
+    ws.sel.CurrentKind = KindNone;
+}
+
+void Editor::SaveNewObj1Click() {
+    if (!compose_.ComposedObject) {
+        dialogs.ShowMessage("Объект не создан");
+        return;
+    }
+    TObj* stored = nullptr;
+    {
+        EditStepScope step(ws.map, "Запомнить");
+        stored = &StoreComposed(ws.map, std::move(compose_.ComposedObject), ws.sel.CurrentLayer);
+    }
+    ui.MapChanged();
+    if (stored->IsArea())
+        ui.Prompt("Площадь=" + Fixed(Hectares(Measure(*stored).Area), 10, 2) + " га.");
+    modes.GroupSelectMode = false;
+    compose_.Menu.RemoveOldEnabled = true;
+    compose_.Menu.StoreEnabled = false;
+    compose_.Menu.ComposeEnabled = true;
+}
+
+// The members are taken off the picture too: the whole map is drawn again.
+void Editor::DeleteOldObjClick() {
+    int removed = 0;
+    {
+        EditStepScope step(ws.map, "Убрать старые");
+        removed = RemoveGroupMembers(ws.map);
+    }
+    compose_.Menu.RemoveOldEnabled = false;
+    if (removed == 0) return;
+    ui.MapChanged();
+    ui.EnableObjectCommands(false);
+    StopBlinking();
+    ui.Redraw();
+}
+
+// A composed object not stored is taken off the picture by drawing the map again: erasing
+// it alone would take the members it lies on with it.
+void Editor::CancelNewObjClick() {
+    const bool shown = compose_.ComposedObject != nullptr;
+    compose_.ComposedObject.reset();
+    modes.GroupSelectMode = false;
+    compose_.Menu.AddShown = false;
+    compose_.Menu.RemoveOldEnabled = false;
+    compose_.Menu.ComposeEnabled = true;
+    ws.map.GroupList.clear();
+    ws.sel.CurrentKind = KindNone;
+    ws.sel.CurrentSemCode = -1;
+    if (shown) ui.Redraw();
+}
+
+}  // namespace travik
