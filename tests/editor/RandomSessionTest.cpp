@@ -415,6 +415,18 @@ public:
                  drag = !drag;
              }},
             {"SemanticsBox", [this] { ChooseSemantics(); }},
+            {"OtborObjClick", [&e] { e.OtborObjClick(); }},
+            {"Add1Click", [&e] { e.Add1Click(); }},
+            {"tip2Click", [&e] { e.tip2Click(); }},
+            {"tip3Click", [&e] { e.tip3Click(); }},
+            {"FormirClick", [&e] { e.FormirClick(); }},
+            {"SaveNewObj1Click", [&e] { e.SaveNewObj1Click(); }},
+            {"DeleteOldObjClick", [&e] { e.DeleteOldObjClick(); }},
+            {"CancelNewObjClick", [&e] { e.CancelNewObjClick(); }},
+            {"BringtofrontClick", [&e] { e.BringtofrontClick(); }},
+            {"SendToBackClick", [&e] { e.SendToBackClick(); }},
+            {"GrupToFrontMenuClick", [&e] { e.GrupToFrontMenuClick(); }},
+            {"GrupToBackMenuClick", [&e] { e.GrupToBackMenuClick(); }},
         };
     }
 

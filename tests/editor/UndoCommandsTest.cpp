@@ -27,6 +27,14 @@ protected:
         ws.map.CurrentObject = &obj;
         VerticesToScreen(ws.view, obj.Vertices, ws.map.PointList);
     }
+    // Objects picked for composing, as the find press and "Добавить" pick them.
+    void Pick(std::initializer_list<int> numbers) {
+        editor.OtborObjClick();
+        for (int n : numbers) {
+            Found(n);
+            editor.Add1Click();
+        }
+    }
     TGn Pixel(int number, int vertex) {
         return WorldToScreen(ws.view, Object(number).Vertices[static_cast<size_t>(vertex)]);
     }
@@ -89,6 +97,34 @@ TEST_F(UndoCommandsTest, EachCommandIsOneStepUndoneToTheWholeMapBefore) {
              this->editor.DelPointButtonClick();
              const TGn at = this->Pixel(0, 1);
              this->click(at.x, at.y);
+         }},
+        {"Площадные вперед", [this] { this->editor.BringtofrontClick(); }},
+        {"Площадные в конец", [this] { this->editor.SendToBackClick(); }},
+        {"Группу объектов вперед",
+         [this] {
+             this->choose(103);
+             this->editor.GrupToFrontMenuClick();
+         }},
+        {"Группу объектов в конец",
+         [this] {
+             this->choose(100);
+             this->editor.GrupToBackMenuClick();
+         }},
+        // The path ends where the road does: added after it, it is turned.
+        {"Добавить", [this] { this->Pick({0, 3}); }},
+        {"Запомнить",
+         [this] {
+             this->Pick({0, 1});
+             this->choose(3101);
+             this->editor.FormirClick();
+             this->editor.SaveNewObj1Click();
+         }},
+        {"Убрать старые", [this] { this->editor.DeleteOldObjClick(); },
+         [this] {
+             this->Pick({1, 2});
+             this->choose(3101);
+             this->editor.FormirClick();
+             this->editor.SaveNewObj1Click();
          }},
         {"Создать объект",
          [this] {

@@ -1,0 +1,272 @@
+// Composing an object out of found ones, the reorderings of "Опции" and the replacement of
+// a code, as the operator gives them: presses of the find tool and the menu commands.
+#include <gtest/gtest.h>
+
+#include "model/MapDocument.h"
+#include "symbology/Classifier.h"
+#include "tests/editor/ScenarioUi.h"
+
+namespace travik::test {
+namespace {
+
+class ComposeScenario : public EditorScenario {
+protected:
+    ComposeScenario() { doc.MarkSaved(kAllParts); }
+
+    // A press of the find tool on the pixel, then "Добавить".
+    void PickAt(int x, int y) {
+        press(x, y);
+        ASSERT_NE(ws.map.CurrentObject, nullptr) << "nothing found at " << x << "," << y;
+        editor.Add1Click();
+    }
+    std::vector<int> Order() const {
+        std::vector<int> n;
+        for (const auto& o : ws.map.ObjectList) n.push_back(o->Number);
+        return n;
+    }
+
+    MapDocument doc{ws.map};
+};
+
+TEST_F(ComposeScenario, TwoLinesComposedStoredAndTheOldOnesRemoved) {
+    TObj& a = addObject({At(100, 100), At(200, 100)});
+    a.StartNode = 1;
+    TChars c;
+    c.CharText = "7;";
+    a.Chars.push_back(c);
+    TObj& b = addObject({At(200, 300), At(200, 100)});  // ends where a ends
+    b.StartNode = 4;
+    choose(2131);
+
+    editor.OtborObjClick();
+    EXPECT_TRUE(editor.ComposeMenuState().Picking);
+    EXPECT_TRUE(editor.ComposeMenuState().AddShown);
+    EXPECT_TRUE(editor.Modes().FindMode);
+    PickAt(150, 100);
+    PickAt(200, 250);
+    // Added after a, b is turned to go on from a's end, and that is a step of its own.
+    EXPECT_EQ(b.Vertices, (TDn{At(200, 100), At(200, 300)}));
+    EXPECT_EQ(b.EndNode, 4);
+    EXPECT_EQ(doc.UndoName(), "Добавить");
+
+    editor.FormirClick();
+    ASSERT_NE(editor.ComposedObject(), nullptr);
+    EXPECT_EQ(ws.map.ObjectList.size(), 2u) << "not in the map before it is stored";
+    EXPECT_EQ(editor.ComposedObject()->Vertices,
+              (TDn{At(100, 100), At(200, 100), At(200, 100), At(200, 300)}));
+    EXPECT_FALSE(editor.Modes().FindMode);
+    ComposeMenu m = editor.ComposeMenuState();
+    EXPECT_TRUE(m.StoreEnabled);
+    EXPECT_FALSE(m.ComposeEnabled);
+    EXPECT_FALSE(m.AddShown);
+    EXPECT_EQ(ws.sel.CurrentKind, KindNone);
+
+    const size_t steps = doc.StepCount();
+    editor.SaveNewObj1Click();
+    EXPECT_EQ(doc.StepCount(), steps + 1);
+    EXPECT_EQ(doc.UndoName(), "Запомнить");
+    ASSERT_EQ(ws.map.ObjectList.size(), 3u);
+    const TObj& line = last();
+    EXPECT_EQ(line.Number, 2);
+    EXPECT_EQ(line.Kind, KindLine);
+    EXPECT_EQ(line.SemCode, 2131);
+    EXPECT_EQ(line.Layer, 3);
+    EXPECT_EQ(line.Style(), ws.sel.CurrentStyle());
+    EXPECT_EQ(line.StartNode, 1);
+    EXPECT_EQ(line.EndNode, 4);
+    EXPECT_EQ(line.CharsCount(), 1);
+    EXPECT_EQ(editor.ComposedObject(), nullptr);
+    m = editor.ComposeMenuState();
+    EXPECT_FALSE(m.Picking);
+    EXPECT_TRUE(m.RemoveOldEnabled);
+    EXPECT_FALSE(m.StoreEnabled);
+    EXPECT_TRUE(m.ComposeEnabled);
+
+    const int redraws = ui.redraws;
+    editor.DeleteOldObjClick();
+    EXPECT_EQ(Order(), (std::vector<int>{2}));
+    EXPECT_EQ(ui.redraws, redraws + 1) << "the removed members stay on the picture";
+    EXPECT_FALSE(editor.ComposeMenuState().RemoveOldEnabled);
+    EXPECT_EQ(doc.UndoName(), "Убрать старые");
+    EXPECT_TRUE(doc.Modified());
+
+    // Back through the three steps to the map as it was.
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Order(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(ws.map.ObjectList[1]->Vertices, (TDn{At(200, 300), At(200, 100)}));
+    EXPECT_FALSE(doc.Modified());
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(ComposeScenario, AMemberIsTurnedOnlyWhenItsEndIsWhereThePreviousEnded) {
+    const struct {
+        const char* what;
+        std::vector<TXY> second;
+        std::vector<TXY> composed;
+    } cases[] = {
+        {"ends on the end", {At(300, 200), At(200, 100)},
+         {At(100, 100), At(200, 100), At(200, 100), At(300, 200)}},
+        // The last vertex has a's X (the same pixel row) but lies elsewhere.
+        {"shares only X", {At(300, 200), At(300, 100)},
+         {At(100, 100), At(200, 100), At(300, 200), At(300, 100)}},
+        {"shares only Y", {At(300, 200), At(200, 250)},
+         {At(100, 100), At(200, 100), At(300, 200), At(200, 250)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.map.ObjectList.clear();
+        addObject({At(100, 100), At(200, 100)});
+        TObj& second = addObject(c.second);
+        choose(41);
+        editor.OtborObjClick();
+        PickAt(150, 100);
+        ws.map.CurrentObject = &second;
+        editor.Add1Click();
+        editor.FormirClick();
+        ASSERT_NE(editor.ComposedObject(), nullptr);
+        EXPECT_EQ(editor.ComposedObject()->Vertices, c.composed);
+        editor.CancelNewObjClick();
+    }
+}
+
+TEST_F(ComposeScenario, ACompositeAreaIsClosedAndShowsNoArea) {
+    addObject({At(100, 100), At(200, 100)});
+    addObject({At(200, 100), At(200, 200)});
+    choose(3101);
+    editor.OtborObjClick();
+    PickAt(150, 100);
+    PickAt(200, 150);
+    editor.tip3Click();
+    editor.FormirClick();
+    editor.SaveNewObj1Click();
+    EXPECT_EQ(last().Kind, KindComposite);
+    EXPECT_EQ(last().Vertices,
+              (TDn{At(100, 100), At(200, 100), At(200, 100), At(200, 200), At(100, 100)}));
+    EXPECT_EQ(ui.Prompt4(), "Площадь=      0.00 га.");
+}
+
+TEST_F(ComposeScenario, RefusalsSayWhatIsMissingAndChangeNothing) {
+    addObject({At(100, 100), At(200, 100)});
+    editor.OtborObjClick();
+    editor.FormirClick();  // no semantics chosen
+    choose(41);
+    editor.FormirClick();  // nothing picked
+    editor.SaveNewObj1Click();
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Присвойте семантику", "Объекты не отобраны",
+                                                     "Объект не создан"}));
+    EXPECT_EQ(ws.map.ObjectList.size(), 1u);
+    EXPECT_EQ(doc.StepCount(), 0u);
+}
+
+TEST_F(ComposeScenario, CancelGivesUpTheComposedObjectAndTheChoices) {
+    addObject({At(100, 100), At(200, 100)});
+    choose(41);
+    editor.OtborObjClick();
+    PickAt(150, 100);
+    editor.tip3Click();
+    editor.FormirClick();
+    const int redraws = ui.redraws;
+    editor.CancelNewObjClick();
+    EXPECT_EQ(ui.redraws, redraws + 1) << "the composed object stays on the picture";
+    EXPECT_EQ(editor.ComposedObject(), nullptr);
+    EXPECT_TRUE(ws.map.GroupList.empty());
+    EXPECT_EQ(ws.sel.CurrentSemCode, -1);
+    EXPECT_EQ(ws.sel.CurrentKind, KindNone);
+    const ComposeMenu m = editor.ComposeMenuState();
+    EXPECT_FALSE(m.Picking);
+    EXPECT_FALSE(m.AddShown);
+    EXPECT_TRUE(m.ComposeEnabled);
+    EXPECT_FALSE(m.RemoveOldEnabled);
+    editor.SaveNewObj1Click();
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Объект не создан"}));
+    EXPECT_EQ(ws.map.ObjectList.size(), 1u);
+}
+
+TEST_F(ComposeScenario, ReorderingsAreStepsThatLetTheFoundObjectGo) {
+    addObject({At(10, 10), At(20, 10)}, KindLine);                 // 0
+    addObject({At(10, 10), At(20, 20), At(10, 10)}, KindArea);     // 1
+    addObject({At(50, 50)}, KindPoint);                            // 2
+    addObject({At(30, 30), At(40, 40), At(30, 30)}, KindArea);     // 3
+    ws.map.ObjectList[2]->SemCode = 2131;
+    ws.map.ObjectList[0]->SemCode = 2131;
+    editor.FindButtonClick();
+    press(15, 10);
+    ASSERT_NE(ws.map.CurrentObject, nullptr);
+
+    editor.SendToBackClick();
+    EXPECT_EQ(Order(), (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_EQ(ui.lastObjectCommands(), false);
+    EXPECT_FALSE(editor.Modes().FindMode);
+    EXPECT_FALSE(ws.display.BlinkOn);
+    EXPECT_EQ(ui.redraws, 0) << "the new order shows at the next redraw";
+    EXPECT_EQ(doc.UndoName(), "Площадные в конец");
+
+    editor.BringtofrontClick();
+    EXPECT_EQ(Order(), (std::vector<int>{1, 3, 0, 2}));
+    choose(2131);
+    editor.GrupToBackMenuClick();
+    EXPECT_EQ(Order(), (std::vector<int>{1, 3, 0, 2}));
+    editor.GrupToFrontMenuClick();
+    EXPECT_EQ(Order(), (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_EQ(doc.StepCount(), 3u) << "an order left as it was is no step";
+    EXPECT_EQ(ui.mapChanges, 3);
+}
+
+class SemChangeScenario : public ComposeScenario {
+protected:
+    SemChangeScenario() {
+        classifier = ClassifierFromLines({"Горизонтали основные;2131;0;1;1;8;0;",
+                                          "Реки;3101;16711680;2;1;8;0;", "Дороги;41;255;3;1;8;0;"});
+        editor.SetClassifier(&classifier);
+        for (int code : {2131, 41, 2131}) {
+            TObj& o = addObject({At(10, 10), At(20, 20)});
+            o.SemCode = code;
+            o.PenColor = 0x00ABCDEF;
+        }
+    }
+    std::vector<int> Codes() const {
+        std::vector<int> c;
+        for (const auto& o : ws.map.ObjectList) c.push_back(o->SemCode);
+        return c;
+    }
+    Classifier classifier;
+    using Step = SemChangeStep;
+};
+
+TEST_F(SemChangeScenario, TheOldCodeIsReplacedByTheNewOneAndTheStyleStays) {
+    ui.semChanges.push_back({{Step::Old, 0}, {Step::New, 1}, {Step::Replace}});
+    editor.SemChangeGrupClick();
+    EXPECT_EQ(Codes(), (std::vector<int>{3101, 41, 3101}));
+    for (const auto& o : ws.map.ObjectList) EXPECT_EQ(o->PenColor, 0x00ABCDEFu);
+    ASSERT_EQ(ui.semChangeShown.size(), 1u);
+    EXPECT_EQ(ui.semChangeShown[0].Items, 3u);
+    EXPECT_EQ(ui.semChangeShown[0].StaticText1, "Старая: Горизонтали основные");
+    EXPECT_EQ(ui.semChangeShown[0].StaticText2, "Новая: Реки");
+    EXPECT_EQ(doc.UndoName(), "Сменить семантику у группы объектов");
+    EXPECT_EQ(ui.mapChanges, 1);
+    EXPECT_EQ(ui.redraws, 0);
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Codes(), (std::vector<int>{2131, 41, 2131}));
+}
+
+TEST_F(SemChangeScenario, AReplacementWithoutBothCodesIsRefused) {
+    ui.semChanges.push_back({{Step::Replace},
+                             {Step::Old, 2},
+                             {Step::Replace},
+                             {Step::New, -1},  // no item chosen
+                             {Step::Replace},
+                             {Step::Old, 1}});
+    editor.SemChangeGrupClick();
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::string>{"Не указана старая семантика", "Не указана новая семантика",
+                                        "Семантика не выбрана", "Не указана новая семантика"}));
+    EXPECT_EQ(Codes(), (std::vector<int>{2131, 41, 2131}));
+    EXPECT_EQ(doc.StepCount(), 0u);
+    // Each choice adds its name to the caption.
+    EXPECT_EQ(ui.semChangeShown[0].StaticText1, "Старая: Дороги Реки");
+    EXPECT_EQ(ui.semChangeShown[0].StaticText2, "Новая:");
+}
+
+}  // namespace
+}  // namespace travik::test
