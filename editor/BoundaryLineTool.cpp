@@ -6,15 +6,15 @@ namespace travik {
 
 void Editor::GranLineButtonClick() {
     ResetModes();
-    modes.BoundaryLineMode = true;
+    Arm(ArmedTool::BoundaryLine);
     click.ClickCount = 0;
 }
 
 // Row 27: the boundary line exists only as the rubber segments left on the picture.
 bool Editor::RowBoundaryLine(MouseButton b) {
-    if (!modes.BoundaryLineMode) return false;
+    if (!Armed(ArmedTool::BoundaryLine)) return false;
     if (b == MouseButton::Right && click.ClickCount > 0) {
-        modes.BoundaryLineMode = false;
+        Disarm(ArmedTool::BoundaryLine);
         click.ClickPixels.clear();
         return true;
     }

@@ -39,10 +39,10 @@ void Editor::CreaCharsMenuClick() {
     chars_.newChars = std::make_unique<TChars>();
     ws.map.CurrentChars = chars_.newChars.get();
     if (AskChars(*chars_.newChars)) {
-        modes.CharsPlaceMode = true;
+        Arm(ArmedTool::CharsPlace);
         ui.Prompt("Укажите точку привязки.");
     } else {
-        modes.CharsPlaceMode = false;
+        Disarm(ArmedTool::CharsPlace);
         modes.FindMode = false;
         ui.SetButtonDown(UiButton::FindButton, false);
         ws.display.BlinkOn = false;
@@ -55,17 +55,17 @@ void Editor::CreaCharsMenuClick() {
     click.WorkPixels.clear();
 }
 
-void Editor::ArmCharsPick(bool EditModes::*mode) {
+void Editor::ArmCharsPick(ArmedTool tool) {
     ResetModes();
     StopBlinking();
     FindOff();
-    modes.*mode = true;
+    Arm(tool);
     ui.Prompt("Укажите характеристику.");
 }
 
-void Editor::DeleteCharsMenuClick() { ArmCharsPick(&EditModes::CharsDeleteMode); }
+void Editor::DeleteCharsMenuClick() { ArmCharsPick(ArmedTool::CharsDelete); }
 
-void Editor::CharsChangeMenuClick() { ArmCharsPick(&EditModes::CharsCorrectMode); }
+void Editor::CharsChangeMenuClick() { ArmCharsPick(ArmedTool::CharsCorrect); }
 
 void Editor::OtmenaCharsClick() {
     ResetModes();
@@ -121,7 +121,7 @@ void Editor::FontButtonClick() {
 // Row 1: the characteristic under the press is opened in its dialog. It takes the current
 // default font whatever the dialog answers; its anchor and end stay where they are.
 bool Editor::RowCharsCorrect(MouseButton) {
-    if (!modes.CharsCorrectMode) return false;
+    if (!Armed(ArmedTool::CharsCorrect)) return false;
     TObj* obj = ws.map.CurrentObject;
     const int index = obj ? FindCharsAt(ws, {click.ClickX, click.ClickY}) : -1;
     click.FoundNumber = index;
@@ -148,7 +148,7 @@ bool Editor::RowCharsCorrect(MouseButton) {
 
 // Row 2: the characteristic under the press is painted out and leaves its object.
 bool Editor::RowCharsDelete(MouseButton) {
-    if (!modes.CharsDeleteMode) return false;
+    if (!Armed(ArmedTool::CharsDelete)) return false;
     TObj* obj = ws.map.CurrentObject;
     const int index = obj ? FindCharsAt(ws, {click.ClickX, click.ClickY}) : -1;
     click.FoundNumber = index;
@@ -167,7 +167,7 @@ bool Editor::RowCharsDelete(MouseButton) {
     ws.map.CurrentChars = nullptr;
     ui.Repaint();
     ResetModes();
-    modes.CharsDeleteMode = false;
+    Disarm(ArmedTool::CharsDelete);
     ui.EnableObjectCommands(false);
     ui.SetStatus2(1, "");
     ui.SetButtonDown(UiButton::FindButton, false);
@@ -179,7 +179,7 @@ bool Editor::RowCharsDelete(MouseButton) {
 // The block's end lies s0 x n pixels from the anchor (s0 the default font size, n the
 // characters of its text), to the right or towards the second press.
 bool Editor::RowCharsPlace(MouseButton) {
-    if (!modes.CharsPlaceMode) return false;
+    if (!Armed(ArmedTool::CharsPlace)) return false;
     if (!chars_.newChars) {
         ResetModes();
         return true;

@@ -70,7 +70,7 @@ void Editor::CornerPress(int u, int v) {
     if (table.size() < controlPoints_.corners.size()) {
         ui.Prompt(CornerPrompt(static_cast<int>(table.size())));
     } else {
-        modes.ControlPointMode = false;
+        Disarm(ArmedTool::ControlPoint);
         click.ClickCount = 0;
         ui.Prompt("Углы рамки указаны. Выполните ориентирование.");
     }
@@ -111,9 +111,9 @@ void Editor::GridPress(int u, int v) {
 // Row 9: a left press enters a point, a right press ends the entry and keeps the points
 // for the computation; the middle button does nothing.
 bool Editor::RowControlPoint(MouseButton b) {
-    if (!modes.ControlPointMode) return false;
+    if (!Armed(ArmedTool::ControlPoint)) return false;
     if (b == MouseButton::Right) {
-        modes.ControlPointMode = false;
+        Disarm(ArmedTool::ControlPoint);
         click.ClickCount = 0;
         return true;
     }
@@ -194,7 +194,7 @@ bool Editor::RowControlPoint(MouseButton b) {
 // Esc withdraws the last control point while they are being entered. Its mark stays on
 // the screen until the next redraw; its longitude leaves the zone's mean with it.
 void Editor::EscapeKey() {
-    if (!modes.ControlPointMode) return;
+    if (!Armed(ArmedTool::ControlPoint)) return;
     if (controlPoints_.table.empty()) {
         click.ClickCount = 0;
         dialogs.ShowInformation("Все ориентирные точки удалены");
@@ -215,7 +215,7 @@ void Editor::OrnPointsCreaClick() {
     }
     // An armed creation or editing mode would take the presses before the control points.
     ResetModes();
-    modes.ControlPointMode = true;
+    Arm(ArmedTool::ControlPoint);
     click.ClickCount = 0;
     controlPoints_.entry = ControlEntry::Typed;
     controlPoints_.table.clear();
@@ -245,7 +245,7 @@ void Editor::OrnCornersClick(const SheetChoice& offered) {
         return;
     }
     ResetModes();
-    modes.ControlPointMode = true;
+    Arm(ArmedTool::ControlPoint);
     click.ClickCount = 0;
     controlPoints_.entry = ControlEntry::Corners;
     controlPoints_.table.clear();
@@ -271,7 +271,7 @@ void Editor::OrnGridPointsClick(int passportScale) {
         return;
     }
     ResetModes();
-    modes.ControlPointMode = true;
+    Arm(ArmedTool::ControlPoint);
     controlPoints_.entry = ControlEntry::Grid;
     controlPoints_.sheetScale = scale;
     // The crosses join the points the orientation in force was computed from, and the next

@@ -28,7 +28,7 @@ void Editor::SostObjMenuClick() {
     }
     if (canvas_) canvas_->SetPenStyle(PenStyle::Solid);
     ResetModes();
-    modes.ComposeMode = true;
+    Arm(ArmedTool::Compose);
     click.ClickCount = 0;
     ws.sel.CurrentFigure = FigureNone;
     ws.sel.CurrentStartNode = -1;
@@ -40,7 +40,7 @@ void Editor::SostObjMenuClick() {
 
 // Row 10: each press takes the picket under it; the right press finishes.
 bool Editor::RowCompose(MouseButton b) {
-    if (!modes.ComposeMode) return false;
+    if (!Armed(ArmedTool::Compose)) return false;
     if (b == MouseButton::Right && click.ClickCount > 0) {
         FinishCompose();
         return true;
@@ -79,7 +79,7 @@ void Editor::FinishCompose() {
     TObj& obj = CreateObjectFromPoints(ws, points);
     ui.MapChanged();
     if (contour) obj.Elevation = elevation;
-    modes.ComposeMode = false;
+    Disarm(ArmedTool::Compose);
     ui.EnableObjectCommands(false);
     ShowLengthAndArea(obj);
     ui.Prompt("");

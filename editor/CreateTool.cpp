@@ -87,7 +87,7 @@ void Editor::StartCreation(std::uint8_t kind, std::uint8_t figure) {
         ui.SetButtonDown(UiButton::BlickButton, false);
         ui.SetButtonDown(UiButton::FindButton, false);
         if (canvas_) canvas_->SetPenStyle(PenStyle::Solid);
-        modes.CreateMode = true;
+        Arm(ArmedTool::Create);
         click.ClickCount = 0;
         ws.sel.CurrentStartNode = -1;
         ws.sel.CurrentEndNode = -1;
@@ -199,7 +199,7 @@ bool Editor::RowStartAtNode(MouseButton) {
 
 // Row 5: vertices and the finishing press of the object being digitized.
 bool Editor::RowCreate(MouseButton b) {
-    if (!modes.CreateMode) return false;
+    if (!Armed(ArmedTool::Create)) return false;
     if (b == MouseButton::Right) {
         FinishObject();
         return true;
@@ -380,14 +380,14 @@ void Editor::FinishObject() {
 void Editor::DelLastPiketClick() {
     // Only points being digitized can be taken back; other modes' counters are not
     // points of ClickPixels.
-    if (!modes.CreateMode) return;
+    if (!Armed(ArmedTool::Create)) return;
     // A traced stretch goes back whole, as it came.
     int count = 1;
     if (!trace_.stretches.empty() && trace_.stretches.back().end == click.ClickCount) {
         count = trace_.stretches.back().size;
         trace_.stretches.pop_back();
     }
-    for (int i = 0; i < count && modes.CreateMode; ++i) TakeBackLastPoint();
+    for (int i = 0; i < count && Armed(ArmedTool::Create); ++i) TakeBackLastPoint();
 }
 
 void Editor::TakeBackLastPoint() {
@@ -407,7 +407,7 @@ void Editor::TakeBackLastPoint() {
         click.ClickCount = 0;
         click.ClickPixels.clear();
         click.ClickWorld.clear();
-        modes.CreateMode = false;
+        Disarm(ArmedTool::Create);
         ui.Repaint();
         return;
     }

@@ -57,7 +57,9 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
 void Editor::ResetModes() {
     const bool group = modes.GroupSelectMode, divide = modes.DivideMode, next = modes.FindNextMode,
                drag = modes.ImageDragMode, dragging = modes.ImageDragging;
-    modes = EditModes{};
+    modes = SideModes{};
+    armed_ = ArmedTool::None;
+    move_.parallel = false;
     modes.GroupSelectMode = group;
     modes.DivideMode = divide;
     modes.FindNextMode = next;
@@ -65,6 +67,31 @@ void Editor::ResetModes() {
     modes.ImageDragging = dragging;
     ws.display.BlinkOn = false;
     ui.SetButtonDown(UiButton::BlickButton, false);
+}
+
+EditModes Editor::Modes() const {
+    EditModes m;
+    static_cast<SideModes&>(m) = modes;
+    m.CharsCorrectMode = Armed(ArmedTool::CharsCorrect);
+    m.CharsDeleteMode = Armed(ArmedTool::CharsDelete);
+    m.CharsPlaceMode = Armed(ArmedTool::CharsPlace);
+    m.CreateMode = Armed(ArmedTool::Create);
+    m.NodeCreateMode = Armed(ArmedTool::NodeCreate);
+    m.TieEndMode = Armed(ArmedTool::TieEnd);
+    m.ControlPointMode = Armed(ArmedTool::ControlPoint);
+    m.ComposeMode = Armed(ArmedTool::Compose);
+    m.VertexMoveMode = Armed(ArmedTool::VertexMove);
+    m.FragmentDeleteMode = Armed(ArmedTool::FragmentDelete);
+    m.FragmentInsertMode = Armed(ArmedTool::FragmentInsert);
+    m.VertexDeleteMode = Armed(ArmedTool::VertexDelete);
+    m.ObjectMoveMode = Armed(ArmedTool::ObjectMove);
+    m.ParallelMode = move_.parallel;
+    m.NameCreateMode = Armed(ArmedTool::NameCreate);
+    m.NameDeleteMode = Armed(ArmedTool::NameDelete);
+    m.NameMoveMode = Armed(ArmedTool::NameMove);
+    m.NameCorrectMode = Armed(ArmedTool::NameCorrect);
+    m.BoundaryLineMode = Armed(ArmedTool::BoundaryLine);
+    return m;
 }
 
 void Editor::KfUmClick() { EditState = Idle; }
@@ -104,9 +131,9 @@ void Editor::ImageMouseMove(int x, int y) {
         canvas_->SetPenWidth(1);
         canvas_->SetPenColor(0xFF0000);
     }
-    if (modes.ObjectMoveMode && n > 0) MovePreview(mouse);                                // 3
-    if (modes.VertexMoveMode && EditState == VertexPicked) VertexMovePreview(mouse);      // 4
-    if (modes.NameCreateMode && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 5
+    if (Armed(ArmedTool::ObjectMove) && n > 0) MovePreview(mouse);                                // 3
+    if (Armed(ArmedTool::VertexMove) && EditState == VertexPicked) VertexMovePreview(mouse);      // 4
+    if (Armed(ArmedTool::NameCreate) && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 5
         RubberLine(click.WorkPixels[n - 1], mouse);
     if (modes.MeasureMode && n > 0 && n < static_cast<int>(click.WorkPixels.size()))  // 6
         RubberLine(click.WorkPixels[n], mouse);
@@ -114,15 +141,15 @@ void Editor::ImageMouseMove(int x, int y) {
         ZoomRubber(mouse);
     if (modes.ImageDragging)  // 8
         ui.MoveImageBy(x - click.AnchorPixel.x, y - click.AnchorPixel.y);
-    if (modes.CreateMode && ws.sel.CurrentKind != KindPoint && n > 0 &&  // 9
+    if (Armed(ArmedTool::Create) && ws.sel.CurrentKind != KindPoint && n > 0 &&  // 9
         n <= static_cast<int>(click.ClickPixels.size()))
         RubberLine(click.ClickPixels[n - 1], mouse);
-    if (modes.CharsPlaceMode && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 10
+    if (Armed(ArmedTool::CharsPlace) && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 10
         RubberLine(click.WorkPixels[n - 1], mouse);
-    if (modes.FragmentInsertMode && EditState == InsertCollect &&  // 11
+    if (Armed(ArmedTool::FragmentInsert) && EditState == InsertCollect &&  // 11
         n < static_cast<int>(click.ClickPixels.size()))
         RubberLine(click.ClickPixels[n], mouse);
-    if (modes.BoundaryLineMode && n > 0 && n <= static_cast<int>(click.ClickPixels.size()))  // 12
+    if (Armed(ArmedTool::BoundaryLine) && n > 0 && n <= static_cast<int>(click.ClickPixels.size()))  // 12
         RubberLine(click.ClickPixels[n - 1], mouse);
     ui.SetStatus1(2, std::to_string(x) + "," + std::to_string(y));  // 13
 }

@@ -50,39 +50,73 @@ enum EditStateValue : std::uint8_t {
     RotateDragging = 14,
 };
 
-// The mode flags. ResetModes clears all but GroupSelectMode, DivideMode and FindNextMode.
-struct EditModes {
+// The tool that takes the presses. At most one is armed: each command arms its tool right
+// after ResetModes, which disarms whichever was. The values are in the order of the press
+// rows.
+enum class ArmedTool : std::uint8_t {
+    None,
+    CharsCorrect,
+    CharsDelete,
+    CharsPlace,
+    Create,
+    NodeCreate,
+    TieEnd,
+    ControlPoint,
+    Compose,
+    VertexMove,
+    FragmentDelete,
+    FragmentInsert,
+    VertexDelete,
+    ObjectMove,  // the move of the found object, or its parallel copy (MoveTool::parallel)
+    NameCreate,
+    NameDelete,
+    NameMove,
+    NameCorrect,
+    BoundaryLine,
+};
+
+// The modes that run beside the armed tool: the node buttons of digitizing, the node move,
+// measuring, the turn and the divide can be armed over another tool and take the presses
+// their rows reach first; find, find-next and group picking stay on under the tools; the
+// picture drag is a window switch. ResetModes clears all but GroupSelectMode, DivideMode,
+// FindNextMode and the drag.
+struct SideModes {
+    bool StartAtNode = false;
+    bool EndAtNode = false;
+    bool NodeMoveMode = false;
+    bool MeasureMode = false;
+    bool RotateMode = false;
+    bool DivideMode = false;  // not cleared by ResetModes
+    bool FindMode = false;
+    bool FindNextMode = false;     // not cleared by ResetModes
+    bool GroupSelectMode = false;  // not cleared by ResetModes
+    // Window switches outside ResetModes.
+    bool ImageDragMode = false;
+    bool ImageDragging = false;
+};
+
+// What is armed, read as one flag a tool (at most one of them is true; ParallelMode says
+// whether the object move makes a copy), beside the side modes.
+struct EditModes : SideModes {
     bool CharsCorrectMode = false;
     bool CharsDeleteMode = false;
     bool CharsPlaceMode = false;
-    bool StartAtNode = false;
-    bool EndAtNode = false;
     bool CreateMode = false;
     bool NodeCreateMode = false;
-    bool NodeMoveMode = false;
     bool TieEndMode = false;
     bool ControlPointMode = false;
     bool ComposeMode = false;
-    bool MeasureMode = false;
-    bool RotateMode = false;
     bool VertexMoveMode = false;
-    bool DivideMode = false;  // not cleared by ResetModes
     bool FragmentDeleteMode = false;
     bool FragmentInsertMode = false;
     bool VertexDeleteMode = false;
     bool ObjectMoveMode = false;
     bool ParallelMode = false;
-    bool FindMode = false;
-    bool FindNextMode = false;     // not cleared by ResetModes
-    bool GroupSelectMode = false;  // not cleared by ResetModes
     bool NameCreateMode = false;
     bool NameDeleteMode = false;
     bool NameMoveMode = false;
     bool NameCorrectMode = false;
     bool BoundaryLineMode = false;
-    // Window switches outside ResetModes.
-    bool ImageDragMode = false;
-    bool ImageDragging = false;
 };
 
 // The click state shared by the steps of an operation.
@@ -280,7 +314,8 @@ public:
     void SemChangeGrupClick();    // "Сменить семантику у группы объектов"
 
     // What is armed and the state of the press in hand, for reading; the tools change them.
-    const EditModes& Modes() const { return modes; }
+    EditModes Modes() const;
+    ArmedTool Armed() const { return armed_; }
     const ClickState& Click() const { return click; }
     std::uint8_t State() const { return EditState; }
 
@@ -294,13 +329,21 @@ private:
     EditorUi& ui;
     Dialogs& dialogs;
 
-    EditModes modes;
+    ArmedTool armed_ = ArmedTool::None;
+    SideModes modes;
     std::uint8_t EditState = Idle;
+
+    bool Armed(ArmedTool t) const { return armed_ == t; }
+    void Arm(ArmedTool t) { armed_ = t; }
+    // The tool goes off when it is the one armed; another one armed stays.
+    void Disarm(ArmedTool t) {
+        if (armed_ == t) armed_ = ArmedTool::None;
+    }
     ClickState click;
 
     // Deleting and correcting a characteristic both start by picking one of the found
     // object's.
-    void ArmCharsPick(bool EditModes::*mode);
+    void ArmCharsPick(ArmedTool tool);
 
     // Dispatch rows; each returns true when the press is handled (ends here).
     bool RowCharsCorrect(MouseButton b);

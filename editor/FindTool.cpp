@@ -9,9 +9,9 @@ namespace travik {
 
 void Editor::FindButtonClick() {
     modes.FindMode = true;
-    modes.VertexMoveMode = false;
-    modes.VertexDeleteMode = false;
-    modes.FragmentDeleteMode = false;
+    Disarm(ArmedTool::VertexMove);
+    Disarm(ArmedTool::VertexDelete);
+    Disarm(ArmedTool::FragmentDelete);
     modes.MeasureMode = false;
     modes.FindNextMode = false;
     ui.SetButtonDown(UiButton::FindButton, true);

@@ -15,7 +15,7 @@ void Editor::UdlineClick() {
     ResetModes();
     TogglePen();
     MarkCurrent();
-    modes.FragmentDeleteMode = true;
+    Arm(ArmedTool::FragmentDelete);
     click.ClickCount = 0;
     ui.Prompt("Укажите первую точку.");
 }
@@ -33,16 +33,16 @@ void Editor::IsertFagmBittonClick() {
         MarkPixels(*canvas_, click.WorkPixels, 1);
     }
     ui.Prompt("Укажите начальную точку.");
-    modes.FragmentInsertMode = true;
+    Arm(ArmedTool::FragmentInsert);
     EditState = InsertAwaitStart;
     click.ClickPixels.assign(1, TGn{});
 }
 
 void Editor::DivideButtonClick() {
     modes.FindMode = false;
-    modes.ObjectMoveMode = false;
-    modes.VertexDeleteMode = false;
-    modes.FragmentDeleteMode = false;
+    Disarm(ArmedTool::ObjectMove);
+    Disarm(ArmedTool::VertexDelete);
+    Disarm(ArmedTool::FragmentDelete);
     modes.RotateMode = false;
     StopBlinking();
     if (canvas_) canvas_->SetPenWidth(1);
@@ -53,7 +53,7 @@ void Editor::DivideButtonClick() {
 
 // Row 16: the two vertices that stay; at least two must lie between them.
 bool Editor::RowFragmentDelete(MouseButton) {
-    if (!modes.FragmentDeleteMode) return false;
+    if (!Armed(ArmedTool::FragmentDelete)) return false;
     if (click.ClickCount == 1) return false;
     if (click.ClickCount != 0 && click.ClickCount != 2) return true;
     const TGn press{click.ClickX, click.ClickY};
@@ -79,7 +79,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
         // Refused before anything is erased, so the object stays on the picture.
         dialogs.ShowMessage("Этот фрагмент удалить нельзя");
         ui.Prompt("");
-        modes.FragmentDeleteMode = false;
+        Disarm(ArmedTool::FragmentDelete);
         click.ClickCount = 0;
         ui.EnableObjectCommands(false);
         return true;
@@ -88,7 +88,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
     EditStepScope step(ws.map, "Удалить фрагмент");
     if (DeleteFragment(ws.map, click.PickIndex, i)) ui.MapChanged();
     PaintObject(canvas_, ws, *obj, pictures_);
-    modes.FragmentDeleteMode = false;
+    Disarm(ArmedTool::FragmentDelete);
     click.ClickCount = 0;
     ui.EnableObjectCommands(false);
     ui.Repaint();
@@ -101,7 +101,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
 
 // Row 17: the start vertex, then new points, then a right press on the end vertex.
 bool Editor::RowFragmentInsert(MouseButton b) {
-    if (!modes.FragmentInsertMode) return false;
+    if (!Armed(ArmedTool::FragmentInsert)) return false;
     const TGn press{click.ClickX, click.ClickY};
     if (EditState == InsertAwaitStart) {
         const int s = PickFirstVertex(click.WorkPixels, press);
@@ -148,7 +148,7 @@ bool Editor::RowFragmentInsert(MouseButton b) {
         PaintObject(canvas_, ws, *obj, pictures_);
     }
     ws.map.PointList.clear();
-    modes.FragmentInsertMode = false;
+    Disarm(ArmedTool::FragmentInsert);
     click.ClickCount = 0;
     EditState = Idle;
     ui.EnableObjectCommands(false);

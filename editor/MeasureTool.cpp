@@ -65,7 +65,7 @@ void Editor::PrecisionClick() { measure_.precision = !measure_.precision; }
 // ClickCount and keep them in ClickWorld, so the tool's point would become a vertex of the
 // new object and the new object's vertices would be measured.
 bool Editor::RowMeasure(MouseButton b) {
-    if (!modes.MeasureMode || modes.CreateMode) return false;
+    if (!modes.MeasureMode || Armed(ArmedTool::Create)) return false;
     if (ws.view.ViewScale <= 0) return true;  // no map shown: nothing to measure on
     if (b == MouseButton::Right && click.ClickCount > 0)
         MeasureArea();

@@ -13,7 +13,7 @@ namespace travik {
 
 void Editor::ChangeButtonClick() {
     ResetModes();
-    modes.ObjectMoveMode = true;
+    Arm(ArmedTool::ObjectMove);
     click.ClickCount = 0;
     if (canvas_) canvas_->SetPenColor(kMarkRed);
     MarkCurrent();
@@ -23,9 +23,9 @@ void Editor::ParallelMenuClick() {
     ResetModes();
     TogglePen();
     MarkCurrent();
-    modes.ObjectMoveMode = true;
+    Arm(ArmedTool::ObjectMove);
     click.ClickCount = 0;
-    modes.ParallelMode = true;
+    move_.parallel = true;
     move_.source = {};
     ui.Prompt("Укажите точку объекта.");
 }
@@ -33,15 +33,15 @@ void Editor::ParallelMenuClick() {
 // Row 19: the drop. A move takes the object to the outline; a parallel copy leaves it
 // and makes a displaced copy there.
 bool Editor::RowObjectDrop(MouseButton) {
-    if (!modes.ObjectMoveMode || click.ClickCount != 1) return false;
-    modes.ObjectMoveMode = false;
+    if (!Armed(ArmedTool::ObjectMove) || click.ClickCount != 1) return false;
+    Disarm(ArmedTool::ObjectMove);
     const TGn press{click.ClickX, click.ClickY};
     TNn& points = ws.map.PointList;
     TObj* obj = ws.map.CurrentObject;
     const bool picked = IsIndex(click.PickIndex, points.size());
     // The drag outline is still on the picture where PointList now lies.
     if (canvas_ && picked) DrawDragOutline(*canvas_, points);
-    if (modes.ParallelMode) {
+    if (move_.parallel) {
         if (obj && picked && move_.source.Source == obj) {
             const TXY at = ScreenToWorld(ws, points[static_cast<size_t>(click.PickIndex)]);
             EditStepScope step(ws.map, "Параллельный");
@@ -51,7 +51,7 @@ bool Editor::RowObjectDrop(MouseButton) {
             ui.MapChanged();
         }
         move_.source = {};
-        modes.ParallelMode = false;
+        move_.parallel = false;
     } else if (obj && picked) {
         EraseObject(canvas_, ws, *obj, pictures_);
         EditStepScope step(ws.map, "Переместить объект");
@@ -70,7 +70,7 @@ bool Editor::RowObjectDrop(MouseButton) {
 
 // Row 20: the vertex by which the object is dragged.
 bool Editor::RowObjectPick(MouseButton) {
-    if (!modes.ObjectMoveMode || click.ClickCount != 0) return false;
+    if (!Armed(ArmedTool::ObjectMove) || click.ClickCount != 0) return false;
     if (canvas_) canvas_->SetPenColor(kMarkRed);
     const TGn press{click.ClickX, click.ClickY};
     const TNn& points = ws.map.PointList;
@@ -82,7 +82,7 @@ bool Editor::RowObjectPick(MouseButton) {
     click.PickIndex = i;
     click.ClickCount = 1;
     click.SavedPixel = points[static_cast<size_t>(i)];
-    if (modes.ParallelMode) {
+    if (move_.parallel) {
         const TObj* obj = ws.map.CurrentObject;
         if (std::optional<ParallelSource> source = ParallelFirstStep(ws.map)) {
             move_.source = std::move(*source);

@@ -10,6 +10,7 @@
 namespace travik {
 
 struct MoveTool {
+    bool parallel = false;  // the drop makes a displaced copy and leaves the object
     ParallelSource source;
     TXY start;
 };

@@ -61,7 +61,7 @@ void Editor::FinishName() {
     texts.NameLayer = names_.newName->NameLayer;
     const bool ok = dialogs.AskName(texts);
     names_.newName->NameLayer = texts.NameLayer;
-    modes.NameCreateMode = false;
+    Disarm(ArmedTool::NameCreate);
     click.ClickCount = 0;
     click.WorkPixels.clear();
     ui.Prompt("");
@@ -85,7 +85,7 @@ void Editor::FinishName() {
 
 // Row 22.
 bool Editor::RowNameCreate(MouseButton b) {
-    if (!modes.NameCreateMode) return false;
+    if (!Armed(ArmedTool::NameCreate)) return false;
     if (b == MouseButton::Right && click.ClickCount > 0) {
         FinishName();
         return true;
@@ -104,7 +104,7 @@ bool Editor::RowNameCreate(MouseButton b) {
 
 // Row 23.
 bool Editor::RowNameDelete(MouseButton) {
-    if (!modes.NameDeleteMode) return false;
+    if (!Armed(ArmedTool::NameDelete)) return false;
     const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
     if (!hit.Found) {
         dialogs.ShowMessage("Название не найдено");
@@ -116,7 +116,7 @@ bool Editor::RowNameDelete(MouseButton) {
         RemoveName(ws.map);
     }
     ui.NamesChanged();
-    modes.NameDeleteMode = false;
+    Disarm(ArmedTool::NameDelete);
     ui.Prompt("Удалено.");
     ui.Repaint();
     return true;
@@ -124,7 +124,7 @@ bool Editor::RowNameDelete(MouseButton) {
 
 // Row 24: the pick, then the press that gives the new place.
 bool Editor::RowNameMove(MouseButton) {
-    if (!modes.NameMoveMode) return false;
+    if (!Armed(ArmedTool::NameMove)) return false;
     if (EditState == Idle) {
         const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
         if (!hit.Found) {
@@ -155,7 +155,7 @@ bool Editor::RowNameMove(MouseButton) {
         PaintName(*name, false);
     }
     click.ClickCount = 1;
-    modes.NameMoveMode = false;
+    Disarm(ArmedTool::NameMove);
     EditState = NameMoved;
     ui.Prompt("");
     ui.Repaint();
@@ -164,7 +164,7 @@ bool Editor::RowNameMove(MouseButton) {
 
 // Row 25.
 bool Editor::RowNameCorrect(MouseButton) {
-    if (!modes.NameCorrectMode) return false;
+    if (!Armed(ArmedTool::NameCorrect)) return false;
     const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
     if (!hit.Found) {
         dialogs.ShowMessage("Название не найдено");
@@ -185,7 +185,7 @@ bool Editor::RowNameCorrect(MouseButton) {
         PaintName(name, false);
         ui.Repaint();
     }
-    modes.NameCorrectMode = false;
+    Disarm(ArmedTool::NameCorrect);
     ui.Prompt("");
     return true;
 }
@@ -204,7 +204,7 @@ void Editor::CreaNazvClick() {
     ResetModes();
     click.ClickCount = 0;
     click.WorkPixels.clear();
-    modes.NameCreateMode = true;
+    Arm(ArmedTool::NameCreate);
     DropNewName();
     names_.newName = CreateName();
     ws.map.CurrentName = names_.newName.get();
@@ -228,21 +228,21 @@ void Editor::VyvNazvClick(bool show) {
 
 void Editor::MoveNazvClick() {
     ResetModes();
-    modes.NameMoveMode = true;
+    Arm(ArmedTool::NameMove);
     EditState = Idle;
     ui.Prompt("Укажите название.");
 }
 
 void Editor::DelNazvClick() {
     ResetModes();
-    modes.NameDeleteMode = true;
+    Arm(ArmedTool::NameDelete);
     click.ClickCount = 0;
     ui.Prompt("Укажите название.");
 }
 
 void Editor::KorrNazvClick() {
     ResetModes();
-    modes.NameCorrectMode = true;
+    Arm(ArmedTool::NameCorrect);
     ui.Prompt("Укажите название.");
 }
 

@@ -26,7 +26,7 @@ void Circle(Canvas& canvas, TGn p, int r) { canvas.Ellipse(p.x - r, p.y - r, p.x
 
 // Row 6: every left press is a node; a right press ends the series.
 bool Editor::RowNodeCreate(MouseButton b) {
-    if (!modes.NodeCreateMode) return false;
+    if (!Armed(ArmedTool::NodeCreate)) return false;
     if (b == MouseButton::Left) {
         const TGn press{click.ClickX, click.ClickY};
         if (canvas_) Circle(*canvas_, press, kNodeMarkRadius);
@@ -36,7 +36,7 @@ bool Editor::RowNodeCreate(MouseButton b) {
         ui.NodesChanged();
         ui.Repaint();
     } else if (b == MouseButton::Right) {
-        modes.NodeCreateMode = false;
+        Disarm(ArmedTool::NodeCreate);
     }
     return true;
 }
@@ -139,7 +139,7 @@ void Editor::CreaUzlsClick() {
         canvas_->SetPenColor(kYellow);
         canvas_->SetPenMode(PenMode::Copy);
     }
-    modes.NodeCreateMode = true;
+    Arm(ArmedTool::NodeCreate);
     ui.EnableNodeCommands();
     click.ClickCount = 0;
 }
@@ -156,7 +156,7 @@ void Editor::ShowUzlsClick(int lineThickness) {
 }
 
 void Editor::SaveUzlsClick() {
-    modes.NodeCreateMode = false;
+    Disarm(ArmedTool::NodeCreate);
     // Without a map there is no name to give the file (the window asks for one first).
     const std::string path =
         ws.map.MapFileName.empty() ? std::string() : ChangeFileExt(ws.map.MapFileName, ".uzl");
@@ -173,7 +173,7 @@ void Editor::SaveUzlsClick() {
 }
 
 void Editor::SaveUzlsAsClick(const std::string& path) {
-    modes.NodeCreateMode = false;
+    Disarm(ArmedTool::NodeCreate);
     if (path.empty()) return;
     try {
         WriteNodeFile(ws.map, ChangeFileExt(path, ".uzl"));
@@ -187,7 +187,7 @@ void Editor::ChangeUzlClick() {
     ui.Prompt("Укажите новое местоположение");
     modes.NodeMoveMode = true;
     modes.FindMode = false;
-    modes.NodeCreateMode = false;
+    Disarm(ArmedTool::NodeCreate);
     click.ClickCount = 0;
 }
 
@@ -196,7 +196,7 @@ void Editor::ChangeUzlClick() {
 // over that map.
 void Editor::LoadUzls1Click(const std::string& path) {
     if (path.empty()) return;
-    modes.NodeCreateMode = false;
+    Disarm(ArmedTool::NodeCreate);
     ws.map.PointList.clear();
     const std::string file = ChangeFileExt(path, ".uzl");
     if (!FileExists(file)) {
@@ -227,7 +227,7 @@ void Editor::OtmenaUzlMenuClick() {
     ws.display.BlinkOn = false;
     ui.SetButtonDown(UiButton::BlickButton, false);
     ui.SetButtonDown(UiButton::FindButton, false);
-    modes.NodeCreateMode = false;
+    Disarm(ArmedTool::NodeCreate);
     click.ClickCount = 0;
 }
 

@@ -54,7 +54,7 @@ OrnResultsData ResultsRows(const OrientationFit& fit, const std::vector<ControlP
 }  // namespace
 
 bool Editor::OrnExecuteClick() {
-    modes.ControlPointMode = false;
+    Disarm(ArmedTool::ControlPoint);
     click.ClickCount = 0;
     if (controlPoints_.table.empty()) {
         dialogs.ShowMessage("Не указаны ориентирные точки.");

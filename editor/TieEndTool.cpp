@@ -11,11 +11,11 @@ namespace travik {
 void Editor::JointUzelMenuClick() {
     ResetModes();
     ui.Prompt("Укажите узел.");
-    modes.TieEndMode = true;
+    Arm(ArmedTool::TieEnd);
 }
 
 bool Editor::RowTieEnd(MouseButton) {
-    if (!modes.TieEndMode) return false;
+    if (!Armed(ArmedTool::TieEnd)) return false;
     TGn at{click.ClickX, click.ClickY};
     const NodeHit node = FindNodeAt(ws, at);
     if (node.Number < 0) {
@@ -43,7 +43,7 @@ void Editor::TieEndToNode(int nodeNumber, double X, double Y) {
         PaintObject(canvas_, ws, *obj, pictures_);
         ui.MapChanged();
     }
-    modes.TieEndMode = false;
+    Disarm(ArmedTool::TieEnd);
     FindOff();
 }
 

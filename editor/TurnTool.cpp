@@ -12,9 +12,9 @@ namespace travik {
 
 void Editor::TurnObjClick() {
     modes.FindMode = false;
-    modes.ObjectMoveMode = false;
-    modes.VertexDeleteMode = false;
-    modes.FragmentDeleteMode = false;
+    Disarm(ArmedTool::ObjectMove);
+    Disarm(ArmedTool::VertexDelete);
+    Disarm(ArmedTool::FragmentDelete);
     StopBlinking();
     TObj* obj = ws.map.CurrentObject;
     if (obj == nullptr || obj->Kind == KindPoint) {

@@ -14,7 +14,7 @@ void Editor::MovPoinButtonClick() {
     if (canvas_) canvas_->SetPenWidth(1);
     TogglePen();
     MarkCurrent();
-    modes.VertexMoveMode = true;
+    Arm(ArmedTool::VertexMove);
     EditState = Idle;
 }
 
@@ -22,13 +22,13 @@ void Editor::DelPointButtonClick() {
     ResetModes();
     TogglePen();
     MarkCurrent();
-    modes.VertexDeleteMode = true;
+    Arm(ArmedTool::VertexDelete);
 }
 
 // Row 14: pick (the last vertex in the box wins, so the closing vertex of an area is the
 // one taken), then place.
 bool Editor::RowVertexMove(MouseButton) {
-    if (!modes.VertexMoveMode) return false;
+    if (!Armed(ArmedTool::VertexMove)) return false;
     const TGn press{click.ClickX, click.ClickY};
     if (EditState == VertexPicked) {
         // The rubber segments go first: they end where the last move left them.
@@ -43,7 +43,7 @@ bool Editor::RowVertexMove(MouseButton) {
             ui.MapChanged();
         }
         ws.map.PointList.clear();
-        modes.VertexMoveMode = false;
+        Disarm(ArmedTool::VertexMove);
         EditState = Idle;
         EndEdit();
         ui.Repaint();
@@ -67,7 +67,7 @@ bool Editor::RowVertexMove(MouseButton) {
 
 // Row 18.
 bool Editor::RowVertexDelete(MouseButton) {
-    if (!modes.VertexDeleteMode) return false;
+    if (!Armed(ArmedTool::VertexDelete)) return false;
     const TGn press{click.ClickX, click.ClickY};
     TObj* obj = ws.map.CurrentObject;
     // Looked for before the object is erased, so that a miss leaves it on the picture.
@@ -79,7 +79,7 @@ bool Editor::RowVertexDelete(MouseButton) {
     EditStepScope step(ws.map, "Удалить точку");
     if (DeleteVertexAt(ws, press) >= 0) ui.MapChanged();
     PaintObject(canvas_, ws, *obj, pictures_);
-    modes.VertexDeleteMode = false;
+    Disarm(ArmedTool::VertexDelete);
     ui.Repaint();
     EndEdit();
     return true;

@@ -100,7 +100,7 @@ TEST_F(ControlPoints, EntryStartsOnlyWithAFileOpen) {
     EXPECT_EQ(oui.messages[0], "Нет растра.");
 
     ws.map.MapFileName = map;
-    EditorTestAccess::Modes(editor).CreateMode = true;  // an armed creation would take the presses first
+    EditorTestAccess::Arm(editor, ArmedTool::Create);  // an armed creation would take the presses first
     editor.OrnPointsCreaClick();
     EXPECT_TRUE(editor.Modes().ControlPointMode);
     EXPECT_FALSE(editor.Modes().CreateMode);

@@ -94,7 +94,7 @@ protected:
 };
 
 TEST_F(FindScenario, FindButtonArmsTheToolAndPutsTheVertexToolsAway) {
-    EditorTestAccess::Modes(editor).VertexMoveMode = true;
+    EditorTestAccess::Arm(editor, ArmedTool::VertexMove);
     EditorTestAccess::Modes(editor).MeasureMode = true;
     EditorTestAccess::Modes(editor).FindNextMode = true;
     editor.FindButtonClick();
@@ -152,7 +152,7 @@ TEST_F(FindScenario, RightAndMiddlePressesDoNotSearchButGoOn) {
         EXPECT_TRUE(editor.Modes().ImageDragging);
     }
     EditorTestAccess::Modes(editor).ImageDragMode = false;
-    EditorTestAccess::Modes(editor).BoundaryLineMode = true;
+    EditorTestAccess::Arm(editor, ArmedTool::BoundaryLine);
     press(7, 8, Right);  // with no point yet, a right press is a boundary point
     EXPECT_EQ(editor.Click().ClickCount, 1);
 }
@@ -239,22 +239,26 @@ TEST_F(EditorScenario, KeysScrollByTheWindowOrByEightPixels) {
 }
 
 TEST_F(EditorScenario, ResetModesKeepsTheFlagsOutsideIt) {
-    EditModes all;
-    for (bool* f : {&all.CharsCorrectMode, &all.CreateMode, &all.ComposeMode, &all.FindMode,
-                    &all.BoundaryLineMode, &all.DivideMode, &all.FindNextMode, &all.GroupSelectMode,
-                    &all.ImageDragMode, &all.StartAtNode})
-        *f = true;
-    EditorTestAccess::Modes(editor) = all;
-    ws.display.BlinkOn = true;
-    EditorTestAccess::State(editor) = RotateAwaitHandle;
-    editor.ResetModes();
-    EXPECT_FALSE(editor.Modes().CharsCorrectMode || editor.Modes().CreateMode ||
-                 editor.Modes().ComposeMode || editor.Modes().FindMode ||
-                 editor.Modes().BoundaryLineMode || editor.Modes().StartAtNode);
-    EXPECT_TRUE(editor.Modes().DivideMode && editor.Modes().FindNextMode &&
-                editor.Modes().GroupSelectMode && editor.Modes().ImageDragMode);
-    EXPECT_FALSE(ws.display.BlinkOn);
-    EXPECT_EQ(editor.State(), RotateAwaitHandle);
+    for (ArmedTool tool : {ArmedTool::CharsCorrect, ArmedTool::Create, ArmedTool::Compose,
+                           ArmedTool::BoundaryLine}) {
+        SCOPED_TRACE(static_cast<int>(tool));
+        SideModes& side = EditorTestAccess::Modes(editor);
+        for (bool* f : {&side.FindMode, &side.DivideMode, &side.FindNextMode,
+                        &side.GroupSelectMode, &side.ImageDragMode, &side.StartAtNode})
+            *f = true;
+        EditorTestAccess::Arm(editor, tool);
+        ws.display.BlinkOn = true;
+        EditorTestAccess::State(editor) = RotateAwaitHandle;
+        editor.ResetModes();
+        EXPECT_EQ(editor.Armed(), ArmedTool::None);
+        EXPECT_FALSE(editor.Modes().CharsCorrectMode || editor.Modes().CreateMode ||
+                     editor.Modes().ComposeMode || editor.Modes().FindMode ||
+                     editor.Modes().BoundaryLineMode || editor.Modes().StartAtNode);
+        EXPECT_TRUE(editor.Modes().DivideMode && editor.Modes().FindNextMode &&
+                    editor.Modes().GroupSelectMode && editor.Modes().ImageDragMode);
+        EXPECT_FALSE(ws.display.BlinkOn);
+        EXPECT_EQ(editor.State(), RotateAwaitHandle);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The editor's mode flags, click state and edit state as the tests set them up: the
-// dispatch tests arm combinations no command makes, to pin the order of the rows.
+// The editor's armed tool, side modes, click state and edit state as the tests set them up:
+// the dispatch tests arm combinations no command makes, to pin the order of the rows.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,8 @@
 namespace travik {
 
 struct EditorTestAccess {
-    static EditModes& Modes(Editor& e) { return e.modes; }
+    static SideModes& Modes(Editor& e) { return e.modes; }
+    static void Arm(Editor& e, ArmedTool t) { e.armed_ = t; }
     static ClickState& Click(Editor& e) { return e.click; }
     static std::uint8_t& State(Editor& e) { return e.EditState; }
 };
