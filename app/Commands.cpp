@@ -194,7 +194,7 @@ std::vector<CommandRow> TForm1::ToolBarCommands() {
         Item("ShowButton", "Обновить экран", [this] { Redraw(); }),
         Item("FindButton", "Искать объект", Ed(&Editor::FindButtonClick), Latch),
         Item("BlickButton", "Мигание", [this] { BlickButtonClick(); }, Latch),
-        Later("ColorButton", "Изменить цвет"),
+        Item("ColorButton", "Изменить цвет", [this] { ColorButtonClick(); }),
         Item("VectButton", "Включить/ выключить векторизатор", [this] { VectButtonClick(); },
              Latch),
         // Enabled by the creation commands.

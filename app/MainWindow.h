@@ -124,6 +124,7 @@ public:
     void EndBlinkPaint();
     void SloyShowButtonClick();
     void SloiChangeMenuClick();
+    void ColorButtonClick();  // "Изменить цвет"
     void SemnShowClick();
     void CalndrButtonClick();
     void AboutButtonClick();

@@ -43,6 +43,7 @@ public:
     bool AskSheet(SheetChoice& sheet) override;          // in OrnDlg.cpp
     void ShowOrientationResults(OrnResultsData& data) override;
     void ShowResidualList(const std::vector<std::string>& lines) override;
+    bool EditObjectStyle(StyleDialogData& data) override;  // in ColorForm.cpp
     SaveAnswer AskSaveChanges(const std::string& text) override;
     std::string OpenMapFileName(const std::string& filter) override;
     std::string SaveMapFileName(const std::string& filter) override;

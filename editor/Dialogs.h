@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geodesy/Trapezium.h"
+#include "model/ObjectStyle.h"
 #include "model/Passport.h"
 #include "symbology/PrintScale.h"
 
@@ -86,6 +87,15 @@ struct SheetChoice {
     std::string Nomenclature;
 };
 
+// The colour dialog "Color" (TColorForm): the found object's pen and brush and its
+// classifier text, read back after "Сохранить" with what they are for ("Принять ").
+enum class StyleTarget { None, ThisObject, AllOfCode };
+struct StyleDialogData {
+    ObjectStyle Style;
+    std::string SemanticText;
+    StyleTarget Target = StyleTarget::None;
+};
+
 enum class SaveAnswer { Yes, No, Cancel };
 
 // The trapezium window "Трапеция": the sheet's corners, sides and zone as computed, the
@@ -145,6 +155,9 @@ public:
     virtual void ShowOrientationResults(OrnResultsData& data) = 0;
     // The stored residuals, one line a point.
     virtual void ShowResidualList(const std::vector<std::string>& lines) = 0;
+    // The colour dialog over `data`; true for "Сохранить", false for "Отмена". A port
+    // without the dialog changes no colour.
+    virtual bool EditObjectStyle(StyleDialogData& /*data*/) { return false; }
     // The three-way question asked before unsaved changes would be lost.
     virtual SaveAnswer AskSaveChanges(const std::string& text) = 0;
 

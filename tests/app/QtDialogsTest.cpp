@@ -2,6 +2,7 @@
 // carries, and the folder a file dialog opens in and keeps for the next run.
 #include <gtest/gtest.h>
 
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 
 #include "WindowTestSupport.h"
 #include "app/QtDialogs.h"
+#include "platform/qt/QtCanvas.h"
 
 namespace travik::test {
 namespace {
@@ -57,6 +59,29 @@ TEST(QtDialogsTest, FailuresCarryTheWarningSignAndInformationItsOwn) {
         c.show();
         EXPECT_EQ(icon, c.icon);
         EXPECT_FALSE(text.isEmpty());
+    }
+}
+
+// The colour dialog opens on the colour as it stands, with no transparency to choose, and
+// gives the colour picked.
+TEST(QtDialogsTest, ColourDialogIsSolidAndPresetToTheColour) {
+    App();
+    QTemporaryDir dir;
+    QtDialogs dialogs(nullptr, dir.filePath("settings.ini"));
+    for (bool pick : {true, false}) {
+        TColor color = 0x004080;
+        QColor opened;
+        bool alpha = true;
+        WhenShown<QColorDialog>([&](QColorDialog* d) {
+            opened = d->currentColor();
+            alpha = d->testOption(QColorDialog::ShowAlphaChannel);
+            d->setCurrentColor(QColor(10, 200, 30));
+            if (pick) d->accept(); else d->reject();
+        });
+        EXPECT_EQ(dialogs.ChooseColor(color), pick);
+        EXPECT_EQ(opened, QColor(0x80, 0x40, 0x00));
+        EXPECT_FALSE(alpha);
+        EXPECT_EQ(color, pick ? 0x1EC80Au : 0x004080u);
     }
 }
 

@@ -104,6 +104,8 @@ public:
     std::vector<std::uint32_t> colorOpened;           // the colour each dialog was preset to
     std::deque<std::vector<SemChangeStep>> semChanges;  // one script a showing, then closed
     std::vector<SemChangeShown> semChangeShown;
+    std::deque<std::optional<StyleDialogData>> styleAnswers;  // "Сохранить" with these; nullopt: "Отмена"
+    std::vector<StyleDialogData> styleOpened;
 
     std::vector<std::string> inputCaptions() const {
         std::vector<std::string> c;
@@ -179,6 +181,14 @@ public:
     }
     void ShowResidualList(const std::vector<std::string>& lines) override {
         residualLists.push_back(lines);
+    }
+    bool EditObjectStyle(StyleDialogData& data) override {
+        styleOpened.push_back(data);
+        const std::optional<StyleDialogData> a =
+            Pop(styleAnswers, "colour dialog", std::optional<StyleDialogData>(), strict);
+        if (!a) return false;
+        data = *a;
+        return true;
     }
     SaveAnswer AskSaveChanges(const std::string& text) override {
         questions.push_back(text);
