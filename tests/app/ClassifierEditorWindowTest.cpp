@@ -181,12 +181,19 @@ TEST_F(ClassifierEditorWindow, ThePicturesDrawnChangeOnlyWithThePicturesFileName
     WritePictures(scratch.Path("other.ris"), {blueDot});
     const std::string inUse = scratch.Path("sem5n.ris");
 
-    // Loading another classifier, or a new one, is the editor's own business.
-    for (const char* button : {"load", "new"}) {
+    // Loading another classifier, making a new one or saving one without the reload is the
+    // editor's own business.
+    for (const std::string button : {"load", "new", "save"}) {
         InEditor([&](TForm2& f) {
             ui.openNames.push_back(scratch.Path("other.smn"));
             f.LoadButton->click();
-            if (std::string(button) == "new") f.NewKlsfButton->click();
+            if (button == "new") f.NewKlsfButton->click();
+            if (button == "save") {
+                ui.saveNames.push_back(scratch.Path("third"));
+                ui.yesNo.push_back(false);
+                f.SaveButton->click();
+                EXPECT_EQ(f.Label4->text().toStdString(), scratch.Path("third.ris"));
+            }
         });
         EXPECT_EQ(ws().PicturesFileName, inUse);
         EXPECT_EQ(window->pictures().Path(), inUse);
