@@ -1,8 +1,10 @@
-// The mouse state machine of the drawing surface: the mode flags, EditState, the click
-// state, and the one dispatcher that offers each press to the armed modes in fixed order.
-// Each row hands the press to the file of its tool (editor/*Tool.cpp: creation, vertex,
-// fragment, move, turn, nodes, names, characteristics, measuring, control points, find,
-// zoom, drag) and answers whether the press is handled.
+// The mouse state machine of the drawing surface: the armed tool and the modes beside it,
+// EditState, the click state, and the one dispatcher that offers each press to the rows in
+// fixed order.
+// Each row hands the press to the file of its tool (editor/*Tool.cpp: creation, tracing,
+// pickets, vertex, fragment, move, turn, tie end, nodes, names, characteristics,
+// measuring, control points, find, zoom, drag, boundary line, composing) and answers
+// whether the press is handled.
 #pragma once
 
 #include <cstdint>
