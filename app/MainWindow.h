@@ -23,6 +23,7 @@
 #include "model/MapDocument.h"
 #include "model/Workspace.h"
 #include "symbology/Classifier.h"
+#include "platform/qt/SheetRaster.h"
 #include "symbology/Pictures.h"
 
 class QAction;
@@ -283,7 +284,7 @@ private:
 
     QImage picture_;
     std::string rasterFileName_;
-    QImage raster_;  // the raster as loaded, put back by every redraw over it
+    SheetRaster sheet_;  // the raster as loaded, put back by every redraw over it
     std::unique_ptr<QtCanvas> canvas_;
     // What the blink painted over: the object, the positions and pen width it was painted
     // with, and the picture as it was beneath, in small pieces along the stroke. Blinking

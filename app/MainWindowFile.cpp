@@ -269,10 +269,18 @@ void TForm1::LoadRaster(const std::string& path) {
         Action("VectButton")->setChecked(true);
         Action("KfUv")->setEnabled(false);
         Action("KfUm")->setEnabled(false);
+        // The sheet shown before goes first, so that two sheets are never held at once.
+        editor_->SetScan({});
+        sheet_ = SheetRaster();
+        SetPicture(QImage());
         std::string error;
+        QImage loaded;
         try {
             RasterReadReport read;
-            raster_ = LoadRasterPicture(path, &read);
+            loaded = LoadRasterPicture(path, &read);
+            // The picture drawn on takes the loaded pixels themselves; the sheet is kept
+            // aside in its compact form, so that it is held in 32 bits once.
+            sheet_ = GuardMemory(path, [&] { return SheetRaster(loaded); });
             // A damaged scan is shown as far as it could be read, but never silently: the
             // operator must not orient a sheet whose lower part is missing unawares.
             if (!read.Whole())
@@ -280,16 +288,13 @@ void TForm1::LoadRaster(const std::string& path) {
                         std::to_string(read.RowsRead) + " из " + std::to_string(read.Height) +
                         ", остальные показаны серым.";
         } catch (const TravikError& e) {
-            raster_ = QImage();
+            loaded = QImage();
+            sheet_ = SheetRaster();
             error = e.what();
         }
-        SetPicture(raster_);
+        SetPicture(std::move(loaded));
         // Tracing follows the lines of the scan as loaded, not the picture drawn over it.
-        editor_->SetScan(raster_.isNull() || raster_.format() != QImage::Format_RGB32
-                             ? ScanPixels{}
-                             : ScanPixels{reinterpret_cast<const std::uint32_t*>(raster_.constBits()),
-                                          static_cast<std::size_t>(raster_.bytesPerLine() / 4),
-                                          raster_.width(), raster_.height()});
+        editor_->SetScan(sheet_.Scan());
         // The scale was that of the map's view; the sheet has none until it is oriented.
         SetStatus1(0, "");
         Action("OrntMenu")->setVisible(true);

@@ -184,11 +184,8 @@ void TForm1::Redraw(bool byLayers) {
     options.PutBackRaster = [this, byLayers](Canvas&) {
         // The sheet as it was loaded, so that what was moved or deleted leaves no trace;
         // with no sheet loaded (the vectorizer switched on by hand), a clean white page.
-        QPainter& p = canvas_->Painter();
-        if (!byLayers && !raster_.isNull() && raster_.size() == picture_.size()) {
-            p.setCompositionMode(QPainter::CompositionMode_Source);
-            p.drawImage(0, 0, raster_);
-            p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (!byLayers && !sheet_.IsNull() && sheet_.Size() == picture_.size()) {
+            sheet_.PutBack(picture_);
         } else {
             FillPictureWhite();
         }

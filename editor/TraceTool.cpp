@@ -12,7 +12,7 @@ namespace travik {
 // to be a vertex of its own (no line joins the points, and the prompt says so).
 bool Editor::TracePress(TGn press) {
     const int n = click.ClickCount;
-    if (!trace_.on || !ws.view.RasterMode || !trace_.scan.pixels || n < 1 ||
+    if (!trace_.on || !ws.view.RasterMode || trace_.scan.empty() || n < 1 ||
         n > static_cast<int>(click.ClickPixels.size()) ||
         (ws.sel.CurrentKind != KindLine && ws.sel.CurrentKind != KindArea))
         return false;

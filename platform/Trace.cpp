@@ -213,7 +213,7 @@ std::vector<ScanPoint> SimplifyPath(const std::vector<ScanPoint>& path, double t
 
 TraceResult TraceLine(const ScanPixels& scan, ScanPoint from, ScanPoint to) {
     TraceResult r;
-    if (!scan.pixels || scan.width <= 0 || scan.height <= 0) return r;
+    if (scan.empty()) return r;
     from = Clamp(scan, from);
     to = Clamp(scan, to);
     r.Path = {from, to};

@@ -9,13 +9,25 @@
 
 namespace travik {
 
-// A scan in memory: 32-bit pixels 0xAARRGGBB (QImage's RGB32), rows `stride` pixels apart.
+// A scan in memory: 32-bit pixels 0xAARRGGBB (QImage's RGB32), rows `stride` pixels apart;
+// or, with `bytes` instead, rows `stride` bytes apart of one byte a pixel (its colour in
+// `palette`, 256 entries) or, without a palette, of three (red, green, blue).
 struct ScanPixels {
     const std::uint32_t* pixels = nullptr;
     std::size_t stride = 0;
     int width = 0;
     int height = 0;
-    std::uint32_t at(int u, int v) const { return pixels[static_cast<std::size_t>(v) * stride + u]; }
+    const std::uint8_t* bytes = nullptr;
+    const std::uint32_t* palette = nullptr;
+
+    bool empty() const { return (!pixels && !bytes) || width <= 0 || height <= 0; }
+    std::uint32_t at(int u, int v) const {
+        const std::size_t row = static_cast<std::size_t>(v) * stride;
+        if (pixels) return pixels[row + static_cast<std::size_t>(u)];
+        if (palette) return palette[bytes[row + static_cast<std::size_t>(u)]];
+        const std::uint8_t* p = bytes + row + 3 * static_cast<std::size_t>(u);
+        return 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+    }
 };
 
 struct ScanPoint {

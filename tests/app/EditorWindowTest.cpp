@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
@@ -154,6 +155,58 @@ TEST_F(EditorWindowTest, MeasuringLeavesNoLineOnThePicture) {
         for (int x = 0; x < before.width(); ++x)
             if (window->Picture().pixel(x, y) != before.pixel(x, y)) ++changed;
     EXPECT_EQ(changed, 0);
+}
+
+// Tracing reads the scan as loaded, whichever compact form the window keeps it in (grey,
+// a few colours, many colours), and not the picture drawn over it.
+TEST_F(EditorWindowTest, TracingFollowsTheLineOfTheLoadedScanInEveryForm) {
+    const auto river = [](int u) { return static_cast<int>(std::lround(150 + 50 * std::sin(u / 50.0))); };
+    struct Case {
+        const char* name;
+        QRgb paper, ink;
+        bool noisy;
+    };
+    const Case cases[] = {
+        {"grey", qRgb(235, 235, 235), qRgb(40, 40, 40), false},
+        {"two colours", qRgb(240, 232, 210), qRgb(24, 70, 160), false},
+        {"many colours", qRgb(240, 232, 210), qRgb(24, 70, 160), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        window = MakeWindow(ui, scratch.ProgramDir());
+        ui.messages.clear();
+        QImage img(400, 300, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const int n = c.noisy ? (x * 7 + y * 3) % 5 : 0;
+                img.setPixel(x, y, qRgb(qRed(c.paper) - n, qGreen(c.paper) - n, qBlue(c.paper)));
+            }
+        for (double u = 20; u <= 380; u += 0.1) img.setPixel(static_cast<int>(u), river(static_cast<int>(u)), c.ink);
+        const std::string path = scratch.Path("scan.bmp");
+        ASSERT_TRUE(img.save(QString::fromStdString(path), "BMP"));
+        ui.rasterNames.push_back(path);
+        A("OpenRastr")->trigger();
+        ASSERT_TRUE(ui.messages.empty());
+        // The river painted over on the picture: the tracer must not see it gone.
+        Canvas* canvas = window->editor().DrawCanvas();
+        canvas->SetPenColor(0xFFFFFF);
+        canvas->SetPenWidth(9);
+        canvas->MoveTo(100, river(100));
+        for (int u = 100; u <= 250; u += 5) canvas->LineTo(u, river(u));
+        ASSERT_EQ(window->Picture().pixel(200, river(200)), qRgb(255, 255, 255));
+        ChooseRoadsOnLayer4();
+        A("TraceButton")->trigger();
+        A("LineButton")->trigger();
+        Press(40, river(40));
+        Press(300, river(300));
+        const int traced = window->editor().Click().ClickCount;
+        EXPECT_GT(traced, 4);
+        for (int i = 0; i < traced; ++i) {
+            const TGn p = window->editor().Click().ClickPixels[i];
+            EXPECT_LE(std::abs(p.y - river(p.x)), 1) << p.x << "," << p.y;
+        }
+        window->ResetModes();
+    }
 }
 
 TEST_F(EditorWindowTest, LineDigitizedWithTheMouseIsSavedAndReadBackWhole) {

@@ -20,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "WindowTestSupport.h"
@@ -862,25 +863,63 @@ TEST_F(MainWindowTest, ANonPictureEmptiesTheImageAndIsReported) {
     EXPECT_EQ(ws().map.MapFileName, path);
 }
 
+// A sheet of each form the window keeps a scan in (grey, a few colours, many colours): the
+// picture is the scan as read, and a redraw gives it back exactly over whatever was drawn,
+// in copy or not-xor.
 TEST_F(MainWindowTest, RedrawOverARasterPutsTheSheetBackFirstSoNothingLeavesAGhost) {
-    const std::string raster = scratch.Path("sheet.bmp");
-    WriteRaster(raster, "BMP", 300, 200);
-    ui.rasterNames.push_back(raster);
-    A("OpenRastr")->trigger();
-    const QImage sheet = window->Picture().copy();
-    // What an object drew on the sheet before it was moved or deleted.
-    Canvas* canvas = window->editor().DrawCanvas();
-    ASSERT_NE(canvas, nullptr);
-    canvas->SetPenMode(PenMode::Copy);
-    canvas->SetPenColor(0x0000FF);
-    canvas->SetPenWidth(3);
-    canvas->MoveTo(10, 10);
-    canvas->LineTo(250, 150);
-    EXPECT_NE(window->Picture(), sheet);
-    window->Redraw();
-    EXPECT_EQ(window->Picture(), sheet);
+    struct Case {
+        const char* name;
+        std::function<QRgb(int x, int y)> pixel;
+    };
+    const Case cases[] = {
+        {"two colours", [](int x, int y) { return x % 300 == y ? qRgb(20, 40, 60) : qRgb(200, 180, 120); }},
+        {"grey", [](int x, int y) { const int g = (x * 7 + y * 13) % 256; return qRgb(g, g, g); }},
+        {"many colours", [](int x, int y) { return qRgb(x % 256, y % 256, (x * y) % 256); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(scratch.ProgramDir());
+        const std::string raster = scratch.Path("sheet.bmp");
+        QImage img(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, c.pixel(x, y));
+        ASSERT_TRUE(img.save(QString::fromStdString(raster), "BMP"));
+        ui.rasterNames.push_back(raster);
+        A("OpenRastr")->trigger();
+        ASSERT_TRUE(ui.messages.empty());
+        const QImage sheet = window->Picture().copy();
+        EXPECT_EQ(sheet, img);
+        // What an object drew on the sheet before it was moved or deleted, and a not-xor
+        // line an editing tool left.
+        Canvas* canvas = window->editor().DrawCanvas();
+        ASSERT_NE(canvas, nullptr);
+        canvas->SetPenMode(PenMode::Copy);
+        canvas->SetPenColor(0x0000FF);
+        canvas->SetPenWidth(3);
+        canvas->MoveTo(10, 10);
+        canvas->LineTo(250, 150);
+        canvas->SetPenMode(PenMode::NotXor);
+        canvas->SetPenWidth(1);
+        canvas->MoveTo(20, 190);
+        canvas->LineTo(290, 5);
+        canvas->SetPenMode(PenMode::Copy);
+        EXPECT_NE(window->Picture(), sheet);
+        window->Redraw();
+        EXPECT_EQ(window->Picture(), sheet);
+        // The not-xor passes of the tools invert what the redraw put back: twice over, the
+        // sheet again.
+        canvas = window->editor().DrawCanvas();
+        canvas->SetPenMode(PenMode::NotXor);
+        for (int i = 0; i < 2; ++i) {
+            canvas->MoveTo(5, 5);
+            canvas->LineTo(295, 195);
+        }
+        canvas->SetPenMode(PenMode::Copy);
+        EXPECT_EQ(window->Picture(), sheet);
+    }
 
     // Switched off, the redraw fills the picture white; on again, the sheet comes back.
+    const QImage sheet = window->Picture().copy();
     A("VectButton")->trigger();
     EXPECT_FALSE(ws().view.RasterMode);
     EXPECT_FALSE(A("OrntMenu")->isVisible());
