@@ -71,7 +71,7 @@ TACadForm::TACadForm(Workspace& ws, Dialogs& dialogs, DxfProgressPanel progress,
     connect(OkBitBtn, &QPushButton::clicked, this, [this] { OkBitBtnClick(); });
     connect(CancelBitBtn, &QPushButton::clicked, this, [this] { CancelBitBtnClick(); });
 
-    const std::string list = ws_.LayerFolder() + "/" + kDxfLayerList;
+    const std::string list = LayerListToRead(LayerFoldersOf(ws_), kDxfLayerList);
     if (!FileExists(list)) {
         dialogs_.ShowMessage(kDxfNoLayers);
         return;
@@ -99,7 +99,7 @@ void TACadForm::OkBitBtnClick() {
         if (CheckListBox1->item(i)->checkState() == Qt::Checked)
             ticked.push_back(S(CheckListBox1->item(i)->text()));
     try {
-        layers_ = BuildDxfLayerList(ws_.LayerFolder(), ticked);
+        layers_ = BuildDxfLayerList(LayerFoldersOf(ws_), ticked);
     } catch (const TravikError& e) {
         layers_.clear();
         dialogs_.ShowMessage(e.what());
@@ -132,7 +132,7 @@ void TACadForm::CancelBitBtnClick() {
     reject();
 }
 
-TAcadSloiFrm::TAcadSloiFrm(const std::string& programDir, const Classifier& classifier,
+TAcadSloiFrm::TAcadSloiFrm(const LayerFolders& programDir, const Classifier& classifier,
                            Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), programDir_(programDir), classifier_(classifier), dialogs_(dialogs) {
     setWindowTitle("AcadSloiFrm");
@@ -204,7 +204,7 @@ TAcadSloiFrm::TAcadSloiFrm(const std::string& programDir, const Classifier& clas
 
 void TAcadSloiFrm::LoadLayerList() {
     try {
-        const std::vector<std::string> names = ReadLayerList(programDir_ + "/" + kDxfLayerList);
+        const std::vector<std::string> names = ReadLayerList(LayerListToRead(programDir_, kDxfLayerList));
         QStringList lines;
         for (const std::string& n : names) lines << Q(n);
         RichEdit1->setPlainText(lines.join('\n'));

@@ -61,7 +61,7 @@ private:
 
 class TAcadSloiFrm : public QDialog {
 public:
-    TAcadSloiFrm(const std::string& programDir, const Classifier& classifier, Dialogs& dialogs,
+    TAcadSloiFrm(const LayerFolders& programDir, const Classifier& classifier, Dialogs& dialogs,
                  QWidget* parent = nullptr);
 
     void SaveButtonClick();
@@ -84,7 +84,7 @@ public:
 private:
     void LoadLayerList();
 
-    std::string programDir_;
+    LayerFolders programDir_;
     const Classifier& classifier_;
     Dialogs& dialogs_;
 };

@@ -18,7 +18,7 @@ void TForm1::AutoCadMenuClick() {
 }
 
 void TForm1::AcadNastrSloyMenuClick() {
-    TAcadSloiFrm dialog(ws_.LayerFolder(), classifier_, *dialogs_, this);
+    TAcadSloiFrm dialog(LayerFoldersOf(ws_), classifier_, *dialogs_, this);
     dialog.exec();
 }
 

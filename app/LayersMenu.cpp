@@ -7,13 +7,13 @@
 namespace travik {
 
 void TForm1::FormCushesClick() {
-    TSloysForm dialog(ws_.LayerFolder(), classifier_, *dialogs_, this);
+    TSloysForm dialog(LayerFoldersOf(ws_), classifier_, *dialogs_, this);
     dialog.exec();
 }
 
 void TForm1::ShowCushesClick() {
     if (ws_.map.MapFileName.empty()) return dialogs_->ShowMessage("Нет карты.");
-    TViewSloysFrm dialog(ws_.LayerFolder(), ws_.display, *dialogs_, [this] { RedrawByLayers(); }, this);
+    TViewSloysFrm dialog(LayerFoldersOf(ws_), ws_.display, *dialogs_, [this] { RedrawByLayers(); }, this);
     dialog.exec();
     ShowCodeFilterState();
 }

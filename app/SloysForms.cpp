@@ -23,9 +23,9 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // The layer list, or nothing after saying why it could not be read.
-std::vector<std::string> ReadListOrSay(const std::string& layerDir, Dialogs& dialogs) {
+std::vector<std::string> ReadListOrSay(const LayerFolders& layerDir, Dialogs& dialogs) {
     try {
-        return ReadLayerList(layerDir + "/" + kDisplayLayerList);
+        return ReadLayerList(LayerListToRead(layerDir, kDisplayLayerList));
     } catch (const TravikError& e) {
         dialogs.ShowMessage(e.what());
         return {};
@@ -34,7 +34,7 @@ std::vector<std::string> ReadListOrSay(const std::string& layerDir, Dialogs& dia
 
 }  // namespace
 
-TSloysForm::TSloysForm(const std::string& layerDir, const Classifier& classifier,
+TSloysForm::TSloysForm(const LayerFolders& layerDir, const Classifier& classifier,
                        Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), layerDir_(layerDir), classifier_(classifier), dialogs_(dialogs) {
     setWindowTitle("Формирование слоев");
@@ -122,7 +122,7 @@ void TSloysForm::DeleteButtonClick() {
     LoadLayerList();
 }
 
-TViewSloysFrm::TViewSloysFrm(const std::string& layerDir, DisplaySwitches& display,
+TViewSloysFrm::TViewSloysFrm(const LayerFolders& layerDir, DisplaySwitches& display,
                              Dialogs& dialogs, std::function<void()> redrawByLayers,
                              QWidget* parent)
     : QDialog(parent),

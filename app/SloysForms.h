@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "symbology/LayerLists.h"
+
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -21,7 +23,7 @@ class Dialogs;
 
 class TSloysForm : public QDialog {
 public:
-    TSloysForm(const std::string& layerDir, const Classifier& classifier, Dialogs& dialogs,
+    TSloysForm(const LayerFolders& layerDir, const Classifier& classifier, Dialogs& dialogs,
                QWidget* parent = nullptr);
 
     QListWidget* ListBox2 = nullptr;      // the classifier's entries, several chosen at once
@@ -37,7 +39,7 @@ public:
 private:
     void LoadLayerList();
 
-    std::string layerDir_;
+    LayerFolders layerDir_;
     const Classifier& classifier_;
     Dialogs& dialogs_;
 };
@@ -45,7 +47,7 @@ private:
 class TViewSloysFrm : public QDialog {
 public:
     // `redrawByLayers` draws the map through the code filter just collected.
-    TViewSloysFrm(const std::string& layerDir, DisplaySwitches& display, Dialogs& dialogs,
+    TViewSloysFrm(const LayerFolders& layerDir, DisplaySwitches& display, Dialogs& dialogs,
                   std::function<void()> redrawByLayers, QWidget* parent = nullptr);
 
     QListWidget* CheckListBox1 = nullptr;   // the display layers, each with a tick
@@ -57,7 +59,7 @@ public:
     void CancelBitBtnClick();
 
 private:
-    std::string layerDir_;
+    LayerFolders layerDir_;
     DisplaySwitches& display_;
     Dialogs& dialogs_;
     std::function<void()> redrawByLayers_;

@@ -5,7 +5,7 @@
 
 namespace travik {
 
-std::string SaveDxfLayerCommand(const std::string& programDir, const std::string& name,
+std::string SaveDxfLayerCommand(const LayerFolders& folders, const std::string& name,
                                 const std::string& colorName,
                                 const std::vector<std::string>& codeFields) {
     if (name.empty()) return kNoLayerName;
@@ -13,18 +13,18 @@ std::string SaveDxfLayerCommand(const std::string& programDir, const std::string
     if (codeFields.empty()) return kNoLayerCodes;
     // Refused before anything is written: a list entry without a file would be a layer
     // that every export leaves out.
-    if (!LayerFilePath(programDir, name)) return kDxfBadLayerName + name;
-    AddDxfLayer(programDir, name, colorName, codeFields);
+    if (!LayerFilePath(folders.Own, name)) return kDxfBadLayerName + name;
+    AddDxfLayer(folders, name, colorName, codeFields);
     return {};
 }
 
-std::string ChangeDxfLayerColorCommand(const std::string& programDir, const std::string& name,
+std::string ChangeDxfLayerColorCommand(const LayerFolders& folders, const std::string& name,
                                        const std::string& colorName) {
     if (name.empty()) return kNoLayerName;
     if (colorName.empty()) return kNoLayerColor;
-    const auto path = LayerFilePath(programDir, name);
+    const auto path = LayerFilePath(folders.Own, name);
     if (!path) return kDxfBadLayerName + name;
-    if (!ChangeDxfLayerColor(programDir, name, colorName)) return kDxfNoFile + *path;
+    if (!ChangeDxfLayerColor(folders, name, colorName)) return kDxfNoFile + *path;
     return {};
 }
 

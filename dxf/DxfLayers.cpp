@@ -8,11 +8,11 @@
 
 namespace travik {
 
-DxfLayerListT BuildDxfLayerList(const std::string& programDir,
+DxfLayerListT BuildDxfLayerList(const LayerFolders& folders,
                                 const std::vector<std::string>& tickedNames) {
     DxfLayerListT layers;
     for (const std::string& name : tickedNames) {
-        const auto path = LayerFilePath(programDir, name);
+        const auto path = LayerFileToRead(folders, name);
         if (!path || !FileExists(*path)) continue;
         DxfLayerFile f = ReadDxfLayerFile(*path);
         TSloy s;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Obj.h"
+#include "symbology/LayerLists.h"
 
 namespace travik {
 
@@ -21,10 +22,10 @@ struct TSloy {
 
 using DxfLayerListT = std::vector<TSloy>;
 
-// The ticked layers, in the order given, that have a file in programDir: each with line 1
-// of its file as the colour and the further lines as codes. A code line that is not an
-// integer throws TravikError naming the file and the line.
-DxfLayerListT BuildDxfLayerList(const std::string& programDir,
+// The ticked layers, in the order given, that have a file in the layer folders: each with
+// line 1 of its file as the colour and the further lines as codes. A code line that is not
+// an integer throws TravikError naming the file and the line.
+DxfLayerListT BuildDxfLayerList(const LayerFolders& folders,
                                 const std::vector<std::string>& tickedNames);
 
 // The first layer whose codes hold `code`; nullptr when none does (the object is left out).

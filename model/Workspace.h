@@ -104,9 +104,10 @@ struct Workspace {
 
     std::uint8_t ScaleRange = 5;  // 5: 1:500..1:5000; 10: 1:10 000..1:500 000
     std::string ProgramDir;
-    // Where the layer lists and their codes files are read and written: ProgramDir when it
-    // is writable, else a folder of the user's own, so a read-only install keeps layers.
-    // Empty: ProgramDir.
+    // Where the layer lists and their codes files are written and read first: ProgramDir
+    // when it is writable, else a folder of the user's own, so a read-only install keeps
+    // layers; what it does not hold is read from ProgramDir (LayerFoldersOf). Empty:
+    // ProgramDir.
     std::string LayerDir;
     std::string SemanticsFileName;  // ProgramDir + "/sem5n.smn"
     std::string PicturesFileName;   // ProgramDir + "/sem5n.ris"

@@ -7,6 +7,7 @@
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 #include "platform/Rtf.h"
+#include "model/Workspace.h"
 #include "symbology/Classifier.h"
 
 namespace travik {
@@ -17,18 +18,22 @@ bool IsListFileName(const std::string& fileName) {
     return fileName == kDisplayLayerList || fileName == kDxfLayerList;
 }
 
-LayerEditResult AddLayer(const std::string& programDir, const char* listName,
+LayerEditResult AddLayer(const LayerFolders& folders, const char* listName,
                          const std::string& name, std::vector<std::string> fileLines) {
     // The layer's file is made first: a name that cannot be a file, or a file that cannot
     // be written, adds nothing to the list, which would otherwise name a layer without codes.
-    const std::optional<std::string> file = LayerFilePath(programDir, name);
+    const std::optional<std::string> file = LayerFilePath(folders.Own, name);
     if (!file) return LayerEditResult::NoFileForName;
-    const std::string listPath = programDir + "/" + listName;
-    std::vector<std::string> list = ReadLayerList(listPath);
+    std::vector<std::string> list = ReadLayerList(LayerListToRead(folders, listName));
     WriteTextListFile(*file, fileLines);
     list.push_back(name);
-    WriteLayerList(listPath, list);
+    WriteLayerList(folders.Own + "/" + listName, list);
     return LayerEditResult::Done;
+}
+
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -42,6 +47,21 @@ std::optional<std::string> LayerFilePath(const std::string& programDir, const st
     // File names are counted in bytes: 119 Cyrillic letters with ".rtf" are already too long.
     if (fileName.size() > kMaxLayerFileNameBytes) return std::nullopt;
     return programDir + "/" + fileName;
+}
+
+LayerFolders LayerFoldersOf(const Workspace& ws) { return {ws.LayerFolder(), ws.ProgramDir}; }
+
+std::string LayerListToRead(const LayerFolders& folders, const char* listName) {
+    const std::string own = folders.Own + "/" + listName;
+    const std::string bundled = folders.Bundled + "/" + listName;
+    return !IsFile(own) && IsFile(bundled) ? bundled : own;
+}
+
+std::optional<std::string> LayerFileToRead(const LayerFolders& folders, const std::string& name) {
+    const std::optional<std::string> own = LayerFilePath(folders.Own, name);
+    if (!own || IsFile(*own)) return own;
+    const std::optional<std::string> bundled = LayerFilePath(folders.Bundled, name);
+    return IsFile(*bundled) ? bundled : own;
 }
 
 std::vector<std::string> ReadLayerList(const std::string& path) {
@@ -85,14 +105,14 @@ std::vector<std::string> SelectedCodeFields(const Classifier& classifier,
     return fields;
 }
 
-LayerEditResult AddDisplayLayer(const std::string& programDir, const std::string& name,
+LayerEditResult AddDisplayLayer(const LayerFolders& folders, const std::string& name,
                                 const std::vector<std::string>& codeFields) {
     if (name.empty()) return LayerEditResult::NoName;
     if (codeFields.empty()) return LayerEditResult::NoCodes;
-    return AddLayer(programDir, kDisplayLayerList, name, codeFields);
+    return AddLayer(folders, kDisplayLayerList, name, codeFields);
 }
 
-LayerEditResult AddDxfLayer(const std::string& programDir, const std::string& name,
+LayerEditResult AddDxfLayer(const LayerFolders& folders, const std::string& name,
                             const std::string& colorName,
                             const std::vector<std::string>& codeFields) {
     if (name.empty()) return LayerEditResult::NoName;
@@ -102,33 +122,32 @@ LayerEditResult AddDxfLayer(const std::string& programDir, const std::string& na
     lines.reserve(codeFields.size() + 1);
     lines.push_back(colorName);
     lines.insert(lines.end(), codeFields.begin(), codeFields.end());
-    return AddLayer(programDir, kDxfLayerList, name, std::move(lines));
+    return AddLayer(folders, kDxfLayerList, name, std::move(lines));
 }
 
-void RemoveLayer(const std::string& programDir, const std::string& listName,
+void RemoveLayer(const LayerFolders& folders, const std::string& listName,
                  const std::string& name) {
-    if (const std::optional<std::string> file = LayerFilePath(programDir, name);
+    if (const std::optional<std::string> file = LayerFilePath(folders.Own, name);
         file && FileExists(*file)) {
         if (std::remove(file->c_str()) != 0) throw TravikError(*file + ": cannot be deleted");
     }
-    const std::string listPath = programDir + "/" + listName;
-    std::vector<std::string> list = ReadLayerList(listPath);
+    std::vector<std::string> list = ReadLayerList(LayerListToRead(folders, listName.c_str()));
     const auto it = std::find(list.begin(), list.end(), name);
     if (it == list.end()) return;  // not a whole layer name: the list stays as it is
     list.erase(it);
-    WriteLayerList(listPath, list);
+    WriteLayerList(folders.Own + "/" + listName, list);
 }
 
-bool ChangeDxfLayerColor(const std::string& programDir, const std::string& name,
+bool ChangeDxfLayerColor(const LayerFolders& folders, const std::string& name,
                          const std::string& colorName) {
-    const std::optional<std::string> file = LayerFilePath(programDir, name);
-    if (!file || !FileExists(*file)) return false;
-    std::vector<std::string> lines = ReadTextListFile(*file);
+    const std::optional<std::string> read = LayerFileToRead(folders, name);
+    if (!read || !FileExists(*read)) return false;
+    std::vector<std::string> lines = ReadTextListFile(*read);
     if (lines.empty())
         lines.push_back(colorName);
     else
         lines.front() = colorName;
-    WriteTextListFile(*file, lines);
+    WriteTextListFile(*LayerFilePath(folders.Own, name), lines);
     return true;
 }
 
@@ -136,15 +155,14 @@ bool ChangeDxfLayerColor(const std::string& programDir, const std::string& name,
 
 namespace travik {
 
-CodeFilterChoice CollectCodeFilter(const std::string& programDir,
+CodeFilterChoice CollectCodeFilter(const LayerFolders& folders,
                                    const std::vector<std::string>& tickedLayers) {
     CodeFilterChoice choice;
     for (const std::string& name : tickedLayers) {
         // A name that cannot be a file name has no codes file, like a deleted one.
         const std::string path =
-            LayerFilePath(programDir, name).value_or(programDir + "/" + name + ".rtf");
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
+            LayerFileToRead(folders, name).value_or(folders.Own + "/" + name + ".rtf");
+        if (!IsFile(path)) {
             choice.Codes.clear();
             choice.Message = "Файл " + path + " не существует.";
             return choice;

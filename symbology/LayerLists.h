@@ -12,9 +12,34 @@
 namespace travik {
 
 struct Classifier;
+struct Workspace;
 
 inline constexpr const char* kDisplayLayerList = "Sloys.rtf";
 inline constexpr const char* kDxfLayerList = "AcadSloys.rtf";
+
+// Where the layer lists live: the user's own folder, read first and the only one written,
+// and the program's folder with the lists that ship with it, read for what the user's folder
+// does not hold (an installed program's data folder cannot be written, and its default
+// layers would otherwise never be found). A list is read whole from the first folder that
+// has it; each layer's file likewise, so a list the user changed still finds the layers
+// that came with the program. A single folder is both.
+struct LayerFolders {
+    std::string Own;
+    std::string Bundled;
+    LayerFolders(std::string dir) : Own(dir), Bundled(std::move(dir)) {}  // NOLINT: one folder
+    LayerFolders(const char* dir) : LayerFolders(std::string(dir)) {}     // NOLINT
+    LayerFolders(std::string own, std::string bundled)
+        : Own(std::move(own)), Bundled(std::move(bundled)) {}
+};
+
+// The window's: its layer folder and its program folder.
+LayerFolders LayerFoldersOf(const Workspace& ws);
+
+// The list file to read: the own one when it exists, else the bundled one when that exists,
+// else the own one (which does not exist).
+std::string LayerListToRead(const LayerFolders& folders, const char* listName);
+// The layer's file to read, in the same order; nullopt when the name cannot be a file.
+std::optional<std::string> LayerFileToRead(const LayerFolders& folders, const std::string& name);
 
 // The file of a layer: programDir + "/" + name + ".rtf". Empty when the name cannot be a
 // file name there: empty, ".", "..", holding a path separator or a control character,
@@ -64,25 +89,27 @@ inline constexpr const char* kNoLayerColor = "Не указан цвет";
 inline constexpr const char* kNoLayerCodes = "Не отобраны элементы слоя!";
 
 // "Добавить" of the display layer forming: writes the code fields as the layer's codes file,
-// then appends `name` to programDir/Sloys.rtf (a name already there is appended again).
-// When the file cannot be written (TravikError) the list is left as it was.
-LayerEditResult AddDisplayLayer(const std::string& programDir, const std::string& name,
+// then appends `name` to Sloys.rtf (a name already there is appended again), both in the
+// own folder; the list starts from the one read. When the file cannot be written
+// (TravikError) the list is left as it was.
+LayerEditResult AddDisplayLayer(const LayerFolders& folders, const std::string& name,
                                 const std::vector<std::string>& codeFields);
 
 // "Сохранить" of the DXF layer set-up: the same for AcadSloys.rtf, the file starting with
 // the colour name.
-LayerEditResult AddDxfLayer(const std::string& programDir, const std::string& name,
+LayerEditResult AddDxfLayer(const LayerFolders& folders, const std::string& name,
                             const std::string& colorName,
                             const std::vector<std::string>& codeFields);
 
-// "Удалить": deletes the layer's file when it exists, removes the first line equal to the name
-// from the list at programDir/listName and saves the list.
-void RemoveLayer(const std::string& programDir, const std::string& listName,
+// "Удалить": deletes the layer's own file when it exists, removes the first line equal to the
+// name from the list read and saves the list in the own folder. A file that came with the
+// program is left; the list no longer names it.
+void RemoveLayer(const LayerFolders& folders, const std::string& listName,
                  const std::string& name);
 
-// "Изменить цвет": replaces line 1 of an existing DXF layer file. Returns false (and
-// writes nothing) when the layer has no file.
-bool ChangeDxfLayerColor(const std::string& programDir, const std::string& name,
+// "Изменить цвет": replaces line 1 of the DXF layer's file read, writing it in the own
+// folder. Returns false (and writes nothing) when the layer has no file.
+bool ChangeDxfLayerColor(const LayerFolders& folders, const std::string& name,
                          const std::string& colorName);
 
 }  // namespace travik
@@ -100,7 +127,7 @@ struct CodeFilterChoice {
     std::vector<std::int32_t> Codes;
     std::string Message;
 };
-CodeFilterChoice CollectCodeFilter(const std::string& programDir,
+CodeFilterChoice CollectCodeFilter(const LayerFolders& folders,
                                    const std::vector<std::string>& tickedLayers);
 
 }  // namespace travik

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "app/SloysForms.h"
+#include "platform/BinaryIO.h"
 #include "platform/FileReplace.h"
 #include "platform/Rtf.h"
 #include "symbology/LayerLists.h"
@@ -123,6 +124,33 @@ TEST_F(LayersWindow, FormingAddsALayerTheShowDialogOffers) {
     EXPECT_EQ(ReadLayerList(scratch.ProgramDir() + "/Sloys.rtf"),
               (std::vector<std::string>{"Реки", "Дороги", "Удален", "Вода"}));
     EXPECT_EQ(ReadLayerCodes(scratch.ProgramDir() + "/Вода.rtf"), (std::vector<std::int32_t>{31, 3101}));
+}
+
+// An installed program keeps the user's layers in a folder of the user's own: the layers
+// that came with it are still offered, and a layer formed goes to the user's folder.
+TEST_F(LayersWindow, AnInstalledProgramOffersItsOwnLayersBesideTheUsers) {
+    const std::string user = scratch.Path("user");
+    std::filesystem::create_directories(user);
+    ws().LayerDir = user;
+    const Bytes shipped = ReadWholeFile(scratch.ProgramDir() + "/Sloys.rtf");
+    EXPECT_FALSE(ShowBy({"Дороги"}));
+    EXPECT_EQ(ws().display.CodeFilter, (TSk{41}));
+    QTimer::singleShot(0, [&] {
+        auto* f = dynamic_cast<TSloysForm*>(QApplication::activeModalWidget());
+        if (!f) return;
+        EXPECT_EQ(f->RichEdit1->toPlainText().toStdString(), "Реки\nДороги\nУдален");
+        f->Edit1->setText("Постройки");
+        f->ListBox2->item(3)->setSelected(true);
+        f->AddButton->click();
+        f->CancelButton->click();
+    });
+    A("FormCushes")->trigger();
+    EXPECT_EQ(ReadLayerList(user + "/Sloys.rtf"),
+              (std::vector<std::string>{"Реки", "Дороги", "Удален", "Постройки"}));
+    EXPECT_EQ(ReadWholeFile(scratch.ProgramDir() + "/Sloys.rtf"), shipped);
+    EXPECT_FALSE(ShowBy({"Дороги", "Постройки"}));
+    EXPECT_EQ(ws().display.CodeFilter, (TSk{41, 51}));
+    EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(LayersWindow, EveryNameTakesTheDefaultFontAsOneUndoableChange) {

@@ -223,6 +223,20 @@ TEST(DxfExport, LayerListFromTheTickedLayersThatHaveFiles) {
     EXPECT_THROW(BuildDxfLayerList(dir.path.string(), {"Roads", "Bad"}), TravikError);
 }
 
+// The user's layer file first, else the one that came with the program.
+TEST(DxfExport, LayerListReadsTheUsersFilesBeforeThePrograms) {
+    test::TempDir user, program;
+    WriteLayerFile(program, "Roads", {"clRed", "1500"});
+    WriteLayerFile(program, "Water", {"clBlue", "2130"});
+    WriteLayerFile(user, "Water", {"clNavy", "2131"});
+    const DxfLayerListT l =
+        BuildDxfLayerList(LayerFolders(user.path.string(), program.path.string()), {"Water", "Roads"});
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].ColorName, "clNavy");
+    EXPECT_EQ(l[0].Codes, (std::vector<std::int32_t>{2131}));
+    EXPECT_EQ(l[1].ColorName, "clRed");
+}
+
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

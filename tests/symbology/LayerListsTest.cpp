@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/BinaryIO.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 #include "platform/Rtf.h"
@@ -208,6 +209,55 @@ TEST(CodeFilter, CollectedFromTickedLayers) {
             EXPECT_NE(got.Message.find(k.message), std::string::npos) << label << ": " << got.Message;
         }
     }
+}
+
+// The user's folder is read first and is the only one written; the lists that came with
+// the program are read for what it does not hold, so an installed program finds its
+// layers, and the user's changes never touch the program's files.
+TEST(LayerFolders, TheUsersFolderFirstThenTheProgramsOwnLists) {
+    TempDir dir;
+    const std::string prog = dir.program(), user = (dir.path / "user").string();
+    std::filesystem::create_directories(user);
+    WriteLayerList(prog + "/" + kDisplayLayerList, {"Реки", "Дороги"});
+    WriteTextListFile(prog + "/Реки.rtf", {"3101"});
+    WriteTextListFile(prog + "/Дороги.rtf", {"41"});
+    WriteLayerList(prog + "/" + kDxfLayerList, {"Вода"});
+    WriteTextListFile(prog + "/Вода.rtf", {"clBlue", "31"});
+    auto bytesOf = [](const std::string& path) { return ReadWholeFile(path); };
+    std::vector<std::pair<std::string, Bytes>> shipped;
+    for (const char* f : {"Sloys.rtf", "AcadSloys.rtf", "Реки.rtf", "Дороги.rtf", "Вода.rtf"})
+        shipped.emplace_back(prog + "/" + f, bytesOf(prog + "/" + f));
+    const LayerFolders folders(user, prog);
+    const std::string ownList = user + "/" + kDisplayLayerList;
+
+    // Nothing of the user's yet: everything comes from the program's folder.
+    EXPECT_EQ(LayerListToRead(folders, kDisplayLayerList), prog + "/" + kDisplayLayerList);
+    EXPECT_EQ(CollectCodeFilter(folders, {"Реки", "Дороги"}).Codes, (std::vector<std::int32_t>{3101, 41}));
+    EXPECT_EQ(ReadDxfLayerFile(*LayerFileToRead(folders, "Вода")).ColorName, "clBlue");
+
+    // A layer added goes to the user's list, which starts from the program's.
+    ASSERT_EQ(AddDisplayLayer(folders, "Леса", {"71"}), LayerEditResult::Done);
+    EXPECT_EQ(ReadLayerList(ownList), (std::vector<std::string>{"Реки", "Дороги", "Леса"}));
+    EXPECT_EQ(LayerListToRead(folders, kDisplayLayerList), ownList);
+    EXPECT_EQ(CollectCodeFilter(folders, {"Реки", "Леса"}).Codes, (std::vector<std::int32_t>{3101, 71}));
+    // A layer of the program's made anew by the user: the user's codes are read.
+    ASSERT_EQ(AddDisplayLayer(folders, "Реки", {"3102"}), LayerEditResult::Done);
+    EXPECT_EQ(CollectCodeFilter(folders, {"Реки"}).Codes, (std::vector<std::int32_t>{3102}));
+    // Removing a layer that came with the program takes it off the user's list only.
+    RemoveLayer(folders, kDisplayLayerList, "Дороги");
+    EXPECT_EQ(ReadLayerList(ownList), (std::vector<std::string>{"Реки", "Леса", "Реки"}));
+    // A layer in neither folder is named by the user's file.
+    EXPECT_EQ(CollectCodeFilter(folders, {"Нет"}).Message, "Файл " + user + "/Нет.rtf не существует.");
+
+    // The DXF colour of a program's layer is changed in a copy of the user's.
+    EXPECT_TRUE(ChangeDxfLayerColor(folders, "Вода", "clNavy"));
+    EXPECT_EQ(ReadTextListFile(user + "/Вода.rtf"), (std::vector<std::string>{"clNavy", "31"}));
+    EXPECT_EQ(*LayerFileToRead(folders, "Вода"), user + "/Вода.rtf");
+    EXPECT_FALSE(ChangeDxfLayerColor(folders, "Нет", "clNavy"));
+    EXPECT_EQ(AddDxfLayer(folders, "Дороги", "clRed", {"41"}), LayerEditResult::Done);
+    EXPECT_EQ(ReadLayerList(user + "/" + kDxfLayerList), (std::vector<std::string>{"Вода", "Дороги"}));
+
+    for (const auto& [path, bytes] : shipped) EXPECT_EQ(bytesOf(path), bytes) << path;
 }
 
 // The layer folder: the program's own when files can be made there, else the user's (made
