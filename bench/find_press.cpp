@@ -1,6 +1,7 @@
 // The find press as the operator makes it: a left press on the picture with the find tool
 // on, through the editor's whole press order, on a 100 000-object map (2 000 000 vertices)
-// where nothing lies under the press. "allocs" counts heap allocations per press: the
+// where nothing lies under the press, without an index (the reference) and with the one
+// opening a map builds. "allocs" counts heap allocations per press: the
 // message of the miss may take one; nothing is allocated per object tested.
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include "bench/CountingAllocator.h"
 #include "bench/QuietDialogs.h"
 #include "editor/Editor.h"
+#include "model/ObjectIndex.h"
 
 namespace travik {
 namespace {
@@ -37,6 +39,7 @@ public:
 void BM_FindPressMiss(benchmark::State& state) {
     Workspace ws;
     bench::GenerateLargeMap(ws);
+    if (state.range(1) != 0) BuildObjectIndex(ws.map);
     const TGn miss = bench::PrepareMiss(ws, 1920, static_cast<double>(state.range(0)));
     QuietUi ui;
     bench::QuietDialogs dialogs;
@@ -49,7 +52,10 @@ void BM_FindPressMiss(benchmark::State& state) {
     // 1 when every press (and the warm-up) ended in "Объект не найден".
     state.counters["missed"] = dialogs.messages == static_cast<long long>(state.iterations()) + 1;
 }
-BENCHMARK(BM_FindPressMiss)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPressMiss)
+    ->ArgNames({"zoom", "index"})
+    ->ArgsProduct({{1, 64}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace travik

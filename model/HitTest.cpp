@@ -1,9 +1,9 @@
-// Hit tests on the picture. A find press on a large map walks every vertex of every object,
-// so the walk allocates nothing and works on unrounded pixel positions first: an object
-// with no vertex or segment anywhere near the click is passed over without rounding a
-// single pixel, and only an object that might be hit is tested exactly (which rebuilds
-// PointList for it, reusing its capacity). The result is the same as testing every object
-// exactly, since the first test only throws away what the exact rules can never hit.
+// Hit tests on the picture. A find press on a large map without an index walks every vertex
+// of every object, so the walk allocates nothing and works on unrounded pixel positions
+// first: an object with no vertex or segment anywhere near the click is passed over without
+// rounding a single pixel, and only an object that might be hit is tested exactly (which
+// rebuilds PointList for it, reusing its capacity). The result is the same as testing every
+// object exactly, since the first test only throws away what the exact rules can never hit.
 #include "model/HitTest.h"
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include <limits>
 
 #include "geodesy/Angles.h"
+#include "model/MapDocument.h"
+#include "model/ObjectIndex.h"
 #include "model/View.h"
 
 namespace travik {
@@ -81,6 +83,9 @@ public:
         xHi_ = view.XMax - top / s;
     }
 
+    bool Valid() const { return valid_; }
+    GroundBox Box() const { return {xLo_, xHi_, yLo_, yHi_}; }
+
     bool MayTouch(const TObj& obj) const {
         if (!valid_) return true;
         const auto& v = obj.Vertices;
@@ -145,19 +150,57 @@ bool InCodeFilter(const DisplaySwitches& d, int code) {
     return std::find(d.CodeFilter.begin(), d.CodeFilter.end(), code) != d.CodeFilter.end();
 }
 
+// Whether every finite vertex of the map gets its pixel well inside the int range in this
+// view. A pixel clamped at the end of the range would put a segment where its ground does
+// not go; the map of ground to pixels is affine, so the corners of the vertices' box tell.
+bool PixelsInRange(const ViewState& view, const GroundBox& extent) {
+    constexpr long long kFar = 1LL << 30;
+    const ScreenMapper toScreen(view);
+    for (double x : {extent.XMin, extent.XMax}) {
+        for (double y : {extent.YMin, extent.YMax}) {
+            const TGn p = toScreen(x, y);
+            if (std::llabs(p.x) >= kFar || std::llabs(p.y) >= kFar) return false;
+        }
+    }
+    return true;
+}
+
+// With the map's index, only the objects with a segment in the window are looked at, in
+// list order, and each still goes through the same tests. A hit lies under 5 pixels from the
+// segment's pixels (a vertex hit under 3 from the vertex), which lie within a pixel of where
+// the ground segment runs: inside the window, 8 pixels each way. So the index gives every
+// object the tests could find, and the object found is the one the walk over the whole list
+// finds. While a step is open an object may be between its touch and its change: the list
+// is walked.
+const std::vector<std::int32_t>* IndexedCandidates(MapState& map, const ViewState& view,
+                                                   const GroundWindow& near, size_t from) {
+    ObjectIndex* index = ObjectIndexOf(map);
+    if (index == nullptr || !near.Valid() || StepOpen(map)) return nullptr;
+    index->Update(map.ObjectList);
+    const GroundBox* extent = index->Extent();
+    if (extent != nullptr && !PixelsInRange(view, *extent)) return nullptr;
+    return index->Near(map.ObjectList, near.Box(), from);
+}
+
 ObjectHit Search(Workspace& ws, TGn& click, size_t from, bool filtered) {
     MapState& map = ws.map;
     const bool filter = filtered && ws.display.CodeFilterOn;
     const GroundWindow near(ws.view, click, kSegmentWindow);
-    for (size_t k = from; k < map.ObjectList.size(); ++k) {
-        TObj& obj = *map.ObjectList[k];
-        if (filter && !InCodeFilter(ws.display, obj.SemCode)) continue;
-        if (!near.MayTouch(obj)) continue;
-        ObjectHit hit = TestObject(ws, obj, click);
-        if (hit) {
-            map.CurrentObject = &obj;
-            return hit;
-        }
+    ObjectHit hit;
+    auto hits = [&](TObj& obj) {
+        if (filter && !InCodeFilter(ws.display, obj.SemCode)) return false;
+        if (!near.MayTouch(obj)) return false;
+        hit = TestObject(ws, obj, click);
+        if (!hit) return false;
+        map.CurrentObject = &obj;
+        return true;
+    };
+    if (const auto* candidates = IndexedCandidates(map, ws.view, near, from)) {
+        for (std::int32_t k : *candidates)
+            if (hits(*map.ObjectList[static_cast<size_t>(k)])) return hit;
+    } else {
+        for (size_t k = from; k < map.ObjectList.size(); ++k)
+            if (hits(*map.ObjectList[k])) return hit;
     }
     map.PointList.clear();
     return {};

@@ -8,6 +8,7 @@
 #include "model/EditJournal.h"
 #include "model/NamesFile.h"
 #include "model/NodeFile.h"
+#include "model/ObjectIndex.h"
 #include "model/Objects.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
@@ -212,7 +213,9 @@ void BeginStep(MapState& map, std::string name) {
 
 bool StepOpen(const MapState& map) { return map.History.Recording.Depth > 0; }
 
+// The find's index hears of every touch, in a step or not: the object is about to change.
 void TouchObject(MapState& map, TObj& obj) {
+    NoteObjectChange(map, &obj);
     if (StepOpen(map)) map.History.Recording.Objects.Touched.try_emplace(&obj, obj);
 }
 void TouchName(MapState& map, TNazv& name) {
@@ -222,7 +225,10 @@ void TouchNode(MapState& map, TUzel& node) {
     if (StepOpen(map)) map.History.Recording.Nodes.Touched.try_emplace(&node, node);
 }
 
+// A destroyed object's address may come back as a new object's: the index must not take
+// the new one for the old.
 void ParkRemoved(MapState& map, std::unique_ptr<TObj> obj) {
+    NoteObjectChange(map, obj.get());
     if (StepOpen(map)) map.History.Recording.Objects.Removed.push_back(std::move(obj));
 }
 void ParkRemoved(MapState& map, std::unique_ptr<TNazv> name) {
@@ -276,6 +282,7 @@ std::uint64_t MapDocument::State() const {
 
 void MapDocument::Apply(EditStep& step, bool forward) {
     Exchange(map_.ObjectList, step.Objects, forward);
+    for (const auto& c : step.Objects.Contents) NoteObjectChange(map_, c.Item);
     Exchange(map_.NameList, step.Names, forward);
     Exchange(map_.NodeList, step.Nodes, forward);
     map_.ObjectCounter = forward ? step.ObjectCounterAfter : step.ObjectCounterBefore;
@@ -390,6 +397,7 @@ std::vector<std::string> MapDocument::Open(const std::string& mapPath, const Map
     }
     ForgetSteps();
     h_.SavedState.fill(h_.BaseState);
+    BuildObjectIndex(map_);
     return errors;
 }
 

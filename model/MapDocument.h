@@ -18,8 +18,8 @@ namespace travik {
 // and ends with CommitStep. Additions, removals and reordering need no touch: the step
 // compares the lists with how they stood at its start. Removals made through the model's
 // functions while a step is open park the item in the step instead of destroying it.
-// Steps opened inside an open step are part of it. Touching with no step open does
-// nothing, so the model's edits can touch unconditionally.
+// Steps opened inside an open step are part of it. Touching with no step open records
+// nothing (it still tells the find's index), so the model's edits can touch unconditionally.
 void BeginStep(MapState& map, std::string name);
 void TouchObject(MapState& map, TObj& obj);
 void TouchName(MapState& map, TNazv& name);

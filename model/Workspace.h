@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,18 @@
 #include "model/Uzel.h"
 
 namespace travik {
+
+class ObjectIndex;
+
+// Where a map keeps the find's spatial index (model/ObjectIndex.h) once it has one; it
+// moves with the map.
+struct ObjectIndexSlot {
+    ObjectIndexSlot();
+    ~ObjectIndexSlot();
+    ObjectIndexSlot(ObjectIndexSlot&&) noexcept;
+    ObjectIndexSlot& operator=(ObjectIndexSlot&&) noexcept;
+    std::unique_ptr<ObjectIndex> Index;
+};
 
 // The open map. Current* pointers never own; every removal from a list clears them.
 struct MapState {
@@ -36,6 +49,8 @@ struct MapState {
     // The edit steps of the map and its recovery journal; changed only through
     // MapDocument.
     EditHistory History;
+    // Built when the map is opened; the searches use it while it is there.
+    ObjectIndexSlot FindIndex;
 };
 
 struct ViewState {

@@ -22,10 +22,12 @@
 
 #include "editor/Editor.h"
 #include "editor/EditorUi.h"
+#include "model/ObjectIndex.h"
 #include "model/View.h"
 #include "model/Workspace.h"
 #include "platform/RecordingCanvas.h"
 #include "tests/editor/ScenarioUi.h"
+#include "tests/model/FindAgreement.h"
 
 namespace travik::test {
 namespace {
@@ -209,7 +211,7 @@ TChars Chars(double x, double y, const std::string& text) {
 class Session {
 public:
     Session(std::uint64_t seed, const std::filesystem::path& dir)
-        : rng(seed), ui(rng), editor(ws, ui, ui), dir_(dir) {
+        : rng(seed), ui(rng), editor(ws, ui, ui), dir_(dir), presses_(seed ^ 0xF1ADull) {
         ws.view.XMin = 0;
         ws.view.XMax = 400;
         ws.view.YMin = 0;
@@ -286,6 +288,7 @@ public:
         ws.sel.CurrentLayer = 3;
         ws.sel.CurrentPenColor = 0x00123456;
         ws.sel.CurrentPenWidth = 1;
+        BuildObjectIndex(ws.map);  // as opening the map builds it
     }
 
     // The pixels worth pressing: vertices, nodes, name points, characteristic anchors.
@@ -568,6 +571,23 @@ public:
             m.PointList.size() != m.CurrentObject->Vertices.size())
             return "PointList of " + std::to_string(m.PointList.size()) + " for an object of " +
                    std::to_string(m.CurrentObject->Vertices.size()) + " vertices";
+
+        // The find through the map's index finds what the walk over the whole list finds,
+        // whatever the step changed. The presses have a generator of their own, so that the
+        // sessions stay the ones their seeds name.
+        std::vector<TGn> presses;
+        const std::vector<TGn> targets = Targets();
+        for (int k = 0; k < 8 && !targets.empty(); ++k) {
+            const TGn t = presses_.Pick(targets);
+            presses.push_back({testing_support::Beside(t.x, presses_.Between(-4, 4)),
+                               testing_support::Beside(t.y, presses_.Between(-4, 4))});
+        }
+        presses.push_back({presses_.Between(-20, 420), presses_.Between(-20, 420)});
+        std::vector<const TObj*> after;
+        if (!m.ObjectList.empty())
+            after.push_back(m.ObjectList[static_cast<size_t>(presses_.Below(static_cast<int>(m.ObjectList.size())))].get());
+        const std::string parted = testing_support::FindDisagreement(ws, presses, after);
+        if (!parted.empty()) return "the indexed find parts from the walk: " + parted;
         return {};
     }
 
@@ -583,6 +603,7 @@ private:
     std::set<std::int32_t> seenNumbers_;
     bool creating_ = false;  // the step began with creation armed
     bool divided_ = false;   // the step divided an object
+    Rng presses_;            // where the indexed and the plain find are compared
 };
 
 class RandomSession : public ::testing::Test {
