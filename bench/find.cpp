@@ -116,7 +116,13 @@ void BM_BuildObjectIndex(benchmark::State& state) {
         ObjectIndex index(ws.map.ObjectList);
         benchmark::DoNotOptimize(index.CellCount());
     }
-    state.counters["cells"] = static_cast<double>(ObjectIndex(ws.map.ObjectList).CellCount());
+    const ObjectIndex index(ws.map.ObjectList);
+    state.counters["cells"] = static_cast<double>(index.CellCount());
+    state.counters["entries"] = static_cast<double>(index.CellEntries());
+    state.counters["index_MB"] = static_cast<double>(index.MemoryBytes()) / 1e6;
+    size_t vertices = 0;
+    for (const auto& o : ws.map.ObjectList) vertices += o->Vertices.capacity() * sizeof(TXY);
+    state.counters["vertices_MB"] = static_cast<double>(vertices) / 1e6;
 }
 BENCHMARK(BM_BuildObjectIndex)->Unit(benchmark::kMillisecond);
 

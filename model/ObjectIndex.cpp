@@ -21,7 +21,7 @@ namespace {
 constexpr size_t kWideCells = 1024;
 // At most this many cells a side.
 constexpr int kMaxSide = 2048;
-// Cells about four times as wide as an even share of the extent per object, and no
+// Cells about eight times as wide as an even share of the extent per object, and no
 // narrower than a typical segment: a few cells per object, a few dozen objects per cell.
 constexpr double kShareFactor = 8;
 // Changes noted beyond this many are cheaper to meet by building the grid again.
@@ -99,6 +99,15 @@ size_t ObjectIndex::CellEntries() const {
     return n;
 }
 
+size_t ObjectIndex::MemoryBytes() const {
+    size_t n = objects_.capacity() * sizeof(const TObj*) + entries_.capacity() * sizeof(Entry) +
+               cells_.capacity() * sizeof(cells_[0]) + wide_.capacity() * sizeof(std::int32_t) +
+               changed_.capacity() * sizeof(const TObj*) +
+               (out_.capacity() + scratch_.capacity()) * sizeof(std::int32_t);
+    for (const auto& c : cells_) n += c.capacity() * sizeof(std::int32_t);
+    return n;
+}
+
 // Monotone in x, so that two overlapping ranges of metres give overlapping ranges of cells,
 // also for coordinates beyond the grid, which fall into its edge cells.
 int ObjectIndex::CellX(double x) const {
@@ -152,8 +161,8 @@ void ObjectIndex::SegmentCells(const TXY& a, const TXY& b, int ca, int ra, int c
 }
 
 void ObjectIndex::Measure(const TObj& obj, Entry& e) {
-    e.Cells.clear();
-    e.Where = Lies::Nowhere;
+    e = Entry{};
+    scratch_.clear();
     const auto& v = obj.Vertices;
     if (v.empty()) return;
     GroundBox box{v[0].X, v[0].X, v[0].Y, v[0].Y};
@@ -177,7 +186,10 @@ void ObjectIndex::Measure(const TObj& obj, Entry& e) {
     extent_.XMax = std::max(extent_.XMax, box.XMax);
     extent_.YMin = std::min(extent_.YMin, box.YMin);
     extent_.YMax = std::max(extent_.YMax, box.YMax);
-    scratch_.clear();
+    e.C0 = CellX(box.XMin);
+    e.C1 = CellX(box.XMax);
+    e.R0 = CellY(box.YMin);
+    e.R1 = CellY(box.YMax);
     int ca = CellX(v[0].X), ra = CellY(v[0].Y);
     if (v.size() == 1) scratch_.push_back(CellNumber(ca, ra));
     for (size_t i = 0; i + 1 < v.size(); ++i) {
@@ -188,12 +200,7 @@ void ObjectIndex::Measure(const TObj& obj, Entry& e) {
     }
     std::sort(scratch_.begin(), scratch_.end());
     scratch_.erase(std::unique(scratch_.begin(), scratch_.end()), scratch_.end());
-    if (scratch_.size() > kWideCells) {
-        e.Where = Lies::Wide;
-        return;
-    }
-    e.Cells.assign(scratch_.begin(), scratch_.end());
-    e.Where = Lies::InCells;
+    e.Where = scratch_.size() > kWideCells ? Lies::Wide : Lies::InCells;
 }
 
 void ObjectIndex::Put(std::int32_t pos) {
@@ -203,7 +210,7 @@ void ObjectIndex::Put(std::int32_t pos) {
         InsertSorted(wide_, pos);
         return;
     }
-    for (std::int32_t c : e.Cells) InsertSorted(cells_[static_cast<size_t>(c)], pos);
+    for (std::int32_t c : scratch_) InsertSorted(cells_[static_cast<size_t>(c)], pos);
 }
 
 void ObjectIndex::Take(std::int32_t pos) {
@@ -213,7 +220,9 @@ void ObjectIndex::Take(std::int32_t pos) {
         EraseSorted(wide_, pos);
         return;
     }
-    for (std::int32_t c : e.Cells) EraseSorted(cells_[static_cast<size_t>(c)], pos);
+    for (int cy = e.R0; cy <= e.R1; ++cy)
+        for (int cx = e.C0; cx <= e.C1; ++cx)
+            EraseSorted(cells_[static_cast<size_t>(CellNumber(cx, cy))], pos);
 }
 
 // The value below which a `share` of `v` lies (v is reordered).
@@ -278,6 +287,7 @@ void ObjectIndex::Build(const ObjectListT& list) {
         Measure(*list[i], entries_[i]);
         Put(static_cast<std::int32_t>(i));
     }
+    for (auto& cell : cells_) cell.shrink_to_fit();
     changed_.clear();
     rebuild_ = false;
     builtFor_ = n;
@@ -294,17 +304,13 @@ void ObjectIndex::Splice(const ObjectListT& list, size_t start, size_t oldEnd, s
     const auto at = static_cast<long>(start);
     objects_.erase(objects_.begin() + at, objects_.begin() + static_cast<long>(oldEnd));
     entries_.erase(entries_.begin() + at, entries_.begin() + static_cast<long>(oldEnd));
-    std::vector<const TObj*> run;
-    std::vector<Entry> measured(newEnd - start);
-    run.reserve(newEnd - start);
+    objects_.insert(objects_.begin() + at, newEnd - start, nullptr);
+    entries_.insert(entries_.begin() + at, newEnd - start, Entry{});
     for (size_t k = start; k < newEnd; ++k) {
-        run.push_back(list[k].get());
-        Measure(*list[k], measured[k - start]);
+        objects_[k] = list[k].get();
+        Measure(*list[k], entries_[k]);
+        Put(static_cast<std::int32_t>(k));
     }
-    objects_.insert(objects_.begin() + at, run.begin(), run.end());
-    entries_.insert(entries_.begin() + at, std::make_move_iterator(measured.begin()),
-                    std::make_move_iterator(measured.end()));
-    for (size_t k = start; k < newEnd; ++k) Put(static_cast<std::int32_t>(k));
 }
 
 void ObjectIndex::Refresh(const ObjectListT& list, size_t pos) {

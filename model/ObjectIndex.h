@@ -59,11 +59,14 @@ public:
     size_t CellCount() const { return cells_.size(); }
     size_t CellEntries() const;
     size_t Answered() const { return answered_; }  // questions answered with positions
+    size_t MemoryBytes() const;  // what its own vectors hold
 
 private:
     enum class Lies : std::uint8_t { Nowhere, InCells, Wide, Anywhere };
+    // The cells an object was written into lie within the cells of its box, which is what
+    // taking it out again looks through.
     struct Entry {
-        std::vector<std::int32_t> Cells;  // ascending cell numbers it was written into
+        int C0 = 0, C1 = -1, R0 = 0, R1 = -1;
         Lies Where = Lies::Nowhere;
     };
 
@@ -76,7 +79,7 @@ private:
     int CellX(double x) const;
     int CellY(double y) const;
     std::int32_t CellNumber(int cx, int cy) const { return cy * nx_ + cx; }
-    void Put(std::int32_t pos);
+    void Put(std::int32_t pos);  // after Measure of the same entry: its cells are in scratch_
     void Take(std::int32_t pos);
 
     std::vector<const TObj*> objects_;  // the list as last seen
