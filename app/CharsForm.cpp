@@ -1,7 +1,6 @@
 #include "app/CharsForm.h"
 
 #include <QEvent>
-#include <QFontDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -182,25 +181,6 @@ bool RunCharsForm(QWidget* parent, CharsDialogData& data) {
     return true;
 }
 
-bool RunFontDialog(QWidget* parent, FontDialogData& font) {
-    QFont initial(QString::fromStdString(font.Name));
-    initial.setPointSize(std::max(1, font.Size));
-    initial.setBold(font.Bold);
-    initial.setItalic(font.Italic);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, "Шрифт");
-    if (!ok) return false;
-    font.Name = chosen.family().toStdString();
-    font.Size = std::min(chosen.pointSize() > 0 ? chosen.pointSize() : font.Size, 30);
-    font.Bold = chosen.bold();
-    font.Italic = chosen.italic();
-    font.Underline = chosen.underline();
-    font.StrikeOut = chosen.strikeOut();
-    // The font dialog has no colour of its own: the colour stays the one preset.
-    return true;
-}
-
 bool QtDialogs::EditChars(CharsDialogData& data) { return RunCharsForm(parent_, data); }
-bool QtDialogs::ChooseFont(FontDialogData& font) { return RunFontDialog(parent_, font); }
 
 }  // namespace travik

@@ -1,6 +1,5 @@
 // The dialog "Характеристика объекта": six panels, one per arrangement, each with its edit
-// boxes where the values stand around the anchor, the orientation, OK and Cancel. Also the
-// font dialog of the "Шрифт" button.
+// boxes where the values stand around the anchor, the orientation, OK and Cancel.
 #pragma once
 
 #include <QDialog>
@@ -35,8 +34,5 @@ protected:
 
 // The modal dialog over `data`; true for OK.
 bool RunCharsForm(QWidget* parent, CharsDialogData& data);
-
-// The font dialog preset to `font`, sizes up to 30; true for OK.
-bool RunFontDialog(QWidget* parent, FontDialogData& font);
 
 }  // namespace travik

@@ -38,7 +38,7 @@ public:
     ObjectTypeAnswer AskObjectType() override;
     bool AskName(NameDialogData& data) override;     // in VvodNazDlg.cpp
     bool EditChars(CharsDialogData& data) override;  // in CharsForm.cpp
-    bool ChooseFont(FontDialogData& font) override;
+    bool ChooseFont(FontDialogData& font) override;  // in FontForm.cpp
     bool AskControlPoint(OrnDialogData& data) override;  // in OrnDlg.cpp
     bool AskSheet(SheetChoice& sheet) override;          // in OrnDlg.cpp
     void ShowOrientationResults(OrnResultsData& data) override;
