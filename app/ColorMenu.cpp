@@ -21,8 +21,9 @@ void TForm1::ColorButtonClick() {
         if (data.Target == StyleTarget::None) {
             dialogs_->ShowMessage("Не указано что изменять");
         } else {
-            SetObjectStyle(ws_.map, *obj, data.Style, data.Target == StyleTarget::AllOfCode);
-            MapChanged();
+            // The same style again changes nothing, and leaves the map as saved.
+            if (SetObjectStyle(ws_.map, *obj, data.Style, data.Target == StyleTarget::AllOfCode) > 0)
+                MapChanged();
             Redraw();
         }
     }

@@ -55,8 +55,8 @@ CommandRow TForm1::NamesMenu() {
             Item("SaveNaz", "Сохранить названия", Ed(&Editor::SaveNazClick)),
             Item("FontChangeMenu", "Сменить шрифт у всех названий",
                  [this] {
-                     SetFontOfAllNames(ws_.map, ws_.font);
-                     MapChanged();
+                     // A map without names is left as saved.
+                     if (SetFontOfAllNames(ws_.map, ws_.font) > 0) NamesChanged();
                      Redraw();
                  }),
             Separator(),

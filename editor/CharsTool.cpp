@@ -88,8 +88,8 @@ void Editor::ChangeFontCharsClick() {
     modes.FindMode = false;
     ui.SetButtonDown(UiButton::FindButton, false);
     ws.map.PointList.clear();
-    SetFontOfAllChars(ws.map, ws.font);
-    ui.MapChanged();
+    // A map without characteristics is left as saved.
+    if (SetFontOfAllChars(ws.map, ws.font) > 0) ui.MapChanged();
     if (canvas_) {
         TChars sample;  // only to put the default font onto the canvas
         ApplyDefaultFont(ws, sample, canvas_);

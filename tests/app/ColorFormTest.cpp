@@ -240,6 +240,8 @@ TEST_F(ColorWindowTest, OneObjectNoChoiceCancelAndNoObject) {
         {"nothing under Принять", true, Answer(StyleTarget::None), before,
          {"Не указано что изменять"}},
         {"no object found", false, Answer(StyleTarget::AllOfCode), before, {"Укажите объект."}},
+        {"the style it has", true, StyleDialogData{Line(0, 0, {})->Style(), "", StyleTarget::AllOfCode},
+         before, {}},
         {"the found object alone", true, Answer(StyleTarget::ThisObject),
          {0x0000FF, 0x0000FF, kBrown, 0x0000FF, 0x0000FF}, {}},
     };

@@ -154,6 +154,9 @@ TEST_F(LayersWindow, AnInstalledProgramOffersItsOwnLayersBesideTheUsers) {
 }
 
 TEST_F(LayersWindow, EveryNameTakesTheDefaultFontAsOneUndoableChange) {
+    ASSERT_TRUE(ws().map.NameList.empty());
+    A("FontChangeMenu")->trigger();  // no names: nothing changes, nothing to save
+    EXPECT_FALSE(window->isWindowModified());
     for (const char* text : {"Ивановка", "р. Сосна"}) {
         auto n = std::make_unique<TNazv>();
         n->OldName = text;

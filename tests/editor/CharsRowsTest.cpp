@@ -412,6 +412,8 @@ TEST_F(Chars, CorrectTakesTheDefaultFontEvenWhenCancelled) {
 
 TEST_F(Chars, ChangeFontOfAllChangesEveryCharacteristic) {
     TObj& a = addObject({At(0, 0), At(10, 0)});
+    editor.ChangeFontCharsClick();  // nothing to change: the map stays as saved
+    EXPECT_EQ(ui.mapChanges, 0);
     TObj& b = addObject({At(0, 50), At(10, 50)});
     a.Chars = {Placed(1, "1;", {10, 10}, {26, 10}, "Old")};
     b.Chars = {Placed(1, "2;", {10, 60}, {26, 60}, "Old"),
@@ -427,7 +429,8 @@ TEST_F(Chars, ChangeFontOfAllChangesEveryCharacteristic) {
             EXPECT_EQ(c.FontSize, 10);
             EXPECT_FALSE(c.FontItalic);
         }
-    EXPECT_EQ(ui.redraws, 1);
+    EXPECT_EQ(ui.redraws, 2);
+    EXPECT_EQ(ui.mapChanges, 1);
     EXPECT_FALSE(editor.Modes().FindMode);
     EXPECT_EQ(ui.cursors.back(), UiCursor::Default);
 }
