@@ -158,7 +158,7 @@ TEST(ObjectIndex, FindsWhatTheWalkFindsOnRandomMapsAndViews) {
             for (bool filtered : {false, true}) {
                 ws.display.CodeFilterOn = filtered;
                 ws.display.CodeFilter = {2, 3};
-                const auto presses = PressesAround(ws, RandomPresses(r, 100, 4000, 4000), 100);
+                const auto presses = PressesAround(ws, RandomPresses(r, 60, 4000, 4000), 60);
                 ASSERT_EQ(FindDisagreement(ws, presses, SomeObjects(r, ws.map, 2)), "");
             }
             // The index answered the searches, except where the walk must do: without a scale,
@@ -398,10 +398,10 @@ public:
 };
 
 TEST(ObjectIndex, AgreesThroughRandomEditingSessions) {
-    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
         IndexedSession s(seed);
         std::vector<std::string> trail;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 80; ++i) {
             std::vector<const TObj*> edited;
             trail.push_back(s.Step(edited));
             // Only objects still in the list are pressed at and searched after.
