@@ -3,6 +3,7 @@
 // polylines into the same picture with bare QPainter calls; and the redraw of a map of thin
 // solid lines only beside a plain integer line drawer, the floor for such a map. The
 // second argument is the number of row bands drawn at once (1: one canvas, no threads).
+// The CPU column is the whole process's: every band's thread counted.
 #include "symbology/Redraw.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +91,7 @@ BENCHMARK(BM_Redraw)
     ->Args({5, 15})
     ->Args({10, 15})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 // 100 000 thin solid lines of 20 vertices each, wandering over a sheet that fills a picture
@@ -145,7 +147,12 @@ void BM_RedrawThin(benchmark::State& state) {
         benchmark::DoNotOptimize(picture.constBits());
     }
 }
-BENCHMARK(BM_RedrawThin)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RedrawThin)
+    ->Arg(1)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The floor: each line's vertices to whole pixels and the textbook integer line drawer
 // with a bounds test per pixel, in plain C; in bands, each band drawing every line and
@@ -193,7 +200,12 @@ void BM_PlainLinesThin(benchmark::State& state) {
         benchmark::DoNotOptimize(bits.data());
     }
 }
-BENCHMARK(BM_PlainLinesThin)->Arg(1)->Arg(15)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainLinesThin)
+    ->Arg(1)
+    ->Arg(15)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // Writing the thin map's picture as PNG the way travik-cli render does: at Qt's default
 // (zlib's level 6, quality -1) against level 1 (quality 89), the level render now uses.
@@ -243,7 +255,10 @@ void BM_QPainterPolylines(benchmark::State& state) {
     state.counters["vertices/s"] =
         benchmark::Counter(double(m.vertices), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_QPainterPolylines)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QPainterPolylines)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace travik

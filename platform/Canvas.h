@@ -5,6 +5,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <climits>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -76,6 +77,25 @@ struct CanvasPoint {
     bool operator==(const CanvasPoint&) const = default;
 };
 
+// Pixels x from Left to Right - 1 and y from Top to Bottom - 1.
+struct PixelArea {
+    int Left = INT_MIN;
+    int Top = INT_MIN;
+    int Right = INT_MAX;
+    int Bottom = INT_MAX;
+    bool operator==(const PixelArea&) const = default;
+};
+
+// How many times each part of a canvas's state has been set, so that a drawing which leaves
+// some of its work out can tell which parts a piece of drawing changed.
+struct CanvasStateWrites {
+    std::uint32_t Pen = 0;
+    std::uint32_t Brush = 0;
+    std::uint32_t Font = 0;
+    std::uint32_t Pos = 0;
+    bool operator==(const CanvasStateWrites&) const = default;
+};
+
 struct TextSize {
     int Width = 0;
     int Height = 0;
@@ -104,31 +124,32 @@ public:
     virtual ~Canvas() = default;
 
     // Pen, brush and font: plain state, read by every drawing call.
-    void SetPen(const CanvasPen& pen) { pen_ = pen; }
-    void SetPenColor(TColor c) { pen_.Color = c; }
-    void SetPenWidth(int w) { pen_.Width = w; }
-    void SetPenStyle(PenStyle s) { pen_.Style = s; }
-    void SetPenMode(PenMode m) { pen_.Mode = m; }
-    void SetBrush(const CanvasBrush& brush) { brush_ = brush; }
-    void SetBrushColor(TColor c) { brush_.Color = c; }
-    void SetBrushStyle(BrushStyle s) { brush_.Style = s; }
-    void SetFont(const CanvasFont& font) { font_ = font; }
-    void SetFontName(std::string_view name) { font_.Name = std::string(name); }
-    void SetFontSize(int points) { font_.Size = points; }
-    void SetFontBold(bool on) { font_.Bold = on; }
-    void SetFontItalic(bool on) { font_.Italic = on; }
-    void SetFontColor(TColor c) { font_.Color = c; }
-    void SetFontEscapement(int tenthsOfDegree) { font_.Escapement = tenthsOfDegree; }
+    void SetPen(const CanvasPen& pen) { pen_ = pen, ++writes_.Pen; }
+    void SetPenColor(TColor c) { pen_.Color = c, ++writes_.Pen; }
+    void SetPenWidth(int w) { pen_.Width = w, ++writes_.Pen; }
+    void SetPenStyle(PenStyle s) { pen_.Style = s, ++writes_.Pen; }
+    void SetPenMode(PenMode m) { pen_.Mode = m, ++writes_.Pen; }
+    void SetBrush(const CanvasBrush& brush) { brush_ = brush, ++writes_.Brush; }
+    void SetBrushColor(TColor c) { brush_.Color = c, ++writes_.Brush; }
+    void SetBrushStyle(BrushStyle s) { brush_.Style = s, ++writes_.Brush; }
+    void SetFont(const CanvasFont& font) { font_ = font, ++writes_.Font; }
+    void SetFontName(std::string_view name) { font_.Name = std::string(name), ++writes_.Font; }
+    void SetFontSize(int points) { font_.Size = points, ++writes_.Font; }
+    void SetFontBold(bool on) { font_.Bold = on, ++writes_.Font; }
+    void SetFontItalic(bool on) { font_.Italic = on, ++writes_.Font; }
+    void SetFontColor(TColor c) { font_.Color = c, ++writes_.Font; }
+    void SetFontEscapement(int tenthsOfDegree) { font_.Escapement = tenthsOfDegree, ++writes_.Font; }
 
     const CanvasPen& Pen() const { return pen_; }
     const CanvasBrush& Brush() const { return brush_; }
     const CanvasFont& Font() const { return font_; }
     CanvasPoint PenPos() const { return pos_; }
+    const CanvasStateWrites& StateWrites() const { return writes_; }
 
-    void MoveTo(int x, int y) { pos_ = {x, y}; }
+    void MoveTo(int x, int y) { pos_ = {x, y}, ++writes_.Pos; }
     void LineTo(int x, int y) {
         DoLine(pos_, {x, y});
-        pos_ = {x, y};
+        pos_ = {x, y}, ++writes_.Pos;
     }
 
     void Polyline(std::span<const CanvasPoint> pts) { DoPolyline(pts); }
@@ -175,6 +196,9 @@ public:
     virtual TextSize TextExtent(std::string_view text) = 0;
     // Width of the drawing surface in device pixels.
     virtual int DeviceWidth() const = 0;
+    // The pixels a drawing on this canvas can change: all, unless it is known to write
+    // only part of a picture (its size, or one band of its rows).
+    virtual PixelArea WrittenArea() const { return {}; }
 
 protected:
     virtual void DoLine(CanvasPoint from, CanvasPoint to) = 0;
@@ -198,6 +222,7 @@ private:
     CanvasBrush brush_;
     CanvasFont font_;
     CanvasPoint pos_;
+    CanvasStateWrites writes_;
     std::vector<CanvasPoint> convert_;  // reused: drawing a map allocates once
 };
 

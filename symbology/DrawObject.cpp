@@ -2,12 +2,14 @@
 #include "symbology/DrawObject.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "model/View.h"
 #include "model/Workspace.h"
 #include "platform/Canvas.h"
 #include "symbology/CharsDraw.h"
 #include "symbology/PictureSign.h"
+#include "symbology/Pictures.h"
 #include "symbology/Signs.h"
 
 namespace travik {
@@ -116,48 +118,26 @@ void DrawArea(Canvas& canvas, const Workspace& ws, std::span<const TGn> v) {
     DrawSkippingPolyline(canvas, v);
 }
 
-}  // namespace
-
-void PrepareObjectForDrawing(const Workspace& ws, TObj& obj) {
-    if (ws.ScaleRange != 5 && ws.ScaleRange != 10) return;
-    // A circle or an arc is defined by its first three points; the rest are dropped for good.
-    const bool figure = obj.Figure == FigureCircle || obj.Figure == FigureArc;
-    if (figure && obj.Vertices.size() > 3) obj.Vertices.resize(3);
-    if (ws.ScaleRange == 10 && obj.PenWidth == 0) obj.PenWidth = 1;
+// The lines of range 10 whose codes take a pen of their own.
+void SetLinePen(Canvas& canvas, const Workspace& ws, const TObj& obj) {
+    if (ws.ScaleRange != 10 || obj.Kind != KindLine) return;
+    if (obj.SemCode == 902) canvas.SetPenWidth(2);
+    if (obj.SemCode == 2131) {
+        canvas.SetPenWidth(2);
+        canvas.SetPenColor(kRed);
+    }
+    if (obj.SemCode == 1490) canvas.SetPenColor(kGreen);
 }
 
-void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures,
-                DrawScratch& scratch) {
-    if (ws.ScaleRange != 5 && ws.ScaleRange != 10) return;
-    if (obj.Vertices.empty()) return;
-    PrepareObjectForDrawing(ws, obj);
-
-    const bool figure = obj.Figure == FigureCircle || obj.Figure == FigureArc;
-    TNn& pts = scratch.Points;
-    VerticesToScreen(ws.view, obj.Vertices, pts);  // the raster transform in RasterMode
-    const std::span<const TGn> v(pts);
-    canvas.SetPenColor(ws.view.RasterMode ? kYellow : obj.PenColor);
-    canvas.SetPenStyle(static_cast<PenStyle>(obj.PenStyle));
-    canvas.SetPenWidth(obj.PenWidth);
-    canvas.SetBrushColor(obj.BrushColor);
-    canvas.SetBrushStyle(static_cast<BrushStyle>(obj.BrushStyle));
-
-    if (figure) {
+void DrawSign(Canvas& canvas, const Workspace& ws, const TObj& obj, std::span<const TGn> v,
+              const PictureFile* pictures) {
+    if (obj.Figure == FigureCircle || obj.Figure == FigureArc) {
         if (obj.Figure == FigureCircle)
             DrawCircleFigure(canvas, v);
         else
             DrawArcFigure(canvas, v);
     } else {
-        const SignRoutine sign = ChooseSign(ws.ScaleRange, obj.Kind, obj.SemCode);
-        if (ws.ScaleRange == 10 && obj.Kind == KindLine) {
-            if (obj.SemCode == 902) canvas.SetPenWidth(2);
-            if (obj.SemCode == 2131) {
-                canvas.SetPenWidth(2);
-                canvas.SetPenColor(kRed);
-            }
-            if (obj.SemCode == 1490) canvas.SetPenColor(kGreen);
-        }
-        switch (sign) {
+        switch (ChooseSign(ws.ScaleRange, obj.Kind, obj.SemCode)) {
             case SignRoutine::None:
                 break;
             case SignRoutine::Picture:
@@ -201,9 +181,94 @@ void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFil
                 break;
         }
     }
+}
+
+}  // namespace
+
+void PrepareObjectForDrawing(const Workspace& ws, TObj& obj) {
+    if (ws.ScaleRange != 5 && ws.ScaleRange != 10) return;
+    // A circle or an arc is defined by its first three points; the rest are dropped for good.
+    const bool figure = obj.Figure == FigureCircle || obj.Figure == FigureArc;
+    if (figure && obj.Vertices.size() > 3) obj.Vertices.resize(3);
+    if (ws.ScaleRange == 10 && obj.PenWidth == 0) obj.PenWidth = 1;
+}
+
+void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures,
+                DrawScratch& scratch, bool sign) {
+    if (ws.ScaleRange != 5 && ws.ScaleRange != 10) return;
+    if (obj.Vertices.empty()) return;
+    PrepareObjectForDrawing(ws, obj);
+
+    const bool figure = obj.Figure == FigureCircle || obj.Figure == FigureArc;
+    TNn& pts = scratch.Points;
+    if (sign) VerticesToScreen(ws.view, obj.Vertices, pts);  // the raster transform in RasterMode
+    else pts.clear();
+    const std::span<const TGn> v(pts);
+    canvas.SetPenColor(ws.view.RasterMode ? kYellow : obj.PenColor);
+    canvas.SetPenStyle(static_cast<PenStyle>(obj.PenStyle));
+    canvas.SetPenWidth(obj.PenWidth);
+    canvas.SetBrushColor(obj.BrushColor);
+    canvas.SetBrushStyle(static_cast<BrushStyle>(obj.BrushStyle));
+
+    if (!figure) SetLinePen(canvas, ws, obj);
+    if (sign) DrawSign(canvas, ws, obj, v, pictures);
 
     if (ws.display.CharsVisible)
         for (const TChars& chars : obj.Chars) DrawChars(canvas, ws, chars, false);
+}
+
+namespace {
+
+// The farthest any mark of the line signs lies from the segment it marks (vertex stubs 10,
+// arrow barbs 6, end bars 4, cross ticks 3, circles and dots 2), with room to spare.
+constexpr std::int64_t kMarkReach = 16;
+
+// How far from its point a point object's sign can write: its picture's farthest pixel
+// (pixels of their own), or the fallback circle drawn with the object's pen.
+std::int64_t PictureReach(const PictureFile* pictures, std::int32_t code, std::int64_t penWidth) {
+    const PictureRecord* picture = pictures ? pictures->Find(code) : nullptr;
+    if (!picture) return 2 + penWidth + 1;
+    std::int64_t reach = 0;
+    const int count = std::min<int>(picture->Count, kPictureMaxPixels);
+    for (int k = 0; k < count; ++k) {
+        reach = std::max<std::int64_t>(
+            reach, std::abs(static_cast<std::int64_t>(picture->X[k]) - kPictureAnchor));
+        reach = std::max<std::int64_t>(
+            reach, std::abs(static_cast<std::int64_t>(picture->Y[k]) - kPictureAnchor));
+    }
+    return reach + 1;
+}
+
+}  // namespace
+
+PixelReach ObjectPixelReach(const Workspace& ws, const TObj& obj, std::span<const TGn> screen,
+                            const PictureFile* pictures) {
+    if ((ws.ScaleRange != 5 && ws.ScaleRange != 10) || obj.Vertices.empty() || screen.empty())
+        return {PixelReach::Nothing};  // DrawObject returns before touching the canvas
+    PixelReach r;
+    if (obj.Figure == FigureCircle || obj.Figure == FigureArc) return r;
+    const SignRoutine sign = ChooseSign(ws.ScaleRange, obj.Kind, obj.SemCode);
+    r.Chars = ws.display.CharsVisible && !obj.Chars.empty();
+    if (r.Chars && sign == SignRoutine::CodeMarked) return r;
+    r.What = PixelReach::Box;
+    r.Left = r.Right = screen.front().x;
+    r.Top = r.Bottom = screen.front().y;
+    for (const TGn& p : screen) {
+        r.Left = std::min<std::int64_t>(r.Left, p.x);
+        r.Right = std::max<std::int64_t>(r.Right, p.x);
+        r.Top = std::min<std::int64_t>(r.Top, p.y);
+        r.Bottom = std::max<std::int64_t>(r.Bottom, p.y);
+    }
+    // A wide pen's dot, or the widest pen a sign takes (2).
+    const std::int64_t pen =
+        std::max<std::int64_t>(std::abs(static_cast<std::int64_t>(obj.PenWidth)), 2);
+    const std::int64_t margin =
+        sign == SignRoutine::Picture ? PictureReach(pictures, obj.SemCode, pen) : pen + kMarkReach;
+    r.Left -= margin;
+    r.Top -= margin;
+    r.Right += margin;
+    r.Bottom += margin;
+    return r;
 }
 
 void DrawObject(Canvas& canvas, const Workspace& ws, TObj& obj, const PictureFile* pictures) {

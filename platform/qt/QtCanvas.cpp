@@ -91,6 +91,7 @@ QtCanvas::QtCanvas(QPaintDevice& device, int deviceWidth) {
             bits_.Height = image_->height();
             bits_.StrideWords = static_cast<int>(image_->bytesPerLine() / 4);
         }
+        written_ = {0, 0, image_->width(), image_->height()};
     }
     deviceWidth_ = deviceWidth > 0 ? deviceWidth : device.width();
     painter_.begin(&device);
@@ -126,6 +127,7 @@ QtCanvas::QtCanvas(QImage& picture, int rowFrom, int rowTo, int deviceWidth) {
     painter_.setRenderHint(QPainter::Antialiasing, false);
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
     painter_.setClipRect(QRect(0, rowFrom, band_->width(), rowTo - rowFrom));
+    written_ = {0, rowFrom, band_->width(), rowTo};
 }
 
 QtCanvas::~QtCanvas() {
@@ -460,6 +462,11 @@ struct QtCanvas::FontEntry {
     double Scale = 1;
     QFont Font;
     QFontMetrics Metrics;
+    // Asked of Metrics once: each question takes Qt's font database lock, which the bands
+    // drawing at once would otherwise queue on for every text.
+    int Ascent = 0;
+    int Height = 0;
+    int MaxWidth = 0;
 };
 
 const QtCanvas::FontEntry& QtCanvas::CurrentFont() {
@@ -467,7 +474,10 @@ const QtCanvas::FontEntry& QtCanvas::CurrentFont() {
     key.Color = 0;
     key.Escapement = 0;
     for (std::size_t i = 0; i < fonts_.size(); ++i) {
-        if (fonts_[i]->Key == key && fonts_[i]->Scale == fontScale_) {
+        const FontEntry& e = *fonts_[i];
+        // The size first: the name is mostly the same.
+        if (e.Key.Size == key.Size && e.Key.Bold == key.Bold && e.Key.Italic == key.Italic &&
+            e.Scale == fontScale_ && e.Key.Name == key.Name) {
             // The last one used first: texts come in runs of one font.
             if (i != 0) std::swap(fonts_[0], fonts_[i]);
             return *fonts_[0];
@@ -482,24 +492,34 @@ const QtCanvas::FontEntry& QtCanvas::CurrentFont() {
     font.setItalic(key.Italic);
     font.setStyleStrategy(QFont::NoAntialias);
     QFontMetrics metrics(font, painter_.device());
-    constexpr std::size_t kKept = 32;
+    // A map's texts come in few faces but many sizes (a characteristic's font shrinks to
+    // fit its line).
+    constexpr std::size_t kKept = 128;
     if (fonts_.size() == kKept) fonts_.pop_back();
+    const int ascent = metrics.ascent(), height = metrics.height(), maxWidth = metrics.maxWidth();
     fonts_.insert(fonts_.begin(),
-                  std::make_unique<FontEntry>(FontEntry{key, fontScale_, font, std::move(metrics)}));
+                  std::make_unique<FontEntry>(FontEntry{key, fontScale_, font, std::move(metrics),
+                                                        ascent, height, maxWidth}));
     return *fonts_[0];
 }
 
 bool QtCanvas::TextMayReachRows(int y, std::string_view text, const FontEntry& f) const {
     if (bits_.ClipTop <= 0 && bits_.ClipBottom >= bits_.Height) return true;
-    // However the text is turned, its pixels lie within its length plus its height of
-    // (x, y); the length is taken as twice the widest glyph per character, for the glyphs
-    // a fallback font gives.
+    // The text's pixels lie within a box of its length by its height from (x, y), turned
+    // by the escapement; each side is taken generously (the length as twice the widest
+    // glyph per character, for the glyphs a fallback font gives; the height twice, for
+    // accents and italics), so the rows it can reach are its height's worth of a level
+    // text, and more only as far as it turns.
     std::int64_t chars = 0;
     for (const char c : text)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++chars;
-    const std::int64_t reach = chars * 2 * std::max(f.Metrics.maxWidth(), f.Metrics.height()) +
-                               2 * f.Metrics.height() + 16;
-    return std::int64_t{y} + reach >= bits_.Top() && std::int64_t{y} - reach < bits_.Bottom();
+    const double length = static_cast<double>(chars) * 2 * std::max(f.MaxWidth, f.Height) + f.Height;
+    const double height = 2.0 * f.Height;
+    const double turn = Font().Escapement / 10.0 * (std::numbers::pi / 180.0);
+    const double reach = std::abs(std::sin(turn)) * length + std::abs(std::cos(turn)) * height + 16;
+    if (!(reach < 1e9)) return true;
+    const auto r = static_cast<std::int64_t>(std::ceil(reach));
+    return std::int64_t{y} + r >= bits_.Top() && std::int64_t{y} - r < bits_.Bottom();
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
@@ -513,16 +533,16 @@ void QtCanvas::TextOut(int x, int y, std::string_view text) {
     painter_.translate(x, y);
     // Escapement turns counter-clockwise; the painter turns clockwise on the screen.
     if (Font().Escapement != 0) painter_.rotate(-Font().Escapement / 10.0);
-    painter_.drawText(0, f.Metrics.ascent(),
+    painter_.drawText(0, f.Ascent,
                       QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     painter_.restore();
 }
 
 TextSize QtCanvas::TextExtent(std::string_view text) {
     if (Font().Size <= 0) return {};
-    const QFontMetrics& m = CurrentFont().Metrics;
+    const FontEntry& f = CurrentFont();
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    return {m.horizontalAdvance(s), m.height()};
+    return {f.Metrics.horizontalAdvance(s), f.Height};
 }
 
 }  // namespace travik

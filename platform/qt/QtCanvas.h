@@ -48,6 +48,8 @@ public:
     void TextOut(int x, int y, std::string_view text) override;
     TextSize TextExtent(std::string_view text) override;
     int DeviceWidth() const override { return deviceWidth_; }
+    // The picture, or the band's rows of it; all for other devices.
+    PixelArea WrittenArea() const override { return written_; }
 
     // Font sizes are multiplied by this (default 1). A picture recorded to be played on a
     // printer takes the printer's resolution over its own, so that its texts are measured
@@ -87,6 +89,7 @@ private:
     PixelBuffer bits_;  // set when the device is a 32-bit QImage
     QImage* image_ = nullptr;
     int deviceWidth_ = 0;
+    PixelArea written_;
     double fontScale_ = 1;
     std::vector<QPoint> qpts_;
     std::vector<std::unique_ptr<FontEntry>> fonts_;
