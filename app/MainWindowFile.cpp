@@ -109,6 +109,9 @@ bool TForm1::OpenMap(const std::string& path) {
     }
 
     editor_->ResetModes();
+    // What was picked and composed belongs to the map being left.
+    editor_->DropCompose();
+    ShowComposeState();
     // The nodes are not part of what a map file opens: their changes stay to be saved.
     const bool nodesModified = PartModified(PartNodes);
     unrecorded_ = 0;

@@ -46,6 +46,9 @@ void TForm1::StepThroughHistory(bool back) {
     Action("BlickButton")->setChecked(false);
     EndBlinkPaint();
     if (back ? doc_.Undo() : doc_.Redo()) {
+        // The step emptied GroupList; the object composed of it may no longer match them.
+        editor_->DropCompose();
+        ShowComposeState();
         EnableObjectCommands(false);
         Redraw();
     }

@@ -15,8 +15,7 @@ namespace travik {
 
 class Canvas;
 
-// Most characteristics one object can hold, and the longest CharText the map file keeps.
-inline constexpr int kMaxCharsPerObject = 255;
+// The longest CharText the map file keeps.
 inline constexpr int kMaxCharText = 255;
 
 // The numbers of the edit boxes of a kind (1..6) in the order CharText stores their

@@ -26,21 +26,35 @@ void Editor::OtborObjClick() {
     ui.SetButtonDown(UiButton::FindButton, true);
     click.ClickCount = 0;
     ws.map.GroupList.clear();
-    compose_.GroupEnd = {};
-    compose_.GroupCount = 0;
 }
+
+namespace {
+
+// The composed object would hold more characteristics than a map can save: said, and false.
+bool CharsFit(Dialogs& dialogs, int chars, const char* refused) {
+    if (chars <= kMaxCharsPerObject) return true;
+    dialogs.ShowMessage("У общего объекта было бы больше " + std::to_string(kMaxCharsPerObject) +
+                        " характеристик. " + refused);
+    return false;
+}
+
+}  // namespace
 
 void Editor::Add1Click() {
     TObj* obj = ws.map.CurrentObject;
     if (!modes.GroupSelectMode || obj == nullptr) return;
-    if (compose_.GroupCount > 0 && EndsWhereGroupEnds(*obj, compose_.GroupEnd)) {
+    std::vector<TObj*>& group = ws.map.GroupList;
+    if (!CharsFit(dialogs, ComposedCharsCount(group) + obj->CharsCount(), "Объект не добавлен."))
+        return;
+    // The previous member ends where its last vertex is now.
+    const TObj* previous = group.empty() ? nullptr : group.back();
+    if (previous && !previous->Vertices.empty() &&
+        EndsWhereGroupEnds(*obj, previous->Vertices.back())) {
         // Turned so that it goes on from where the previous member ended.
         EditStepScope step(ws.map, "Добавить");
         if (Reverse(ws)) ui.MapChanged();
     }
-    ws.map.GroupList.push_back(obj);
-    if (!obj->Vertices.empty()) compose_.GroupEnd = obj->Vertices.back();
-    ++compose_.GroupCount;
+    group.push_back(obj);
 }
 
 void Editor::tip2Click() { ws.sel.CurrentKind = KindLine; }
@@ -55,6 +69,8 @@ void Editor::FormirClick() {
         dialogs.ShowMessage("Объекты не отобраны");
         return;
     }
+    // A member may have gained characteristics since it was added.
+    if (!CharsFit(dialogs, ComposedCharsCount(ws.map.GroupList), "Объект не сформирован.")) return;
     ComposeSpec spec;
     // A kind left from digitizing points would make a point of many vertices: only an area
     // kind is taken over, anything else composes a line.
@@ -108,16 +124,21 @@ void Editor::DeleteOldObjClick() {
     ui.Redraw();
 }
 
+void Editor::DropCompose() {
+    compose_.ComposedObject.reset();
+    compose_.Menu = ComposeMenu{};
+    modes.GroupSelectMode = false;
+    ws.map.GroupList.clear();
+}
+
 // A composed object not stored is taken off the picture by drawing the map again: erasing
 // it alone would take the members it lies on with it.
 void Editor::CancelNewObjClick() {
     const bool shown = compose_.ComposedObject != nullptr;
-    compose_.ComposedObject.reset();
-    modes.GroupSelectMode = false;
-    compose_.Menu.AddShown = false;
-    compose_.Menu.RemoveOldEnabled = false;
-    compose_.Menu.ComposeEnabled = true;
-    ws.map.GroupList.clear();
+    const bool storeOffered = compose_.Menu.StoreEnabled;
+    DropCompose();
+    // "Запомнить" stays as it was: pressed now, it says that no object was made.
+    compose_.Menu.StoreEnabled = storeOffered;
     ws.sel.CurrentKind = KindNone;
     ws.sel.CurrentSemCode = -1;
     if (shown) ui.Redraw();

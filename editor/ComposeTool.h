@@ -19,9 +19,10 @@ struct ComposeMenu {
     bool RemoveOldEnabled = false;  // "Убрать старые"
 };
 
+// The objects added are GroupList itself: where the last of them ends is read from it, so
+// that a list emptied or shortened under the tool (an undo, a member deleted) is what the
+// next "Добавить" goes on from.
 struct ComposeTool {
-    int GroupCount = 0;  // objects added since picking started
-    TXY GroupEnd;        // the last vertex of the last object added
     // Made by "Сформировать общий ", not in the map until "Запомнить".
     std::unique_ptr<TObj> ComposedObject;
     ComposeMenu Menu;

@@ -306,6 +306,10 @@ public:
     void DeleteOldObjClick();  // "Убрать старые"
     void CancelNewObjClick();  // "Отмена"
     ComposeMenu ComposeMenuState() const;
+    // The map's objects were replaced (another map opened) or stepped through (undo, redo):
+    // the picked objects and the object composed of them are given up, and the composing
+    // ends; the semantics and kind chosen stay.
+    void DropCompose();
     const TObj* ComposedObject() const { return compose_.ComposedObject.get(); }
 
     // The group commands of "Опции".

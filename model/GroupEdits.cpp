@@ -72,6 +72,12 @@ std::unique_ptr<TObj> ComposeObject(const std::vector<TObj*>& members, const Com
     return obj;
 }
 
+int ComposedCharsCount(const std::vector<TObj*>& members) {
+    int n = 0;
+    for (const TObj* m : members) n += m->CharsCount();
+    return n;
+}
+
 TObj& StoreComposed(MapState& map, std::unique_ptr<TObj> composed, std::int32_t layer) {
     composed->Number = NextObjectNumber(map);
     composed->Layer = layer;

@@ -42,6 +42,10 @@ struct ComposeSpec {
 // the members keep theirs), and for an area the first vertex again at the end.
 std::unique_ptr<TObj> ComposeObject(const std::vector<TObj*>& members, const ComposeSpec& spec);
 
+// The characteristics the object composed of `members` holds: every member's, as many times
+// as the member is there. Beyond kMaxCharsPerObject the map could not be saved.
+int ComposedCharsCount(const std::vector<TObj*>& members);
+
 // The composed object joins the map: the next number, `layer`, appended to ObjectList.
 TObj& StoreComposed(MapState& map, std::unique_ptr<TObj> composed, std::int32_t layer);
 

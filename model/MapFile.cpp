@@ -91,9 +91,9 @@ void WriteObject(BinaryWriter& w, const TObj& o, const std::string& target) {
     w.int32(o.BrushStyle);
     w.int32(static_cast<std::int32_t>(o.BrushColor));
     w.int32(o.Reserved);
-    if (o.Chars.size() > 255)
-        throw TravikError(target + ": у объекта " + std::to_string(o.Number) +
-                          " больше 255 характеристик");
+    if (o.CharsCount() > kMaxCharsPerObject)
+        throw TravikError(target + ": у объекта " + std::to_string(o.Number) + " больше " +
+                          std::to_string(kMaxCharsPerObject) + " характеристик");
     w.uint8(static_cast<std::uint8_t>(o.Chars.size()));
     for (const TChars& c : o.Chars) WriteChars(w, c);
     w.float64(o.Width);

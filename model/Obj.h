@@ -41,6 +41,9 @@ struct TChars {
     bool operator==(const TChars&) const = default;
 };
 
+// Most characteristics one object can hold: the map file counts them in one byte.
+inline constexpr int kMaxCharsPerObject = 255;
+
 enum ObjKind : std::uint8_t { KindNone = 0, KindPoint = 1, KindLine = 2, KindArea = 3, KindComposite = 5 };
 enum ObjFigure : std::uint8_t { FigureNone = 0, FigureCircle = 1, FigureArc = 2, FigureRect = 3 };
 
@@ -57,7 +60,7 @@ struct TObj : ObjectStyle {
     std::string Text;  // at most 255 characters
     std::vector<TXY> Vertices;
     std::int32_t Reserved = -1;
-    std::vector<TChars> Chars;  // at most 255
+    std::vector<TChars> Chars;  // at most kMaxCharsPerObject
     double Width = 0;
     double Elevation = 0;
     std::string ExtraText;  // at most 255 characters

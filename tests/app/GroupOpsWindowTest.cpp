@@ -55,6 +55,18 @@ protected:
         for (const auto& o : ws().map.ObjectList) n.push_back(o->Number);
         return n;
     }
+    // Both pieces of the road found and added, the second turned after the first.
+    void PickRoad() {
+        Click(PixelOf(kX + 500, kY + 400));
+        A("Add1")->trigger();
+        Click(PixelOf(kX + 500, kY + 800));
+        A("Add1")->trigger();
+    }
+    void ComposeTheRoad() {
+        A("OtborObj")->trigger();
+        PickRoad();
+        A("Formir")->trigger();
+    }
     void SaveAndReopen() {
         A("SaveFile")->trigger();
         EXPECT_FALSE(window->IsModified());
@@ -106,6 +118,45 @@ TEST_F(GroupOpsWindow, TwoLinesComposedIntoOneTheOldOnesRemovedAndTheAreasSentBa
     EXPECT_EQ(road.Vertices, (TDn{{kX + 500, kY + 200}, {kX + 500, kY + 600},
                                   {kX + 500, kY + 600}, {kX + 500, kY + 1000}}));
     EXPECT_EQ(ws().map.ObjectCounter, 3);
+}
+
+// The picked and composed objects belong to the map they came from: opening a map gives
+// them up, and "Запомнить" has nothing to put into it. A refused open keeps them.
+TEST_F(GroupOpsWindow, OpeningAMapGivesUpTheComposedObject) {
+    ChooseSemantics(2);
+    ComposeTheRoad();
+    ASSERT_NE(window->editor().ComposedObject(), nullptr);
+    Open();  // the turn is unsaved; the save question is cancelled
+    EXPECT_NE(window->editor().ComposedObject(), nullptr);
+    EXPECT_TRUE(A("SaveNewObj1")->isEnabled());
+
+    ui.saveAnswers.push_back(SaveAnswer::No);
+    Open();
+    EXPECT_EQ(window->editor().ComposedObject(), nullptr);
+    EXPECT_FALSE(A("SaveNewObj1")->isEnabled());
+    EXPECT_FALSE(A("OtborObj")->isChecked());
+    window->editor().SaveNewObj1Click();
+    EXPECT_EQ(Numbers(), (std::vector<int>{0, 1, 2}));
+}
+
+// An undo or redo empties the picked list: the composing ends with it, and an object
+// composed of what the members were is given up.
+TEST_F(GroupOpsWindow, UndoAndRedoEndTheComposing) {
+    ChooseSemantics(2);
+    A("OtborObj")->trigger();
+    PickRoad();
+    A("UndoMenu")->trigger();  // the turn of the second piece
+    EXPECT_FALSE(A("OtborObj")->isChecked());
+    EXPECT_FALSE(A("Add1")->isVisible());
+    A("RedoMenu")->trigger();
+    EXPECT_FALSE(A("Add1")->isVisible());
+
+    ComposeTheRoad();
+    ASSERT_TRUE(A("SaveNewObj1")->isEnabled());
+    A("UndoMenu")->trigger();
+    EXPECT_EQ(window->editor().ComposedObject(), nullptr);
+    EXPECT_FALSE(A("SaveNewObj1")->isEnabled());
+    EXPECT_EQ(ui.messages, std::vector<std::string>{});
 }
 
 TEST_F(GroupOpsWindow, ACodeReplacedThroughItsDialogIsUnsavedAndKept) {

@@ -129,6 +129,84 @@ TEST_F(ComposeScenario, AMemberIsTurnedOnlyWhenItsEndIsWhereThePreviousEnded) {
     }
 }
 
+// The end the next member is compared with is that of the last member still picked: an
+// undo empties the list, and a member deleted while picking leaves it.
+TEST_F(ComposeScenario, TheNextMemberGoesOnFromTheMembersStillPicked) {
+    TObj& a = addObject({At(100, 100), At(200, 100)});
+    TObj& b = addObject({At(200, 300), At(200, 100)});  // turned: then it ends at (200,300)
+    TObj& c = addObject({At(300, 100), At(200, 300)});
+    choose(41);
+    editor.OtborObjClick();
+    PickAt(150, 100);
+    ws.map.CurrentObject = &b;
+    editor.Add1Click();
+    ASSERT_EQ(b.Vertices, (TDn{At(200, 100), At(200, 300)}));
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(ws.map.GroupList.empty());
+    // c comes first now: nothing is before it to go on from.
+    ws.map.CurrentObject = &c;
+    editor.Add1Click();
+    EXPECT_EQ(c.Vertices, (TDn{At(300, 100), At(200, 300)}));
+    EXPECT_EQ(doc.UndoName(), "") << "c was turned after the undone member";
+
+    editor.OtborObjClick();
+    ws.map.CurrentObject = &a;
+    editor.Add1Click();
+    ws.map.CurrentObject = &b;  // (200,300)->(200,100) again: turned once more
+    editor.Add1Click();
+    editor.DeleteButtonClick();  // b goes, and leaves the picked list
+    ASSERT_EQ(ws.map.GroupList, (std::vector<TObj*>{&a}));
+    TObj& d = addObject({At(300, 300), At(200, 100)});  // ends where a ends
+    ws.map.CurrentObject = &d;
+    editor.Add1Click();
+    EXPECT_EQ(d.Vertices, (TDn{At(200, 100), At(300, 300)})) << "compared with b's end";
+}
+
+// An object keeps at most 255 characteristics (the map file counts them in a byte): a
+// member that would take the composed object past that is refused, and so is composing
+// when a member gained some after it was added.
+TEST_F(ComposeScenario, CompositionPastTheCharacteristicsLimitIsRefused) {
+    const auto withChars = [this](std::vector<TXY> vertices, int n) -> TObj& {
+        TObj& o = addObject(std::move(vertices));
+        o.Chars.resize(static_cast<size_t>(n));
+        return o;
+    };
+    TObj& a = withChars({At(100, 100), At(200, 100)}, 200);
+    TObj& b = withChars({At(200, 100), At(200, 200)}, 55);
+    TObj& c = withChars({At(300, 300), At(200, 200)}, 1);  // would be turned
+    choose(41);
+    editor.OtborObjClick();
+    for (TObj* o : {&a, &b, &c}) {
+        ws.map.CurrentObject = o;
+        editor.Add1Click();
+    }
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{
+                               "У общего объекта было бы больше 255 характеристик. "
+                               "Объект не добавлен."}));
+    EXPECT_EQ(ws.map.GroupList, (std::vector<TObj*>{&a, &b}));
+    EXPECT_EQ(c.Vertices, (TDn{At(300, 300), At(200, 200)}));
+    EXPECT_EQ(doc.StepCount(), 0u);
+
+    editor.FormirClick();  // exactly 255
+    ASSERT_NE(editor.ComposedObject(), nullptr);
+    EXPECT_EQ(editor.ComposedObject()->CharsCount(), 255);
+    editor.CancelNewObjClick();
+
+    choose(41);
+    editor.OtborObjClick();
+    for (TObj* o : {&a, &b}) {
+        ws.map.CurrentObject = o;
+        editor.Add1Click();
+    }
+    b.Chars.emplace_back();
+    ui.messages.clear();
+    editor.FormirClick();
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{
+                               "У общего объекта было бы больше 255 характеристик. "
+                               "Объект не сформирован."}));
+    EXPECT_EQ(editor.ComposedObject(), nullptr);
+}
+
 TEST_F(ComposeScenario, ACompositeAreaIsClosedAndShowsNoArea) {
     addObject({At(100, 100), At(200, 100)});
     addObject({At(200, 100), At(200, 200)});
