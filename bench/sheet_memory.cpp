@@ -1,6 +1,6 @@
 // The memory the main window holds for a large scanned sheet, and the time of a redraw over
 // it: a 48-million-pixel scan (8000 x 6000) in each kind a sheet comes in (grey, a few
-// colours, full colour), loaded with the raster command and redrawn once. The counters give
+// colours, full colour with and without noise), loaded with the raster command and redrawn once. The counters give
 // the resident memory at the peak of loading and redrawing, and what stays held after,
 // both beyond what the process held before the load, in MB.
 #include <benchmark/benchmark.h>
@@ -42,7 +42,7 @@ bool ResetPeak() {
 
 struct Sheets {
     std::filesystem::path dir;
-    std::string grey, few, colour;
+    std::string grey, few, colour, flat;
 
     Sheets() {
         dir = std::filesystem::temp_directory_path() /
@@ -51,8 +51,14 @@ struct Sheets {
         grey = (dir / "grey.jpg").string();
         few = (dir / "few.png").string();
         colour = (dir / "colour.jpg").string();
+        flat = (dir / "flat.png").string();
         // Paper with a little noise, and lines of a few inks across it: a scan in miniature.
+        // The flat one is the same drawing without the noise, its lines smoothed (a raster
+        // exported from a drawing rather than scanned): far more than 256 colours, but long
+        // runs of the same one.
         QImage img(kWidth, kHeight, QImage::Format_RGB32);
+        QImage flatImg(kWidth, kHeight, QImage::Format_RGB32);
+        flatImg.fill(qRgb(238, 230, 208));
         std::uint32_t seed = 12345;
         for (int y = 0; y < kHeight; ++y) {
             auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -62,8 +68,9 @@ struct Sheets {
                 row[x] = qRgb(238 - n, 230 - n, 208 - n);
             }
         }
-        {
-            QPainter p(&img);
+        for (QImage* target : {&img, &flatImg}) {
+            QPainter p(target);
+            p.setRenderHint(QPainter::Antialiasing, target == &flatImg);
             const QColor inks[] = {QColor(30, 30, 30), QColor(40, 90, 170), QColor(150, 80, 40),
                                    QColor(40, 140, 60)};
             for (int i = 0; i < 400; ++i) {
@@ -72,6 +79,7 @@ struct Sheets {
                 p.drawLine(0, (i * 61) % kHeight, kWidth - 1, (i * 233) % kHeight);
             }
         }
+        flatImg.save(QString::fromStdString(flat), "PNG");
         img.save(QString::fromStdString(colour), "JPEG", 90);
         img.convertToFormat(QImage::Format_Grayscale8).save(QString::fromStdString(grey), "JPEG", 90);
         img.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
@@ -105,7 +113,7 @@ std::unique_ptr<TForm1> MakeWindow(bench::QuietDialogs& ui) {
 }
 
 const std::string& PathOf(int kind) {
-    return kind == 0 ? Files().grey : kind == 1 ? Files().few : Files().colour;
+    return kind == 0 ? Files().grey : kind == 1 ? Files().few : kind == 2 ? Files().colour : Files().flat;
 }
 
 void BM_LoadAndRedraw(benchmark::State& state) {
@@ -138,9 +146,9 @@ void BM_Redraw(benchmark::State& state) {
     }
 }
 
-// 0 grey, 1 a few colours, 2 full colour.
-BENCHMARK(BM_LoadAndRedraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Redraw)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2);
+// 0 grey, 1 a few colours, 2 full colour with noise, 3 full colour without.
+BENCHMARK(BM_LoadAndRedraw)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Redraw)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 }  // namespace travik

@@ -9,9 +9,18 @@
 
 namespace travik {
 
+// Rows of a scan kept in a form of their own (compressed, say), handed out one at a time as
+// three bytes a pixel: red, green, blue. A row stays valid until the next call.
+class ScanRows {
+public:
+    virtual ~ScanRows() = default;
+    virtual const std::uint8_t* Row(int v) const = 0;
+};
+
 // A scan in memory: 32-bit pixels 0xAARRGGBB (QImage's RGB32), rows `stride` pixels apart;
 // or, with `bytes` instead, rows `stride` bytes apart of one byte a pixel (its colour in
-// `palette`, 256 entries) or, without a palette, of three (red, green, blue).
+// `palette`, 256 entries) or, without a palette, of three (red, green, blue); or, with
+// `rows` instead, rows of three bytes a pixel from there.
 struct ScanPixels {
     const std::uint32_t* pixels = nullptr;
     std::size_t stride = 0;
@@ -19,13 +28,15 @@ struct ScanPixels {
     int height = 0;
     const std::uint8_t* bytes = nullptr;
     const std::uint32_t* palette = nullptr;
+    const ScanRows* rows = nullptr;
 
-    bool empty() const { return (!pixels && !bytes) || width <= 0 || height <= 0; }
+    bool empty() const { return (!pixels && !bytes && !rows) || width <= 0 || height <= 0; }
     std::uint32_t at(int u, int v) const {
         const std::size_t row = static_cast<std::size_t>(v) * stride;
         if (pixels) return pixels[row + static_cast<std::size_t>(u)];
         if (palette) return palette[bytes[row + static_cast<std::size_t>(u)]];
-        const std::uint8_t* p = bytes + row + 3 * static_cast<std::size_t>(u);
+        const std::uint8_t* p = rows ? rows->Row(v) + 3 * static_cast<std::size_t>(u)
+                                     : bytes + row + 3 * static_cast<std::size_t>(u);
         return 0xFF000000u | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
     }
 };

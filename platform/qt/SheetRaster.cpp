@@ -1,8 +1,11 @@
 #include "platform/qt/SheetRaster.h"
 
+#include <zstd.h>
+
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <new>
 #include <thread>
 
 #include "platform/Parallel.h"
@@ -71,7 +74,138 @@ const std::uint32_t* Row(const QImage& image, int y) {
     return reinterpret_cast<const std::uint32_t*>(image.constScanLine(y));
 }
 
+// The fastest level: a scan is compressed once per load and taken apart on every redraw.
+constexpr int kZstdLevel = 1;
+// A band is kept compressed only when that takes it to half its size or less.
+constexpr std::size_t kWorthCompressing = 2;
+
+// Each byte of a row less the same byte of the pixel to its left: the paper and the inks of
+// a scan change little from one pixel to the next, and runs of small numbers compress far
+// better than the colours themselves.
+// Before that, red and blue are taken as their difference from green: the three follow
+// one another over most of a scan, and the differences vary less than the colours.
+void Encode(std::uint8_t* row, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i += 3) {
+        row[i] = static_cast<std::uint8_t>(row[i] - row[i + 1]);
+        row[i + 2] = static_cast<std::uint8_t>(row[i + 2] - row[i + 1]);
+    }
+    for (std::size_t i = bytes; i-- > 3;) row[i] = static_cast<std::uint8_t>(row[i] - row[i - 3]);
+}
+
+// Both steps undone in one pass: `pixel(x, red, green, blue)` for every pixel of the row.
+template <class Emit>
+void DecodeRow(const std::uint8_t* row, int width, Emit&& pixel) {
+    std::uint8_t redLessGreen = 0, green = 0, blueLessGreen = 0;
+    for (int x = 0; x < width; ++x, row += 3) {
+        redLessGreen = static_cast<std::uint8_t>(redLessGreen + row[0]);
+        green = static_cast<std::uint8_t>(green + row[1]);
+        blueLessGreen = static_cast<std::uint8_t>(blueLessGreen + row[2]);
+        pixel(x, static_cast<std::uint8_t>(redLessGreen + green), green,
+             static_cast<std::uint8_t>(blueLessGreen + green));
+    }
+}
+
+struct CompressContext {
+    ZSTD_CCtx* c = ZSTD_createCCtx();
+    ~CompressContext() { ZSTD_freeCCtx(c); }
+};
+struct DecompressContext {
+    ZSTD_DCtx* d = ZSTD_createDCtx();
+    ~DecompressContext() { ZSTD_freeDCtx(d); }
+};
+
+// work(band, context) for every band, the bands dealt out among the threads.
+template <class Context>
+void ForBands(std::size_t bands, int rows, const std::function<void(std::size_t, Context&)>& work) {
+    const int threads = std::max(1, std::min(ThreadsFor(rows), static_cast<int>(bands)));
+    RunAtOnce(threads, [&](int t) {
+        Context context;
+        for (std::size_t b = static_cast<std::size_t>(t); b < bands; b += static_cast<std::size_t>(threads))
+            work(b, context);
+    });
+}
+
 }  // namespace
+
+// The colour form's rows for tracing: the bands last asked for are kept taken apart, so
+// that following a line, which reads the rows about it over and over, takes each band apart
+// about once.
+class SheetRaster::Rows : public ScanRows {
+public:
+    Rows(const Band* bands, int height, std::size_t rowBytes)
+        : bands_(bands), height_(height), rowBytes_(rowBytes) {}
+
+    const std::uint8_t* Row(int v) const override {
+        const auto b = static_cast<std::size_t>(v / kBandRows);
+        Cached* hit = nullptr;
+        for (Cached& c : cache_)
+            if (c.band == b) hit = &c;
+        if (!hit) {
+            if (cache_.size() < kCachedBands) {
+                cache_.emplace_back();
+                hit = &cache_.back();
+            } else {
+                hit = &cache_[next_];
+                next_ = (next_ + 1) % kCachedBands;
+            }
+            hit->band = b;
+            const int rows = std::min(kBandRows, height_ - static_cast<int>(b) * kBandRows);
+            hit->rows.resize(rowBytes_ * static_cast<std::size_t>(rows));
+            DecodeBand(bands_[b], rowBytes_, rows, hit->rows.data(), context_.d);
+        }
+        return hit->rows.data() + rowBytes_ * static_cast<std::size_t>(v % kBandRows);
+    }
+
+private:
+    static constexpr std::size_t kCachedBands = 32;
+    struct Cached {
+        std::size_t band = 0;
+        std::vector<std::uint8_t> rows;
+    };
+    const Band* bands_;  // the sheet's own, which stay where they are when the sheet moves
+    int height_;
+    std::size_t rowBytes_;
+    mutable std::vector<Cached> cache_;
+    mutable std::size_t next_ = 0;
+    mutable DecompressContext context_;
+};
+
+SheetRaster::SheetRaster() = default;
+SheetRaster::~SheetRaster() = default;
+SheetRaster::SheetRaster(SheetRaster&&) noexcept = default;
+SheetRaster& SheetRaster::operator=(SheetRaster&&) noexcept = default;
+
+std::size_t SheetRaster::Bytes() const {
+    std::size_t n = data_.size();
+    for (const Band& b : bands_) n += b.bytes.size();
+    return n;
+}
+
+void SheetRaster::DecodeBand(const Band& band, std::size_t rowBytes, int rows, std::uint8_t* out,
+                             void* context) {
+    const std::size_t size = rowBytes * static_cast<std::size_t>(rows);
+    if (!band.compressed) {
+        std::copy(band.bytes.begin(), band.bytes.end(), out);
+        return;
+    }
+    const std::size_t got = ZSTD_decompressDCtx(static_cast<ZSTD_DCtx*>(context), out, size,
+                                                band.bytes.data(), band.bytes.size());
+    // What this object compressed itself comes back whole; should memory have been
+    // damaged, the band shows grey rather than the window stopping.
+    if (ZSTD_isError(got) || got != size) {
+        std::fill(out, out + size, std::uint8_t{0x80});
+        return;
+    }
+    const int width = static_cast<int>(rowBytes / 3);
+    for (int y = 0; y < rows; ++y) {
+        std::uint8_t* row = out + rowBytes * static_cast<std::size_t>(y);
+        DecodeRow(row, width, [row](int x, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+            row[3 * x] = r;
+            row[3 * x + 1] = g;
+            row[3 * x + 2] = b;
+        });
+    }
+}
 
 SheetRaster::SheetRaster(const QImage& given) {
     if (given.isNull()) return;
@@ -123,6 +257,8 @@ SheetRaster::SheetRaster(const QImage& given) {
     } else {
         form_ = Form::Colour;
         stride_ = static_cast<std::size_t>(width_) * 3;
+        StoreColourBands(loaded);
+        return;
     }
     data_.resize(stride_ * static_cast<std::size_t>(height_));
 
@@ -132,7 +268,7 @@ SheetRaster::SheetRaster(const QImage& given) {
             std::uint8_t* out = data_.data() + stride_ * static_cast<std::size_t>(y);
             if (form_ == Form::Grey) {
                 for (int x = 0; x < width_; ++x) out[x] = static_cast<std::uint8_t>(row[x]);
-            } else if (form_ == Form::Indexed) {
+            } else {
                 std::uint32_t last = row[0] | kOpaque;
                 std::uint8_t index = all.IndexOf(last);
                 for (int x = 0; x < width_; ++x) {
@@ -143,15 +279,45 @@ SheetRaster::SheetRaster(const QImage& given) {
                     }
                     out[x] = index;
                 }
-            } else {
-                for (int x = 0; x < width_; ++x, out += 3) {
-                    out[0] = static_cast<std::uint8_t>(row[x] >> 16);
-                    out[1] = static_cast<std::uint8_t>(row[x] >> 8);
-                    out[2] = static_cast<std::uint8_t>(row[x]);
-                }
             }
         }
     });
+}
+
+void SheetRaster::StoreColourBands(const QImage& loaded) {
+    const std::size_t count = static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows);
+    bands_.resize(count);
+    ForBands<CompressContext>(count, height_, [&](std::size_t b, CompressContext& context) {
+        if (!context.c) throw std::bad_alloc();
+        const int from = static_cast<int>(b) * kBandRows, to = std::min(height_, from + kBandRows);
+        std::vector<std::uint8_t> raw(stride_ * static_cast<std::size_t>(to - from));
+        for (int y = from; y < to; ++y) {
+            const std::uint32_t* row = Row(loaded, y);
+            std::uint8_t* out = raw.data() + stride_ * static_cast<std::size_t>(y - from);
+            for (int x = 0; x < width_; ++x) {
+                out[3 * x] = static_cast<std::uint8_t>(row[x] >> 16);
+                out[3 * x + 1] = static_cast<std::uint8_t>(row[x] >> 8);
+                out[3 * x + 2] = static_cast<std::uint8_t>(row[x]);
+            }
+        }
+        std::vector<std::uint8_t> coded = raw;
+        for (int y = from; y < to; ++y) Encode(coded.data() + stride_ * static_cast<std::size_t>(y - from), stride_);
+        Band& band = bands_[b];
+        band.bytes.resize(ZSTD_compressBound(raw.size()));
+        const std::size_t n = ZSTD_compressCCtx(context.c, band.bytes.data(), band.bytes.size(),
+                                                coded.data(), coded.size(), kZstdLevel);
+        if (!ZSTD_isError(n) && n <= raw.size() / kWorthCompressing) {
+            band.bytes.resize(n);
+            band.bytes.shrink_to_fit();
+            band.compressed = true;
+        } else {
+            // A noisy band gains too little to be worth taking apart on every redraw: its
+            // colours are kept as they are.
+            band.bytes = std::move(raw);
+            band.compressed = false;
+        }
+    });
+    rows_ = std::make_unique<Rows>(bands_.data(), height_, stride_);
 }
 
 void SheetRaster::PutBack(QImage& picture) const {
@@ -160,17 +326,44 @@ void SheetRaster::PutBack(QImage& picture) const {
         return;
     uchar* bits = picture.bits();
     const auto bytesPerLine = static_cast<std::size_t>(picture.bytesPerLine());
-    ForRowBands(height_, [&](int from, int to) {
-        for (int y = from; y < to; ++y) {
-            auto* out = reinterpret_cast<std::uint32_t*>(bits + bytesPerLine * static_cast<std::size_t>(y));
-            const std::uint8_t* in = data_.data() + stride_ * static_cast<std::size_t>(y);
-            if (form_ == Form::Colour) {
-                for (int x = 0; x < width_; ++x, in += 3)
-                    out[x] = kOpaque | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
-            } else {
-                const std::uint32_t* colours = palette_.data();
-                for (int x = 0; x < width_; ++x) out[x] = colours[in[x]];
+    auto line = [&](int y) {
+        return reinterpret_cast<std::uint32_t*>(bits + bytesPerLine * static_cast<std::size_t>(y));
+    };
+    if (form_ == Form::Colour) {
+        ForBands<DecompressContext>(bands_.size(), height_, [&](std::size_t b, DecompressContext& context) {
+            const int from = static_cast<int>(b) * kBandRows, to = std::min(height_, from + kBandRows);
+            const Band& band = bands_[b];
+            if (!band.compressed) {
+                for (int y = from; y < to; ++y) {
+                    const std::uint8_t* in = band.bytes.data() + stride_ * static_cast<std::size_t>(y - from);
+                    std::uint32_t* out = line(y);
+                    for (int x = 0; x < width_; ++x, in += 3)
+                        out[x] = kOpaque | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+                }
+                return;
             }
+            thread_local std::vector<std::uint8_t> coded;
+            const std::size_t size = stride_ * static_cast<std::size_t>(to - from);
+            coded.resize(size);
+            const std::size_t got = ZSTD_decompressDCtx(context.d, coded.data(), size,
+                                                        band.bytes.data(), band.bytes.size());
+            if (ZSTD_isError(got) || got != size) std::fill(coded.begin(), coded.end(), std::uint8_t{0});
+            for (int y = from; y < to; ++y) {
+                std::uint32_t* out = line(y);
+                DecodeRow(coded.data() + stride_ * static_cast<std::size_t>(y - from), width_,
+                          [out](int x, std::uint8_t r, std::uint8_t g, std::uint8_t bl) {
+                              out[x] = kOpaque | std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | bl;
+                          });
+            }
+        });
+        return;
+    }
+    ForRowBands(height_, [&](int from, int to) {
+        const std::uint32_t* colours = palette_.data();
+        for (int y = from; y < to; ++y) {
+            const std::uint8_t* in = data_.data() + stride_ * static_cast<std::size_t>(y);
+            std::uint32_t* out = line(y);
+            for (int x = 0; x < width_; ++x) out[x] = colours[in[x]];
         }
     });
 }
@@ -178,11 +371,15 @@ void SheetRaster::PutBack(QImage& picture) const {
 ScanPixels SheetRaster::Scan() const {
     if (form_ == Form::None) return {};
     ScanPixels scan;
-    scan.bytes = data_.data();
-    scan.stride = stride_;
     scan.width = width_;
     scan.height = height_;
-    scan.palette = form_ == Form::Colour ? nullptr : palette_.data();
+    if (form_ == Form::Colour) {
+        scan.rows = rows_.get();
+    } else {
+        scan.bytes = data_.data();
+        scan.stride = stride_;
+        scan.palette = palette_.data();
+    }
     return scan;
 }
 

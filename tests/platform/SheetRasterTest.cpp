@@ -12,7 +12,8 @@ namespace {
 
 using Form = SheetRaster::Form;
 
-// Tall enough for the rows to be shared among several threads.
+// Tall enough for the rows to be shared among several threads, and for a colour scan to
+// have more bands than tracing keeps taken apart.
 constexpr int kWidth = 97, kHeight = 700;
 
 QImage Scan(const std::function<QRgb(int x, int y)>& pixel) {
@@ -33,7 +34,9 @@ struct Case {
     const char* name;
     std::function<QRgb(int, int)> pixel;
     Form form;
-    std::size_t bytesPerPixel;
+    // Bytes held a pixel at the most: the one-byte forms take exactly one; colour compresses
+    // below one byte where neighbours are alike, and stays at three for noise.
+    double bytesPerPixel;
 };
 
 TEST(SheetRaster, EachScanTakesTheSmallestFormThatGivesEveryPixelBack) {
@@ -48,7 +51,7 @@ TEST(SheetRaster, EachScanTakesTheSmallestFormThatGivesEveryPixelBack) {
         {"257 colours", [](int x, int y) {
              const int n = (x + y * kWidth) % 257;
              return qRgb(n & 0xFF, n >> 8, 7);
-         }, Form::Colour, 3},
+         }, Form::Colour, 1},
         // Grey in its upper rows, one coloured pixel in its last: the threads' findings
         // are put together.
         {"grey but for one pixel at the bottom",
@@ -56,8 +59,12 @@ TEST(SheetRaster, EachScanTakesTheSmallestFormThatGivesEveryPixelBack) {
          Form::Indexed, 1},
         // Each band of rows has few colours, the whole scan too many.
         {"few colours a band, many in all",
-         [](int x, int y) { return qRgb(y % 256, y / 256, x % 2); }, Form::Colour, 3},
+         [](int x, int y) { return qRgb(y % 256, y / 256, x % 2); }, Form::Colour, 1},
         {"every colour", [](int x, int y) { return Noise(x, y) | 0xFF000000u; }, Form::Colour, 3},
+        // Bands that compress well above, noise below: both kinds of band in one scan.
+        {"flat above, noise below",
+         [](int x, int y) { return y < kHeight / 2 ? qRgb(x, y % 256, 9) : Noise(x, y) | 0xFF000000u; },
+         Form::Colour, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +72,11 @@ TEST(SheetRaster, EachScanTakesTheSmallestFormThatGivesEveryPixelBack) {
         const SheetRaster sheet(loaded);
         EXPECT_EQ(sheet.Kind(), c.form);
         EXPECT_EQ(sheet.Size(), loaded.size());
-        EXPECT_EQ(sheet.Bytes(), c.bytesPerPixel * kWidth * kHeight);
+        const double pixels = double{kWidth} * kHeight;
+        if (c.form == Form::Colour)
+            EXPECT_LE(static_cast<double>(sheet.Bytes()), c.bytesPerPixel * pixels);
+        else
+            EXPECT_EQ(static_cast<double>(sheet.Bytes()), pixels);
 
         QImage picture(loaded.size(), QImage::Format_RGB32);
         picture.fill(qRgb(1, 2, 3));
@@ -77,6 +88,12 @@ TEST(SheetRaster, EachScanTakesTheSmallestFormThatGivesEveryPixelBack) {
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
+                if ((scan.at(x, y) | 0xFF000000u) != (loaded.pixel(x, y) | 0xFF000000u)) ++wrong;
+        EXPECT_EQ(wrong, 0);
+        // Column by column, every row again each time: the rows kept taken apart for
+        // tracing are let go and taken apart anew.
+        for (int x : {0, kWidth / 2, kWidth - 1})
+            for (int y = kHeight - 1; y >= 0; --y)
                 if ((scan.at(x, y) | 0xFF000000u) != (loaded.pixel(x, y) | 0xFF000000u)) ++wrong;
         EXPECT_EQ(wrong, 0);
     }
