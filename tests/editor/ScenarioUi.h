@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -137,7 +138,8 @@ protected:
         if (dir_.empty()) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
             dir_ = std::filesystem::temp_directory_path() /
-                   (std::string("travik-") + info->test_suite_name() + "-" + info->name());
+                   (std::string("travik-") + std::to_string(::getpid()) + "-" +
+                    info->test_suite_name() + "-" + info->name());
             std::filesystem::remove_all(dir_);
             std::filesystem::create_directories(dir_);
         }
