@@ -71,15 +71,15 @@ void Editor::FormirClick() {
     }
     // A member may have gained characteristics since it was added.
     if (!CharsFit(dialogs, ComposedCharsCount(ws.map.GroupList), "Объект не сформирован.")) return;
-    ComposeSpec spec;
+    ComposeTarget target;
     // A kind left from digitizing points would make a point of many vertices: only an area
     // kind is taken over, anything else composes a line.
     const std::uint8_t kind = ws.sel.CurrentKind;
-    spec.Kind = kind == KindArea || kind == KindComposite ? kind : std::uint8_t{KindLine};
-    spec.SemCode = ws.sel.CurrentSemCode;
-    spec.Layer = ws.sel.CurrentLayer;
-    spec.Style = ws.sel.CurrentStyle();
-    compose_.ComposedObject = ComposeObject(ws.map.GroupList, spec);
+    target.Kind = kind == KindArea || kind == KindComposite ? kind : std::uint8_t{KindLine};
+    target.SemCode = ws.sel.CurrentSemCode;
+    target.Layer = ws.sel.CurrentLayer;
+    target.Style = ws.sel.CurrentStyle();
+    compose_.ComposedObject = ComposeObject(ws.map.GroupList, target);
     StopBlinking();
     FindOff();
     PaintObject(canvas_, ws, *compose_.ComposedObject, pictures_);

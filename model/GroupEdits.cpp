@@ -53,14 +53,15 @@ bool EndsWhereGroupEnds(const TObj& member, const TXY& groupEnd) {
     return member.Vertices.back() == groupEnd && !(member.Vertices.front() == groupEnd);
 }
 
-std::unique_ptr<TObj> ComposeObject(const std::vector<TObj*>& members, const ComposeSpec& spec) {
+std::unique_ptr<TObj> ComposeObject(const std::vector<TObj*>& members,
+                                    const ComposeTarget& target) {
     auto obj = std::make_unique<TObj>();
     obj->Number = 0;
-    obj->Kind = spec.Kind;
-    obj->SemCode = spec.SemCode;
+    obj->Kind = target.Kind;
+    obj->SemCode = target.SemCode;
     obj->Figure = FigureNone;
-    obj->Layer = spec.Layer;
-    obj->Style() = spec.Style;
+    obj->Layer = target.Layer;
+    obj->Style() = target.Style;
     for (size_t i = 0; i < members.size(); ++i) {
         const TObj& m = *members[i];
         if (i == 0) obj->StartNode = m.StartNode;

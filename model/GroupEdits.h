@@ -30,7 +30,7 @@ int ReplaceSemCode(MapState& map, std::int32_t oldCode, std::int32_t newCode);
 bool EndsWhereGroupEnds(const TObj& member, const TXY& groupEnd);
 
 // What a composite object is made with: its kind (2, 3 or 5), code, layer and style.
-struct ComposeSpec {
+struct ComposeTarget {
     std::uint8_t Kind = KindLine;
     std::int32_t SemCode = -1;
     std::int32_t Layer = -1;
@@ -40,7 +40,7 @@ struct ComposeSpec {
 // The object composed of `members` in order: number 0, the first member's start node and
 // the last one's end node, copies of every member's vertices and characteristics (copies:
 // the members keep theirs), and for an area the first vertex again at the end.
-std::unique_ptr<TObj> ComposeObject(const std::vector<TObj*>& members, const ComposeSpec& spec);
+std::unique_ptr<TObj> ComposeObject(const std::vector<TObj*>& members, const ComposeTarget& target);
 
 // The characteristics the object composed of `members` holds: every member's, as many times
 // as the member is there. Beyond kMaxCharsPerObject the map could not be saved.

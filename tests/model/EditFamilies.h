@@ -237,7 +237,9 @@ inline std::vector<EditFamily> EditFamilies() {
              if (!road) return;
              SetObjectStyle(ws.map, *road, ObjectStyle{0x00A000, 1, 2, 1, 0}, true);
          },
-         [](Workspace& ws) { ObjectNumbered(ws.map, 3)->SemCode = ObjectNumbered(ws.map, 0)->SemCode; }},
+         [](Workspace& ws) {
+             ObjectNumbered(ws.map, 3)->SemCode = ObjectNumbered(ws.map, 0)->SemCode;
+         }},
         {"Удалить группу",
          [](Workspace& ws) {
              EditStepScope step(ws.map, "Удалить группу");
@@ -286,12 +288,12 @@ inline std::vector<EditFamily> EditFamilies() {
              // The first two objects (on the small map the road and the lake with its
              // characteristic) as a composite area.
              if (ws.map.ObjectList.size() < 2) return;
-             ComposeSpec spec;
-             spec.Kind = KindComposite;
-             spec.SemCode = 3101;
-             spec.Style = {0x00FF00, 5, 1, 0, 0x00FFFF};
+             ComposeTarget target;
+             target.Kind = KindComposite;
+             target.SemCode = 3101;
+             target.Style = {0x00FF00, 5, 1, 0, 0x00FFFF};
              auto composed =
-                 ComposeObject({ws.map.ObjectList[0].get(), ws.map.ObjectList[1].get()}, spec);
+                 ComposeObject({ws.map.ObjectList[0].get(), ws.map.ObjectList[1].get()}, target);
              EditStepScope step(ws.map, "Запомнить");
              StoreComposed(ws.map, std::move(composed), 4);
          }},

@@ -1,11 +1,10 @@
 // Edits of many objects at once: reordering by kind and by code, replacing a code, and the
 // pieces of composing an object out of several.
-#include "model/GroupEdits.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "model/GroupEdits.h"
 #include "model/MapDocument.h"
 
 namespace travik {
@@ -142,17 +141,17 @@ TEST(ComposeObject, MembersVerticesInOrderTheirNodesAndCopiesOfTheirCharacterist
     TObj b = Line({{5, 5}, {9, 9}});
     b.StartNode = 4;
     b.EndNode = 8;
-    ComposeSpec spec;
-    spec.SemCode = 2131;
-    spec.Layer = 2;
-    spec.Style = {0x00FF00, 1, 3, 1, 0x0000FF};
+    ComposeTarget target;
+    target.SemCode = 2131;
+    target.Layer = 2;
+    target.Style = {0x00FF00, 1, 3, 1, 0x0000FF};
 
-    auto line = ComposeObject({&a, &b}, spec);
+    auto line = ComposeObject({&a, &b}, target);
     EXPECT_EQ(line->Number, 0);
     EXPECT_EQ(line->Kind, KindLine);
     EXPECT_EQ(line->SemCode, 2131);
     EXPECT_EQ(line->Layer, 2);
-    EXPECT_EQ(line->Style(), spec.Style);
+    EXPECT_EQ(line->Style(), target.Style);
     // The junction vertex is there twice, once from each member.
     EXPECT_EQ(line->Vertices, (TDn{{1, 1}, {5, 5}, {5, 5}, {9, 9}}));
     EXPECT_EQ(line->StartNode, 3);
@@ -161,8 +160,8 @@ TEST(ComposeObject, MembersVerticesInOrderTheirNodesAndCopiesOfTheirCharacterist
     line->Chars[0].CharText = "99;";
     EXPECT_EQ(a.Chars[0].CharText, "12;") << "the member keeps a characteristic of its own";
 
-    spec.Kind = KindComposite;
-    auto area = ComposeObject({&a, &b}, spec);
+    target.Kind = KindComposite;
+    auto area = ComposeObject({&a, &b}, target);
     EXPECT_EQ(area->Vertices, (TDn{{1, 1}, {5, 5}, {5, 5}, {9, 9}, {1, 1}}));
 }
 
@@ -175,7 +174,7 @@ TEST(StoreAndRemoveMembers, TheComposedObjectJoinsAndEachMemberGoesOnceInOneStep
     map.GroupList = {a, b, a};
     map.CurrentObject = b;
     map.PointList = {{1, 1}};
-    auto composed = ComposeObject(map.GroupList, ComposeSpec{});
+    auto composed = ComposeObject(map.GroupList, ComposeTarget{});
     {
         EditStepScope step(map, "Запомнить");
         TObj& stored = StoreComposed(map, std::move(composed), 6);
