@@ -118,17 +118,23 @@ void Editor::FontButtonClick() {
 
 // --- presses ----------------------------------------------------------------------------
 
+// The found object's characteristic under the press, noted as the one found; -1, said to
+// the operator, when there is none.
+int Editor::CharsUnderPress() {
+    TObj* obj = ws.map.CurrentObject;
+    const int index = obj ? FindCharsAt(ws, {click.ClickX, click.ClickY}) : -1;
+    click.FoundNumber = index;
+    if (index < 0) dialogs.ShowMessage("Характеристика не найдена.");
+    return index;
+}
+
 // Row 1: the characteristic under the press is opened in its dialog. It takes the current
 // default font whatever the dialog answers; its anchor and end stay where they are.
 bool Editor::RowCharsCorrect(MouseButton) {
     if (!Armed(ArmedTool::CharsCorrect)) return false;
     TObj* obj = ws.map.CurrentObject;
-    const int index = obj ? FindCharsAt(ws, {click.ClickX, click.ClickY}) : -1;
-    click.FoundNumber = index;
-    if (index < 0) {
-        dialogs.ShowMessage("Характеристика не найдена.");
-        return true;
-    }
+    const int index = CharsUnderPress();
+    if (index < 0) return true;
     TChars& chars = obj->Chars[index];
     if (canvas_) DrawChars(*canvas_, ws, chars, true);
     {
@@ -150,12 +156,8 @@ bool Editor::RowCharsCorrect(MouseButton) {
 bool Editor::RowCharsDelete(MouseButton) {
     if (!Armed(ArmedTool::CharsDelete)) return false;
     TObj* obj = ws.map.CurrentObject;
-    const int index = obj ? FindCharsAt(ws, {click.ClickX, click.ClickY}) : -1;
-    click.FoundNumber = index;
-    if (index < 0) {
-        dialogs.ShowMessage("Характеристика не найдена.");
-        return true;
-    }
+    const int index = CharsUnderPress();
+    if (index < 0) return true;
     if (canvas_) DrawChars(*canvas_, ws, obj->Chars[index], true);
     {
         EditStepScope step(ws.map, "Удалить характеристику");

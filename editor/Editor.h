@@ -350,6 +350,7 @@ private:
     // Deleting and correcting a characteristic both start by picking one of the found
     // object's.
     void ArmCharsPick(ArmedTool tool);
+    int CharsUnderPress();
 
     // Dispatch rows; each returns true when the press is handled (ends here).
     bool RowCharsCorrect(MouseButton b);

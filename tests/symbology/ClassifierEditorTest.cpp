@@ -13,26 +13,15 @@
 #include "symbology/Classifier.h"
 #include "symbology/ClassifierEditor.h"
 #include "tests/TempDir.h"
+#include "tests/symbology/PictureRecords.h"
 
 namespace travik {
 namespace {
 
+using test::Picture;
 using test::TempDir;
 using Stored = ClassifierEditor::Stored;
 using StepResult = ClassifierEditor::StepResult;
-
-PictureRecord Picture(std::int32_t code, std::vector<std::pair<int, int>> pixels,
-                      TColor color = 0xFF0000) {
-    PictureRecord r;
-    r.Code = code;
-    r.Color = color;
-    for (auto [x, y] : pixels) {
-        r.X[r.Count] = x;
-        r.Y[r.Count] = y;
-        ++r.Count;
-    }
-    return r;
-}
 
 // Pictures of codes 1000, 1001, ... with one pixel each.
 std::vector<PictureRecord> Pictures(int n, int firstCode = 1000) {

@@ -9,24 +9,13 @@
 #include "platform/Error.h"
 #include "symbology/Pictures.h"
 #include "tests/TempDir.h"
+#include "tests/symbology/PictureRecords.h"
 
 namespace travik {
 namespace {
 
+using test::Picture;
 using test::TempDir;
-
-PictureRecord Picture(std::int32_t code, std::vector<std::pair<int, int>> pixels,
-                      TColor color = 0xFF0000) {
-    PictureRecord r;
-    r.Code = code;
-    r.Color = color;
-    for (auto [x, y] : pixels) {
-        r.X[r.Count] = x;
-        r.Y[r.Count] = y;
-        ++r.Count;
-    }
-    return r;
-}
 
 std::int32_t Int32At(const Bytes& b, std::size_t at) {
     std::int32_t v;
