@@ -269,6 +269,14 @@ void TForm1::SetStatus1(int panel, const std::string& text) {
 void TForm1::SetStatus2(int panel, const std::string& text) {
     if (panel >= 0 && panel < StatusBar2->Count()) StatusBar2->SetText(panel, Q(text));
 }
+std::string TForm1::StatusText1(int panel) const {
+    if (panel < 0 || panel >= StatusBar1->Count()) return {};
+    return StatusBar1->Text(panel).toStdString();
+}
+std::string TForm1::StatusText2(int panel) const {
+    if (panel < 0 || panel >= StatusBar2->Count()) return {};
+    return StatusBar2->Text(panel).toStdString();
+}
 
 QAction* TForm1::ButtonAction(UiButton button) const {
     switch (button) {

@@ -177,6 +177,8 @@ public:
     // EditorUi.
     void SetStatus1(int panel, const std::string& text) override;
     void SetStatus2(int panel, const std::string& text) override;
+    std::string StatusText1(int panel) const override;
+    std::string StatusText2(int panel) const override;
     void SetButtonDown(UiButton button, bool down) override;
     bool IsButtonDown(UiButton button) const override;
     void SetButtonEnabled(UiButton button, bool enabled) override;

@@ -102,6 +102,7 @@ bool TForm1::OpenMap(const std::string& path) {
     SetStatus1(3, "");
     SetStatus1(5, "");
     for (int panel : {1, 2, 3}) SetStatus2(panel, "");
+    editor_->ForgetDescribedObjects();
 
     if (!ws_.view.RasterMode) {
         SetPicture(std::move(picture));

@@ -46,6 +46,8 @@ void TForm1::StepThroughHistory(bool back) {
     Action("BlickButton")->setChecked(false);
     EndBlinkPaint();
     if (back ? doc_.Undo() : doc_.Redo()) {
+        // The objects the step took away are described no more.
+        editor_->ForgetGoneObjects();
         // The step emptied GroupList; the object composed of it may no longer match them.
         editor_->DropCompose();
         ShowComposeState();

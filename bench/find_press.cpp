@@ -21,6 +21,8 @@ class QuietUi : public EditorUi {
 public:
     void SetStatus1(int, const std::string&) override {}
     void SetStatus2(int, const std::string&) override {}
+    std::string StatusText1(int) const override { return {}; }
+    std::string StatusText2(int) const override { return {}; }
     void SetButtonDown(UiButton, bool) override {}
     bool IsButtonDown(UiButton) const override { return false; }
     void SetButtonEnabled(UiButton, bool) override {}

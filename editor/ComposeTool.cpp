@@ -102,7 +102,7 @@ void Editor::SaveNewObj1Click() {
     }
     ui.MapChanged();
     if (stored->IsArea())
-        ui.Prompt("Площадь=" + Fixed(Hectares(Measure(*stored).Area), 10, 2) + " га.");
+        Describe(1, 4, *stored, "Площадь=" + Fixed(Hectares(Measure(*stored).Area), 10, 2) + " га.");
     modes.GroupSelectMode = false;
     compose_.Menu.RemoveOldEnabled = true;
     compose_.Menu.StoreEnabled = false;
@@ -118,6 +118,7 @@ void Editor::DeleteOldObjClick() {
     }
     compose_.Menu.RemoveOldEnabled = false;
     if (removed == 0) return;
+    ForgetGoneObjects();
     ui.MapChanged();
     ui.EnableObjectCommands(false);
     StopBlinking();

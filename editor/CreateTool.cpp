@@ -319,7 +319,7 @@ void Editor::MakePointObject(TGn press, bool askElevation) {
     PointButtonClick();
 }
 
-void Editor::ShowLengthAndArea(const TObj& obj) { ui.SetStatus1(5, LengthAreaText(Measure(obj))); }
+void Editor::ShowLengthAndArea(const TObj& obj) { Describe(1, 5, obj, LengthAreaText(Measure(obj))); }
 
 // The right press of digitizing.
 void Editor::FinishObject() {

@@ -18,6 +18,7 @@ void Editor::DeleteButtonClick() {
         EditStepScope step(ws.map, "Удалить объект");
         if (RemoveObject(ws.map)) ui.MapChanged();
     }
+    ForgetGoneObjects();
     ui.Repaint();
     ui.SetButtonDown(UiButton::FindButton, false);
     ui.EnableObjectCommands(false);

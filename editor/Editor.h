@@ -197,6 +197,13 @@ public:
     // The found object's name, code, length or area, text, layer, number, characteristics
     // and contour elevation in the status bars.
     void ShowObjectInfo();
+    // The panels that describe an object (the found one's information, the length of one
+    // just made, the area of one composed) describe it only while it is on the map.
+    // ForgetGoneObjects clears each panel that still shows what it was given about an object
+    // gone since (deleted, removed, undone or redone away); ForgetDescribedObjects does so
+    // for every object, before another map replaces this one.
+    void ForgetGoneObjects();
+    void ForgetDescribedObjects();
 
     // An input box whose answer must be storable in the map's files: text that cp1251
     // cannot hold is refused with a message and asked for again. nullopt when cancelled.
@@ -387,6 +394,20 @@ private:
     bool RowNameCorrect(MouseButton b);
     bool RowImageDrag(MouseButton b);
     bool RowBoundaryLine(MouseButton b);
+
+    // A status panel (bar 1 the lower, 2 the upper) given a text about an object. The object
+    // is known by the address of its record and its number, never by a pointer: it may be
+    // gone.
+    struct PanelDescription {
+        int bar = 1;
+        int panel = 0;
+        std::string text;
+        std::uintptr_t record = 0;
+        std::int32_t number = 0;
+    };
+    std::vector<PanelDescription> described_;
+    void Describe(int bar, int panel, const TObj& obj, const std::string& text);
+    void ClearDescriptions(bool everyObject);
 
     // Characteristics and measuring: the pieces of their rows.
     bool AskChars(TChars& chars);

@@ -32,6 +32,9 @@ public:
     // (upper, panels 0..3).
     virtual void SetStatus1(int panel, const std::string& text) = 0;
     virtual void SetStatus2(int panel, const std::string& text) = 0;
+    // What a panel shows now.
+    virtual std::string StatusText1(int panel) const = 0;
+    virtual std::string StatusText2(int panel) const = 0;
     void Prompt(const std::string& text) { SetStatus1(4, text); }
 
     virtual void SetButtonDown(UiButton button, bool down) = 0;

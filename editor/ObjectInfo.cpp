@@ -32,15 +32,43 @@ void Editor::ShowObjectInfo() {
     }
     const std::optional<std::string> name = SemanticName(*classifier_, obj->SemCode);
     if (!line || !name) return;
-    ui.SetStatus1(4, *name + "  " + leftChars(ClassifierField(*line, 1), 4));
-    ui.SetStatus1(5, LengthAreaText(Measure(*obj)));
-    ui.SetStatus1(3, obj->Text);
-    ui.SetStatus2(2, "Слой=" + std::to_string(obj->Layer));
-    ui.SetStatus2(3, "ID=" + std::to_string(obj->Number));
+    Describe(1, 4, *obj, *name + "  " + leftChars(ClassifierField(*line, 1), 4));
+    Describe(1, 5, *obj, LengthAreaText(Measure(*obj)));
+    Describe(1, 3, *obj, obj->Text);
+    Describe(2, 2, *obj, "Слой=" + std::to_string(obj->Layer));
+    Describe(2, 3, *obj, "ID=" + std::to_string(obj->Number));
     std::string chars;
     for (const TChars& c : obj->Chars) chars += c.CharText + " | ";
-    ui.SetStatus2(1, chars);
-    if (IsContourLine(obj->SemCode)) ui.SetStatus1(3, "Отметка: " + Fixed(obj->Elevation, 4, 1));
+    Describe(2, 1, *obj, chars);
+    if (IsContourLine(obj->SemCode)) Describe(1, 3, *obj, "Отметка: " + Fixed(obj->Elevation, 4, 1));
 }
+
+void Editor::Describe(int bar, int panel, const TObj& obj, const std::string& text) {
+    if (bar == 1)
+        ui.SetStatus1(panel, text);
+    else
+        ui.SetStatus2(panel, text);
+    std::erase_if(described_, [&](const PanelDescription& d) { return d.bar == bar && d.panel == panel; });
+    described_.push_back({bar, panel, text, reinterpret_cast<std::uintptr_t>(&obj), obj.Number});
+}
+
+// A panel that shows something else by now (a prompt, a measurement) keeps it.
+void Editor::ClearDescriptions(bool everyObject) {
+    const auto onMap = [this](const PanelDescription& d) {
+        for (const auto& o : ws.map.ObjectList)
+            if (reinterpret_cast<std::uintptr_t>(o.get()) == d.record && o->Number == d.number)
+                return true;
+        return false;
+    };
+    std::erase_if(described_, [&](const PanelDescription& d) {
+        if (!everyObject && onMap(d)) return false;
+        if (d.bar == 1 && ui.StatusText1(d.panel) == d.text) ui.SetStatus1(d.panel, "");
+        if (d.bar == 2 && ui.StatusText2(d.panel) == d.text) ui.SetStatus2(d.panel, "");
+        return true;
+    });
+}
+
+void Editor::ForgetGoneObjects() { ClearDescriptions(false); }
+void Editor::ForgetDescribedObjects() { ClearDescriptions(true); }
 
 }  // namespace travik

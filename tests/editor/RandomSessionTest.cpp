@@ -97,6 +97,8 @@ public:
     }
     void SetStatus1(int, const std::string&) override {}
     void SetStatus2(int, const std::string&) override {}
+    std::string StatusText1(int) const override { return {}; }
+    std::string StatusText2(int) const override { return {}; }
     void SetButtonDown(UiButton b, bool d) override { down[b] = d; }
     bool IsButtonDown(UiButton b) const override {
         auto it = down.find(b);

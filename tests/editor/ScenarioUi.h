@@ -44,6 +44,14 @@ public:
         if (panel == 4) prompts.push_back(text);
     }
     void SetStatus2(int panel, const std::string& text) override { status2[panel] = text; }
+    std::string StatusText1(int panel) const override {
+        auto it = status1.find(panel);
+        return it == status1.end() ? std::string() : it->second;
+    }
+    std::string StatusText2(int panel) const override {
+        auto it = status2.find(panel);
+        return it == status2.end() ? std::string() : it->second;
+    }
     void SetButtonDown(UiButton b, bool d) override { down[b] = d; }
     bool IsButtonDown(UiButton b) const override {
         auto it = down.find(b);
