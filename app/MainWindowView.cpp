@@ -169,6 +169,7 @@ void TForm1::Redraw(bool byLayers) {
     editor_->FindOff();
     ws_.map.PointList.clear();
     blinkUnder_ = {};  // the whole picture is drawn anew
+    editor_->PictureDrawnAnew();
     if (!canvas_) return;
 
     canvas_->SetBrushStyle(BrushStyle::Solid);

@@ -5,7 +5,7 @@
 namespace travik {
 
 void Editor::MoveRastrButtonClick() {
-    modes.MeasureMode = false;
+    EndMeasuring();
     modes.FindMode = false;
     modes.ImageDragMode = !modes.ImageDragMode;
     ui.SetButtonDown(UiButton::MoveRastrButton, modes.ImageDragMode);

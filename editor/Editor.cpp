@@ -55,6 +55,7 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
 }
 
 void Editor::ResetModes() {
+    EndMeasuring();
     const bool group = modes.GroupSelectMode, divide = modes.DivideMode, next = modes.FindNextMode,
                drag = modes.ImageDragMode, dragging = modes.ImageDragging;
     modes = SideModes{};

@@ -141,7 +141,11 @@ public:
     Editor(Workspace& ws, EditorUi& ui, Dialogs& dialogs);
 
     // Where feedback and changed objects are drawn (the picture's canvas).
-    void SetCanvas(Canvas* canvas) { canvas_ = canvas; }
+    // A new canvas is a new picture: nothing drawn on the old one is on it.
+    void SetCanvas(Canvas* canvas) {
+        if (canvas != canvas_) PictureDrawnAnew();
+        canvas_ = canvas;
+    }
     Canvas* DrawCanvas() const { return canvas_; }
     // The sign pictures for drawing point objects; may be null.
     void SetPictures(const PictureFile* pictures) { pictures_ = pictures; }
@@ -154,6 +158,8 @@ public:
 
     // Window-wide operations.
     void ResetModes();
+    // The whole picture was drawn again: the feedback the tools had drawn on it is gone.
+    void PictureDrawnAnew();
 
     // "Увеличить": arms the zoom tool, or disarms it when it is armed. EndZoom disarms it
     // (the view changed otherwise, or was drawn anew).
@@ -414,6 +420,11 @@ private:
     void AttachNewChars();
     void MeasurePoint();
     void MeasureArea();
+    // The measured segments and the rubber line from the last point to `rubberTo` drawn
+    // once more in not-xor, which takes them off the picture.
+    void TakeOffMeasuredLines(TGn rubberTo);
+    // Measuring ends by anything but its closing right press: its lines leave the picture.
+    void EndMeasuring();
 
     // Nodes and names: the pieces their rows and commands share.
     void DrawTiedObjects(int nodeNumber, bool erase);

@@ -1,6 +1,7 @@
 // The coordinates and distances tool: each press shows the point's coordinates (plane
 // rectangular, or geographic from the orientation's axial meridian), the distance from the
 // previous point and the running sum; a right press closes the outline and shows its area.
+#include <algorithm>
 #include <cmath>
 
 #include "editor/Create.h"
@@ -46,11 +47,12 @@ void LayMeasuredSegment(Canvas& canvas, TGn from, TGn shown, TGn to) {
 void Editor::GeocordButtonClick() {
     if (modes.MeasureMode) {
         ui.SetButtonDown(UiButton::GeocordButton, false);
-        modes.MeasureMode = false;
+        EndMeasuring();
     } else {
         modes.MeasureMode = true;
         click.WorkPixels.clear();
         click.ClickWorld.clear();
+        measure_.shownFrom = 1;
         ui.SetButtonDown(UiButton::GeocordButton, true);
     }
     click.ClickCount = 0;
@@ -146,21 +148,42 @@ void Editor::MeasureArea() {
     ui.SetStatus1(5, "");
     modes.MeasureMode = false;
     ui.SetButtonDown(UiButton::GeocordButton, false);
-    if (canvas_) {
-        canvas_->SetPenWidth(1);
-        canvas_->SetPenColor(kMeasureColor);
-        canvas_->SetPenMode(PenMode::NotXor);
-        // The rubber line still hanging from the last point where the mouse left it (the
-        // right press may be elsewhere), then the outline.
-        canvas_->MoveTo(click.WorkPixels[n].x, click.WorkPixels[n].y);
-        canvas_->LineTo(rubberShown_.x, rubberShown_.y);
-        if (n > 1) canvas_->Polyline(std::span<const TGn>(click.WorkPixels.data() + 1, n));
-        canvas_->SetPenMode(PenMode::Copy);
-    }
+    // The rubber line hangs where the mouse left it; the right press may be elsewhere.
+    TakeOffMeasuredLines(rubberShown_);
     ui.Repaint();
     click.WorkPixels.clear();
     click.ClickWorld.clear();
     click.ClickCount = 0;
+}
+
+void Editor::TakeOffMeasuredLines(TGn rubberTo) {
+    const int n = click.ClickCount;
+    if (!canvas_ || n < 1 || n >= static_cast<int>(click.WorkPixels.size())) return;
+    canvas_->SetPenWidth(1);
+    canvas_->SetPenColor(kMeasureColor);
+    canvas_->SetPenMode(PenMode::NotXor);
+    canvas_->MoveTo(click.WorkPixels[n].x, click.WorkPixels[n].y);
+    canvas_->LineTo(rubberTo.x, rubberTo.y);
+    const int from = std::clamp(measure_.shownFrom, 1, n);
+    if (n > from)
+        canvas_->Polyline(std::span<const TGn>(click.WorkPixels.data() + from, n - from + 1));
+    canvas_->SetPenMode(PenMode::Copy);
+}
+
+// Ended between presses: the rubber line ends where the last mouse move left RubberEnd.
+void Editor::EndMeasuring() {
+    if (!modes.MeasureMode) return;
+    modes.MeasureMode = false;
+    TakeOffMeasuredLines(click.RubberEnd);
+    ui.Repaint();
+}
+
+void Editor::PictureDrawnAnew() {
+    const int n = click.ClickCount;
+    if (!modes.MeasureMode || n < 1 || n >= static_cast<int>(click.WorkPixels.size())) return;
+    // What is laid from here on starts at the last point, with no rubber line hanging yet.
+    measure_.shownFrom = n;
+    click.RubberEnd = click.WorkPixels[n];
 }
 
 }  // namespace travik

@@ -7,6 +7,9 @@ namespace travik {
 struct MeasureTool {
     bool precision = false;  // "Точные измерения": points snap to the vertices found
     double sum = 0;          // metres measured since the tool was armed
+    // The point the segments on the picture start at: the first one, or the one the tool
+    // was at when the picture was last drawn anew (the segments before it went with that).
+    int shownFrom = 1;
 };
 
 }  // namespace travik

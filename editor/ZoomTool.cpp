@@ -18,6 +18,7 @@ void PrepareRubber(Canvas& c) {
 
 // The button has toggled already; what counts is the stage before the click.
 void Editor::KfUvClick() {
+    EndMeasuring();
     if (zoom_.stage != ZoomTool::Off) {
         ui.SetButtonDown(UiButton::KfUv, false);
         zoom_.stage = ZoomTool::Off;
@@ -27,7 +28,6 @@ void Editor::KfUvClick() {
         click.ClickCount = 0;
     }
     EditState = Idle;
-    modes.MeasureMode = false;
 }
 
 void Editor::EndZoom() {

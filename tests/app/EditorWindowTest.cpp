@@ -46,6 +46,14 @@ protected:
         window->ImageMouseDown(b, x, y);
         window->ImageMouseUp(b, x, y);
     }
+    // Pixels of the picture that differ from `before`, a picture of the same size.
+    int ChangedPixels(const QImage& before) {
+        int changed = 0;
+        for (int y = 0; y < before.height(); ++y)
+            for (int x = 0; x < before.width(); ++x)
+                if (window->Picture().pixel(x, y) != before.pixel(x, y)) ++changed;
+        return changed;
+    }
     void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseMove(window->Image, p);
         QTest::mousePress(window->Image, b, {}, p);
@@ -124,11 +132,7 @@ TEST_F(EditorWindowTest, MeasuringLeavesNoLineOnThePicture) {
         }
         EXPECT_FALSE(A("GeocordButton")->isChecked());
         ASSERT_EQ(window->Picture().size(), before.size());
-        int changed = 0;
-        for (int y = 0; y < before.height(); ++y)
-            for (int x = 0; x < before.width(); ++x)
-                if (window->Picture().pixel(x, y) != before.pixel(x, y)) ++changed;
-        EXPECT_EQ(changed, 0);
+        EXPECT_EQ(ChangedPixels(before), 0);
     }
 
     // "Точные измерения": presses beside the vertices snap to them, a press that finds none
@@ -150,11 +154,71 @@ TEST_F(EditorWindowTest, MeasuringLeavesNoLineOnThePicture) {
     EXPECT_EQ(window->editor().Click().WorkPixels[2], v1);
     window->ImageMouseMove(650, 500);
     Press(650, 500, Qt::RightButton);
-    int changed = 0;
-    for (int y = 0; y < before.height(); ++y)
-        for (int x = 0; x < before.width(); ++x)
-            if (window->Picture().pixel(x, y) != before.pixel(x, y)) ++changed;
-    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(ChangedPixels(before), 0);
+}
+
+// However measuring ends (its button pressed again, the find or zoom button, the picture
+// drag, a command that arms another tool), the segments it laid and the rubber line hanging
+// from the last point leave the picture, which is left as the tool found it. A redraw while
+// measuring takes the lines laid so far with it: what ends the tool then takes off only
+// those laid since.
+TEST_F(EditorWindowTest, MeasuringEndedAnyWayLeavesNoLineOnThePicture) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 3, true);
+    const QPoint a(120, 90), b(420, 90), c(420, 290), d(250, 330);
+    struct Case {
+        const char* name;
+        std::vector<QPoint> points;  // each pressed where the mouse moved to
+        bool redrawAfterSecond;      // "Обновить экран" after the second point
+        QPoint hangTo;               // the mouse's last place, null: where the last point is
+        const char* end;             // the action that ends measuring; null: a right press
+    };
+    const QPoint atLast;
+    const Case cases[] = {
+        {"its button, the rubber line hanging", {a, b, c}, false, d, "GeocordButton"},
+        {"its button right after a press", {a, b, c}, false, atLast, "GeocordButton"},
+        {"its button after one point", {a}, false, d, "GeocordButton"},
+        {"its button before any point", {}, false, d, "GeocordButton"},
+        {"the find button", {a, b, c}, false, d, "FindButton"},
+        {"the zoom button", {a, b, c}, false, d, "KfUv"},
+        {"the picture drag", {a, b, c}, false, d, "MoveRastrButton"},
+        {"a line begun", {a, b, c}, false, d, "LineButton"},
+        {"a name begun", {a, b, c}, false, d, "CreaNazv"},
+        {"\"Отмена\" of the editor", {a, b}, false, d, "OtmenaRedk"},
+        {"redrawn after the second point, then its button", {a, b, c}, true, d, "GeocordButton"},
+        {"redrawn after the second point, then a name begun", {a, b, c}, true, d, "CreaNazv"},
+        {"redrawn after the second point, then the right press", {a, b, c}, true, d, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        window = MakeWindow(ui, scratch.ProgramDir());
+        window->resize(900, 700);
+        window->show();
+        ui.openNames.push_back(base + ".bim");
+        A("OpenFile")->trigger();
+        window->ComboBox1->setCurrentIndex(2);  // a line can be begun: "Дороги" on layer 4
+        window->SelectSemantics();
+        ws().sel.CurrentLayer = 4;
+        QImage before = window->Picture().copy();
+        A("GeocordButton")->trigger();
+        ASSERT_TRUE(window->editor().Modes().MeasureMode);
+        for (size_t i = 0; i < k.points.size(); ++i) {
+            window->ImageMouseMove(k.points[i].x(), k.points[i].y());
+            Press(k.points[i].x(), k.points[i].y());
+            if (i == 1 && k.redrawAfterSecond) {
+                A("ShowButton")->trigger();
+                before = window->Picture().copy();
+            }
+        }
+        if (!k.hangTo.isNull()) window->ImageMouseMove(k.hangTo.x(), k.hangTo.y());
+        if (k.end)
+            A(k.end)->trigger();
+        else
+            Press(k.hangTo.x(), k.hangTo.y(), Qt::RightButton);
+        EXPECT_FALSE(window->editor().Modes().MeasureMode);
+        ASSERT_EQ(window->Picture().size(), before.size());
+        EXPECT_EQ(ChangedPixels(before), 0);
+    }
 }
 
 // Tracing reads the scan as loaded, whichever compact form the window keeps it in (grey,
