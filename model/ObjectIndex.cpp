@@ -125,17 +125,17 @@ int ObjectIndex::CellY(double y) const {
 }
 
 // The cells a segment crosses, and some beside them: column by column, the rows its line
-// spans over the column widened by a quarter of a cell each way, within its box. A segment
-// within one column or one row takes the cells of its box. (ca, ra) and (cb, rb) are the
-// cells of its ends.
+// spans over the column widened by a quarter of a cell each way, within its box (the edge
+// columns reach out without end, as CellX puts everything beyond the grid in them). A
+// segment within one column or one row takes the cells of its box. (ca, ra) and (cb, rb) are
+// the cells of its ends, which are always taken: the vertex find relies on every vertex's
+// own cell holding its object, whatever the rounding of the line's rows.
 void ObjectIndex::SegmentCells(const TXY& a, const TXY& b, int ca, int ra, int cb, int rb,
                                std::vector<std::int32_t>& out) const {
-    if (ca == cb && ra == rb) {
-        // Most segments: one cell, often the previous segment's.
-        const std::int32_t c = CellNumber(ca, ra);
-        if (out.empty() || out.back() != c) out.push_back(c);
-        return;
-    }
+    const std::int32_t first = CellNumber(ca, ra);
+    if (out.empty() || out.back() != first) out.push_back(first);
+    if (ca == cb && ra == rb) return;  // most segments: one cell, often the previous segment's
+    out.push_back(CellNumber(cb, rb));
     // CellX and CellY are monotone: the cells of the box are those between the ends'.
     const int c0 = std::min(ca, cb), c1 = std::max(ca, cb), r0 = std::min(ra, rb), r1 = std::max(ra, rb);
     if (c0 == c1 || r0 == r1) {
@@ -149,8 +149,8 @@ void ObjectIndex::SegmentCells(const TXY& a, const TXY& b, int ca, int ra, int c
     const double marginX = 0.25 / scaleX_ + 1e-9 * (std::fabs(xLo) + std::fabs(xHi));
     const double marginY = 0.25 / scaleY_ + 1e-9 * (std::fabs(yLo) + std::fabs(yHi));
     for (int cx = c0; cx <= c1; ++cx) {
-        const double left = std::max(xLo, x0_ + cx / scaleX_ - marginX);
-        const double right = std::min(xHi, x0_ + (cx + 1) / scaleX_ + marginX);
+        const double left = cx == 0 ? xLo : std::max(xLo, x0_ + cx / scaleX_ - marginX);
+        const double right = cx == nx_ - 1 ? xHi : std::min(xHi, x0_ + (cx + 1) / scaleX_ + marginX);
         const double y1 = a.Y + (left - a.X) * slope, y2 = a.Y + (right - a.X) * slope;
         const double lo = std::max(yLo, std::min(y1, y2) - marginY);
         const double hi = std::min(yHi, std::max(y1, y2) + marginY);

@@ -197,6 +197,46 @@ TEST(ObjectIndex, SeesAVertexMoveItIsToldOf) {
     EXPECT_EQ(FindOnce(ws, press, false, nullptr).Object, &line);
 }
 
+// The grid is laid out over where nearly all vertices lie; a segment running out of it
+// slantwise (a road leaving the sheet) goes on through the edge cells, and is found there
+// beyond the edge as the walk finds it.
+TEST(ObjectIndex, FindsASegmentWhereItRunsBeyondTheGrid) {
+    Workspace ws;
+    Views()[0].second(ws.view);
+    ws.view.XMax = 4000;
+    for (int i = 0; i < 3600; ++i) {
+        auto o = std::make_unique<TObj>();
+        const double x = 50 + 32.0 * (i % 60), y = 50 + 32.0 * (i / 60);
+        o->Vertices = {{x, y}, {x + 10, y + 10}};
+        AppendObject(ws.map, std::move(o));
+    }
+    // Out past each side of the grid, the far end well beyond it.
+    const std::vector<std::pair<TXY, TXY>> roads = {
+        {{1500, 300}, {3900, 1300}}, {{400, 700}, {-1900, 1700}},
+        {{700, 1500}, {1700, 3900}}, {{1300, 400}, {300, -1900}}};
+    std::vector<TObj*> made;
+    for (const auto& [a, b] : roads) {
+        auto o = std::make_unique<TObj>();
+        o->Vertices = {a, b};
+        made.push_back(o.get());
+        AppendObject(ws.map, std::move(o));
+    }
+    BuildObjectIndex(ws.map);
+    ASSERT_GT(ObjectIndexOf(ws.map)->CellCount(), 16u);
+    for (size_t k = 0; k < roads.size(); ++k) {
+        const auto& [a, b] = roads[k];
+        for (double t : {0.5, 0.8, 0.97}) {
+            const TXY p{a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t};
+            const TGn press = WorldToScreen(ws.view, p.X, p.Y);
+            SCOPED_TRACE("road " + std::to_string(k) + " at " + std::to_string(t));
+            const FindOutcome walked = FindByWalk(ws, press, false, nullptr);
+            ASSERT_EQ(walked.Object, made[k]);
+            const FindOutcome indexed = FindOnce(ws, press, false, nullptr);
+            EXPECT_TRUE(indexed == walked) << Describe(indexed) << " against " << Describe(walked);
+        }
+    }
+}
+
 // A removed object's address may be given to the next object made; the index must not take
 // the new object for the old one, whose box it holds.
 TEST(ObjectIndex, SeesANewObjectWhereARemovedOneWas) {
