@@ -2,8 +2,13 @@
 // map without an index every vertex of every object is looked at (the reference); with the
 // index built when a map is opened, only the objects whose box comes near the press. Also
 // what keeping the index costs: building it, and an edit followed by a press. And the
-// vertex-only search of the picket tools. "allocs" is the heap allocations per press.
+// vertex-only search of the picket tools, missing and hitting, over maps of three sizes.
+// "allocs" is the heap allocations per press.
 #include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/CountingAllocator.h"
@@ -163,9 +168,49 @@ BENCHMARK(BM_EditThenFindMiss)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// The picket find (FindVertexAt) over maps of 10 000, 30 000 and 100 000 objects, 20
+// vertices each, with the map's index and with it set aside (the walk over every vertex of
+// the map). Args: objects in thousands, index.
+Workspace& SweepMap(std::int64_t thousands) {
+    static std::map<std::int64_t, std::unique_ptr<Workspace>> maps;
+    auto& ws = maps[thousands];
+    if (!ws) {
+        ws = std::make_unique<Workspace>();
+        if (thousands * 1000 == bench::kLargeObjects) {
+            bench::GenerateLargeMap(*ws);
+        } else {
+            SyntheticMapOptions o;
+            o.Objects = static_cast<int>(thousands * 1000);
+            o.Vertices = 20 * thousands * 1000;
+            o.Seed = 42;
+            GenerateSyntheticMap(*ws, o);
+        }
+        BuildObjectIndex(ws->map);
+    }
+    return *ws;
+}
+
+// Sets the map's index aside for the run of a benchmark without it, and puts it back.
+class IndexAside {
+public:
+    IndexAside(Workspace& ws, bool aside) : ws_(ws) {
+        if (aside) index_ = std::move(ws.map.FindIndex.Index);
+    }
+    ~IndexAside() {
+        if (index_) ws_.map.FindIndex.Index = std::move(index_);
+    }
+
+private:
+    Workspace& ws_;
+    std::unique_ptr<ObjectIndex> index_;
+};
+
 void BM_FindVertexAtMiss(benchmark::State& state) {
-    Workspace& ws = Map().ws;
+    Workspace& ws = SweepMap(state.range(0));
     const TGn miss = PrepareMiss(ws, 1920, 64);
+    const IndexAside aside(ws, state.range(1) == 0);
+    TGn warm = miss;
+    if (FindVertexAt(ws, warm)) state.SkipWithError("the press is not a miss");
     const long long before = g_allocations.load();
     for (auto _ : state) {
         TGn click = miss;
@@ -173,7 +218,64 @@ void BM_FindVertexAtMiss(benchmark::State& state) {
     }
     state.counters["allocs"] = AllocationsPerIteration(state, before);
 }
-BENCHMARK(BM_FindVertexAtMiss)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindVertexAtMiss)
+    ->ArgNames({"kobjects", "index"})
+    ->ArgsProduct({{10, 30, 100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Presses on vertices of objects taken at random over the whole list, in turn: the walk
+// stops at the first object in reach, half way down the list on average.
+void BM_FindVertexAtHit(benchmark::State& state) {
+    Workspace& ws = SweepMap(state.range(0));
+    FitViewScale(ws.view, 1920);
+    ws.view.ViewScale *= 64;
+    SeededRandom r(9);
+    std::vector<TGn> presses;
+    const auto& list = ws.map.ObjectList;
+    while (presses.size() < 256) {
+        const TObj& obj = *list[static_cast<size_t>(r.below(static_cast<int>(list.size())))];
+        if (obj.Vertices.empty()) continue;
+        presses.push_back(WorldToScreen(ws.view, obj.Vertices[static_cast<size_t>(
+                                                     r.below(static_cast<int>(obj.Vertices.size())))]));
+    }
+    const IndexAside aside(ws, state.range(1) == 0);
+    for (const TGn& p : presses) {
+        TGn click = p;
+        if (!FindVertexAt(ws, click)) state.SkipWithError("a press on a vertex found nothing");
+    }
+    const long long before = g_allocations.load();
+    size_t k = 0;
+    for (auto _ : state) {
+        TGn click = presses[k++ % presses.size()];
+        benchmark::DoNotOptimize(FindVertexAt(ws, click));
+    }
+    state.counters["allocs"] = AllocationsPerIteration(state, before);
+}
+BENCHMARK(BM_FindVertexAtHit)
+    ->ArgNames({"kobjects", "index"})
+    ->ArgsProduct({{10, 30, 100}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+// A vertex moved as one step, then a picket press that misses: the index takes the moved
+// object again first. On the 100 000-object maps of the segment find. Args: index.
+void BM_EditThenFindVertexMiss(benchmark::State& state) {
+    Workspace& ws = state.range(0) != 0 ? Indexed().ws : Map().ws;
+    const TGn miss = PrepareMiss(ws, 1920, 64);
+    SeededRandom r(5);
+    auto& list = ws.map.ObjectList;
+    for (auto _ : state) {
+        TObj* obj = list[static_cast<size_t>(r.below(static_cast<int>(list.size())))].get();
+        {
+            EditStepScope step(ws.map, "Переместить точку");
+            TouchObject(ws.map, *obj);
+            obj->Vertices.front().X += r.chance(0.5) ? 0.5 : -0.5;
+        }
+        TGn click = miss;
+        benchmark::DoNotOptimize(FindVertexAt(ws, click));
+    }
+    MapDocument(ws.map).ForgetSteps();
+}
+BENCHMARK(BM_EditThenFindVertexMiss)->ArgNames({"index"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace travik

@@ -1,9 +1,10 @@
-// Hit tests on the picture. A find press on a large map without an index walks every vertex
-// of every object, so the walk allocates nothing and works on unrounded pixel positions
-// first: an object with no vertex or segment anywhere near the click is passed over without
-// rounding a single pixel, and only an object that might be hit is tested exactly (which
-// rebuilds PointList for it, reusing its capacity). The result is the same as testing every
-// object exactly, since the first test only throws away what the exact rules can never hit.
+// Hit tests on the picture. A find or picket press on a large map without an index walks
+// every vertex of every object, so the walk allocates nothing and works on unrounded pixel
+// positions first: an object with no vertex or segment anywhere near the click is passed
+// over without rounding a single pixel, and only an object that might be hit is tested
+// exactly (which rebuilds PointList for it, reusing its capacity). The result is the same as
+// testing every object exactly, since the first test only throws away what the exact rules
+// can never hit. With the map's index both searches look only at the objects it gives.
 #include "model/HitTest.h"
 
 #include <algorithm>
@@ -182,6 +183,19 @@ const std::vector<std::int32_t>* IndexedCandidates(MapState& map, const ViewStat
     return index->Near(map.ObjectList, near.Box(), from);
 }
 
+// The vertex find asks the index for the objects with a vertex in its window and tests
+// them, in list order, exactly as the walk tests every object: the walk passes over each
+// vertex outside the same window before working out its pixel, so an object the index leaves
+// out is one in which the walk would find nothing. No pixel outside the window is looked at,
+// so a clamped pixel far off changes nothing here. As for the segments, the list is walked
+// while a step is open.
+const std::vector<std::int32_t>* IndexedVertexCandidates(MapState& map, const GroundWindow& near) {
+    ObjectIndex* index = ObjectIndexOf(map);
+    if (index == nullptr || !near.Valid() || StepOpen(map)) return nullptr;
+    index->Update(map.ObjectList);
+    return index->NearVertices(map.ObjectList, near.Box());
+}
+
 ObjectHit Search(Workspace& ws, TGn& click, size_t from, bool filtered) {
     MapState& map = ws.map;
     const bool filter = filtered && ws.display.CodeFilterOn;
@@ -229,25 +243,33 @@ ObjectHit FindNextObjectAt(Workspace& ws, TGn& click, const TObj* after) {
     return Search(ws, click, static_cast<size_t>(pos + 1), false);
 }
 
-ObjectHit FindVertexAt(const Workspace& ws, TGn& click) {
+ObjectHit FindVertexAt(Workspace& ws, TGn& click) {
     const ScreenMapper toScreen(ws.view);
     const GroundWindow near(ws.view, click, kVertexWindow);
-    for (const auto& o : ws.map.ObjectList) {
-        const TObj& obj = *o;
+    ObjectHit hit;
+    auto hits = [&](TObj& obj) {
         for (size_t i = 0; i < obj.Vertices.size(); ++i) {
             if (!near.MayTouch(obj.Vertices[i])) continue;
             const TGn p = toScreen(obj.Vertices[i]);
             if (!NearVertex(click, p)) continue;
-            ObjectHit hit;
-            hit.Object = o.get();
+            hit.Object = &obj;
             hit.Number = obj.Number;
             hit.Index = static_cast<int>(i);
             hit.X = obj.Vertices[i].X;
             hit.Y = obj.Vertices[i].Y;
             hit.OnVertex = true;
             click = p;
-            return hit;
+            return true;
         }
+        return false;
+    };
+    const ObjectListT& list = ws.map.ObjectList;
+    if (const auto* candidates = IndexedVertexCandidates(ws.map, near)) {
+        for (std::int32_t k : *candidates)
+            if (hits(*list[static_cast<size_t>(k)])) return hit;
+    } else {
+        for (const auto& o : list)
+            if (hits(*o)) return hit;
     }
     return {};
 }

@@ -42,9 +42,10 @@ ObjectHit FindObjectAt(Workspace& ws, TGn& click);
 // under the click that lies above the one found first.
 ObjectHit FindNextObjectAt(Workspace& ws, TGn& click, const TObj* after);
 
-// The first vertex of any object under the click, objects and vertices in list order.
-// PointList and CurrentObject are not touched; the click moves onto the vertex's pixel.
-ObjectHit FindVertexAt(const Workspace& ws, TGn& click);
+// The first vertex of any object under the click, objects and vertices in list order (the
+// code filter does not apply). PointList and CurrentObject are not touched; the click moves
+// onto the vertex's pixel. The map's index, when it has one, is brought up to date.
+ObjectHit FindVertexAt(Workspace& ws, TGn& click);
 
 // The position of obj in ObjectList, or -1.
 int ObjectPosition(const MapState& map, const TObj* obj);

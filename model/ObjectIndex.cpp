@@ -352,15 +352,16 @@ void ObjectIndex::Update(const ObjectListT& list) {
     if (wide_.size() > 64 + objects_.size() / 8) Build(list);
 }
 
-const std::vector<std::int32_t>* ObjectIndex::Near(const ObjectListT& list,
-                                                   const GroundBox& w, size_t from) {
+// The positions from `from` on, ascending, in the cells the window covers and among the
+// wide; false when the window is unusable or covers too much of the grid.
+bool ObjectIndex::Gather(const ObjectListT& list, const GroundBox& w, size_t from) {
     if (std::isnan(w.XMin) || std::isnan(w.XMax) || std::isnan(w.YMin) || std::isnan(w.YMax) ||
         w.XMin > w.XMax || w.YMin > w.YMax || list.size() != objects_.size())
-        return nullptr;
+        return false;
     const int cx0 = CellX(w.XMin), cx1 = CellX(w.XMax), cy0 = CellY(w.YMin), cy1 = CellY(w.YMax);
     const long long covered =
         static_cast<long long>(cx1 - cx0 + 1) * static_cast<long long>(cy1 - cy0 + 1);
-    if (covered > std::max<long long>(16, static_cast<long long>(cells_.size() / 16))) return nullptr;
+    if (covered > std::max<long long>(16, static_cast<long long>(cells_.size() / 16))) return false;
 
     const auto first = static_cast<std::int32_t>(std::min<size_t>(from, INT32_MAX));
     out_.clear();
@@ -377,6 +378,12 @@ const std::vector<std::int32_t>* ObjectIndex::Near(const ObjectListT& list,
     const auto fromCells = static_cast<long>(out_.size());
     out_.insert(out_.end(), std::lower_bound(wide_.begin(), wide_.end(), first), wide_.end());
     std::inplace_merge(out_.begin(), out_.begin() + fromCells, out_.end());
+    return true;
+}
+
+const std::vector<std::int32_t>* ObjectIndex::Near(const ObjectListT& list,
+                                                   const GroundBox& w, size_t from) {
+    if (!Gather(list, w, from)) return nullptr;
     // The cells only say where to look: each object is kept when one of its own segments
     // meets the window.
     auto meets = [&](std::int32_t p) {
@@ -390,6 +397,23 @@ const std::vector<std::int32_t>* ObjectIndex::Near(const ObjectListT& list,
     out_.erase(std::remove_if(out_.begin(), out_.end(), [&](std::int32_t p) { return !meets(p); }),
                out_.end());
     ++answered_;
+    return &out_;
+}
+
+// Every vertex's own cell holds its object (SegmentCells takes the cells of both ends of each
+// segment, Measure the cell of a lone vertex), and CellX and CellY are monotone: a vertex in
+// the window lies in one of the cells the window covers.
+const std::vector<std::int32_t>* ObjectIndex::NearVertices(const ObjectListT& list,
+                                                           const GroundBox& w) {
+    if (!Gather(list, w, 0)) return nullptr;
+    auto holds = [&](std::int32_t p) {
+        if (entries_[static_cast<size_t>(p)].Where == Lies::Anywhere) return true;
+        const auto& v = list[static_cast<size_t>(p)]->Vertices;
+        return std::any_of(v.begin(), v.end(), [&](const TXY& q) { return PointIn(q, w); });
+    };
+    out_.erase(std::remove_if(out_.begin(), out_.end(), [&](std::int32_t p) { return !holds(p); }),
+               out_.end());
+    ++answeredVertices_;
     return &out_;
 }
 

@@ -1,5 +1,6 @@
 // A uniform grid over the segments of the objects, so that a find press tests only the
-// objects with a segment passing near the press instead of walking every vertex of the map.
+// objects with a segment passing near the press instead of walking every vertex of the map;
+// the picket find asks it the same way for the objects with a vertex near the press.
 // Each segment is written into the cells it crosses rather than those of its box: on a dense
 // map a long diagonal segment's box (a line ending on a node across the sheet) covers
 // thousands of other objects' ground, and a whole winding line's box even more.
@@ -53,12 +54,19 @@ public:
     const std::vector<std::int32_t>* Near(const ObjectListT& list, const GroundBox& window,
                                           size_t from);
 
+    // After Update(list): the positions, ascending, of every object with a vertex in `window`
+    // (bounds included) and of every object with a vertex that is not finite; null as for
+    // Near. The positions stay valid until the next call.
+    const std::vector<std::int32_t>* NearVertices(const ObjectListT& list, const GroundBox& window);
+
     // The objects held, the cells of the grid and the entries in them, for the tests and
     // benchmarks.
     size_t ObjectCount() const { return objects_.size(); }
     size_t CellCount() const { return cells_.size(); }
     size_t CellEntries() const;
-    size_t Answered() const { return answered_; }  // questions answered with positions
+    // Questions answered with positions: by Near, and by NearVertices.
+    size_t Answered() const { return answered_; }
+    size_t AnsweredVertices() const { return answeredVertices_; }
     size_t MemoryBytes() const;  // what its own vectors hold
 
 private:
@@ -71,6 +79,7 @@ private:
     };
 
     void Build(const ObjectListT& list);
+    bool Gather(const ObjectListT& list, const GroundBox& window, size_t from);
     void Splice(const ObjectListT& list, size_t start, size_t oldEnd, size_t newEnd);
     void Refresh(const ObjectListT& list, size_t pos);
     void Measure(const TObj& obj, Entry& e);
@@ -98,7 +107,7 @@ private:
     GroundBox extent_;
     bool hasExtent_ = false;
     std::vector<std::int32_t> out_, scratch_;
-    size_t answered_ = 0;
+    size_t answered_ = 0, answeredVertices_ = 0;
 };
 
 // Builds the index of the map's objects, replacing any it had; opening a map does this.

@@ -1,6 +1,7 @@
 // The find with the map's index against the same find walking the whole list: for a set of
 // presses, both must find the same object at the same vertex or segment, leave the click and
-// PointList alike, and "find next" from any object must agree too.
+// PointList alike, and "find next" from any object must agree too. The same for the picket
+// find, which is also held to its plain rule.
 #pragma once
 
 #include <cmath>
@@ -64,6 +65,48 @@ inline FindOutcome FindByWalk(Workspace& ws, TGn press, bool next, const TObj* a
     return o;
 }
 
+// The picket find, as FindOnce: what it found, where the click ended, and the map's
+// CurrentObject and PointList after it (which it must leave alone).
+inline FindOutcome FindVertexOnce(Workspace& ws, TGn press) {
+    FindOutcome o;
+    o.Click = press;
+    const ObjectHit hit = FindVertexAt(ws, o.Click);
+    o.Object = hit.Object;
+    o.Number = hit.Number;
+    o.Index = hit.Index;
+    o.X = hit.X;
+    o.Y = hit.Y;
+    o.OnVertex = hit.OnVertex;
+    o.Points = ws.map.PointList;
+    o.Current = ws.map.CurrentObject;
+    return o;
+}
+
+// The picket find as it was before it asked the index, by its plain rule: every vertex of
+// every object in list order, code filter or not, each through WorldToScreen; the first
+// within the vertex box wins and the click moves onto its pixel. Nothing else changes.
+inline FindOutcome FindVertexByPlainWalk(const Workspace& ws, TGn press) {
+    FindOutcome o;
+    o.Click = press;
+    o.Points = ws.map.PointList;
+    o.Current = ws.map.CurrentObject;
+    for (const auto& obj : ws.map.ObjectList) {
+        for (size_t i = 0; i < obj->Vertices.size(); ++i) {
+            const TGn p = WorldToScreen(ws.view, obj->Vertices[i]);
+            if (!NearVertex(press, p)) continue;
+            o.Object = obj.get();
+            o.Number = obj->Number;
+            o.Index = static_cast<int>(i);
+            o.X = obj->Vertices[i].X;
+            o.Y = obj->Vertices[i].Y;
+            o.OnVertex = true;
+            o.Click = p;
+            return o;
+        }
+    }
+    return o;
+}
+
 inline std::string Describe(const FindOutcome& o) {
     std::ostringstream s;
     if (!o.Object) return "nothing";
@@ -78,12 +121,25 @@ inline std::string Describe(const FindOutcome& o) {
 inline std::string FindDisagreement(Workspace& ws, const std::vector<TGn>& presses,
                                     const std::vector<const TObj*>& afterEach = {},
                                     size_t nextEvery = 4) {
+    // The picket find first, at every press, so that it brings the index up to date itself:
+    // with the index, without it, and by its plain rule.
+    for (const TGn& p : presses) {
+        const FindOutcome picket = FindVertexOnce(ws, p);
+        std::unique_ptr<ObjectIndex> index = std::move(ws.map.FindIndex.Index);
+        const FindOutcome picketWalked = FindVertexOnce(ws, p);
+        ws.map.FindIndex.Index = std::move(index);
+        const FindOutcome picketPlain = FindVertexByPlainWalk(ws, p);
+        if (!(picket == picketPlain) || !(picketWalked == picketPlain))
+            return "press " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                   ": picket: indexed " + Describe(picket) + ", walk " + Describe(picketWalked) +
+                   ", plain rule " + Describe(picketPlain);
+    }
     for (size_t k = 0; k < presses.size(); ++k) {
         const TGn& p = presses[k];
-        const FindOutcome indexed = FindOnce(ws, p, false, nullptr);
-        const FindOutcome walked = FindByWalk(ws, p, false, nullptr);
         std::ostringstream where;
         where << "press " << p.x << "," << p.y << ": ";
+        const FindOutcome indexed = FindOnce(ws, p, false, nullptr);
+        const FindOutcome walked = FindByWalk(ws, p, false, nullptr);
         if (!(indexed == walked))
             return where.str() + "indexed " + Describe(indexed) + ", walk " + Describe(walked);
         if (k % nextEvery != 0) continue;

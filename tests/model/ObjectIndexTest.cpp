@@ -155,6 +155,7 @@ TEST(ObjectIndex, FindsWhatTheWalkFindsOnRandomMapsAndViews) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + name);
             set(ws.view);
             const size_t answered = ObjectIndexOf(ws.map)->Answered();
+            const size_t answeredPickets = ObjectIndexOf(ws.map)->AnsweredVertices();
             for (bool filtered : {false, true}) {
                 ws.display.CodeFilterOn = filtered;
                 ws.display.CodeFilter = {2, 3};
@@ -165,6 +166,8 @@ TEST(ObjectIndex, FindsWhatTheWalkFindsOnRandomMapsAndViews) {
             // or with pixels clamped at the end of the int range.
             const bool answers = !farOff && name != "no scale";
             EXPECT_EQ(ObjectIndexOf(ws.map)->Answered() > answered, answers);
+            // The picket find looks at no pixel outside its window: clamped ones do not matter.
+            EXPECT_EQ(ObjectIndexOf(ws.map)->AnsweredVertices() > answeredPickets, name != "no scale");
         }
         // The index holds the whole list and has laid out a real grid.
         ASSERT_NE(ObjectIndexOf(ws.map), nullptr);
@@ -193,8 +196,15 @@ TEST(ObjectIndex, SeesAVertexMoveItIsToldOf) {
     const TGn press = WorldToScreen(ws.view, 1900, 1910);
     EXPECT_EQ(FindOnce(ws, press, false, nullptr).Object, nullptr);
     EXPECT_EQ(FindByWalk(ws, press, false, nullptr).Object, &line);
+    // The picket find asks it too: the vertex is found where it went only once told.
+    line.Vertices = {{1900, 1900}, {1930, 1900}};
+    const TGn corner = WorldToScreen(ws.view, 1930, 1900);
+    EXPECT_EQ(FindVertexOnce(ws, corner).Object, nullptr);
+    EXPECT_EQ(FindVertexByPlainWalk(ws, corner).Object, &line);
     TouchObject(ws.map, line);
-    EXPECT_EQ(FindOnce(ws, press, false, nullptr).Object, &line);
+    const FindOutcome found = FindVertexOnce(ws, corner);
+    EXPECT_EQ(found.Object, &line);
+    EXPECT_EQ(found.Index, 1);
 }
 
 // The grid is laid out over where nearly all vertices lie; a segment running out of it
@@ -233,6 +243,114 @@ TEST(ObjectIndex, FindsASegmentWhereItRunsBeyondTheGrid) {
             ASSERT_EQ(walked.Object, made[k]);
             const FindOutcome indexed = FindOnce(ws, press, false, nullptr);
             EXPECT_TRUE(indexed == walked) << Describe(indexed) << " against " << Describe(walked);
+        }
+    }
+}
+
+// Where several objects, and several vertices of one object, lie within reach of a press,
+// the picket find with the index takes the same one as the plain walk: the first object in
+// the list, its first vertex in reach. Vertices crowd round a few spots, on random maps in
+// every view, with the code filter on (the picket find ignores it), and again after the list
+// is reordered, objects removed, vertices moved, and those steps undone and redone.
+TEST(ObjectIndex, PicketFindTakesTheSameOfSeveralWithinReach) {
+    for (std::uint64_t seed = 11; seed <= 13; ++seed) {
+        SeededRandom r(seed);
+        Workspace ws;
+        FillRandomMap(ws, r, 500);
+        // Crowds: short lines and points whose vertices lie within a few metres of a spot.
+        std::vector<TXY> spots;
+        for (int k = 0; k < 40; ++k) spots.push_back({r.uniform(0, kSide), r.uniform(0, kSide)});
+        for (int i = 0; i < 300; ++i) {
+            const TXY& at = spots[static_cast<size_t>(r.below(static_cast<int>(spots.size())))];
+            auto o = std::make_unique<TObj>();
+            o->Number = 1000 + i;
+            const int n = 1 + r.below(4);
+            for (int k = 0; k < n; ++k) o->Vertices.push_back({at.X + r.uniform(-3, 3), at.Y + r.uniform(-3, 3)});
+            o->Kind = n == 1 ? KindPoint : KindLine;
+            const auto pos = static_cast<long>(r.below(static_cast<int>(ws.map.ObjectList.size()) + 1));
+            ws.map.ObjectList.insert(ws.map.ObjectList.begin() + pos, std::move(o));
+        }
+        ws.display.CodeFilterOn = true;
+        ws.display.CodeFilter = {2};
+        MapDocument doc(ws.map);
+        doc.ForgetSteps();
+        BuildObjectIndex(ws.map);
+        auto agree = [&](const std::string& when) {
+            for (const auto& [name, set] : Views()) {
+                set(ws.view);
+                std::vector<TGn> presses;
+                for (const TXY& at : spots) {
+                    const TGn c = WorldToScreen(ws.view, at);
+                    for (int k = 0; k < 8; ++k)
+                        presses.push_back({Beside(c.x, r.below(15) - 7), Beside(c.y, r.below(15) - 7)});
+                }
+                const size_t answered = ObjectIndexOf(ws.map)->AnsweredVertices();
+                size_t hits = 0, crowded = 0;
+                for (const TGn& p : presses) {
+                    if (name == "one pixel a metre" && when == "as built") {
+                        int inReach = 0;
+                        for (const auto& o : ws.map.ObjectList)
+                            inReach += std::any_of(o->Vertices.begin(), o->Vertices.end(), [&](const TXY& v) {
+                                return NearVertex(p, WorldToScreen(ws.view, v));
+                            });
+                        crowded += inReach > 1;
+                    }
+                    const FindOutcome indexed = FindVertexOnce(ws, p);
+                    const FindOutcome plain = FindVertexByPlainWalk(ws, p);
+                    ASSERT_TRUE(indexed == plain)
+                        << "seed " << seed << ", " << when << ", " << name << ", press " << p.x << ","
+                        << p.y << ": indexed " << Describe(indexed) << ", plain rule " << Describe(plain);
+                    hits += plain.Object != nullptr;
+                }
+                if (name == "one pixel a metre" || name == "magnified 8 times") {
+                    // The crowds are in reach there, and the index answered every press.
+                    EXPECT_GT(hits, presses.size() / 10) << name;
+                    EXPECT_EQ(ObjectIndexOf(ws.map)->AnsweredVertices() - answered, presses.size()) << name;
+                }
+                // Many presses have more than one object in reach.
+                if (name == "one pixel a metre" && when == "as built") {
+                    EXPECT_GT(crowded, presses.size() / 4);
+                }
+            }
+            Views()[0].second(ws.view);
+        };
+        agree("as built");
+        auto pick = [&] {
+            auto& list = ws.map.ObjectList;
+            TObj* obj = list[static_cast<size_t>(r.below(static_cast<int>(list.size())))].get();
+            ws.map.CurrentObject = obj;
+            ws.map.PointList.clear();
+            VerticesToScreen(ws.view, obj->Vertices, ws.map.PointList);
+            return obj;
+        };
+        for (int round = 0; round < 4; ++round) {
+            {
+                EditStepScope step(ws.map, "Переместить точку");
+                TObj* obj = pick();
+                if (!obj->Vertices.empty()) {
+                    const TXY& at = spots[static_cast<size_t>(r.below(static_cast<int>(spots.size())))];
+                    MoveVertex(ws, r.below(static_cast<int>(obj->Vertices.size())), WorldToScreen(ws.view, at));
+                }
+            }
+            {
+                EditStepScope step(ws.map, "Удалить объект");
+                pick();
+                RemoveObject(ws.map);
+            }
+            {
+                EditStepScope step(ws.map, "На передний план");
+                MoveObjectToFront(ws.map, pick());
+            }
+            {
+                EditStepScope step(ws.map, "На задний план");
+                MoveObjectToBack(ws.map, pick());
+            }
+            agree("after edits of round " + std::to_string(round));
+            ASSERT_TRUE(doc.Undo());
+            ASSERT_TRUE(doc.Undo());
+            agree("after two undos of round " + std::to_string(round));
+            ASSERT_TRUE(doc.Redo());
+            agree("after a redo of round " + std::to_string(round));
         }
     }
 }
