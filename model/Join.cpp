@@ -102,11 +102,16 @@ void CheckJoinOutput(const std::string& outMapPath, const std::vector<std::strin
     }
 }
 
+// The three files go in together: a join that fails on the way (a full disk) must not leave
+// the new bounds beside an earlier join's objects, nor files of a join that did not happen.
 void WriteJoinedMap(JoinedMap& joined, const std::string& outMapPath) {
-    joined.Map.MapFileName = ChangeFileExt(outMapPath, ".bim");
-    WriteOrientationFile(ChangeFileExt(outMapPath, ".orm"), joined.Orientation);
-    WriteMapFile(joined.Map, joined.Map.MapFileName);
-    WriteNamesFile(joined.Map, ChangeFileExt(outMapPath, ".nzm"));
+    const std::string orm = ChangeFileExt(outMapPath, ".orm"), bim = ChangeFileExt(outMapPath, ".bim"),
+                      nzm = ChangeFileExt(outMapPath, ".nzm");
+    const Bytes orientation = EncodeOrientationRecord(joined.Orientation);
+    const Bytes objects = EncodeMapFile(joined.Map, bim);
+    const Bytes names = EncodeNamesFile(joined.Map.NameList, nzm);
+    ReplaceFiles({{orm, AsText(orientation)}, {bim, AsText(objects)}, {nzm, AsText(names)}});
+    joined.Map.MapFileName = bim;
 }
 
 JoinedMap JoinMaps(const std::vector<std::string>& allMaps, const std::string& outMapPath) {

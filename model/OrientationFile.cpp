@@ -6,12 +6,6 @@
 
 namespace travik {
 
-namespace {
-std::string_view AsText(const Bytes& b) {
-    return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
-}
-}  // namespace
-
 Bytes EncodeOrientationRecord(const OrientationRecord& rec) {
     BinaryWriter w;
     for (double d : {rec.XMax, rec.XMin, rec.YMax, rec.YMin, rec.MeanV, rec.MeanU,

@@ -11,6 +11,11 @@ namespace travik {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The bytes as the text the file writers take.
+inline std::string_view AsText(const Bytes& b) {
+    return std::string_view(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
 // Reads the whole file; throws TravikError naming the path when it cannot.
 Bytes ReadWholeFile(const std::string& path);
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/Error.h"
 
@@ -215,17 +216,32 @@ struct PieceWriteFailed {
 
 }  // namespace
 
-void ReplaceFileWith(const std::string& path,
-                     const std::function<void(const FilePieceWriter& write)>& produce,
-                     bool keepBackup) {
+namespace {
+
+// A new version of a file written whole beside it, not yet in its place.
+struct StagedFile {
+    std::string Path;
+    std::string Temp;
+    bool Exists = false;  // a file is there to be replaced (and backed up)
+};
+
+// Writes the new contents of `path` to a temporary beside it. Whatever stops the contents
+// half-way, the old file stays and no part is left; throws then.
+StagedFile Stage(const std::string& path,
+                 const std::function<void(const FilePieceWriter& write)>& produce) {
     RemoveStaleTemporaries(path);
     struct stat old {};
-    const bool exists = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    StagedFile staged;
+    staged.Path = path;
+    const bool there = ::stat(path.c_str(), &old) == 0;
+    staged.Exists = there && S_ISREG(old.st_mode);
+    // Nothing can be renamed over a folder; found now, before anything is written.
+    if (there && S_ISDIR(old.st_mode))
+        throw TravikError("Не удается заменить файл " + path + ": " + std::strerror(EISDIR));
 
-    std::string tmp;
-    const int fd = MakeTemp(path, tmp);
+    const int fd = MakeTemp(path, staged.Temp);
     if (fd < 0) throw TravikError("Не удается создать файл " + path + ": " + std::strerror(errno));
-    TakeModeOf(fd, exists ? &old : nullptr);
+    TakeModeOf(fd, staged.Exists ? &old : nullptr);
     try {
         produce([fd](std::string_view piece) {
             if (!WriteAll(fd, piece.data(), piece.size())) throw PieceWriteFailed{errno};
@@ -233,33 +249,68 @@ void ReplaceFileWith(const std::string& path,
         if (::fsync(fd) != 0) throw PieceWriteFailed{errno};
     } catch (const PieceWriteFailed& f) {
         ::close(fd);
-        ::unlink(tmp.c_str());
+        ::unlink(staged.Temp.c_str());
         throw TravikError("Ошибка записи файла " + path + ": " + std::strerror(f.err));
     } catch (...) {
-        // Whatever stopped the contents half-way, the old file stays and no part is left.
         ::close(fd);
-        ::unlink(tmp.c_str());
+        ::unlink(staged.Temp.c_str());
         throw;
     }
     if (::close(fd) != 0) {
         const int err = errno;
-        ::unlink(tmp.c_str());
+        ::unlink(staged.Temp.c_str());
         throw TravikError("Ошибка записи файла " + path + ": " + std::strerror(err));
     }
-    if (keepBackup && exists) {
-        try {
-            MakeBackup(path);
-        } catch (const TravikError&) {
-            ::unlink(tmp.c_str());
-            throw;
+    return staged;
+}
+
+void Discard(const std::vector<StagedFile>& staged, size_t from = 0) {
+    for (size_t i = from; i < staged.size(); ++i) ::unlink(staged[i].Temp.c_str());
+}
+
+// Puts every staged file in its place: the backups first (a failed one changes no file),
+// then the renames, one after the other.
+void Commit(const std::vector<StagedFile>& staged, bool keepBackup) {
+    if (keepBackup) {
+        for (const StagedFile& f : staged) {
+            if (!f.Exists) continue;
+            try {
+                MakeBackup(f.Path);
+            } catch (const TravikError&) {
+                Discard(staged);
+                throw;
+            }
         }
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(tmp.c_str());
-        throw TravikError("Не удается заменить файл " + path + ": " + std::strerror(err));
+    for (size_t i = 0; i < staged.size(); ++i) {
+        if (::rename(staged[i].Temp.c_str(), staged[i].Path.c_str()) != 0) {
+            const int err = errno;
+            Discard(staged, i);
+            throw TravikError("Не удается заменить файл " + staged[i].Path + ": " + std::strerror(err));
+        }
     }
-    SyncFolder(path);
+    for (const StagedFile& f : staged) SyncFolder(f.Path);
+}
+
+}  // namespace
+
+void ReplaceFileWith(const std::string& path,
+                     const std::function<void(const FilePieceWriter& write)>& produce,
+                     bool keepBackup) {
+    Commit({Stage(path, produce)}, keepBackup);
+}
+
+void ReplaceFiles(const std::vector<FileContents>& files, bool keepBackup) {
+    std::vector<StagedFile> staged;
+    staged.reserve(files.size());
+    try {
+        for (const FileContents& f : files)
+            staged.push_back(Stage(f.Path, [&f](const FilePieceWriter& write) { write(f.Contents); }));
+    } catch (...) {
+        Discard(staged);
+        throw;
+    }
+    Commit(staged, keepBackup);
 }
 
 }  // namespace travik

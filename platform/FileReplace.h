@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace travik {
 
@@ -22,6 +23,18 @@ using FilePieceWriter = std::function<void(std::string_view piece)>;
 void ReplaceFileWith(const std::string& path,
                      const std::function<void(const FilePieceWriter& write)>& produce,
                      bool keepBackup = true);
+
+// Several files replaced as one save (a map's ".orm", ".bim" and ".nzm"): every new file is
+// written whole beside its old one first, and only then are they put in place. A write that
+// fails on the way (a full disk, a folder where a file should be) leaves every old file as
+// it was and none of the new ones, and throws TravikError naming the file. The renames that
+// follow are quick but still one after the other: a process killed among them leaves some
+// files new and the others old (each whole).
+struct FileContents {
+    std::string Path;
+    std::string_view Contents;
+};
+void ReplaceFiles(const std::vector<FileContents>& files, bool keepBackup = true);
 
 // Removes what a replacement of `path` killed before its rename left beside it: exactly
 // "<name>.tmp-XXXXXX" and "<name>.bak.tmp-XXXXXX", regular files only. ReplaceFile does it

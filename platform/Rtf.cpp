@@ -490,6 +490,15 @@ std::string WriteRtfDocument(const std::vector<std::string>& utf8Lines) {
     return out;
 }
 
+namespace {
+
+std::string LineTooLongText(const std::string& path, std::size_t line) {
+    return path + ": строка " + std::to_string(line) + " длиннее " +
+           std::to_string(kMaxTextListLineChars) + " символов";
+}
+
+}  // namespace
+
 std::vector<std::string> ReadTextListFile(const std::string& path) {
     return GuardMemory(path, [&] {
         Bytes data = ReadWholeFile(path);
@@ -503,16 +512,34 @@ std::vector<std::string> ReadTextListFile(const std::string& path) {
         for (std::size_t i = 0; i < lines.size(); ++i) {
             // Lines go into list boxes whole; one of megabytes would stall the window.
             if (lines[i].size() > kMaxTextListLineChars &&
-                charCount(lines[i]) > kMaxTextListLineChars)
-                throw TravikError(path + ": строка " + std::to_string(i + 1) + " длиннее " +
-                                  std::to_string(kMaxTextListLineChars) + " символов");
+                static_cast<std::size_t>(charCount(lines[i])) > kMaxTextListLineChars)
+                throw TravikError(LineTooLongText(path, i + 1));
         }
         return lines;
     });
 }
 
+std::string TextListDocument(const std::string& path, const std::vector<std::string>& utf8Lines) {
+    // Counted as the reader will see them: a line break inside a line starts a paragraph.
+    std::size_t paragraph = 0;
+    for (const std::string& line : utf8Lines) {
+        std::size_t start = 0;
+        for (;;) {
+            ++paragraph;
+            const std::size_t end = std::min(line.find('\n', start), line.size());
+            const std::string_view part = std::string_view(line).substr(start, end - start);
+            if (part.size() > kMaxTextListLineChars &&
+                static_cast<std::size_t>(charCount(part)) > kMaxTextListLineChars)
+                throw TravikError(LineTooLongText(path, paragraph));
+            if (end == line.size()) break;
+            start = end + 1;
+        }
+    }
+    return WriteRtfDocument(utf8Lines);
+}
+
 void WriteTextListFile(const std::string& path, const std::vector<std::string>& utf8Lines) {
-    ReplaceFile(path, WriteRtfDocument(utf8Lines));
+    ReplaceFile(path, TextListDocument(path, utf8Lines));
 }
 
 }  // namespace travik

@@ -32,7 +32,12 @@ std::string WriteRtfDocument(const std::vector<std::string>& utf8Lines);
 inline constexpr std::size_t kMaxTextListLineChars = 1000;
 std::vector<std::string> ReadTextListFile(const std::string& path);
 
-// Writes the lines as an RTF document through ReplaceFile (the old file is kept as .bak).
+// The text list file of the lines, for `path`: the RTF document, refused (TravikError naming
+// the path and the line) when a line would be longer than ReadTextListFile takes, so that
+// nothing is written that cannot be read again.
+std::string TextListDocument(const std::string& path, const std::vector<std::string>& utf8Lines);
+
+// Writes TextListDocument through ReplaceFile (the old file is kept as .bak).
 void WriteTextListFile(const std::string& path, const std::vector<std::string>& utf8Lines);
 
 }  // namespace travik

@@ -217,11 +217,17 @@ ClassifierEditor::Saved ClassifierEditor::Save(const std::string& name,
     Saved saved;
     saved.Classifier = ChangeFileExt(name, ".smn");
     saved.Pictures = ChangeFileExt(name, ".ris");
-    WriteTextListFile(saved.Classifier, lines);
+    // Both files or neither: a classifier whose new pictures could not be written is not
+    // left behind without them.
+    const std::string classifier = TextListDocument(saved.Classifier, lines);
+    std::vector<FileContents> files{{saved.Classifier, classifier}};
+    Bytes pictures;
     if (!FileExists(saved.Pictures)) {
-        WritePicturesFile(saved.Pictures, ZnakList);
+        pictures = WritePictureRecords(ZnakList);
+        files.push_back({saved.Pictures, AsText(pictures)});
         saved.PicturesWritten = true;
     }
+    ReplaceFiles(files);
     ClassifierFile = saved.Classifier;
     PicturesFile = saved.Pictures;
     return saved;

@@ -156,7 +156,9 @@ public:
 
     // "Сохранить" under `name`: the lines as the RTF document "<name>.smn" and, when
     // "<name>.ris" does not exist yet, ZnakList into it (an existing pictures file receives
-    // pictures through "Добавить " only). Both through ReplaceFile. Throws TravikError.
+    // pictures through "Добавить " only). Both are replaced together (ReplaceFiles): a save
+    // that fails leaves both as they were. Throws TravikError then, and for a line longer
+    // than a classifier read back may have (TextListDocument), before writing anything.
     struct Saved {
         std::string Classifier;
         std::string Pictures;

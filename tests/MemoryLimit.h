@@ -1,10 +1,13 @@
 // Running a piece of code in a child process whose address space is limited, to see what a
-// reader does when memory runs out without taking the test runner's memory with it.
+// reader does when memory runs out without taking the test runner's memory with it; or
+// whose files cannot grow past a size, to see what a save does on a full disk.
 #pragma once
 
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <exception>
@@ -29,10 +32,10 @@ inline constexpr bool kCanLimitMemory = true;
 inline constexpr bool kCanLimitMemory = true;
 #endif
 
-// Runs `run` in a child limited to `limitBytes` of address space. Returns "error: <text>"
-// for a TravikError, "other: <what>" for any other exception, "done" when it returned, and
+// Runs `run` in a child with `resource` limited to `limit`. Returns "error: <text>" for a
+// TravikError, "other: <what>" for any other exception, "done" when it returned, and
 // "killed by signal N" / "exit N" when the child did not get to say.
-inline std::string RunWithMemoryLimit(std::size_t limitBytes, const std::function<void()>& run) {
+inline std::string RunWithLimit(int resource, rlim_t limit, const std::function<void()>& run) {
     int fds[2];
     if (::pipe(fds) != 0) return "no pipe";
     std::fflush(nullptr);
@@ -40,8 +43,8 @@ inline std::string RunWithMemoryLimit(std::size_t limitBytes, const std::functio
     if (child < 0) return "no fork";
     if (child == 0) {
         ::close(fds[0]);
-        rlimit lim{limitBytes, limitBytes};
-        ::setrlimit(RLIMIT_AS, &lim);
+        rlimit lim{limit, limit};
+        ::setrlimit(resource, &lim);
         std::string result;
         try {
             run();
@@ -65,6 +68,20 @@ inline std::string RunWithMemoryLimit(std::size_t limitBytes, const std::functio
     if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
     if (out.empty()) return "exit " + std::to_string(WEXITSTATUS(status));
     return out;
+}
+
+// `run` in a child limited to `limitBytes` of address space.
+inline std::string RunWithMemoryLimit(std::size_t limitBytes, const std::function<void()>& run) {
+    return RunWithLimit(RLIMIT_AS, limitBytes, run);
+}
+
+// `run` in a child whose writes fail past `limitBytes` of any file, as on a full disk: the
+// write gets EFBIG instead of the signal that would end the child.
+inline std::string RunWithFullDisk(std::size_t limitBytes, const std::function<void()>& run) {
+    return RunWithLimit(RLIMIT_FSIZE, limitBytes, [&run] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        run();
+    });
 }
 
 // A file of `size` zero bytes that takes no room on the disk.

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "model/Join.h"
 #include "platform/Error.h"
+#include "tests/MemoryLimit.h"
 #include "tests/TempDir.h"
 #include "tests/model/SheetMaps.h"
 
@@ -35,7 +37,8 @@ std::vector<std::string> Names(const NameListT& list) {
 std::map<std::string, std::string> Snapshot(const fs::path& dir) {
     std::map<std::string, std::string> files;
     for (const auto& e : fs::directory_iterator(dir))
-        files[e.path().filename().string()] = FileText(e.path().string());
+        files[e.path().filename().string()] =
+            e.is_directory() ? std::string("<folder>") : FileText(e.path().string());
     return files;
 }
 
@@ -173,6 +176,42 @@ TEST_F(Join, RefusalsWriteNothingAndKeepEveryInput) {
             EXPECT_NE(std::string(e.what()).find(c.inMessage), std::string::npos)
                 << c.what << ": " << e.what();
         }
+        EXPECT_EQ(Snapshot(dir.path), before) << c.what;
+    }
+}
+
+// The joined map's three files are written as one: a join that fails on the way leaves no
+// orientation of the new join beside the objects of an earlier one, and no file of its own.
+TEST_F(Join, AJoinThatCannotBeWrittenLeavesTheFolderAsItWas) {
+    const std::string earlier = dir.file("j.bim");
+    JoinMaps({west}, earlier);
+    const struct {
+        const char* what;
+        std::string out;
+        std::function<void()> prepare;
+        bool fullDisk;
+    } cases[] = {
+        {"the disk full after the orientation", earlier, [] {}, true},
+        {"a folder where the names file goes", dir.file("k.bim"),
+         [this] { fs::create_directory(dir.file("k.nzm")); }, false},
+    };
+    for (const auto& c : cases) {
+        c.prepare();
+        const auto before = Snapshot(dir.path);
+        const std::function<void()> join = [&] { JoinMaps({west, east}, c.out); };
+        std::string result;
+        if (c.fullDisk) {
+            // Room for an orientation record, not for the objects of both maps.
+            result = test::RunWithFullDisk(fs::file_size(west + ".orm") + 8, join);
+        } else {
+            try {
+                join();
+                result = "done";
+            } catch (const TravikError& e) {
+                result = std::string("error: ") + e.what();
+            }
+        }
+        EXPECT_EQ(result.rfind("error: ", 0), 0u) << c.what << ": " << result;
         EXPECT_EQ(Snapshot(dir.path), before) << c.what;
     }
 }

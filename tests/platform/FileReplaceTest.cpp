@@ -8,11 +8,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 #include <thread>
 
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
+#include "tests/MemoryLimit.h"
 #include "tests/TempDir.h"
 
 namespace travik {
@@ -189,6 +192,69 @@ TEST(FileReplace, AKilledSaveLeavesTheMapAndABackupWhole) {
     }
     ReplaceFile(path, "last");
     EXPECT_EQ(Entries(dir.path), (std::set<std::string>{"map.bim", "map.bim.bak"}));
+}
+
+// A set of files saved as one: all new, each old one kept as its backup, modes as they were;
+// or, when one cannot be written, every file as it was and nothing new beside them.
+TEST(FileReplace, ASetOfFilesIsReplacedWholeOrNotAtAll) {
+    test::TempDir dir;
+    const std::string orm = dir.file("map.orm"), bim = dir.file("map.bim"), nzm = dir.file("map.nzm");
+    const std::string big(1 << 16, 'n');
+    auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            files[e.path().filename().string()] = e.is_directory() ? "<folder>" : Read(e.path().string());
+        return files;
+    };
+
+    ReplaceFiles({{orm, "orm1"}, {bim, "bim1"}});  // a set partly new
+    ASSERT_EQ(::chmod(bim.c_str(), 0640), 0);
+    ReplaceFiles({{orm, "orm2"}, {bim, "bim2"}, {nzm, "nzm2"}});
+    EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"map.orm", "orm2"},
+                                                               {"map.orm.bak", "orm1"},
+                                                               {"map.bim", "bim2"},
+                                                               {"map.bim.bak", "bim1"},
+                                                               {"map.nzm", "nzm2"}}));
+    EXPECT_EQ(ModeOf(bim), 0640u);
+
+    const std::string longName = dir.file(std::string(250, 'x') + ".nzm");
+    const struct {
+        const char* what;
+        std::function<std::string()> save;
+    } failures[] = {
+        {"a folder where the last file goes",
+         [&] {
+             fs::create_directory(dir.file("map.dor"));
+             ReplaceFiles({{orm, "orm3"}, {bim, "bim3"}, {dir.file("map.dor"), "dor3"}});
+             return std::string("done");
+         }},
+        {"a name too long for its temporary",
+         [&] {
+             ReplaceFiles({{orm, "orm3"}, {bim, "bim3"}, {longName, "n"}});
+             return std::string("done");
+         }},
+        {"a disk full at the last file",
+         [&] {
+             return test::RunWithFullDisk(big.size() / 2, [&] {
+                 ReplaceFiles({{orm, "orm3"}, {bim, "bim3"}, {nzm, big}});
+             });
+         }},
+    };
+    for (const auto& f : failures) {
+        const auto before = snapshot();
+        std::string result;
+        try {
+            result = f.save();
+        } catch (const TravikError& e) {
+            result = std::string("error: ") + e.what();
+        }
+        EXPECT_EQ(result.rfind("error: ", 0), 0u) << f.what << ": " << result;
+        auto after = snapshot();
+        after.erase("map.dor");
+        auto expected = before;
+        expected.erase("map.dor");
+        EXPECT_EQ(after, expected) << f.what;
+    }
 }
 
 }  // namespace

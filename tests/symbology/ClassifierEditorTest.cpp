@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/BinaryIO.h"
 #include "platform/Error.h"
@@ -284,6 +285,41 @@ TEST(ClassifierEditorFiles, SavingANewClassifierWritesItsPicturesButNeverOverAnE
     EXPECT_FALSE(again.PicturesWritten);
     EXPECT_EQ(ReadRecords(saved.Pictures), Pictures(2));  // pictures reach it by "Добавить "
     EXPECT_EQ(LoadClassifier(saved.Classifier).Lines, (std::vector<std::string>{lines[0]}));
+}
+
+// A save either writes the classifier with its new pictures file or leaves the folder as it
+// was; and it never writes a classifier that cannot be loaded again.
+TEST(ClassifierEditorFiles, ASaveIsWholeOrNothingAndReadsBack) {
+    TempDir dir;
+    auto entries = [&] {
+        std::set<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path))
+            names.insert(e.path().filename().string());
+        return names;
+    };
+    ClassifierEditor ed("");
+    ed.ZnakList = Pictures(3);
+
+    // A folder where the pictures file goes: no classifier without its pictures.
+    std::filesystem::create_directory(dir.file("k.ris"));
+    EXPECT_THROW(ed.Save(dir.file("k"), {"Лес;71;0;1;1;4;0;"}), TravikError);
+    EXPECT_EQ(entries(), (std::set<std::string>{"k.ris"}));
+    EXPECT_TRUE(ed.ClassifierFile.empty());
+
+    // A line longer than a classifier line may be: refused before anything is written.
+    const std::string longest = std::string(kMaxTextListLineChars - 8, 'x') + ";71;0;1;";
+    for (const std::string& line : {longest + "1", "Лес;71;0;1;1;4;0;\n" + longest + "1"}) {
+        try {
+            ed.Save(dir.file("long"), {"Лес;71;0;1;1;4;0;", line});
+            ADD_FAILURE() << "saved";
+        } catch (const TravikError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::to_string(kMaxTextListLineChars)), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(entries(), (std::set<std::string>{"k.ris"}));
+    const auto saved = ed.Save(dir.file("long"), {longest});
+    EXPECT_EQ(LoadClassifier(saved.Classifier).Lines, (std::vector<std::string>{longest}));
 }
 
 TEST(ClassifierEditorFiles, LoadingTakesEveryPictureOfTheClassifiersFile) {
