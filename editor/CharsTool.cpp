@@ -106,6 +106,13 @@ void Editor::FontButtonClick() {
     font.Italic = ws.font.DefaultFontItalic;
     font.Color = ws.font.DefaultFontColor;
     if (!dialogs.ChooseFont(font)) return;
+    // Every name and characteristic takes this font's name into the map files, in cp1251:
+    // a family named in other letters would make the map one that cannot be saved.
+    if (!fitsCp1251(font.Name)) {
+        dialogs.ShowMessage("Название шрифта " + font.Name +
+                            " содержит знаки, которые нельзя сохранить в файлах карты.");
+        return;
+    }
     TakeDialogFont(font, ws.font);
     if (canvas_) {
         canvas_->SetFontName(font.Name);

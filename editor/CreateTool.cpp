@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "editor/CharsForm.h"
 #include "editor/Editor.h"
 #include "geodesy/Angles.h"
 #include "model/MapDocument.h"
@@ -292,11 +293,7 @@ void Editor::MakePointObject(TGn press, bool askElevation) {
         c.CharKind = 1;
         c.Placement = 1;
         c.CharText = *elevation + ";";
-        c.FontName = ws.font.DefaultFontName;
-        c.FontBold = ws.font.DefaultFontBold;
-        c.FontItalic = ws.font.DefaultFontItalic;
-        c.FontColor = ws.font.DefaultFontColor;
-        c.FontSize = ws.font.DefaultFontSize;
+        ApplyDefaultFont(ws, c, nullptr);  // the font name cut to what a mark keeps
         const TXY anchor = ScreenToWorld(ws, press);
         const TXY end = ScreenToWorld(
             ws, TGn{press.x + ws.font.DefaultFontSize * charCount(c.CharText), press.y});

@@ -8,6 +8,7 @@
 
 #include "editor/Create.h"
 #include "editor/EditSupport.h"
+#include "model/MapFile.h"
 #include "model/Nodes.h"
 #include "tests/editor/ScenarioUi.h"
 
@@ -320,6 +321,29 @@ TEST_F(EditorScenario, ElevationBoxIsAskedAgainUntilANumberOrCancel) {
         press(200, 500);
         EXPECT_TRUE(ws.map.ObjectList.empty());
     }
+}
+
+// The font dialog offers every family of the system. One the map files cannot name is
+// refused where it is chosen; a long one is cut to the 25 characters a mark keeps, so the
+// map stays one that can be saved.
+TEST_F(EditorScenario, TheMarksFontIsOneTheMapFilesCanHold) {
+    const std::string before = ws.font.DefaultFontName;
+    ui.fontAnswers.push_back(FontDialogData{"Noto Sans \u65E5\u672C", 12, false, false, false, false, 0});
+    editor.FontButtonClick();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ws.font.DefaultFontName, before);
+
+    const std::string longFamily = "Noto Sans Canadian Aboriginal";  // 29 characters
+    ui.fontAnswers.push_back(FontDialogData{longFamily, 12, false, false, false, false, 0});
+    editor.FontButtonClick();
+    EXPECT_EQ(ws.font.DefaultFontName, longFamily);
+    choose(50);
+    editor.PointButtonClick();
+    ui.inputs = {std::string("123.4")};
+    press(100, 500);
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    EXPECT_EQ(last().Chars.at(0).FontName, longFamily.substr(0, 25));
+    EXPECT_NO_THROW(EncodeMapFile(ws.map));
 }
 
 TEST_F(EditorScenario, ElevationTextTheMapFilesCannotHoldIsRefused) {

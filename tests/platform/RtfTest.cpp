@@ -226,7 +226,15 @@ TEST(Rtf, AListLineLongerThanTheLimitIsRefused) {
             const std::string path = (dir.path / "sem5n.smn").string();
             const std::vector<std::string> lines = {"Река;31;0;1;1;8;0;", c.line, "Озеро;32;"};
             if (rtf) {
-                WriteTextListFile(path, lines);
+                // The writer refuses what the reader would; the file is made as another
+                // program would make it.
+                if (c.refused) {
+                    EXPECT_THROW(WriteTextListFile(path, lines), TravikError);
+                    EXPECT_FALSE(std::filesystem::exists(path));
+                } else {
+                    WriteTextListFile(path, lines);
+                }
+                std::ofstream(path, std::ios::binary) << WriteRtfDocument(lines);
             } else {
                 std::ofstream out(path, std::ios::binary);
                 out << "\xEF\xBB\xBF" << lines[0] << "\r\n" << lines[1] << "\r\n" << lines[2] << "\r\n";
