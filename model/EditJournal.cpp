@@ -21,6 +21,7 @@
 #include "model/MapFile.h"
 #include "model/NamesFile.h"
 #include "model/NodeFile.h"
+#include "platform/Codec.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 
@@ -35,6 +36,7 @@ constexpr size_t kFrameHead = 8;
 constexpr std::uint8_t kSpliced = 1, kWhole = 2;
 constexpr std::uint8_t kKeptRun = 0, kNewItem = 1;
 const std::string kJournalWhat = "журнал восстановления";
+constexpr int kNameFontChars = 25;  // as the names file takes it
 
 std::uint32_t Checksum(const std::uint8_t* data, size_t size) {
     std::uint32_t h = 2166136261u;
@@ -99,6 +101,10 @@ void Get(BinaryReader& r, const std::uint8_t* data, TObj& o) { ReadObjectRecord(
 void Get(BinaryReader& r, const std::uint8_t*, TNazv& n) {
     ReadNameRecord(r, n);
     n.FontName = Raw(r);
+    // Only what the names file can hold was written; anything else would make the replayed
+    // map one that cannot be saved.
+    if (!fitsCp1251(n.FontName) || charCount(n.FontName) > kNameFontChars)
+        r.fail("имя шрифта, которое файл названий не примет");
 }
 void Get(BinaryReader& r, const std::uint8_t*, TUzel& u) { ReadNodeRecord(r, u); }
 

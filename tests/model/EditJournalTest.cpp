@@ -171,6 +171,76 @@ TEST(Journal, ACutOrDamagedJournalReplaysItsWholeSteps) {
     }
 }
 
+// A journal is the user's own file, but not beyond harm: a name whose whole font name the
+// names file cannot hold (bytes that are no text, letters outside cp1251, more than 25
+// characters) would make the replayed map one that cannot be saved. Such a record ends the
+// replay as a damaged one does.
+TEST(Journal, ANameWhoseFontTheFilesCannotHoldEndsTheReplay) {
+    SavedMap saved;
+    Workspace ws;
+    saved.Open(ws);
+    MapDocument doc(ws.map);
+    doc.StartJournal(saved.journalPath);
+    const size_t stepAt = FileSize(saved.journalPath);
+    {
+        auto n = std::make_unique<TNazv>();
+        n->OldName = "Петровка";
+        n->Points = {{10, 10}, {10, 90}};
+        n->FontName = "QQQQQ";
+        EditStepScope step(ws.map, "Создать название");
+        ws.map.NameList.push_back(std::move(n));
+    }
+    doc.StopJournal(false);
+    std::ifstream in(saved.journalPath, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    auto raw = [](const std::string& s) {
+        std::string out(4, '\0');
+        for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = static_cast<char>((s.size() >> (8 * i)) & 0xff);
+        return out + s;
+    };
+    // The step's record with its font name's bytes replaced, framed again.
+    auto withFont = [&](const std::string& font) {
+        std::string body = whole.substr(stepAt + 8);
+        const size_t at = body.rfind(raw("QQQQQ"));
+        EXPECT_NE(at, std::string::npos);
+        body.replace(at, 9, raw(font));
+        std::uint32_t h = 2166136261u;
+        for (unsigned char c : body) h = (h ^ c) * 16777619u;
+        std::string frame(8, '\0');
+        for (int i = 0; i < 4; ++i) {
+            frame[static_cast<size_t>(i)] = static_cast<char>((body.size() >> (8 * i)) & 0xff);
+            frame[static_cast<size_t>(4 + i)] = static_cast<char>((h >> (8 * i)) & 0xff);
+        }
+        return whole.substr(0, stepAt) + frame + body;
+    };
+    const struct {
+        std::string font;
+        bool taken;
+    } cases[] = {
+        {"Times New Roman Cyr", true},
+        {std::string(25, 'A'), true},
+        {"\xD0\xA2\xD0\xB0\xD0\xB9\xD0\xBC\xD1\x81", true},  // "Таймс"
+        {std::string(26, 'A'), false},
+        {"Arial\xFF\xFE", false},
+        {"Noto \xE6\x97\xA5\xE6\x9C\xAC", false},
+        {std::string(1 << 20, 'A'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font.substr(0, 30));
+        const std::string path = saved.dir.file("font.journal");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << withFont(c.font);
+        Workspace back;
+        SetPixelView(back);
+        MapDocument replayed(back.map);
+        ASSERT_TRUE(replayed.Open(saved.mapPath).empty());
+        const ReplayResult r = ReplayJournal(replayed, ReadJournal(path));
+        EXPECT_EQ(r.Damaged, !c.taken);
+        EXPECT_EQ(r.Steps, c.taken ? 2 : 1);  // the nodes' record, then the name's
+        EXPECT_EQ(back.map.NameList.back()->FontName == c.font, c.taken);
+        EXPECT_NO_THROW(EncodeNamesFile(back.map.NameList));
+    }
+}
+
 TEST(Journal, AJournalCutInItsHeaderIsNoJournal) {
     SavedMap saved;
     Workspace ws;
