@@ -137,7 +137,7 @@ bool TForm1::OpenMap(const std::string& path) {
     Image->update();
     ShowScale(5);
     SetTitle(bim);
-    StartJournal(recovered);
+    StartJournal(std::move(recovered));  // not copied: it may be most of the memory left
     ResetModes();
     ws_.TitlePrefix.clear();
     RefreshEditCommands();

@@ -232,8 +232,8 @@ void GetList(BinaryReader& r, const std::uint8_t* data, DecodedList<T>& d) {
     }
 }
 
-DecodedStep DecodeStep(const Bytes& body, const std::string& source) {
-    BinaryReader r(body, source);
+DecodedStep DecodeStep(const std::uint8_t* body, size_t size, const std::string& source) {
+    BinaryReader r(body, size, source);
     DecodedStep d;
     const std::uint8_t type = r.uint8();
     if (type < RecordApply || type > RecordRedo) r.fail("неизвестная запись " + std::to_string(type));
@@ -242,9 +242,9 @@ DecodedStep DecodeStep(const Bytes& body, const std::string& source) {
     d.Name = Raw(r);
     d.ObjectCounter = r.int32();
     d.NodeCount = r.int32();
-    GetList(r, body.data(), d.Objects);
-    GetList(r, body.data(), d.Names);
-    GetList(r, body.data(), d.Nodes);
+    GetList(r, body, d.Objects);
+    GetList(r, body, d.Names);
+    GetList(r, body, d.Nodes);
     if (!r.atEnd()) r.fail("лишние байты в конце записи");
     return d;
 }
@@ -499,11 +499,9 @@ JournalContents ReadJournalBytes(const std::string& path, bool headerOnly) {
             j.Damaged = true;
             break;
         }
-        Bytes record(bytes.begin() + static_cast<long>(body),
-                     bytes.begin() + static_cast<long>(body + length));
         pos = body + length;
         if (first) {
-            BinaryReader r(record, path);
+            BinaryReader r(bytes.data() + body, length, path);
             j.Header.MapFileName = Raw(r);
             j.Header.MapPath = Raw(r);
             j.Header.NamesPath = Raw(r);
@@ -512,10 +510,11 @@ JournalContents ReadJournalBytes(const std::string& path, bool headerOnly) {
             first = false;
             if (headerOnly) return j;
         } else {
-            j.Records.push_back(std::move(record));
+            j.Records.push_back({body, length});
         }
     }
     if (first) throw TravikError(path + ": журнал восстановления без заголовка");
+    if (!headerOnly) j.Data = std::move(bytes);
     return j;
 }
 }  // namespace
@@ -534,10 +533,12 @@ ReplayResult ReplayJournal(MapDocument& doc, const JournalContents& journal) {
     // The journal's serials against the steps the replay made of them, so that an undo or a
     // redo in the journal is the document's own when it concerns the step at hand.
     std::unordered_map<std::uint64_t, std::uint64_t> serials;
-    for (const Bytes& record : journal.Records) {
+    for (const JournalRecord& record : journal.Records) {
         DecodedStep d;
         try {
-            d = DecodeStep(record, journal.Header.MapPath);
+            if (record.Offset > journal.Data.size() || record.Size > journal.Data.size() - record.Offset)
+                throw TravikError(journal.Header.MapPath + ": запись за пределами журнала");
+            d = DecodeStep(journal.Data.data() + record.Offset, record.Size, journal.Header.MapPath);
         } catch (const TravikError&) {
             result.Damaged = true;
             break;

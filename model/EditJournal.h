@@ -75,11 +75,16 @@ private:
     std::thread syncer_;
 };
 
-// A journal as read back: its header and each whole record; Damaged when the file ends in
-// the middle of a record or a record does not check.
+// A journal as read back: its header and each whole record, as a place in the bytes read
+// (a journal may be a good part of the memory left: its records are not copied); Damaged
+// when the file ends in the middle of a record or a record does not check.
+struct JournalRecord {
+    size_t Offset = 0, Size = 0;  // the record's body within Data
+};
 struct JournalContents {
     JournalHeader Header;
-    std::vector<Bytes> Records;
+    Bytes Data;
+    std::vector<JournalRecord> Records;
     bool Damaged = false;
 };
 // Throws TravikError when the file cannot be read or is not a journal at all.

@@ -2,6 +2,11 @@
 // never an abort of the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "model/EditJournal.h"
+#include "model/MapDocument.h"
 #include "model/MapFile.h"
 #include "model/NamesFile.h"
 #include "model/NodeFile.h"
@@ -32,6 +37,38 @@ TEST(OutOfMemory, MapFilesTooLargeForMemoryAreReportedWithTheirName) {
         });
         EXPECT_EQ(result, "error: " + path + ": недостаточно памяти для чтения файла") << r.name;
     }
+}
+
+// The recovery journal is read whole when its map is opened. One that fits in the memory
+// left, but not twice, is replayed as far as its records go (here a record of nothing but
+// zeros, which is no step): never an abort when the map it belongs to is opened.
+TEST(OutOfMemory, AJournalNearTheMemoryLeftIsReadWithoutACopy) {
+    if (!test::kCanLimitMemory) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    test::TempDir dir;
+    const std::string path = dir.file("big.journal");
+    Workspace ws;
+    EditJournal(path, HeaderFor(ws.map)).Close(false);
+    // A frame of 700 MB of zeros with its right checksum (FNV-1a of n zero bytes is the
+    // offset basis times the prime to the n-th power), the zeros a hole in the file.
+    constexpr std::uint32_t kLength = 700u << 20;
+    std::uint32_t check = 2166136261u, prime = 16777619u;
+    for (std::uint32_t n = kLength; n > 0; n >>= 1, prime *= prime)
+        if (n & 1) check *= prime;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        for (std::uint32_t v : {kLength, check})
+            for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xff));
+    }
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) + kLength);
+    const std::string result = test::RunWithMemoryLimit(1ull << 30, [&] {
+        const JournalContents journal = ReadJournal(path);
+        if (journal.Records.size() != 1 || journal.Damaged) throw TravikError("not one whole record");
+        Workspace opened;
+        MapDocument doc(opened.map);
+        const ReplayResult r = ReplayJournal(doc, journal);
+        if (!r.Damaged || r.Steps != 0) throw TravikError("the zeros replayed as a step");
+    });
+    EXPECT_EQ(result, "done");
 }
 
 }  // namespace
