@@ -584,5 +584,71 @@ TEST(ObjectIndex, AgreesThroughRandomEditingSessions) {
     }
 }
 
+// What the picket find relies on, asked of the index directly: a window holding nothing but
+// one vertex gives the vertex's object, for every finite vertex of the map (those off the
+// grid and those of segments running out of it too), as built and through a random editing
+// session; and an object is given only when it has a vertex in the window or one that is not
+// finite.
+TEST(ObjectIndex, NearVerticesGivesTheObjectOfEveryVertex) {
+    auto check = [](Workspace& ws, const std::string& when) {
+        ObjectIndex& index = *ObjectIndexOf(ws.map);
+        index.Update(ws.map.ObjectList);
+        const auto& list = ws.map.ObjectList;
+        for (size_t k = 0; k < list.size(); ++k) {
+            for (const TXY& v : list[k]->Vertices) {
+                if (!std::isfinite(v.X + v.Y)) continue;
+                const auto* near = index.NearVertices(list, {v.X, v.X, v.Y, v.Y});
+                ASSERT_NE(near, nullptr) << when;
+                ASSERT_TRUE(std::binary_search(near->begin(), near->end(), static_cast<std::int32_t>(k)))
+                    << when << ": object " << list[k]->Number << " at " << v.X << "," << v.Y;
+                for (std::int32_t p : *near) {
+                    const auto& w = list[static_cast<size_t>(p)]->Vertices;
+                    ASSERT_TRUE(std::any_of(w.begin(), w.end(), [&](const TXY& q) {
+                        return (q.X == v.X && q.Y == v.Y) || !std::isfinite(q.X + q.Y);
+                    })) << when << ": object " << list[static_cast<size_t>(p)]->Number << " given";
+                }
+            }
+        }
+    };
+    {
+        SeededRandom r(21);
+        Workspace ws;
+        FillRandomMap(ws, r, 3000, true);
+        // The grid is laid out over the sheet itself: only a few objects lie off it (those
+        // beyond the quantiles its layout drops), so that there are cells beyond which to go.
+        auto& list = ws.map.ObjectList;
+        int off = 0;
+        std::erase_if(list, [&](const std::unique_ptr<TObj>& o) {
+            const bool far = std::any_of(o->Vertices.begin(), o->Vertices.end(), [](const TXY& v) {
+                return std::fabs(v.X) > 1e5 || std::fabs(v.Y) > 1e5;
+            });
+            return far && ++off > 3;
+        });
+        // Roads leaving the sheet slantwise past every side, their far ends well beyond it
+        // and some cells aside.
+        for (int k = 0; k < 40; ++k) {
+            auto o = std::make_unique<TObj>();
+            o->Number = 5000 + k;
+            const TXY a{r.uniform(200, 1800), r.uniform(200, 1800)};
+            const double out = r.uniform(1000, 5000) * (r.chance(0.5) ? 1 : -1);
+            const TXY b = k % 2 == 0 ? TXY{a.X + out, a.Y + r.uniform(-1500, 1500)}
+                                     : TXY{a.X + r.uniform(-1500, 1500), a.Y + out};
+            o->Vertices = {a, b};
+            ws.map.ObjectList.push_back(std::move(o));
+        }
+        BuildObjectIndex(ws.map);
+        ASSERT_GT(ObjectIndexOf(ws.map)->CellCount(), 25u);
+        check(ws, "far-off map as built");
+    }
+    IndexedSession s(22);
+    check(s.ws, "as built");
+    for (int i = 0; i < 20; ++i) {
+        std::vector<const TObj*> edited;
+        const std::string step = s.Step(edited);
+        check(s.ws, "after step " + std::to_string(i) + " (" + step + ")");
+        if (HasFatalFailure()) return;
+    }
+}
+
 }  // namespace
 }  // namespace travik
