@@ -83,6 +83,20 @@ void FillRandomMap(Workspace& ws, SeededRandom& r, int objects, bool farOff = fa
     ws.map.ObjectCounter = objects;
 }
 
+// Takes out all but `keep` of the objects far off the sheet: about 2 % of a random map lie
+// there, more than the grid's layout leaves beyond its edges, so that the grid spans them
+// with a few columns over the sheet. With only a few left beyond the quantiles it drops, the
+// grid is laid out over the sheet itself, in fine cells, with edges to go past.
+void KeepFewOffTheSheet(MapState& map, int keep = 3) {
+    int off = 0;
+    std::erase_if(map.ObjectList, [&](const std::unique_ptr<TObj>& o) {
+        const bool far = std::any_of(o->Vertices.begin(), o->Vertices.end(), [](const TXY& v) {
+            return std::fabs(v.X) > 1e5 || std::fabs(v.Y) > 1e5;
+        });
+        return far && ++off > keep;
+    });
+}
+
 // The views a search is made in: one pixel a metre, magnified, reduced so far that the
 // press covers much of the sheet, over an oriented scan, and one with no scale at all.
 std::vector<std::pair<std::string, std::function<void(ViewState&)>>> Views() {
@@ -145,11 +159,12 @@ std::vector<const TObj*> SomeObjects(SeededRandom& r, const MapState& map, int n
 }
 
 TEST(ObjectIndex, FindsWhatTheWalkFindsOnRandomMapsAndViews) {
-    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
         SeededRandom r(seed);
         Workspace ws;
         const bool farOff = seed == 3;
-        FillRandomMap(ws, r, 600, farOff);
+        FillRandomMap(ws, r, seed == 4 ? 2000 : 600, farOff);
+        if (seed == 4) KeepFewOffTheSheet(ws.map);  // and a fine grid
         BuildObjectIndex(ws.map);
         for (const auto& [name, set] : Views()) {
             SCOPED_TRACE("seed " + std::to_string(seed) + ", " + name);
@@ -172,7 +187,7 @@ TEST(ObjectIndex, FindsWhatTheWalkFindsOnRandomMapsAndViews) {
         // The index holds the whole list and has laid out a real grid.
         ASSERT_NE(ObjectIndexOf(ws.map), nullptr);
         EXPECT_EQ(ObjectIndexOf(ws.map)->ObjectCount(), ws.map.ObjectList.size());
-        EXPECT_GT(ObjectIndexOf(ws.map)->CellCount(), 16u);
+        EXPECT_GT(ObjectIndexOf(ws.map)->CellCount(), seed == 4 ? 25u : 16u);
     }
 }
 
@@ -257,6 +272,7 @@ TEST(ObjectIndex, PicketFindTakesTheSameOfSeveralWithinReach) {
         SeededRandom r(seed);
         Workspace ws;
         FillRandomMap(ws, r, 500);
+        KeepFewOffTheSheet(ws.map);
         // Crowds: short lines and points whose vertices lie within a few metres of a spot.
         std::vector<TXY> spots;
         for (int k = 0; k < 40; ++k) spots.push_back({r.uniform(0, kSide), r.uniform(0, kSide)});
@@ -421,8 +437,11 @@ TEST(ObjectIndex, AgreesAfterEveryEditFamilyItsUndoAndItsRedo) {
 // grown far past the one the grid was laid out for).
 class IndexedSession {
 public:
-    explicit IndexedSession(std::uint64_t seed) : r(seed), doc(ws.map) {
-        FillRandomMap(ws, r, 800);
+    // `fine`: a larger map with few objects off the sheet, so that the grid has fine cells
+    // over the sheet.
+    explicit IndexedSession(std::uint64_t seed, bool fine = false) : r(seed), doc(ws.map) {
+        FillRandomMap(ws, r, fine ? 2000 : 800);
+        if (fine) KeepFewOffTheSheet(ws.map);
         Views()[0].second(ws.view);
         doc.ForgetSteps();
         BuildObjectIndex(ws.map);
@@ -556,8 +575,8 @@ public:
 };
 
 TEST(ObjectIndex, AgreesThroughRandomEditingSessions) {
-    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
-        IndexedSession s(seed);
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+        IndexedSession s(seed, seed == 4);
         std::vector<std::string> trail;
         for (int i = 0; i < 80; ++i) {
             std::vector<const TObj*> edited;
@@ -614,16 +633,7 @@ TEST(ObjectIndex, NearVerticesGivesTheObjectOfEveryVertex) {
         SeededRandom r(21);
         Workspace ws;
         FillRandomMap(ws, r, 3000, true);
-        // The grid is laid out over the sheet itself: only a few objects lie off it (those
-        // beyond the quantiles its layout drops), so that there are cells beyond which to go.
-        auto& list = ws.map.ObjectList;
-        int off = 0;
-        std::erase_if(list, [&](const std::unique_ptr<TObj>& o) {
-            const bool far = std::any_of(o->Vertices.begin(), o->Vertices.end(), [](const TXY& v) {
-                return std::fabs(v.X) > 1e5 || std::fabs(v.Y) > 1e5;
-            });
-            return far && ++off > 3;
-        });
+        KeepFewOffTheSheet(ws.map);
         // Roads leaving the sheet slantwise past every side, their far ends well beyond it
         // and some cells aside.
         for (int k = 0; k < 40; ++k) {
@@ -640,7 +650,7 @@ TEST(ObjectIndex, NearVerticesGivesTheObjectOfEveryVertex) {
         ASSERT_GT(ObjectIndexOf(ws.map)->CellCount(), 25u);
         check(ws, "far-off map as built");
     }
-    IndexedSession s(22);
+    IndexedSession s(22, true);
     check(s.ws, "as built");
     for (int i = 0; i < 20; ++i) {
         std::vector<const TObj*> edited;
