@@ -1,13 +1,22 @@
 // Tracing a drawn line on a full-size scan: a 2 000-pixel stretch of a winding dark line on
 // a 10 000 x 7 000 scan with paper noise, and a press on another line of the same colour that
-// the first never meets (both corridors searched, then the straight segment).
+// the first never meets (both corridors searched, then the straight segment). Each over the
+// scan's 32-bit pixels, and over the same scan saved as a colour JPEG and loaded as the window
+// loads a sheet: its rows then come from the sheet's compact copy.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <QGuiApplication>
+#include <QImage>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "platform/Trace.h"
+#include "platform/qt/RasterPicture.h"
+#include "platform/qt/SheetRaster.h"
 
 namespace {
 
@@ -43,9 +52,31 @@ const std::vector<std::uint32_t>& Scan() {
     return px;
 }
 
-void BM_TraceStretch(benchmark::State& state) {
+// The scan as a colour JPEG (quality 90, its chroma halved both ways), loaded as a sheet.
+const travik::SheetRaster& JpegSheet() {
+    static const std::unique_ptr<travik::SheetRaster> sheet = [] {
+        auto& px = const_cast<std::vector<std::uint32_t>&>(Scan());
+        const QImage image(reinterpret_cast<uchar*>(px.data()), kWidth, kHeight, kWidth * 4,
+                           QImage::Format_RGB32);
+        const auto path = std::filesystem::temp_directory_path() /
+                          ("travik-trace-bench-" + std::to_string(::getpid()) + ".jpg");
+        image.save(QString::fromStdString(path.string()), "JPEG", 90);
+        auto made = std::make_unique<travik::SheetRaster>(travik::LoadRasterPicture(path.string()));
+        std::filesystem::remove(path);
+        return made;
+    }();
+    return *sheet;
+}
+
+// 0: the scan's own pixels; 1: the sheet loaded from the JPEG.
+ScanPixels ScanOf(int kind) {
+    if (kind == 1) return JpegSheet().Scan();
     const auto& px = Scan();
-    const ScanPixels scan{px.data(), kWidth, kWidth, kHeight};
+    return ScanPixels{px.data(), kWidth, kWidth, kHeight};
+}
+
+void BM_TraceStretch(benchmark::State& state) {
+    const ScanPixels scan = ScanOf(static_cast<int>(state.range(0)));
     // About 2 000 pixels of line between the presses.
     const ScanPoint from{4000, static_cast<int>(std::lround(River(4000)))};
     const ScanPoint to{5600, static_cast<int>(std::lround(River(5600)))};
@@ -58,11 +89,10 @@ void BM_TraceStretch(benchmark::State& state) {
     }
     state.counters["vertices"] = static_cast<double>(vertices);
 }
-BENCHMARK(BM_TraceStretch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceStretch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_TraceNoLine(benchmark::State& state) {
-    const auto& px = Scan();
-    const ScanPixels scan{px.data(), kWidth, kWidth, kHeight};
+    const ScanPixels scan = ScanOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         // From the river to the other line: both presses on ink, no line joins them.
         const ScanPoint from{4000, static_cast<int>(std::lround(River(4000)))};
@@ -71,8 +101,15 @@ void BM_TraceNoLine(benchmark::State& state) {
         benchmark::DoNotOptimize(r.Found);
     }
 }
-BENCHMARK(BM_TraceNoLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceNoLine)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
