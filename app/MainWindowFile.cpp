@@ -281,10 +281,14 @@ void TForm1::LoadRaster(const std::string& path) {
         QImage loaded;
         try {
             RasterReadReport read;
+            // A colour JPEG is first cut into bands of its own coefficients, the compact
+            // copy's likely form; the coefficients are let go of before the picture is made.
+            // Bands not to be had change nothing: the sheet is then kept the usual way.
+            JpegBands bands = CutJpegIntoBands(path, SheetRaster::kJpegBandRows);
             loaded = LoadRasterPicture(path, &read);
             // The picture drawn on takes the loaded pixels themselves; the sheet is kept
             // aside in its compact form, so that it is held in 32 bits once.
-            sheet_ = GuardMemory(path, [&] { return SheetRaster(loaded); });
+            sheet_ = GuardMemory(path, [&] { return SheetRaster(loaded, std::move(bands)); });
             // A damaged scan is shown as far as it could be read, but never silently: the
             // operator must not orient a sheet whose lower part is missing unawares.
             if (!read.Whole())

@@ -26,6 +26,7 @@
 
 #include "platform/JpegEncode.h"
 #include "platform/qt/RasterPicture.h"
+#include "platform/qt/SheetRaster.h"
 
 extern char** environ;
 
@@ -102,6 +103,34 @@ void BM_DecodeJpegRgb32(benchmark::State& state) {
     DecodeIntoFreshBuffer(state, PixelLayout::Rgb32);
 }
 
+// Cutting the sheet into bands of its own coefficients (kept under the map instead of its
+// pixels), and the proof that they decode to the picture loaded: every band decoded and
+// compared, on the threads the window uses.
+void BM_CutJpegIntoBands(benchmark::State& state) {
+    double bytes = 0;
+    for (auto _ : state) {
+        JpegBands bands = CutJpegIntoBands(g_sheet, SheetRaster::kJpegBandRows);
+        if (bands.empty()) state.SkipWithError("no bands");
+        bytes = static_cast<double>(bands.Bytes());
+    }
+    state.counters["bytes/px"] = bytes / (double(kWidth) * kHeight);
+    state.counters["file_bytes/px"] =
+        static_cast<double>(std::filesystem::file_size(g_sheet)) / (double(kWidth) * kHeight);
+}
+
+void BM_SheetFromBands(benchmark::State& state) {
+    const QImage loaded = LoadRasterPicture(g_sheet);
+    int exact = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        JpegBands bands = CutJpegIntoBands(g_sheet, SheetRaster::kJpegBandRows);
+        state.ResumeTiming();
+        const SheetRaster sheet(loaded, std::move(bands));
+        exact = sheet.JpegRows();
+    }
+    state.counters["jpeg_rows"] = exact;
+}
+
 // Reference: libjpeg-turbo's own decoder program on the same file.
 void BM_Djpeg(benchmark::State& state) {
     if (access("/usr/bin/djpeg", X_OK) != 0) {
@@ -125,6 +154,8 @@ void BM_Djpeg(benchmark::State& state) {
     }
 }
 
+BENCHMARK(BM_CutJpegIntoBands)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+BENCHMARK(BM_SheetFromBands)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_LoadRasterPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_DecodeJpegRgb888)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_DecodeJpegRgb32)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);

@@ -61,7 +61,10 @@ const travik::SheetRaster& JpegSheet() {
         const auto path = std::filesystem::temp_directory_path() /
                           ("travik-trace-bench-" + std::to_string(::getpid()) + ".jpg");
         image.save(QString::fromStdString(path.string()), "JPEG", 90);
-        auto made = std::make_unique<travik::SheetRaster>(travik::LoadRasterPicture(path.string()));
+        travik::JpegBands bands =
+            travik::CutJpegIntoBands(path.string(), travik::SheetRaster::kJpegBandRows);
+        auto made = std::make_unique<travik::SheetRaster>(travik::LoadRasterPicture(path.string()),
+                                                          std::move(bands));
         std::filesystem::remove(path);
         return made;
     }();
@@ -88,6 +91,7 @@ void BM_TraceStretch(benchmark::State& state) {
         benchmark::DoNotOptimize(r.Path.data());
     }
     state.counters["vertices"] = static_cast<double>(vertices);
+    if (state.range(0) == 1) state.counters["sheet_MB"] = static_cast<double>(JpegSheet().Bytes()) / (1 << 20);
 }
 BENCHMARK(BM_TraceStretch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 

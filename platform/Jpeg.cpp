@@ -16,15 +16,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <stop_token>
 #include <system_error>
 #include <thread>
 
 #include "platform/Error.h"
+#include "platform/Parallel.h"
 #include "platform/RasterLimits.h"
 
 namespace travik {
@@ -91,15 +94,20 @@ struct DecodeState {
     throw TravikError(path + ": " + reason);
 }
 
+jpeg_error_mgr* QuietErrors(ErrorManager& err) {
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = OnErrorExit;
+    err.pub.output_message = OnOutputMessage;
+    err.pub.emit_message = OnEmitMessage;
+    err.message[0] = '\0';
+    return &err.pub;
+}
+
 void Open(DecodeState& s, const std::string& path) {
     s.file = std::fopen(path.c_str(), "rb");
     if (!s.file) Fail(path, std::string("не удается открыть файл (") + std::strerror(errno) + ")");
     std::setvbuf(s.file, s.fileBuffer, _IOFBF, sizeof s.fileBuffer);
-    s.cinfo.err = jpeg_std_error(&s.err.pub);
-    s.err.pub.error_exit = OnErrorExit;
-    s.err.pub.output_message = OnOutputMessage;
-    s.err.pub.emit_message = OnEmitMessage;
-    s.err.message[0] = '\0';
+    s.cinfo.err = QuietErrors(s.err);
 }
 
 // Adobe's inverted CMYK (what Photoshop and libjpeg write along with an Adobe marker) or
@@ -172,6 +180,65 @@ void PrepareTarget(DecodeState& s, std::uint8_t* data, std::size_t size) {
 #endif
 }
 
+// Rows asked of libjpeg at a time.
+constexpr int kRowBatch = 16;
+
+// How a file's samples become the pixels of a layout.
+struct OutputForm {
+    bool cmyk = false;      // CMYK or YCCK, converted here rather than by libjpeg
+    bool inverted = false;  // Adobe's inverted CMYK
+};
+
+// The output settings of every decoding: whole pictures and bands alike.
+OutputForm SetOutput(jpeg_decompress_struct& cinfo, PixelLayout layout) {
+    OutputForm form;
+    form.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    form.inverted = cinfo.saw_Adobe_marker;
+    if (form.cmyk) {
+        cinfo.out_color_space = JCS_CMYK;  // libjpeg converts YCCK to CMYK, not to RGB
+    } else {
+        cinfo.out_color_space = layout == PixelLayout::Rgb888 ? JCS_RGB : JCS_EXT_BGRA;
+    }
+    // The same accurate integer IDCT and smooth chroma upsampling as djpeg's defaults: with
+    // libjpeg-turbo's SIMD code the faster, coarser IDCT gains next to nothing.
+    cinfo.dct_method = JDCT_ISLOW;
+    cinfo.do_fancy_upsampling = TRUE;
+    return form;
+}
+
+// Decodes the rows from the decoder's current row up to `until` (after jpeg_start_decompress):
+// row y goes to rowFor(y), or is decoded and dropped where that is null; done(y, n) after
+// rows y .. y + n - 1 are out. Called where a libjpeg error may jump back over it: nothing
+// here owns a resource, and neither callback may throw.
+template <class RowFor, class Done>
+void ReadRows(jpeg_decompress_struct& cinfo, OutputForm form, PixelLayout layout, int until,
+              RowFor&& rowFor, Done&& done) {
+    constexpr int kBatch = kRowBatch;
+    const int width = static_cast<int>(cinfo.output_width);
+    const JSAMPARRAY scratch =
+        (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                   static_cast<JDIMENSION>(width) * 4, kBatch);
+    until = std::min(until, static_cast<int>(cinfo.output_height));
+    JSAMPROW rows[kBatch];
+    while (static_cast<int>(cinfo.output_scanline) < until) {
+        const int y0 = static_cast<int>(cinfo.output_scanline);
+        const int batch = std::min(kBatch, until - y0);
+        for (int i = 0; i < batch; ++i) {
+            std::uint8_t* to = rowFor(y0 + i);
+            rows[i] = form.cmyk || !to ? scratch[i] : to;
+        }
+        const int got =
+            static_cast<int>(jpeg_read_scanlines(&cinfo, rows, static_cast<JDIMENSION>(batch)));
+        if (form.cmyk) {
+            for (int i = 0; i < got; ++i)
+                if (std::uint8_t* to = rowFor(y0 + i))
+                    CmykRowToRgb(scratch[i], to, width, form.inverted, layout);
+        }
+        if (got == 0) break;  // suspension cannot happen with a file source; be safe anyway
+        done(y0, got);
+    }
+}
+
 // Returns false after a libjpeg error (the message is in s.err.message). Nothing in this
 // function may own a resource: a libjpeg error jumps straight back to the setjmp below.
 bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
@@ -189,18 +256,7 @@ bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
     info.components = s.cinfo.num_components;
     if (headerOnly) return true;
 
-    const bool cmyk = s.cinfo.jpeg_color_space == JCS_CMYK || s.cinfo.jpeg_color_space == JCS_YCCK;
-    const bool inverted = s.cinfo.saw_Adobe_marker;
-    if (cmyk) {
-        s.cinfo.out_color_space = JCS_CMYK;  // libjpeg converts YCCK to CMYK, not to RGB
-    } else {
-        s.cinfo.out_color_space = layout == PixelLayout::Rgb888 ? JCS_RGB : JCS_EXT_BGRA;
-    }
-    // The same accurate integer IDCT and smooth chroma upsampling as djpeg's defaults: with
-    // libjpeg-turbo's SIMD code the faster, coarser IDCT gains next to nothing.
-    s.cinfo.dct_method = JDCT_ISLOW;
-    s.cinfo.do_fancy_upsampling = TRUE;
-
+    const OutputForm form = SetOutput(s.cinfo, layout);
     jpeg_start_decompress(&s.cinfo);
     const int width = static_cast<int>(s.cinfo.output_width);
     const int height = static_cast<int>(s.cinfo.output_height);
@@ -212,29 +268,9 @@ bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
     if (!target.pixels || target.stride < rowBytes) return true;  // refused: checked by caller
 
     PrepareTarget(s, target.pixels, target.stride * static_cast<std::size_t>(height));
-
-    JSAMPARRAY cmykRows = nullptr;
-    constexpr int kBatch = 16;
-    if (cmyk) {
-        cmykRows =
-            (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo), JPOOL_IMAGE,
-                                         static_cast<JDIMENSION>(width) * 4, kBatch);
-    }
-    JSAMPROW rows[kBatch];
-    while (s.cinfo.output_scanline < s.cinfo.output_height) {
-        const int y0 = static_cast<int>(s.cinfo.output_scanline);
-        const int batch = std::min(kBatch, height - y0);
-        for (int i = 0; i < batch; ++i)
-            rows[i] = cmyk ? cmykRows[i] : target.pixels + (y0 + i) * target.stride;
-        const int got =
-            static_cast<int>(jpeg_read_scanlines(&s.cinfo, rows, static_cast<JDIMENSION>(batch)));
-        if (cmyk) {
-            for (int i = 0; i < got; ++i)
-                CmykRowToRgb(cmykRows[i], target.pixels + (y0 + i) * target.stride, width, inverted,
-                             layout);
-        }
-        if (got == 0) break;  // suspension cannot happen with a file source; be safe anyway
-    }
+    ReadRows(s.cinfo, form, layout, height,
+             [&](int y) { return target.pixels + static_cast<std::size_t>(y) * target.stride; },
+             [](int, int) {});
     jpeg_finish_decompress(&s.cinfo);
     info.warnings = static_cast<int>(s.err.pub.num_warnings);
     info.rowsRead = s.err.endRow >= 0 ? std::min(s.err.endRow, height) : height;
@@ -265,6 +301,219 @@ JpegInfo Decode(const std::string& path, bool headerOnly, PixelLayout layout,
     return info;
 }
 
+
+// ---- Bands of a JPEG ----
+
+// The coefficients of the whole file, read once; released with the state.
+struct CutState {
+    jpeg_decompress_struct src{};
+    ErrorManager err{};
+    std::FILE* file = nullptr;
+    bool created = false;
+    char fileBuffer[1 << 16];
+    jvirt_barray_ptr* coefficients = nullptr;
+    // Each component's rows of blocks, as the memory manager holds them: every row of every
+    // array stays in memory where it is (libjpeg-turbo keeps no backing store, so arrays it
+    // could not hold whole fail to be made at all), and the threads read them from here.
+    std::vector<std::vector<JBLOCKROW>> blockRows;
+
+    ~CutState() {
+        if (created) jpeg_destroy_decompress(&src);
+        if (file) std::fclose(file);
+    }
+};
+
+// Reads the header and, for a colour picture within the program's limits, every
+// coefficient. False for anything else; nothing here owns a resource.
+bool ReadCoefficients(CutState& s) {
+    if (setjmp(s.err.jump)) return false;
+    jpeg_create_decompress(&s.src);
+    s.created = true;
+    s.src.mem->max_memory_to_use = kMaxLibjpegMemory;
+    jpeg_stdio_src(&s.src, s.file);
+    jpeg_read_header(&s.src, TRUE);
+    // Grey is kept as one byte a pixel, which takes less to put back than any JPEG.
+    if (s.src.num_components < 3 || s.src.data_precision != 8) return false;
+    const std::int64_t w = s.src.image_width, h = s.src.image_height;
+    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels) return false;
+    s.coefficients = jpeg_read_coefficients(&s.src);
+    s.blockRows.resize(static_cast<std::size_t>(s.src.num_components));
+    for (int c = 0; c < s.src.num_components; ++c) {
+        const jpeg_component_info& comp = s.src.comp_info[c];
+        const auto v = static_cast<JDIMENSION>(comp.v_samp_factor);
+        std::vector<JBLOCKROW>& rows = s.blockRows[static_cast<std::size_t>(c)];
+        rows.resize((comp.height_in_blocks + v - 1) / v * v);
+        for (JDIMENSION r = 0; r < rows.size(); ++r)
+            rows[r] = *(*s.src.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&s.src),
+                                                       s.coefficients[c], r, 1, FALSE);
+    }
+    return true;
+}
+
+// Where a band lies, in rows of MCUs of the file.
+struct BandSpan {
+    int first = 0, end = 0;               // the MCU rows whose pixels it gives
+    int contextFirst = 0, contextEnd = 0;  // the MCU rows it holds
+};
+
+// The band's JPEG, written to memory that grows as needed and is kept for the next band.
+struct GrowingDestination {
+    jpeg_destination_mgr pub;
+    unsigned char* data = nullptr;
+    std::size_t capacity = 0;
+    std::size_t size = 0;  // bytes written, once the band is finished
+};
+
+// libjpeg writes a byte before it looks whether there was room: the buffer is never empty.
+bool Grow(GrowingDestination& d) {
+    const std::size_t grown = std::max<std::size_t>(d.capacity * 2, 1 << 16);
+    auto* data = static_cast<unsigned char*>(std::realloc(d.data, grown));
+    if (!data) return false;
+    d.data = data;
+    d.capacity = grown;
+    return true;
+}
+
+[[noreturn]] void OutOfMemory(j_compress_ptr cinfo) {
+    cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
+    (*cinfo->err->error_exit)(reinterpret_cast<j_common_ptr>(cinfo));
+    std::abort();  // error_exit does not return
+}
+
+extern "C" void OnInitDestination(j_compress_ptr cinfo) {
+    auto* d = reinterpret_cast<GrowingDestination*>(cinfo->dest);
+    if (d->capacity == 0 && !Grow(*d)) OutOfMemory(cinfo);
+    d->pub.next_output_byte = d->data;
+    d->pub.free_in_buffer = d->capacity;
+    d->size = 0;
+}
+
+// Called with the whole buffer full.
+extern "C" boolean OnEmptyDestination(j_compress_ptr cinfo) {
+    auto* d = reinterpret_cast<GrowingDestination*>(cinfo->dest);
+    const std::size_t full = d->capacity;
+    if (!Grow(*d)) OutOfMemory(cinfo);
+    d->pub.next_output_byte = d->data + full;
+    d->pub.free_in_buffer = d->capacity - full;
+    return TRUE;
+}
+
+extern "C" void OnTermDestination(j_compress_ptr cinfo) {
+    auto* d = reinterpret_cast<GrowingDestination*>(cinfo->dest);
+    d->size = d->capacity - d->pub.free_in_buffer;
+}
+
+struct EncodeState {
+    jpeg_compress_struct dst{};
+    ErrorManager err{};
+    GrowingDestination out{};
+    bool created = false;
+
+    ~EncodeState() {
+        if (created) jpeg_destroy_compress(&dst);
+        std::free(out.data);
+    }
+};
+
+// Writes one band as a JPEG of the source's own coefficients. Nothing here owns a resource.
+bool EncodeBand(EncodeState& e, const CutState& s, const BandSpan& span, bool context) {
+    if (setjmp(e.err.jump)) return false;
+    if (!e.created) {
+        jpeg_create_compress(&e.dst);
+        e.created = true;
+        e.dst.mem->max_memory_to_use = kMaxLibjpegMemory;
+        e.out.pub.init_destination = OnInitDestination;
+        e.out.pub.empty_output_buffer = OnEmptyDestination;
+        e.out.pub.term_destination = OnTermDestination;
+        e.dst.dest = &e.out.pub;
+    }
+    auto* src = const_cast<jpeg_decompress_struct*>(&s.src);
+    jpeg_copy_critical_parameters(src, &e.dst);
+    const int mcuRows = src->max_v_samp_factor * DCTSIZE;
+    const int height = static_cast<int>(src->image_height);
+    const int top = span.contextFirst * mcuRows;
+    e.dst.image_height = static_cast<JDIMENSION>(std::min(height, span.contextEnd * mcuRows) - top);
+    // Plain CMYK stays plain: the marker is what tells the decoder that the inks are inverted.
+    if (src->jpeg_color_space == JCS_CMYK) e.dst.write_Adobe_marker = src->saw_Adobe_marker;
+    e.dst.optimize_coding = TRUE;
+
+    jvirt_barray_ptr arrays[MAX_COMPONENTS];
+    JDIMENSION blockRows[MAX_COMPONENTS];
+    for (int c = 0; c < src->num_components; ++c) {
+        const jpeg_component_info& comp = src->comp_info[c];
+        const auto v = static_cast<JDIMENSION>(comp.v_samp_factor);
+        const auto h = static_cast<JDIMENSION>(comp.h_samp_factor);
+        const JDIMENSION inBlocks = (e.dst.image_height * v + mcuRows - 1) / static_cast<JDIMENSION>(mcuRows);
+        blockRows[c] = (inBlocks + v - 1) / v * v;
+        const JDIMENSION wide = (comp.width_in_blocks + h - 1) / h * h;
+        arrays[c] = (*e.dst.mem->request_virt_barray)(reinterpret_cast<j_common_ptr>(&e.dst),
+                                                      JPOOL_IMAGE, FALSE, wide, blockRows[c], v);
+    }
+    jpeg_write_coefficients(&e.dst, arrays);
+    for (int c = 0; c < src->num_components; ++c) {
+        const jpeg_component_info& comp = src->comp_info[c];
+        const int v = comp.v_samp_factor;
+        const auto wide = (comp.width_in_blocks + comp.h_samp_factor - 1) /
+                          static_cast<JDIMENSION>(comp.h_samp_factor) * comp.h_samp_factor;
+        // Only the upsampled chroma of the rows about the band reaches the band's pixels;
+        // the context rows of a component at full height are left blank.
+        const bool blank = context && v == src->max_v_samp_factor;
+        const int firstOwn = (span.first - span.contextFirst) * v;
+        const int endOwn = (span.end - span.contextFirst) * v;
+        const std::vector<JBLOCKROW>& from = s.blockRows[static_cast<std::size_t>(c)];
+        for (JDIMENSION r = 0; r < blockRows[c]; ++r) {
+            JBLOCKROW to = *(*e.dst.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&e.dst),
+                                                            arrays[c], r, 1, TRUE);
+            const std::size_t at = static_cast<std::size_t>(span.contextFirst * v) + r;
+            const bool own = static_cast<int>(r) >= firstOwn && static_cast<int>(r) < endOwn;
+            if ((blank && !own) || at >= from.size())
+                std::memset(to, 0, sizeof(JBLOCK) * wide);
+            else
+                std::memcpy(to, from[at], sizeof(JBLOCK) * wide);
+        }
+    }
+    jpeg_finish_compress(&e.dst);
+    return true;
+}
+
+struct BandDecodeState {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    bool created = false;
+    ~BandDecodeState() {
+        if (created) jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+// Decodes the band's own rows as DecodeJpeg decodes a file: row i of the band goes to
+// rowFor(i); done(i, n) after rows i .. i + n - 1. Nothing here owns a resource.
+template <class RowFor, class Done>
+bool RunBand(BandDecodeState& s, const JpegBand& band, int width, PixelLayout layout,
+             RowFor&& rowFor, Done&& done) {
+    if (setjmp(s.err.jump)) return false;
+    jpeg_create_decompress(&s.cinfo);
+    s.created = true;
+    s.cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
+    jpeg_mem_src(&s.cinfo, band.bytes.data(), static_cast<unsigned long>(band.bytes.size()));
+    jpeg_read_header(&s.cinfo, TRUE);
+    const OutputForm form = SetOutput(s.cinfo, layout);
+    jpeg_start_decompress(&s.cinfo);
+    const int above = band.above;
+    if (static_cast<int>(s.cinfo.output_width) != width ||
+        static_cast<int>(s.cinfo.output_height) < above + band.rows)
+        return false;
+    ReadRows(s.cinfo, form, layout, above + band.rows,
+             [&](int y) -> std::uint8_t* { return y < above ? nullptr : rowFor(y - above); },
+             [&](int y, int n) {
+                 const int from = std::max(y, above);
+                 if (y + n > from) done(from - above, y + n - from);
+             });
+    // What this program wrote is whole: any fault met on the way means it was damaged.
+    return s.err.pub.num_warnings == 0 && static_cast<int>(s.cinfo.output_scanline) >= above + band.rows;
+}
+
+constexpr int kMaxBandThreads = 8;
+
 }  // namespace
 
 int BytesPerPixel(PixelLayout layout) { return layout == PixelLayout::Rgb888 ? 3 : 4; }
@@ -293,6 +542,100 @@ JpegInfo DecodeJpeg(const std::string& path, std::uint8_t* dst, std::size_t stri
                            std::to_string(width) + "x" + std::to_string(height));
         return JpegTarget{dst, stride};
     });
+}
+
+}  // namespace travik
+
+namespace travik {
+
+std::size_t JpegBands::Bytes() const {
+    std::size_t n = 0;
+    for (const JpegBand& b : bands) n += b.bytes.size();
+    return n;
+}
+
+JpegBands CutJpegIntoBands(const std::string& path, int bandRows) {
+    try {
+        CutState s;
+        s.file = std::fopen(path.c_str(), "rb");
+        if (!s.file) return {};
+        std::setvbuf(s.file, s.fileBuffer, _IOFBF, sizeof s.fileBuffer);
+        s.src.err = QuietErrors(s.err);
+        if (!ReadCoefficients(s)) return {};
+
+        const jpeg_decompress_struct& src = s.src;
+        const int mcuRows = src.max_v_samp_factor * DCTSIZE;
+        const int height = static_cast<int>(src.image_height);
+        const int total = (height + mcuRows - 1) / mcuRows;
+        const int per = std::max(1, (bandRows + mcuRows - 1) / mcuRows);
+        bool context = false;
+        for (int c = 0; c < src.num_components; ++c)
+            if (src.comp_info[c].v_samp_factor < src.max_v_samp_factor) context = true;
+
+        std::vector<BandSpan> spans;
+        JpegBands out;
+        out.width = static_cast<int>(src.image_width);
+        out.height = height;
+        for (int m = 0; m < total; m += per) {
+            BandSpan span{m, std::min(total, m + per), m, std::min(total, m + per)};
+            if (context) {
+                span.contextFirst = std::max(0, span.first - 1);
+                span.contextEnd = std::min(total, span.end + 1);
+            }
+            spans.push_back(span);
+            JpegBand band;
+            band.from = span.first * mcuRows;
+            band.rows = std::min(height, span.end * mcuRows) - band.from;
+            band.above = band.from - span.contextFirst * mcuRows;
+            out.bands.push_back(std::move(band));
+        }
+
+        std::atomic<std::size_t> next{0};
+        std::atomic<bool> failed{false};
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        const int threads = std::clamp(std::min(cores, kMaxBandThreads), 1, static_cast<int>(spans.size()));
+        RunAtOnce(threads, [&](int) {
+            EncodeState e;
+            e.dst.err = QuietErrors(e.err);
+            for (std::size_t b = next++; b < spans.size() && !failed; b = next++) {
+                if (!EncodeBand(e, s, spans[b], context)) {
+                    failed = true;
+                    return;
+                }
+                out.bands[b].bytes.assign(e.out.data, e.out.data + e.out.size);
+            }
+        });
+        if (failed) return {};
+        return out;
+    } catch (const std::exception&) {
+        // Out of memory, no thread to be had: the sheet is kept the usual way.
+        return {};
+    }
+}
+
+bool DecodeJpegBand(const JpegBand& band, int width, PixelLayout layout, std::uint8_t* dst,
+                    std::size_t stride) {
+    BandDecodeState s;
+    s.cinfo.err = QuietErrors(s.err);
+    return RunBand(
+        s, band, width, layout, [&](int i) { return dst + static_cast<std::size_t>(i) * stride; },
+        [](int, int) {});
+}
+
+bool JpegBandMatches(const JpegBand& band, int width, PixelLayout layout,
+                     const std::uint8_t* expected, std::size_t stride) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel(layout);
+    std::vector<std::uint8_t> scratch(rowBytes * kRowBatch);
+    auto slot = [&](int i) { return scratch.data() + static_cast<std::size_t>(i % kRowBatch) * rowBytes; };
+    bool same = true;
+    BandDecodeState s;
+    s.cinfo.err = QuietErrors(s.err);
+    const bool decoded = RunBand(s, band, width, layout, slot, [&](int i, int n) {
+        for (int k = i; k < i + n; ++k)
+            if (std::memcmp(slot(k), expected + static_cast<std::size_t>(k) * stride, rowBytes) != 0)
+                same = false;
+    });
+    return decoded && same;
 }
 
 }  // namespace travik

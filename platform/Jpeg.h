@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace travik {
 
@@ -54,5 +55,44 @@ JpegInfo DecodeJpeg(const std::string& path, PixelLayout layout,
 // picture has another size.
 JpegInfo DecodeJpeg(const std::string& path, std::uint8_t* dst, std::size_t stride, int width,
                     int height, PixelLayout layout);
+
+// A JPEG cut into bands of rows without loss: each band a small JPEG of its own, made of the
+// file's own quantized coefficients, that decodes to the same pixels as those rows of the
+// whole picture. Where the chroma is halved vertically, the smooth upsampling of a row
+// reads the chroma of the rows next to it, so a band also carries the row of blocks just
+// above and below it (their luma left out), which is decoded and dropped.
+struct JpegBand {
+    std::vector<std::uint8_t> bytes;  // the band's JPEG
+    int from = 0;                     // the first row of the picture it gives
+    int rows = 0;                     // rows it gives
+    int above = 0;                    // rows decoded before `from` and dropped
+};
+
+struct JpegBands {
+    int width = 0;
+    int height = 0;
+    std::vector<JpegBand> bands;  // top to bottom, every row of the picture once
+    bool empty() const { return bands.empty(); }
+    std::size_t Bytes() const;
+};
+
+// Cuts the colour JPEG at `path` into bands of about `bandRows` rows (whole rows of blocks;
+// several threads at once). Empty for a grey file, a file not to be read whole, a picture
+// beyond the program's limits, or any fault at all, memory included: the bands only save
+// memory, and the picture is loaded the usual way whether or not they can be had. Nothing is
+// printed and nothing is thrown. The peak of memory is the file's coefficients (some 3 bytes
+// a pixel with the chroma halved both ways, 6 with it whole) and the bands.
+JpegBands CutJpegIntoBands(const std::string& path, int bandRows);
+
+// Decodes a band with exactly what DecodeJpeg decodes with, its `rows` rows to dst (row i at
+// dst + i * stride) for a picture `width` pixels wide. False when the band cannot be
+// decoded; rows may then have been written in part.
+bool DecodeJpegBand(const JpegBand& band, int width, PixelLayout layout, std::uint8_t* dst,
+                    std::size_t stride);
+
+// Whether the band decodes to exactly the rows given (row i at expected + i * stride),
+// decoded in small batches and compared as they come.
+bool JpegBandMatches(const JpegBand& band, int width, PixelLayout layout,
+                     const std::uint8_t* expected, std::size_t stride);
 
 }  // namespace travik

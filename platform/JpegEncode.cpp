@@ -61,6 +61,18 @@ bool Run(EncodeState& s, int width, int height, const JpegEncodeOptions& o,
                                                  : JCS_RGB;
     jpeg_set_defaults(&s.cinfo);
     jpeg_set_quality(&s.cinfo, o.quality, TRUE);
+    if (o.components == 4 && o.ycck) jpeg_set_colorspace(&s.cinfo, JCS_YCCK);
+    if (o.components == 3 || (o.components == 4 && o.ycck)) {
+        s.cinfo.comp_info[0].h_samp_factor = o.hSampling;
+        s.cinfo.comp_info[0].v_samp_factor = o.vSampling;
+        for (int c = 1; c < s.cinfo.num_components; ++c)
+            s.cinfo.comp_info[c].h_samp_factor = s.cinfo.comp_info[c].v_samp_factor = 1;
+        if (o.components == 4 && o.ycck) {
+            s.cinfo.comp_info[3].h_samp_factor = o.hSampling;
+            s.cinfo.comp_info[3].v_samp_factor = o.vSampling;
+        }
+    }
+    s.cinfo.restart_in_rows = o.restartRows;
     if (o.progressive) jpeg_simple_progression(&s.cinfo);
     jpeg_start_compress(&s.cinfo, TRUE);
     JSAMPROW rows[1] = {s.row.data()};

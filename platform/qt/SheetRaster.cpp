@@ -132,42 +132,59 @@ void ForBands(std::size_t bands, int rows, const std::function<void(std::size_t,
 // about once.
 class SheetRaster::Rows : public ScanRows {
 public:
-    Rows(const Band* bands, int height, std::size_t rowBytes)
-        : bands_(bands), height_(height), rowBytes_(rowBytes) {}
+    Rows(const std::vector<Band>& bands, const std::vector<std::uint32_t>& bandOfRow, int width)
+        : bands_(bands.data()), bandOfRow_(bandOfRow.data()), width_(width) {
+        int tallest = 1;
+        for (const Band& b : bands) tallest = std::max(tallest, b.data.rows);
+        capacity_ = std::max<std::size_t>(2, kCachedRows / static_cast<std::size_t>(tallest));
+        cache_.reserve(capacity_);
+    }
 
     const std::uint8_t* Row(int v) const override {
-        const auto b = static_cast<std::size_t>(v / kBandRows);
+        const std::size_t rowBytes = static_cast<std::size_t>(width_) * 3;
+        if (last_ && v >= last_->from && v < last_->to)
+            return last_->rows.data() + rowBytes * static_cast<std::size_t>(v - last_->from);
+        const std::uint32_t b = bandOfRow_[static_cast<std::size_t>(v)];
         Cached* hit = nullptr;
         for (Cached& c : cache_)
             if (c.band == b) hit = &c;
         if (!hit) {
-            if (cache_.size() < kCachedBands) {
+            if (cache_.size() < capacity_) {
                 cache_.emplace_back();
                 hit = &cache_.back();
             } else {
                 hit = &cache_[next_];
-                next_ = (next_ + 1) % kCachedBands;
+                next_ = (next_ + 1) % capacity_;
             }
+            const Band& band = bands_[b];
             hit->band = b;
-            const int rows = std::min(kBandRows, height_ - static_cast<int>(b) * kBandRows);
-            hit->rows.resize(rowBytes_ * static_cast<std::size_t>(rows));
-            DecodeBand(bands_[b], rowBytes_, rows, hit->rows.data(), context_.d);
+            hit->from = band.data.from;
+            hit->to = band.data.from + band.data.rows;
+            hit->rows.resize(rowBytes * static_cast<std::size_t>(band.data.rows));
+            DecodeBand(band, width_, hit->rows.data(), context_.d, scratch_);
         }
-        return hit->rows.data() + rowBytes_ * static_cast<std::size_t>(v % kBandRows);
+        last_ = hit;
+        return hit->rows.data() + rowBytes * static_cast<std::size_t>(v - hit->from);
     }
 
 private:
-    static constexpr std::size_t kCachedBands = 32;
+    // Rows kept taken apart at the most (when there are more than two bands' worth).
+    static constexpr std::size_t kCachedRows = 512;
     struct Cached {
-        std::size_t band = 0;
+        std::uint32_t band = 0;
+        int from = 0, to = 0;
         std::vector<std::uint8_t> rows;
     };
-    const Band* bands_;  // the sheet's own, which stay where they are when the sheet moves
-    int height_;
-    std::size_t rowBytes_;
+    // The sheet's own, which stay where they are when the sheet moves.
+    const Band* bands_;
+    const std::uint32_t* bandOfRow_;
+    int width_;
+    std::size_t capacity_ = 2;
     mutable std::vector<Cached> cache_;
+    mutable const Cached* last_ = nullptr;
     mutable std::size_t next_ = 0;
     mutable DecompressContext context_;
+    mutable std::vector<std::uint32_t> scratch_;
 };
 
 SheetRaster::SheetRaster() = default;
@@ -177,26 +194,55 @@ SheetRaster& SheetRaster::operator=(SheetRaster&&) noexcept = default;
 
 std::size_t SheetRaster::Bytes() const {
     std::size_t n = data_.size();
-    for (const Band& b : bands_) n += b.bytes.size();
+    for (const Band& b : bands_) n += b.data.bytes.size();
     return n;
 }
 
-void SheetRaster::DecodeBand(const Band& band, std::size_t rowBytes, int rows, std::uint8_t* out,
-                             void* context) {
+int SheetRaster::JpegRows() const {
+    int n = 0;
+    for (const Band& b : bands_)
+        if (b.kind == BandKind::Jpeg) n += b.data.rows;
+    return n;
+}
+
+void SheetRaster::DecodeBand(const Band& band, int width, std::uint8_t* out, void* context,
+                             std::vector<std::uint32_t>& scratch) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    const int rows = band.data.rows;
     const std::size_t size = rowBytes * static_cast<std::size_t>(rows);
-    if (!band.compressed) {
-        std::copy(band.bytes.begin(), band.bytes.end(), out);
-        return;
+    const std::vector<std::uint8_t>& bytes = band.data.bytes;
+    switch (band.kind) {
+        case BandKind::Raw:
+            std::copy(bytes.begin(), bytes.end(), out);
+            return;
+        case BandKind::Jpeg: {
+            // Through the same 32-bit pixels that were compared with the sheet as loaded.
+            scratch.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(rows));
+            if (!DecodeJpegBand(band.data, width, PixelLayout::Rgb32,
+                                reinterpret_cast<std::uint8_t*>(scratch.data()),
+                                static_cast<std::size_t>(width) * 4)) {
+                std::fill(out, out + size, std::uint8_t{0x80});
+                return;
+            }
+            const std::uint32_t* in = scratch.data();
+            for (std::size_t i = 0; i < size; i += 3, ++in) {
+                out[i] = static_cast<std::uint8_t>(*in >> 16);
+                out[i + 1] = static_cast<std::uint8_t>(*in >> 8);
+                out[i + 2] = static_cast<std::uint8_t>(*in);
+            }
+            return;
+        }
+        case BandKind::Zstd:
+            break;
     }
     const std::size_t got = ZSTD_decompressDCtx(static_cast<ZSTD_DCtx*>(context), out, size,
-                                                band.bytes.data(), band.bytes.size());
+                                                bytes.data(), bytes.size());
     // What this object compressed itself comes back whole; should memory have been
     // damaged, the band shows grey rather than the window stopping.
     if (ZSTD_isError(got) || got != size) {
         std::fill(out, out + size, std::uint8_t{0x80});
         return;
     }
-    const int width = static_cast<int>(rowBytes / 3);
     for (int y = 0; y < rows; ++y) {
         std::uint8_t* row = out + rowBytes * static_cast<std::size_t>(y);
         DecodeRow(row, width, [row](int x, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -207,7 +253,9 @@ void SheetRaster::DecodeBand(const Band& band, std::size_t rowBytes, int rows, s
     }
 }
 
-SheetRaster::SheetRaster(const QImage& given) {
+SheetRaster::SheetRaster(const QImage& given) : SheetRaster(given, JpegBands{}) {}
+
+SheetRaster::SheetRaster(const QImage& given, JpegBands jpeg) {
     if (given.isNull()) return;
     const QImage loaded =
         given.format() == QImage::Format_RGB32 ? given : given.convertToFormat(QImage::Format_RGB32);
@@ -257,7 +305,7 @@ SheetRaster::SheetRaster(const QImage& given) {
     } else {
         form_ = Form::Colour;
         stride_ = static_cast<std::size_t>(width_) * 3;
-        StoreColourBands(loaded);
+        StoreColourBands(loaded, std::move(jpeg));
         return;
     }
     data_.resize(stride_ * static_cast<std::size_t>(height_));
@@ -284,40 +332,96 @@ SheetRaster::SheetRaster(const QImage& given) {
     });
 }
 
-void SheetRaster::StoreColourBands(const QImage& loaded) {
-    const std::size_t count = static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows);
-    bands_.resize(count);
-    ForBands<CompressContext>(count, height_, [&](std::size_t b, CompressContext& context) {
-        if (!context.c) throw std::bad_alloc();
-        const int from = static_cast<int>(b) * kBandRows, to = std::min(height_, from + kBandRows);
-        std::vector<std::uint8_t> raw(stride_ * static_cast<std::size_t>(to - from));
-        for (int y = from; y < to; ++y) {
-            const std::uint32_t* row = Row(loaded, y);
-            std::uint8_t* out = raw.data() + stride_ * static_cast<std::size_t>(y - from);
-            for (int x = 0; x < width_; ++x) {
-                out[3 * x] = static_cast<std::uint8_t>(row[x] >> 16);
-                out[3 * x + 1] = static_cast<std::uint8_t>(row[x] >> 8);
-                out[3 * x + 2] = static_cast<std::uint8_t>(row[x]);
-            }
+void SheetRaster::StoreColourBand(const QImage& loaded, Band& band, void* context) const {
+    const int from = band.data.from, to = from + band.data.rows;
+    std::vector<std::uint8_t> raw(stride_ * static_cast<std::size_t>(to - from));
+    for (int y = from; y < to; ++y) {
+        const std::uint32_t* row = Row(loaded, y);
+        std::uint8_t* out = raw.data() + stride_ * static_cast<std::size_t>(y - from);
+        for (int x = 0; x < width_; ++x) {
+            out[3 * x] = static_cast<std::uint8_t>(row[x] >> 16);
+            out[3 * x + 1] = static_cast<std::uint8_t>(row[x] >> 8);
+            out[3 * x + 2] = static_cast<std::uint8_t>(row[x]);
         }
-        std::vector<std::uint8_t> coded = raw;
-        for (int y = from; y < to; ++y) Encode(coded.data() + stride_ * static_cast<std::size_t>(y - from), stride_);
-        Band& band = bands_[b];
-        band.bytes.resize(ZSTD_compressBound(raw.size()));
-        const std::size_t n = ZSTD_compressCCtx(context.c, band.bytes.data(), band.bytes.size(),
-                                                coded.data(), coded.size(), kZstdLevel);
-        if (!ZSTD_isError(n) && n <= raw.size() / kWorthCompressing) {
-            band.bytes.resize(n);
-            band.bytes.shrink_to_fit();
-            band.compressed = true;
-        } else {
-            // A noisy band gains too little to be worth taking apart on every redraw: its
-            // colours are kept as they are.
-            band.bytes = std::move(raw);
-            band.compressed = false;
-        }
+    }
+    std::vector<std::uint8_t> coded = raw;
+    for (int y = from; y < to; ++y) Encode(coded.data() + stride_ * static_cast<std::size_t>(y - from), stride_);
+    std::vector<std::uint8_t>& bytes = band.data.bytes;
+    bytes.resize(ZSTD_compressBound(raw.size()));
+    const std::size_t n = ZSTD_compressCCtx(static_cast<ZSTD_CCtx*>(context), bytes.data(),
+                                            bytes.size(), coded.data(), coded.size(), kZstdLevel);
+    if (!ZSTD_isError(n) && n <= raw.size() / kWorthCompressing) {
+        bytes.resize(n);
+        bytes.shrink_to_fit();
+        band.kind = BandKind::Zstd;
+    } else {
+        // A noisy band gains too little to be worth taking apart on every redraw: its
+        // colours are kept as they are.
+        bytes = std::move(raw);
+        band.kind = BandKind::Raw;
+    }
+}
+
+void SheetRaster::StoreColourBands(const QImage& loaded, JpegBands jpeg) {
+    // The JPEG's bands are of use only when they cover the sheet's rows, each once.
+    bool fits = !jpeg.empty() && jpeg.width == width_ && jpeg.height == height_;
+    for (std::size_t b = 0, next = 0; fits && b < jpeg.bands.size(); ++b) {
+        const JpegBand& band = jpeg.bands[b];
+        fits = band.from == static_cast<int>(next) && band.rows > 0;
+        next += static_cast<std::size_t>(band.rows);
+        if (b + 1 == jpeg.bands.size()) fits = fits && next == static_cast<std::size_t>(height_);
+    }
+    if (!fits) jpeg = {};
+
+    // Every band of the JPEG is decoded once and compared with the rows loaded: a band
+    // that differs in a single pixel (a damaged file, a file changed between the two
+    // reads, any difference of decoding) takes its rows from the loaded picture instead.
+    std::vector<char> exact(jpeg.bands.size(), 0);
+    const auto bytesPerLine = static_cast<std::size_t>(loaded.bytesPerLine());
+    ForBands<char>(jpeg.bands.size(), height_, [&](std::size_t b, char&) {
+        const JpegBand& band = jpeg.bands[b];
+        exact[b] = JpegBandMatches(band, width_, PixelLayout::Rgb32,
+                                   loaded.constBits() + bytesPerLine * static_cast<std::size_t>(band.from),
+                                   bytesPerLine);
     });
-    rows_ = std::make_unique<Rows>(bands_.data(), height_, stride_);
+
+    // The bands in order: each exact JPEG band as it is, the rows of the others in bands of
+    // the colour form.
+    auto addColour = [&](int from, int to) {
+        for (int y = from; y < to; y += kBandRows) {
+            Band band;
+            band.data.from = y;
+            band.data.rows = std::min(kBandRows, to - y);
+            bands_.push_back(std::move(band));
+        }
+    };
+    if (jpeg.empty()) addColour(0, height_);
+    for (std::size_t b = 0; b < jpeg.bands.size(); ++b) {
+        if (exact[b]) {
+            Band band;
+            band.kind = BandKind::Jpeg;
+            band.data = std::move(jpeg.bands[b]);
+            bands_.push_back(std::move(band));
+        } else {
+            addColour(jpeg.bands[b].from, jpeg.bands[b].from + jpeg.bands[b].rows);
+            jpeg.bands[b].bytes = {};
+        }
+    }
+    jpeg = {};
+
+    std::vector<std::size_t> colour;
+    for (std::size_t b = 0; b < bands_.size(); ++b)
+        if (bands_[b].kind != BandKind::Jpeg) colour.push_back(b);
+    ForBands<CompressContext>(colour.size(), height_, [&](std::size_t i, CompressContext& context) {
+        if (!context.c) throw std::bad_alloc();
+        StoreColourBand(loaded, bands_[colour[i]], context.c);
+    });
+    bandOfRow_.resize(static_cast<std::size_t>(height_));
+    for (std::size_t b = 0; b < bands_.size(); ++b) {
+        const JpegBand& band = bands_[b].data;
+        std::fill_n(bandOfRow_.begin() + band.from, band.rows, static_cast<std::uint32_t>(b));
+    }
+    rows_ = std::make_unique<Rows>(bands_, bandOfRow_, width_);
 }
 
 void SheetRaster::PutBack(QImage& picture) const {
@@ -331,22 +435,33 @@ void SheetRaster::PutBack(QImage& picture) const {
     };
     if (form_ == Form::Colour) {
         ForBands<DecompressContext>(bands_.size(), height_, [&](std::size_t b, DecompressContext& context) {
-            const int from = static_cast<int>(b) * kBandRows, to = std::min(height_, from + kBandRows);
             const Band& band = bands_[b];
-            if (!band.compressed) {
-                for (int y = from; y < to; ++y) {
-                    const std::uint8_t* in = band.bytes.data() + stride_ * static_cast<std::size_t>(y - from);
-                    std::uint32_t* out = line(y);
-                    for (int x = 0; x < width_; ++x, in += 3)
-                        out[x] = kOpaque | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
-                }
-                return;
+            const int from = band.data.from, to = from + band.data.rows;
+            const std::vector<std::uint8_t>& bytes = band.data.bytes;
+            switch (band.kind) {
+                case BandKind::Raw:
+                    for (int y = from; y < to; ++y) {
+                        const std::uint8_t* in = bytes.data() + stride_ * static_cast<std::size_t>(y - from);
+                        std::uint32_t* out = line(y);
+                        for (int x = 0; x < width_; ++x, in += 3)
+                            out[x] = kOpaque | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+                    }
+                    return;
+                case BandKind::Jpeg:
+                    // Straight into the picture's rows; should the band not decode (memory
+                    // short for the decoder), its rows show grey rather than the window stop.
+                    if (!DecodeJpegBand(band.data, width_, PixelLayout::Rgb32,
+                                        reinterpret_cast<std::uint8_t*>(line(from)), bytesPerLine))
+                        for (int y = from; y < to; ++y) std::fill_n(line(y), width_, kOpaque | 0x808080u);
+                    return;
+                case BandKind::Zstd:
+                    break;
             }
             thread_local std::vector<std::uint8_t> coded;
             const std::size_t size = stride_ * static_cast<std::size_t>(to - from);
             coded.resize(size);
             const std::size_t got = ZSTD_decompressDCtx(context.d, coded.data(), size,
-                                                        band.bytes.data(), band.bytes.size());
+                                                        bytes.data(), bytes.size());
             if (ZSTD_isError(got) || got != size) std::fill(coded.begin(), coded.end(), std::uint8_t{0});
             for (int y = from; y < to; ++y) {
                 std::uint32_t* out = line(y);

@@ -2,7 +2,9 @@
 // to be traced, in a compact form that gives every pixel back exactly: one byte a pixel when
 // every pixel is grey or the scan has at most 256 colours; otherwise bands of rows of three
 // bytes a pixel, each compressed without loss when that halves it at least (paper and flat
-// colours), kept as they are otherwise (noise).
+// colours), kept as they are otherwise (noise). A colour sheet loaded from a JPEG keeps its
+// rows as bands of the file's own coefficients, small JPEGs, wherever such a band was found
+// to decode to exactly the rows loaded; the other colour forms hold the rest.
 // The picture the map is drawn on is then the only full-size copy of the sheet in memory.
 #pragma once
 
@@ -13,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Jpeg.h"
 #include "platform/Trace.h"
 
 namespace travik {
@@ -29,6 +32,11 @@ public:
     // converted first). Throws std::bad_alloc when the memory for the compact form is not
     // to be had.
     explicit SheetRaster(const QImage& loaded);
+    // The same, given also the file the picture was decoded from cut into bands beforehand
+    // (CutJpegIntoBands): a colour sheet keeps each band that decodes to exactly the rows of
+    // `loaded` (every band is decoded and compared here, on several threads), and takes the
+    // rows of any other from `loaded`. Bands of another size, or none, are simply not used.
+    SheetRaster(const QImage& loaded, JpegBands jpeg);
 
     Form Kind() const { return form_; }
     bool IsNull() const { return form_ == Form::None; }
@@ -44,20 +52,27 @@ public:
     // object lives and is not assigned.
     ScanPixels Scan() const;
 
+    // Rows of the sheet held as bands of its JPEG.
+    int JpegRows() const;
+
     // Rows to a band of the colour form.
     static constexpr int kBandRows = 16;
+    // Rows to a band of a JPEG, about: whole rows of the file's blocks.
+    static constexpr int kJpegBandRows = 128;
 
 private:
+    enum class BandKind : std::uint8_t { Raw, Zstd, Jpeg };
     struct Band {
-        std::vector<std::uint8_t> bytes;
-        bool compressed = false;
+        BandKind kind = BandKind::Raw;
+        JpegBand data;  // its bytes and rows, whatever the kind
     };
     class Rows;
-    // Writes the `rows` rows of a band, `rowBytes` each, to `out` as red, green, blue;
-    // `context` is the thread's decompression context.
-    void StoreColourBands(const QImage& loaded);
-    static void DecodeBand(const Band& band, std::size_t rowBytes, int rows, std::uint8_t* out,
-                           void* context);
+    void StoreColourBands(const QImage& loaded, JpegBands jpeg);
+    void StoreColourBand(const QImage& loaded, Band& band, void* context) const;
+    // Writes a band's rows, width * 3 bytes each, to `out` as red, green, blue; `context`
+    // is the thread's decompression context, `scratch` room for a band's 32-bit rows.
+    static void DecodeBand(const Band& band, int width, std::uint8_t* out, void* context,
+                           std::vector<std::uint32_t>& scratch);
 
     Form form_ = Form::None;
     int width_ = 0;
@@ -65,7 +80,8 @@ private:
     std::size_t stride_ = 0;              // bytes from one row to the next
     std::vector<std::uint8_t> data_;      // the one-byte forms: rows of one byte a pixel
     std::vector<std::uint32_t> palette_;  // 0xFFRRGGBB of each byte value (one-byte forms)
-    std::vector<Band> bands_;             // the colour form
+    std::vector<Band> bands_;             // the colour form, top to bottom
+    std::vector<std::uint32_t> bandOfRow_;  // the colour form: the band of each row
     std::unique_ptr<Rows> rows_;          // the colour form's rows for tracing
 };
 

@@ -19,6 +19,7 @@
 #include "app/StatusPanels.h"
 #include "model/MapFile.h"
 #include "model/View.h"
+#include "platform/qt/RasterPicture.h"
 #include "symbology/Classifier.h"
 
 namespace travik::test {
@@ -222,18 +223,21 @@ TEST_F(EditorWindowTest, MeasuringEndedAnyWayLeavesNoLineOnThePicture) {
 }
 
 // Tracing reads the scan as loaded, whichever compact form the window keeps it in (grey,
-// a few colours, many colours), and not the picture drawn over it.
+// a few colours, many colours, the bands of a colour JPEG), and not the picture drawn over
+// it; a redraw puts the scan back exactly as loaded.
 TEST_F(EditorWindowTest, TracingFollowsTheLineOfTheLoadedScanInEveryForm) {
     const auto river = [](int u) { return static_cast<int>(std::lround(150 + 50 * std::sin(u / 50.0))); };
     struct Case {
         const char* name;
         QRgb paper, ink;
         bool noisy;
+        const char* format = "BMP";
     };
     const Case cases[] = {
         {"grey", qRgb(235, 235, 235), qRgb(40, 40, 40), false},
         {"two colours", qRgb(240, 232, 210), qRgb(24, 70, 160), false},
         {"many colours", qRgb(240, 232, 210), qRgb(24, 70, 160), true},
+        {"colour JPEG", qRgb(240, 232, 210), qRgb(24, 70, 160), true, "JPEG"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,11 +250,23 @@ TEST_F(EditorWindowTest, TracingFollowsTheLineOfTheLoadedScanInEveryForm) {
                 img.setPixel(x, y, qRgb(qRed(c.paper) - n, qGreen(c.paper) - n, qBlue(c.paper)));
             }
         for (double u = 20; u <= 380; u += 0.1) img.setPixel(static_cast<int>(u), river(static_cast<int>(u)), c.ink);
-        const std::string path = scratch.Path("scan.bmp");
-        ASSERT_TRUE(img.save(QString::fromStdString(path), "BMP"));
+        const std::string path = scratch.Path(std::string("scan.") + c.format);
+        ASSERT_TRUE(img.save(QString::fromStdString(path), c.format, 95));
         ui.rasterNames.push_back(path);
         A("OpenRastr")->trigger();
         ASSERT_TRUE(ui.messages.empty());
+        const QImage loaded = LoadRasterPicture(path);
+        ASSERT_EQ(window->Picture(), loaded);
+        {
+            Canvas* canvas = window->editor().DrawCanvas();
+            canvas->SetPenColor(0x010203);
+            canvas->SetPenWidth(40);
+            canvas->MoveTo(0, 0);
+            canvas->LineTo(399, 299);
+            ASSERT_NE(window->Picture(), loaded);
+            window->Redraw();
+            EXPECT_EQ(window->Picture(), loaded);
+        }
         // The river painted over on the picture: the tracer must not see it gone.
         Canvas* canvas = window->editor().DrawCanvas();
         canvas->SetPenColor(0xFFFFFF);
