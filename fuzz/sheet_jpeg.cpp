@@ -19,7 +19,7 @@
 namespace {
 
 // Larger pictures only slow the search down: the code is the same.
-constexpr long long kMaxPixels = 1 << 20;
+constexpr long long kMaxPixels = 1 << 18;
 // Bands of one or two rows of blocks, so that small inputs have several, each with the rows
 // about it.
 constexpr int kBandRows = 16;

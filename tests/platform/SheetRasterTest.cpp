@@ -126,7 +126,7 @@ TEST(SheetRaster, NoScanPutsNothingBackAndGivesNoPixelsToTrace) {
 }
 
 // A scanned sheet in miniature: paper with a little noise, lines of a few inks across it.
-void PaperAndLines(int width, int height, int channels, int y, std::uint8_t* row) {
+void PaperAndLines(int width, int channels, int y, std::uint8_t* row) {
     for (int x = 0; x < width; ++x) {
         const int n = static_cast<int>(Noise(x, y) & 7);
         int r = 236 - n, g = 228 - n, b = 205 - n;
@@ -148,7 +148,7 @@ void PaperAndLines(int width, int height, int channels, int y, std::uint8_t* row
 
 void WriteSheet(const std::string& path, int width, int height, const JpegEncodeOptions& o) {
     WriteJpegFile(path, width, height, o, [&](int y, std::uint8_t* row) {
-        PaperAndLines(width, height, o.components, y, row);
+        PaperAndLines(width, o.components, y, row);
     });
 }
 
@@ -223,7 +223,7 @@ TEST(SheetRasterJpeg, ABandThatDiffersFromThePictureLoadedTakesTheLoadedRows) {
     // The file changed on disk between the two reads: a stripe across rows 300 to 309,
     // within the third band of 128 rows.
     WriteJpegFile(path, width, height, {.quality = 90}, [&](int y, std::uint8_t* row) {
-        PaperAndLines(width, height, 3, y, row);
+        PaperAndLines(width, 3, y, row);
         if (y >= 300 && y < 310)
             for (int x = 0; x < width; ++x) row[3 * x] = 255, row[3 * x + 1] = 0;
     });
