@@ -20,14 +20,17 @@ bool IsListFileName(const std::string& fileName) {
 
 LayerEditResult AddLayer(const LayerFolders& folders, const char* listName,
                          const std::string& name, std::vector<std::string> fileLines) {
-    // The layer's file is made first: a name that cannot be a file, or a file that cannot
-    // be written, adds nothing to the list, which would otherwise name a layer without codes.
+    // A name that cannot be a file adds nothing to the list, which would otherwise name a
+    // layer without codes. The layer's file and the list are written together: either that
+    // cannot be written leaves both as they were (the user's codes of a layer added anew too).
     const std::optional<std::string> file = LayerFilePath(folders.Own, name);
     if (!file) return LayerEditResult::NoFileForName;
     std::vector<std::string> list = ReadLayerList(LayerListToRead(folders, listName));
-    WriteTextListFile(*file, fileLines);
     list.push_back(name);
-    WriteLayerList(folders.Own + "/" + listName, list);
+    const std::string listPath = folders.Own + "/" + listName;
+    const std::string layerText = TextListDocument(*file, fileLines);
+    const std::string listText = TextListDocument(listPath, list);
+    ReplaceFiles({{*file, layerText}, {listPath, listText}});
     return LayerEditResult::Done;
 }
 
@@ -127,15 +130,17 @@ LayerEditResult AddDxfLayer(const LayerFolders& folders, const std::string& name
 
 void RemoveLayer(const LayerFolders& folders, const std::string& listName,
                  const std::string& name) {
+    std::vector<std::string> list = ReadLayerList(LayerListToRead(folders, listName.c_str()));
+    // The list first: one that cannot be written must not cost the layer its codes. A name
+    // that is not a whole layer name leaves the list as it is.
+    if (const auto it = std::find(list.begin(), list.end(), name); it != list.end()) {
+        list.erase(it);
+        WriteLayerList(folders.Own + "/" + listName, list);
+    }
     if (const std::optional<std::string> file = LayerFilePath(folders.Own, name);
         file && FileExists(*file)) {
         if (std::remove(file->c_str()) != 0) throw TravikError(*file + ": cannot be deleted");
     }
-    std::vector<std::string> list = ReadLayerList(LayerListToRead(folders, listName.c_str()));
-    const auto it = std::find(list.begin(), list.end(), name);
-    if (it == list.end()) return;  // not a whole layer name: the list stays as it is
-    list.erase(it);
-    WriteLayerList(folders.Own + "/" + listName, list);
 }
 
 bool ChangeDxfLayerColor(const LayerFolders& folders, const std::string& name,

@@ -88,10 +88,10 @@ inline constexpr const char* kNoLayerName = "Не указано названи�
 inline constexpr const char* kNoLayerColor = "Не указан цвет";
 inline constexpr const char* kNoLayerCodes = "Не отобраны элементы слоя!";
 
-// "Добавить" of the display layer forming: writes the code fields as the layer's codes file,
-// then appends `name` to Sloys.rtf (a name already there is appended again), both in the
-// own folder; the list starts from the one read. When the file cannot be written
-// (TravikError) the list is left as it was.
+// "Добавить" of the display layer forming: writes the code fields as the layer's codes file
+// and appends `name` to Sloys.rtf (a name already there is appended again), both in the own
+// folder and together; the list starts from the one read. When either cannot be written
+// (TravikError) both are left as they were.
 LayerEditResult AddDisplayLayer(const LayerFolders& folders, const std::string& name,
                                 const std::vector<std::string>& codeFields);
 
@@ -101,9 +101,9 @@ LayerEditResult AddDxfLayer(const LayerFolders& folders, const std::string& name
                             const std::string& colorName,
                             const std::vector<std::string>& codeFields);
 
-// "Удалить": deletes the layer's own file when it exists, removes the first line equal to the
-// name from the list read and saves the list in the own folder. A file that came with the
-// program is left; the list no longer names it.
+// "Удалить": removes the first line equal to the name from the list read and saves the list
+// in the own folder, then deletes the layer's own file when it exists (a list that cannot be
+// saved leaves it). A file that came with the program is left; the list no longer names it.
 void RemoveLayer(const LayerFolders& folders, const std::string& listName,
                  const std::string& name);
 

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/BinaryIO.h"
 #include "platform/Error.h"
@@ -131,6 +132,38 @@ TEST(DisplayLayers, ACodesFileThatCannotBeWrittenLeavesTheListAlone) {
     std::filesystem::create_directory(dir.program() + "/Вода.rtf");  // a folder stands there
     EXPECT_THROW(AddDisplayLayer(dir.program(), "Вода", {"3100"}), TravikError);
     EXPECT_EQ(ReadLayerList(list), std::vector<std::string>{"Дороги"});
+}
+
+// A layer's file and the list that names it change together: a list that cannot be written
+// (a folder where the user's list goes) leaves the layer's file of the user as it was, the
+// codes of a layer added anew as well as the file of a layer removed.
+TEST(LayerFolders, AListThatCannotBeWrittenLeavesTheLayersFileAsItWas) {
+    TempDir dir;
+    const std::string prog = dir.program(), user = (dir.path / "user").string();
+    std::filesystem::create_directories(user);
+    const LayerFolders folders(user, prog);
+    for (const char* list : {kDisplayLayerList, kDxfLayerList}) {
+        WriteLayerList(prog + "/" + list, {"Реки"});
+        std::filesystem::create_directory(user + "/" + list);
+    }
+    const std::string own = user + "/Реки.rtf";
+    WriteTextListFile(own, {"clBlue", "3101"});
+    const Bytes before = ReadWholeFile(own);
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+    } edits[] = {
+        {"display layer added", [&] { AddDisplayLayer(folders, "Реки", {"41"}); }},
+        {"DXF layer added", [&] { AddDxfLayer(folders, "Реки", "clRed", {"41"}); }},
+        {"display layer removed", [&] { RemoveLayer(folders, kDisplayLayerList, "Реки"); }},
+        {"DXF layer removed", [&] { RemoveLayer(folders, kDxfLayerList, "Реки"); }},
+    };
+    for (const auto& e : edits) {
+        EXPECT_THROW(e.edit(), TravikError) << e.what;
+        ASSERT_TRUE(FileExists(own)) << e.what;
+        EXPECT_EQ(ReadWholeFile(own), before) << e.what;
+        EXPECT_FALSE(FileExists(own + ".bak")) << e.what;
+    }
 }
 
 TEST(LayerCodes, PlainTextAndFaults) {
