@@ -479,8 +479,7 @@ void EditJournal::Close(bool remove) {
 }
 
 namespace {
-JournalContents ReadJournalBytes(const std::string& path, bool headerOnly) {
-    Bytes bytes = ReadWholeFile(path);
+JournalContents DecodeJournalBytes(Bytes bytes, const std::string& path, bool headerOnly) {
     if (bytes.size() < sizeof kSignature || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0)
         throw TravikError(path + ": не журнал восстановления");
     JournalContents j;
@@ -519,8 +518,15 @@ JournalContents ReadJournalBytes(const std::string& path, bool headerOnly) {
 }
 }  // namespace
 
-JournalContents ReadJournal(const std::string& path) { return ReadJournalBytes(path, false); }
-JournalHeader ReadJournalHeader(const std::string& path) { return ReadJournalBytes(path, true).Header; }
+JournalContents DecodeJournal(Bytes bytes, const std::string& source) {
+    return DecodeJournalBytes(std::move(bytes), source, false);
+}
+JournalContents ReadJournal(const std::string& path) {
+    return DecodeJournalBytes(ReadWholeFile(path), path, false);
+}
+JournalHeader ReadJournalHeader(const std::string& path) {
+    return DecodeJournalBytes(ReadWholeFile(path), path, true).Header;
+}
 
 ReplayResult ReplayJournal(MapDocument& doc, const JournalContents& journal) {
     ReplayResult result;

@@ -89,6 +89,8 @@ struct JournalContents {
 };
 // Throws TravikError when the file cannot be read or is not a journal at all.
 JournalContents ReadJournal(const std::string& path);
+// The same of a journal's bytes, `source` naming it in the messages.
+JournalContents DecodeJournal(Bytes bytes, const std::string& source);
 JournalHeader ReadJournalHeader(const std::string& path);
 
 // Replays the records, each as a step of `doc`, onto the map just opened from the header's
