@@ -345,7 +345,7 @@ void TForm2::ShowFileLabels() {
 }
 
 bool TForm2::MaybeKeepLines() {
-    if (!RichEdit2->document()->isModified()) return true;
+    if (!RichEdit2->document()->isModified() && !editor_.PicturesWaiting) return true;
     switch (dialogs_.AskSaveChanges("Сохранить изменения классификатора?")) {
         case SaveAnswer::Yes:
             return SaveClick();

@@ -129,6 +129,7 @@ ClassifierEditor::Loaded ClassifierEditor::Load(const std::string& path) {
     // The pictures file is the classifier's even when it is not there yet: saving or
     // storing a picture makes it.
     ZnakList = std::move(list);
+    PicturesWaiting = false;
     PicturesFile = pictures;
     ClassifierFile = path;
     Current = 0;
@@ -139,6 +140,7 @@ void ClassifierEditor::New() {
     PicturesFile.clear();
     ClassifierFile.clear();
     ZnakList.clear();
+    PicturesWaiting = false;
     Current = 0;
 }
 
@@ -158,7 +160,10 @@ bool ClassifierEditor::AddToList() {
 
 ClassifierEditor::StoreResult ClassifierEditor::StoreInFile(
     const std::function<bool()>& confirmReplace) {
-    if (PicturesFile.empty() || !FileExists(PicturesFile)) return {Stored::NoFile, 0};
+    if (PicturesFile.empty() || !FileExists(PicturesFile)) {
+        PicturesWaiting = true;
+        return {Stored::NoFile, 0};
+    }
     Bytes bytes = GuardMemory(PicturesFile, [&] { return ReadWholeFile(PicturesFile); });
     const std::size_t records = bytes.size() / kPictureRecordSize;
     const std::size_t drawn = std::min(records, kPictureIndexSize);
@@ -228,6 +233,7 @@ ClassifierEditor::Saved ClassifierEditor::Save(const std::string& name,
         saved.PicturesWritten = true;
     }
     ReplaceFiles(files);
+    if (saved.PicturesWritten) PicturesWaiting = false;
     ClassifierFile = saved.Classifier;
     PicturesFile = saved.Pictures;
     return saved;

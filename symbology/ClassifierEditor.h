@@ -106,6 +106,10 @@ public:
     PictureGrid Grid;
     std::string ClassifierFile;  // the classifier loaded or saved; empty: a new one
     std::string PicturesFile;    // where stored pictures go; empty: nowhere yet
+    // A picture of ZnakList that no file holds: added while there was no pictures file, it
+    // is written only by "Сохранить" of a classifier whose pictures file is new. Leaving
+    // (or "Новый", "Загрузить") would drop it, so the window asks first.
+    bool PicturesWaiting = false;
 
     // "Загрузить": the lines of the classifier at `path` and, when the ".ris" of the same
     // name exists, all its pictures (not only the 900 that are drawn). Throws TravikError
@@ -133,7 +137,8 @@ public:
     // is left alone (a record past them would never be drawn). The file is replaced whole
     // (ReplaceFile), so a failed write leaves it as it was; throws TravikError then, or
     // when it cannot be read. Stored pictures become the current one when they replace a
-    // record.
+    // record. Without a pictures file (NoFile) the picture waits in ZnakList
+    // (PicturesWaiting).
     enum class Stored { NoFile, Appended, Replaced, Declined, Full };
     struct StoreResult {
         Stored What = Stored::NoFile;

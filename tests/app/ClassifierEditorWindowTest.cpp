@@ -16,6 +16,7 @@
 #include "app/ClassifierForm.h"
 #include "model/View.h"
 #include "platform/BinaryIO.h"
+#include "platform/FileReplace.h"
 #include "platform/Rtf.h"
 #include "platform/qt/QtCanvas.h"
 #include "symbology/ClassifierEditor.h"
@@ -314,6 +315,64 @@ TEST_F(ClassifierEditorWindow, LeavingWithUnsavedLinesAsksFirst) {
         EXPECT_EQ(f.Lines(), test::SmallClassifier5());
     });
     EXPECT_EQ(ui.questions.size(), 2u);
+}
+
+// A picture added while the classifier has no pictures file yet waits in the editor's list
+// for "Сохранить": leaving, "Новый" or "Загрузить" would drop it, so they ask as for lines.
+TEST_F(ClassifierEditorWindow, APictureThatNoFileHoldsYetIsNotLeftWithoutAsking) {
+    WriteTextListFile(scratch.Path("bare.smn"), {"Колодец;5301;0;1;1;8;0;"});
+    const struct {
+        const char* what;
+        SaveAnswer answer;
+        bool written;
+    } cases[] = {
+        {"No leaves it", SaveAnswer::No, false},
+        {"Yes saves it with the classifier", SaveAnswer::Yes, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string saved = scratch.Path(std::string("drawn-") + (c.written ? "yes" : "no"));
+        ui.questions.clear();
+        InEditor([&](TForm2& f) {
+            ui.openNames.push_back(scratch.Path("bare.smn"));
+            f.LoadButton->click();
+            f.Edit4->setText("5301");
+            Draw(f, cross);
+            f.Image1MouseDown(Qt::RightButton, 5, 5);
+            f.AddRisButton->click();
+            ASSERT_FALSE(FileExists(scratch.Path("bare.ris")));
+            ui.saveAnswers.push_back(c.answer);
+            if (c.answer == SaveAnswer::Yes) {
+                ui.saveNames.push_back(saved);
+                ui.yesNo.push_back(false);
+            }
+            f.ExitButton->click();
+            EXPECT_FALSE(f.isVisible());
+        });
+        EXPECT_EQ(ui.questions.size(), c.written ? 2u : 1u);
+        EXPECT_EQ(FileExists(saved + ".ris"), c.written);
+        if (c.written) {
+            ASSERT_TRUE(FileExists(saved + ".ris"));
+            const std::vector<PictureRecord> stored = ReadPictureRecords(ReadWholeFile(saved + ".ris"), saved);
+            ASSERT_EQ(stored.size(), 1u);
+            EXPECT_EQ(stored[0].Code, 5301);
+            EXPECT_EQ(stored[0].Count, 5);
+        }
+    }
+    // A picture that went into the pictures file has nothing to wait for.
+    WritePictures(scratch.Path("bare.ris"), {OnePixel(41)});
+    ui.questions.clear();
+    InEditor([&](TForm2& f) {
+        ui.openNames.push_back(scratch.Path("bare.smn"));
+        f.LoadButton->click();
+        f.Edit4->setText("5301");
+        Draw(f, cross);
+        f.Image1MouseDown(Qt::RightButton, 5, 5);
+        f.AddRisButton->click();
+        f.ExitButton->click();
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_TRUE(ui.questions.empty());
 }
 
 TEST_F(ClassifierEditorWindow, AFullPicturesFileIsLeftAloneWithAMessage) {
