@@ -1,9 +1,13 @@
 // Bounds-checked little-endian reader and writer.
 #include "platform/BinaryIO.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 
 #include "platform/Codec.h"
 #include "platform/Error.h"
@@ -11,15 +15,32 @@
 namespace travik {
 
 Bytes ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw TravikError("Не удается открыть файл " + path);
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) throw TravikError("Ошибка чтения файла " + path);
-    in.seekg(0, std::ios::beg);
-    Bytes data = GuardMemory(path, [&] { return Bytes(static_cast<size_t>(size)); });
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size))
-        throw TravikError("Ошибка чтения файла " + path);
+    // Opened without waiting and read only when it is a regular file: a FIFO where a file
+    // should be would hold the program until something writes into it, and a folder has
+    // no size to read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw TravikError("Не удается открыть файл " + path);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw TravikError("Не удается открыть файл " + path + ": это не обычный файл");
+    }
+    Bytes data;
+    try {
+        data = GuardMemory(path, [&] { return Bytes(static_cast<size_t>(st.st_size)); });
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    size_t have = 0;
+    while (have < data.size()) {
+        const ssize_t n = ::read(fd, data.data() + have, data.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        have += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (have != data.size()) throw TravikError("Ошибка чтения файла " + path);
     return data;
 }
 

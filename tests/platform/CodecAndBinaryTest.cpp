@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +13,7 @@
 #include "platform/Codec.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
+#include "tests/TempDir.h"
 
 using namespace travik;
 
@@ -74,6 +81,40 @@ TEST(BinaryIO, NumbersAreLittleEndian) {
     EXPECT_EQ(w.data()[0], 0xFE);
     EXPECT_EQ(w.data()[12], 0x3F);  // high byte of 1.5
     EXPECT_THROW(r.int32(), TravikError);
+}
+
+// Every reader of a whole file goes through ReadWholeFile. Something else where the file
+// should be (a folder, a FIFO, a link to one) is refused at once: a FIFO would otherwise hold
+// the program until something writes into it, and a folder was said to be too large.
+TEST(BinaryIO, OnlyARegularFileIsReadWhole) {
+    test::TempDir dir;
+    const std::string folder = dir.file("sheet.orm"), fifo = dir.file("pipe.orm"), link = dir.file("link.orm");
+    std::filesystem::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(fifo, link);
+    for (const std::string& path : {folder, fifo, link}) {
+        auto read = std::async(std::launch::async, [path]() -> std::string {
+            try {
+                ReadWholeFile(path);
+                return "read";
+            } catch (const TravikError& e) {
+                return e.what();
+            }
+        });
+        if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+            ADD_FAILURE() << path << ": the read waits";
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // lets it go
+            if (writer >= 0) ::close(writer);
+        }
+        const std::string result = read.get();
+        EXPECT_EQ(result.rfind("Не удается открыть файл " + path, 0), 0u) << result;
+        EXPECT_EQ(result.find("памяти"), std::string::npos) << result;
+    }
+    const std::string file = dir.file("real.orm");
+    std::ofstream(file, std::ios::binary) << "abc";
+    std::filesystem::create_symlink(file, dir.file("to-real.orm"));
+    EXPECT_EQ(ReadWholeFile(dir.file("to-real.orm")), (Bytes{'a', 'b', 'c'}));
+    EXPECT_THROW(ReadWholeFile(dir.file("missing.orm")), TravikError);
 }
 
 TEST(FileReplace, KeepsOldFileAsBackupAndChangesExtension) {
