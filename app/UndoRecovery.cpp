@@ -88,14 +88,18 @@ void TForm1::StartJournal(std::optional<JournalContents> recovered) {
     const std::string path = JournalPathFor(stateDir_, ws_.map.MapFileName);
     // A map saved under another name leaves no journal under its old one.
     if (doc_.Journaling() && doc_.JournalPath() != path) doc_.StopJournal(true);
-    try {
-        doc_.StartJournal(path);
-    } catch (const TravikError& e) {
-        Report(e.what());
+    if (!recovered) {
+        try {
+            doc_.StartJournal(path);
+        } catch (const TravikError& e) {
+            Report(e.what());
+        }
+        for (auto& s : notedState_) s = doc_.StateId();
+        return;
     }
-    for (auto& s : notedState_) s = doc_.StateId();
-    if (!recovered) return;
-    const ReplayResult r = ReplayJournal(doc_, *recovered);
+    // The journal read is replayed before its file is started afresh: until then the file
+    // still holds every step, whatever stops the program on the way.
+    const ReplayResult r = doc_.Recover(path, *recovered);
     for (auto& s : notedState_) s = doc_.StateId();
     Redraw();
     if (r.Damaged)

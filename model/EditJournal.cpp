@@ -394,11 +394,18 @@ std::string JournalPathFor(const std::string& stateDir, const std::string& mapFi
     return (fs::path(stateDir) / (abs.stem().string() + "-" + Hex64(h) + ".journal")).string();
 }
 
-EditJournal::EditJournal(const std::string& path, const JournalHeader& header) : path_(path) {
+EditJournal::EditJournal(const std::string& path, const JournalHeader& header, const Bytes& first)
+    : path_(path) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::filesystem::create_directories(folder, ec);
+    // The new journal is made whole beside the old one and only then put in its place: a
+    // process killed on the way leaves the old journal, whose work may not be anywhere else.
+    RemoveStaleTemporaries(path);
+    std::string temp = path + ".tmp-XXXXXX";
+    fd_ = ::mkstemp(temp.data());
     if (fd_ < 0) throw TravikError("Не удалось создать " + path + ": " + std::strerror(errno));
+    ::fcntl(fd_, F_SETFD, FD_CLOEXEC);
     BinaryWriter w;
     Raw(w, header.MapFileName);
     Raw(w, header.MapPath);
@@ -408,15 +415,18 @@ EditJournal::EditJournal(const std::string& path, const JournalHeader& header) :
     Bytes start(kSignature, kSignature + sizeof kSignature);
     const Bytes framed = Frame(w.data());
     start.insert(start.end(), framed.begin(), framed.end());
+    start.insert(start.end(), first.begin(), first.end());
     try {
         WriteAll(start.data(), start.size());
+        if (::fdatasync(fd_) != 0 || ::rename(temp.c_str(), path.c_str()) != 0)
+            throw TravikError("Не удалось создать " + path + ": " + std::strerror(errno));
     } catch (...) {
         ::close(fd_);
+        ::unlink(temp.c_str());
         throw;
     }
     // The new file must outlive a power cut too: its folder entry is flushed with it.
-    ::fdatasync(fd_);
-    const int dir = ::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_CLOEXEC);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -50,8 +50,10 @@ Bytes EncodeWholeParts(const MapState& map, unsigned parts);
 // The journal file being written.
 class EditJournal {
 public:
-    // Creates (or empties) the file and writes the header. Throws TravikError.
-    EditJournal(const std::string& path, const JournalHeader& header);
+    // Replaces the file with one of the header and `first` (framed records, such as
+    // EncodeWholeParts gives), made whole before it takes the old one's place. Throws
+    // TravikError, leaving the old file.
+    EditJournal(const std::string& path, const JournalHeader& header, const Bytes& first = {});
     ~EditJournal();
     EditJournal(const EditJournal&) = delete;
     EditJournal& operator=(const EditJournal&) = delete;
@@ -101,6 +103,7 @@ struct ReplayResult {
     bool Damaged = false;
 };
 ReplayResult ReplayJournal(MapDocument& doc, const JournalContents& journal);
+// (MapDocument::Recover replays and then starts the journal afresh.)
 
 // The journal of the map at `mapFileName` (any of its files) in `stateDir`: one file per
 // map, named after it.

@@ -445,17 +445,29 @@ void MapDocument::FilesWritten(unsigned parts) {
 void MapDocument::StartJournal(const std::string& path) {
     StopJournal(false);
     h_.JournalError.clear();
-    auto journal = std::make_unique<EditJournal>(path, HeaderFor(map_));
     // The replay reads the files and starts with no nodes: whatever differs from that now
-    // goes into the journal whole.
+    // goes into the journal whole, as the journal is made.
     unsigned whole = ModifiedParts() & (PartObjects | PartNames);
     if (std::any_of(map_.ObjectList.begin(), map_.ObjectList.end(),
                     [](const auto& o) { return o->Vertices.empty(); }))
         whole |= PartObjects;  // the map file leaves these out
     if (!FileExists(ChangeFileExt(map_.MapFileName, ".bim"))) whole |= PartObjects;
     if (!map_.NodeList.empty()) whole |= PartNodes;
-    if (whole != 0) journal->Append(EncodeWholeParts(map_, whole));
-    h_.Journal = std::move(journal);
+    h_.Journal = std::make_unique<EditJournal>(path, HeaderFor(map_),
+                                               whole != 0 ? EncodeWholeParts(map_, whole) : Bytes{});
+}
+
+// The replay goes on without a journal, whose old file holds the steps being replayed until
+// the new one, with what the replay made, takes its place.
+ReplayResult MapDocument::Recover(const std::string& path, const JournalContents& journal) {
+    StopJournal(false);
+    const ReplayResult result = ReplayJournal(*this, journal);
+    try {
+        StartJournal(path);
+    } catch (const TravikError& e) {
+        h_.JournalError = e.what();  // the session goes on without it, the old file stays
+    }
+    return result;
 }
 
 void MapDocument::StopJournal(bool remove) {

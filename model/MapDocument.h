@@ -12,6 +12,11 @@
 #include "model/Workspace.h"
 
 namespace travik {
+struct JournalContents;
+struct ReplayResult;
+}  // namespace travik
+
+namespace travik {
 
 // Recording a step. A command opens one with BeginStep, touches every item just before it
 // changes it (its state then is what undo restores), changes the lists as it always did
@@ -97,6 +102,10 @@ public:
     // the parts that differ from their files written whole. Throws TravikError when the
     // file cannot be made.
     void StartJournal(const std::string& path);
+    // Replays `journal` (read from `path`) onto the map just opened and starts the journal
+    // at `path` afresh with what it gave; a process killed on the way leaves the old
+    // journal. A journal that cannot be started is said by JournalError.
+    ReplayResult Recover(const std::string& path, const JournalContents& journal);
     void StopJournal(bool remove);
     bool Journaling() const;
     std::string JournalPath() const;

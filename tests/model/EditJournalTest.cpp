@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "model/MapDocument.h"
 #include "model/NamesFile.h"
@@ -388,6 +390,64 @@ TEST(Journal, SurvivesAKilledProcess) {
     const auto replay = saved.Replayed(saved.journalPath);
     EXPECT_FALSE(replay.Result.Damaged);
     EXPECT_EQ(replay.Image, ImageOf(expected.map));
+}
+
+// Recovering a session replays its journal and starts the journal afresh. A process killed
+// on the way (the replay of a long session takes a while) must leave a journal that still
+// gives the whole session: the old one, or the new one complete.
+TEST(Journal, ARecoveryKilledOnTheWayLeavesTheWholeSessionInItsJournal) {
+    SavedMap saved;
+    Workspace ws;
+    saved.Open(ws);
+    {
+        MapDocument doc(ws.map);
+        doc.StartJournal(saved.journalPath);
+        TObj& road = *ObjectNumbered(ws.map, 0);
+        for (int i = 0; i < 20000; ++i) {
+            EditStepScope step(ws.map, "Переместить");
+            TouchObject(ws.map, road);
+            road.Vertices[0].X += 0.5;
+        }
+        doc.StopJournal(false);
+    }
+    const MapImage session = ImageOf(ws.map);
+    std::ifstream in(saved.journalPath, std::ios::binary);
+    const std::string journal((std::istreambuf_iterator<char>(in)), {});
+    for (int delayUs : {0, 1000, 3000, 10000, 20000, 40000, 80000, 160000, 400000}) {
+        std::ofstream(saved.journalPath, std::ios::binary | std::ios::trunc) << journal;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                Workspace w;
+                SetPixelView(w);
+                MapDocument doc(w.map);
+                doc.Open(saved.mapPath);
+                doc.Recover(saved.journalPath, ReadJournal(saved.journalPath));
+            } catch (...) {
+                ::_exit(3);
+            }
+            ::_exit(0);  // as a crash would leave it: the journal stays
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the recovery failed";
+        const auto replay = saved.Replayed(saved.journalPath);
+        EXPECT_FALSE(replay.Result.Damaged) << "killed after " << delayUs << " us";
+        EXPECT_EQ(replay.Image, session) << "killed after " << delayUs << " us";
+    }
+    // What a kill left beside the journal goes with the next start.
+    Workspace w;
+    MapDocument doc(w.map);
+    doc.Open(saved.mapPath);
+    doc.Recover(saved.journalPath, ReadJournal(saved.journalPath));
+    doc.StopJournal(false);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(fs::path(saved.journalPath).parent_path()))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"sheet.journal"});
 }
 
 }  // namespace
