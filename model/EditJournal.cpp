@@ -37,6 +37,9 @@ constexpr std::uint8_t kSpliced = 1, kWhole = 2;
 constexpr std::uint8_t kKeptRun = 0, kNewItem = 1;
 const std::string kJournalWhat = "журнал восстановления";
 constexpr int kNameFontChars = 25;  // as the names file takes it
+// Steps are named by the commands, in a few words ("Отмена: " before an undone one); the name
+// goes into the menu, which a name of megabytes would stall.
+constexpr size_t kMaxStepNameBytes = 4096;
 
 std::uint32_t Checksum(const std::uint8_t* data, size_t size) {
     std::uint32_t h = 2166136261u;
@@ -240,6 +243,7 @@ DecodedStep DecodeStep(const std::uint8_t* body, size_t size, const std::string&
     d.Type = static_cast<JournalRecordType>(type);
     d.Serial = static_cast<std::uint64_t>(Int64(r));
     d.Name = Raw(r);
+    if (d.Name.size() > kMaxStepNameBytes) r.fail("имя шага длиннее " + std::to_string(kMaxStepNameBytes) + " байт");
     d.ObjectCounter = r.int32();
     d.NodeCount = r.int32();
     GetList(r, body, d.Objects);

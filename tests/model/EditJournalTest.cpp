@@ -243,6 +243,47 @@ TEST(Journal, ANameWhoseFontTheFilesCannotHoldEndsTheReplay) {
     }
 }
 
+// A step's name goes into the menu "Отменить: ..."; a name of megabytes, which no command
+// gives, would stall the window each time the menu opens. It ends the replay as a damaged
+// record does; the steps before it stay.
+TEST(Journal, AStepNameNoCommandGivesEndsTheReplay) {
+    SavedMap saved;
+    Workspace ws;
+    saved.Open(ws);
+    MapDocument doc(ws.map);
+    doc.StartJournal(saved.journalPath);
+    EditFamilies()[0].Run(ws);
+    const size_t stepAt = FileSize(saved.journalPath);
+    EditFamilies()[1].Run(ws);
+    doc.StopJournal(false);
+    std::ifstream in(saved.journalPath, std::ios::binary);
+    const std::string whole((std::istreambuf_iterator<char>(in)), {});
+    // The last record with its name (after the type and the serial) replaced, framed again.
+    auto named = [&](const std::string& name) {
+        std::string body = whole.substr(stepAt + 8);
+        const size_t oldLength = static_cast<unsigned char>(body[9]) | static_cast<unsigned char>(body[10]) << 8;
+        std::string field(4, '\0');
+        for (int i = 0; i < 4; ++i) field[static_cast<size_t>(i)] = static_cast<char>((name.size() >> (8 * i)) & 0xff);
+        body.replace(9, 4 + oldLength, field + name);
+        std::uint32_t h = 2166136261u;
+        for (unsigned char c : body) h = (h ^ c) * 16777619u;
+        std::string frame(8, '\0');
+        for (int i = 0; i < 4; ++i) {
+            frame[static_cast<size_t>(i)] = static_cast<char>((body.size() >> (8 * i)) & 0xff);
+            frame[static_cast<size_t>(4 + i)] = static_cast<char>((h >> (8 * i)) & 0xff);
+        }
+        return whole.substr(0, stepAt) + frame + body;
+    };
+    for (const auto& [name, taken] : {std::pair{std::string("Переместить объект"), true},
+                                      std::pair{std::string(10'000'000, 'x'), false}}) {
+        const std::string path = saved.dir.file("named.journal");
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << named(name);
+        const auto replay = saved.Replayed(path);
+        EXPECT_EQ(replay.Result.Damaged, !taken) << name.size();
+        EXPECT_EQ(replay.Result.Steps, taken ? 3 : 2) << name.size();  // the nodes' record first
+    }
+}
+
 TEST(Journal, AJournalCutInItsHeaderIsNoJournal) {
     SavedMap saved;
     Workspace ws;
