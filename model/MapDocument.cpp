@@ -453,8 +453,9 @@ void MapDocument::StartJournal(const std::string& path) {
         whole |= PartObjects;  // the map file leaves these out
     if (!FileExists(ChangeFileExt(map_.MapFileName, ".bim"))) whole |= PartObjects;
     if (!map_.NodeList.empty()) whole |= PartNodes;
-    h_.Journal = std::make_unique<EditJournal>(path, HeaderFor(map_),
-                                               whole != 0 ? EncodeWholeParts(map_, whole) : Bytes{});
+    // A large map never saved may not leave the memory for its record.
+    const Bytes first = GuardMemory(path, [&] { return whole != 0 ? EncodeWholeParts(map_, whole) : Bytes{}; });
+    h_.Journal = std::make_unique<EditJournal>(path, HeaderFor(map_), first);
 }
 
 // The replay goes on without a journal, whose old file holds the steps being replayed until
@@ -482,15 +483,23 @@ std::string MapDocument::JournalPath() const {
     return h_.Journal ? h_.Journal->Path() : std::string();
 }
 
+void MapDocument::StopJournalFor(const std::string& error) {
+    h_.JournalError = error;
+    h_.Journal->Close(false);
+    h_.Journal.reset();
+}
+
 void MapDocument::Journal(const EditStep& step, int type) {
     if (!h_.Journal) return;
     try {
         h_.Journal->Append(EncodeStepRecord(step, static_cast<JournalRecordType>(type), map_));
     } catch (const TravikError& e) {
         // The journal keeps what it took so far; the session goes on without it.
-        h_.JournalError = e.what();
-        h_.Journal->Close(false);
-        h_.Journal.reset();
+        StopJournalFor(e.what());
+    } catch (const std::bad_alloc&) {
+        // The record is built whole before it is written: a step over most of a large map
+        // may not leave the memory for it. The step itself is made.
+        StopJournalFor(OutOfMemoryText(h_.Journal->Path()));
     }
 }
 

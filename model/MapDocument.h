@@ -119,6 +119,7 @@ private:
     void Apply(EditStep& step, bool forward);
     void Push(EditStep step);
     void Journal(const EditStep& step, int type);
+    void StopJournalFor(const std::string& error);
     std::uint64_t State() const;
 
     MapState& map_;

@@ -71,5 +71,38 @@ TEST(OutOfMemory, AJournalNearTheMemoryLeftIsReadWithoutACopy) {
     EXPECT_EQ(result, "done");
 }
 
+// The recovery journal takes the unsaved parts of a map when it starts and every step after,
+// each as a record built in memory. One that does not fit in the memory left (a map never
+// saved, a step over most of a large map) is the usual error when the journal starts, and
+// stops the journal after a step, as a journal that cannot be written does: the step stays
+// made and the program goes on.
+TEST(OutOfMemory, ARecordTooLargeForTheJournalStopsTheJournalNotTheProgram) {
+    if (!test::kCanLimitMemory) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    for (bool saved : {false, true}) {
+        test::TempDir dir;
+        const std::string bim = dir.file("big.bim"), journal = dir.file("big.journal");
+        if (saved) std::ofstream(bim, std::ios::binary) << "";  // no unsaved objects then
+        const std::string result = test::RunWithMemoryLimit(1ull << 30, [&] {
+            Workspace ws;
+            auto road = std::make_unique<TObj>();
+            road->Kind = KindLine;
+            road->SemCode = 41;
+            road->Vertices.resize(16u << 20);  // 256 MB
+            ws.map.ObjectList.push_back(std::move(road));
+            ws.map.MapFileName = bim;
+            MapDocument doc(ws.map);
+            doc.StartJournal(journal);
+            {
+                EditStepScope step(ws.map, "Заменить код");
+                TouchObject(ws.map, *ws.map.ObjectList[0]);
+                ws.map.ObjectList[0]->SemCode = 42;
+            }
+            if (doc.StepCount() != 1 || ws.map.ObjectList[0]->SemCode != 42) throw TravikError("no step");
+            if (doc.JournalError().empty() || doc.Journaling()) throw TravikError("the journal goes on");
+        });
+        EXPECT_EQ(result, saved ? "done" : "error: " + OutOfMemoryText(journal)) << saved;
+    }
+}
+
 }  // namespace
 }  // namespace travik
