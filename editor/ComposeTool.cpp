@@ -1,6 +1,8 @@
 // The commands of the menu "Формировать объект" and "Добавить".
 #include "editor/ComposeTool.h"
 
+#include <new>
+
 #include "editor/Create.h"
 #include "editor/EditSupport.h"
 #include "editor/Editor.h"
@@ -79,7 +81,13 @@ void Editor::FormirClick() {
     target.SemCode = ws.sel.CurrentSemCode;
     target.Layer = ws.sel.CurrentLayer;
     target.Style = ws.sel.CurrentStyle();
-    compose_.ComposedObject = ComposeObject(ws.map.GroupList, target);
+    try {
+        compose_.ComposedObject = ComposeObject(ws.map.GroupList, target);
+    } catch (const std::bad_alloc&) {
+        // Copies of every member's vertices, a member picked again once more.
+        dialogs.ShowMessage("Недостаточно памяти для общего объекта. Объект не сформирован.");
+        return;
+    }
     StopBlinking();
     FindOff();
     PaintObject(canvas_, ws, *compose_.ComposedObject, pictures_);

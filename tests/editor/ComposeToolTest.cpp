@@ -4,6 +4,7 @@
 
 #include "model/MapDocument.h"
 #include "symbology/Classifier.h"
+#include "tests/MemoryLimit.h"
 #include "tests/editor/ScenarioUi.h"
 
 namespace travik::test {
@@ -205,6 +206,29 @@ TEST_F(ComposeScenario, CompositionPastTheCharacteristicsLimitIsRefused) {
                                "У общего объекта было бы больше 255 характеристик. "
                                "Объект не сформирован."}));
     EXPECT_EQ(editor.ComposedObject(), nullptr);
+}
+
+// The composed object holds copies of its members' vertices, a member picked again once more:
+// one too large for the memory left is refused as the characteristics past the limit are,
+// instead of ending the program.
+TEST_F(ComposeScenario, ACompositionTooLargeForTheMemoryLeftIsRefused) {
+    if (!kCanLimitMemory) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    const std::string result = RunWithMemoryLimit(1ull << 30, [this] {
+        TObj& big = addObject({At(100, 100)});
+        big.Vertices.assign(16u << 20, At(100, 100));  // 256 MB, never turned
+        choose(41);
+        editor.OtborObjClick();
+        for (int i = 0; i < 4; ++i) {
+            ws.map.CurrentObject = &big;
+            editor.Add1Click();
+        }
+        editor.FormirClick();
+        if (ui.messages.size() != 1 || editor.ComposedObject() != nullptr)
+            throw TravikError("composed, or refused without a word");
+        if (ws.map.GroupList.size() != 4) throw TravikError("the choice is gone");
+        throw TravikError(ui.messages[0]);
+    });
+    EXPECT_EQ(result, "error: Недостаточно памяти для общего объекта. Объект не сформирован.");
 }
 
 TEST_F(ComposeScenario, ACompositeAreaIsClosedAndShowsNoArea) {
