@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <system_error>
 
 #include "model/MapFile.h"
@@ -31,6 +33,7 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 constexpr const char* kMapExtensions[] = {".orm", ".bim", ".nzm"};
+constexpr const char* kJoinOutOfMemory = "Недостаточно памяти для объединения карт; общий файл не записан";
 
 }  // namespace
 
@@ -118,9 +121,17 @@ JoinedMap JoinMaps(const std::vector<std::string>& allMaps, const std::string& o
     const std::vector<std::string> maps = Capped(allMaps);
     if (maps.empty()) throw TravikError("Не выбрано ни одного файла");
     CheckJoinOutput(outMapPath, maps);
-    JoinedMap joined = ReadJoinedMap(maps);
-    WriteJoinedMap(joined, outMapPath);
-    return joined;
+    // All the maps are in memory at once, and the joined files are built there before any
+    // is written: running out on the way is said, and nothing is written.
+    try {
+        JoinedMap joined = ReadJoinedMap(maps);
+        WriteJoinedMap(joined, outMapPath);
+        return joined;
+    } catch (const std::bad_alloc&) {
+        throw TravikError(kJoinOutOfMemory);
+    } catch (const std::length_error&) {
+        throw TravikError(kJoinOutOfMemory);
+    }
 }
 
 }  // namespace travik

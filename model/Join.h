@@ -44,8 +44,8 @@ void CheckJoinOutput(const std::string& outMapPath, const std::vector<std::strin
 void WriteJoinedMap(JoinedMap& joined, const std::string& outMapPath);
 
 // The whole join of the program and the scripts: refuses an empty choice, an output that
-// would replace one of the inputs and any input that cannot be read, before writing
-// anything; returns what was joined.
+// would replace one of the inputs, any input that cannot be read and a join beyond the
+// memory left, before writing anything; returns what was joined.
 JoinedMap JoinMaps(const std::vector<std::string>& maps, const std::string& outMapPath);
 
 }  // namespace travik

@@ -216,6 +216,32 @@ TEST_F(Join, AJoinThatCannotBeWrittenLeavesTheFolderAsItWas) {
     }
 }
 
+// Every map of a join is read into memory and the joined map is built there before it is
+// written. Whatever the memory left, a join is done or refused with the usual error, and a
+// refused join writes nothing.
+TEST_F(Join, AJoinBeyondTheMemoryLeftIsRefusedNotFatal) {
+    if (!test::kCanLimitMemory) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    MapState big;
+    for (int i = 0; i < 200000; ++i) {
+        auto o = std::make_unique<TObj>();
+        o->Number = i;
+        o->Kind = KindLine;
+        o->Vertices.assign(20, TXY{500, 1500});
+        big.ObjectList.push_back(std::move(o));
+    }
+    WriteMapFile(big, west + ".bim");
+    big.ObjectList.clear();
+    const auto before = Snapshot(dir.path);
+    for (size_t mb = 150; mb <= 500; mb += 50) {
+        const std::string result = test::RunWithMemoryLimit(mb << 20, [&] {
+            JoinMaps({west, west, east}, dir.file("j.bim"));
+        });
+        EXPECT_TRUE(result == "done" || result.rfind("error: ", 0) == 0) << mb << " MB: " << result;
+        if (result != "done") EXPECT_EQ(Snapshot(dir.path), before) << mb << " MB";
+        for (const char* ext : {".orm", ".bim", ".nzm"}) fs::remove(dir.file(std::string("j") + ext));
+    }
+}
+
 TEST(JoinPath, TheFolderOfTheFirstMapAndTheTypedName) {
     EXPECT_EQ(JoinedMapPath({"/maps/a/k42.orm", "/maps/b/k43.orm"}, "общая"),
               "/maps/a/общая.bim");
