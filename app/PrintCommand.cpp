@@ -1,7 +1,9 @@
 // "Печать": the print scale dialog, the paper size window for A1, the printer dialog, and
 // the print at the chosen scale by the path of the paper.
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -40,9 +42,10 @@ void TForm1::PrnCanvClick() {
     // the same PDF, and a printer cuts what falls outside its printable area.
     printer.setFullPage(true);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    // Qt's dialog offers "<document>.pdf" to print to: the map's name, beside it.
-    printer.setDocName(
-        QString::fromStdString(std::filesystem::absolute(ws_.map.MapFileName).replace_extension().string()));
+    // The job takes the map's name; printing to a file is offered as the map's PDF beside it.
+    const std::filesystem::path map = std::filesystem::absolute(ws_.map.MapFileName);
+    printer.setDocName(QString::fromStdString(map.stem().string()));
+    const QString pdf = QString::fromStdString(std::filesystem::path(map).replace_extension(".pdf").string());
 
     // A1: how large the print comes out, on top while the printer is chosen and printing.
     std::unique_ptr<TParerSizeFrm> paperSize;
@@ -53,6 +56,11 @@ void TForm1::PrnCanvClick() {
     }
     const bool confirmed = printerDialog_ ? printerDialog_(printer) : [&] {
         QPrintDialog dialog(&printer, this);
+        // Qt fills the file box as the dialog is shown, from the home or current folder and
+        // the job's name; the map's own PDF goes in once it stands.
+        QTimer::singleShot(0, &dialog, [&dialog, pdf] {
+            if (auto* file = dialog.findChild<QLineEdit*>("filename")) file->setText(pdf);
+        });
         return dialog.exec() == QDialog::Accepted;
     }();
     if (!confirmed) return;

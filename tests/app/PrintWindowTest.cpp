@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QTimer>
 #include <filesystem>
 #include <optional>
 
@@ -193,6 +195,35 @@ TEST_F(PrintWindow, AFailedPrintIsReported) {
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].find("sheet.pdf"), std::string::npos) << ui.messages[0];
     }
+}
+
+// Qt's own printer dialog, as the window shows it: printing to a file is offered as the
+// map's PDF beside the map, wherever the program was started from.
+TEST_F(PrintWindow, ThePrinterDialogOffersThePdfBesideTheMap) {
+    TForm1Options options;
+    options.DialogPort = &ui;
+    options.ScreenWidth = 1024;
+    options.ProgramDir = scratch.ProgramDir();
+    options.StateDir = scratch.Path("state");
+    window = std::make_unique<TForm1>(options);
+    OpenMap();
+    std::optional<std::string> offered;
+    QString job;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (auto* file = dialog->findChild<QLineEdit*>("filename")) offered = file->text().toStdString();
+        job = dialog->printer()->docName();
+        dialog->reject();
+    });
+    watch.start(20);
+    ui.printScales.push_back(Scale(1, PaperFormat::A3));
+    window->PrnCanvClick();
+    ASSERT_TRUE(offered) << "no printer dialog with a file box was shown";
+    EXPECT_EQ(*offered, fs::absolute(pdf).string());
+    EXPECT_EQ(job.toStdString(), "sheet");
+    EXPECT_FALSE(fs::exists(pdf));
 }
 
 TEST_F(PrintWindow, NamesArePrintedWhileTheirMenuItemIsTicked) {
