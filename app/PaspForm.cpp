@@ -72,12 +72,13 @@ TPasport::TPasport(QWidget* parent) : QDialog(parent) {
 }
 
 void TPasport::Load(const TPassport& passport) {
+    // Each entry is shown from its beginning: a text longer than its box (the source
+    // material often is) would otherwise open scrolled to its end.
     for (int i = 0; i < kPassportLines; ++i) {
         const QString text = Q(passport.Entries[static_cast<size_t>(i)]);
-        if (i == 1)
-            ComboBox1->setEditText(text);
-        else
-            Fields[static_cast<size_t>(i)]->setText(text);
+        QLineEdit* edit = i == 1 ? ComboBox1->lineEdit() : Fields[static_cast<size_t>(i)];
+        edit->setText(text);
+        edit->setCursorPosition(0);
     }
 }
 

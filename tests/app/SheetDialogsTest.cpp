@@ -102,6 +102,28 @@ TEST(SheetDialogs, PassportShowsAndReturnsEveryEntryInItsPlace) {
     EXPECT_EQ(dialog.Result(), p);
 }
 
+// An entry longer than its box opens with its beginning in view, as the operator reads it.
+TEST(SheetDialogs, PassportShowsEachEntryFromItsBeginning) {
+    App();
+    TPasport dialog;
+    TPassport p;
+    for (int i = 0; i < kPassportLines; ++i)
+        p.Entries[static_cast<size_t>(i)] =
+            "Топографическая карта 1:10000, издание 1987 г., исправленное по аэроснимкам " +
+            std::to_string(i + 1);
+    dialog.Load(p);
+    dialog.show();
+    QApplication::processEvents();
+    for (int i = 0; i < kPassportLines; ++i) {
+        QLineEdit* edit = i == 1 ? dialog.ComboBox1->lineEdit() : dialog.Fields[static_cast<size_t>(i)];
+        ASSERT_GT(edit->fontMetrics().horizontalAdvance(edit->text()), edit->width()) << i;
+        // The text's first letter stands at the box's left edge, where the cursor is.
+        EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 4) << i;
+        EXPECT_EQ(edit->text().toStdString(), p.Entries[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_EQ(dialog.Result(), p);
+}
+
 TEST(SheetDialogs, JoinDialogGivesThePickedFilesInListOrder) {
     App();
     Scratch scratch;
