@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "app/DialogCaption.h"
 #include "platform/NumberLocale.h"
 
 namespace travik {
@@ -18,6 +19,7 @@ void SetUpApplication(QApplication& app) {
     if (qtTexts->load(QLocale(QLocale::Russian), "qtbase", "_",
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(qtTexts);
+    KeepDialogCaptionsWhole(app);
 }
 
 }  // namespace travik
