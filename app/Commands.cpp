@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <new>
 
 #include "app/Icons.h"
 #include "app/MainWindow.h"
@@ -25,6 +26,20 @@ std::function<void()> TForm1::Ed(void (Editor::*command)()) {
     };
 }
 
+void TForm1::RunGuarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::bad_alloc&) {
+        // Nothing more is drawn or made here: the memory is short. The step the command
+        // opened has closed with what it touched, and undo gives it back.
+        dialogs_->ShowMessage("Недостаточно памяти: команда не выполнена до конца.");
+    }
+}
+
+std::function<void()> TForm1::Guarded(std::function<void()> command) {
+    return [this, command = std::move(command)] { RunGuarded(command); };
+}
+
 QAction* TForm1::MakeCommand(const CommandRow& row) {
     auto* a = new QAction(Q(row.caption), this);
     a->setObjectName(Q(row.name));
@@ -37,7 +52,7 @@ QAction* TForm1::MakeCommand(const CommandRow& row) {
     if (!row.hint.empty()) a->setToolTip(Q(row.hint));
     if (!row.shortcut.empty()) a->setShortcut(QKeySequence(Q(row.shortcut)));
     if (!row.iconText.empty()) a->setIconText(Q(row.iconText));
-    if (row.handler) connect(a, &QAction::triggered, this, row.handler);
+    if (row.handler) connect(a, &QAction::triggered, this, Guarded(row.handler));
     actions_[Q(row.name)] = a;
     if (!row.alsoNamed.empty()) actions_[Q(row.alsoNamed)] = a;
     return a;
@@ -50,7 +65,7 @@ void TForm1::BuildMenu(QMenu* parent, const CommandRow& row) {
     a->setObjectName(Q(row.name));
     a->setVisible(!(row.flags & Hidden));
     actions_[Q(row.name)] = a;
-    if (row.handler) connect(menu, &QMenu::aboutToShow, this, row.handler);
+    if (row.handler) connect(menu, &QMenu::aboutToShow, this, Guarded(row.handler));
     for (const CommandRow& item : row.items) {
         if (item.name == "-")
             menu->addSeparator();

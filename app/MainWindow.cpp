@@ -177,9 +177,13 @@ void TForm1::CreateCentralArea() {
     ScrollBox1->setWidgetResizable(false);
     layout->addWidget(ScrollBox1, 1);
 
-    Image->MouseDown = [this](Qt::MouseButton b, QPoint p) { ImageMouseDown(b, p.x(), p.y()); };
-    Image->MouseMove = [this](QPoint p) { ImageMouseMove(p.x(), p.y()); };
-    Image->MouseUp = [this](Qt::MouseButton b, QPoint p) { ImageMouseUp(b, p.x(), p.y()); };
+    Image->MouseDown = [this](Qt::MouseButton b, QPoint p) {
+        RunGuarded([&] { ImageMouseDown(b, p.x(), p.y()); });
+    };
+    Image->MouseMove = [this](QPoint p) { RunGuarded([&] { ImageMouseMove(p.x(), p.y()); }); };
+    Image->MouseUp = [this](Qt::MouseButton b, QPoint p) {
+        RunGuarded([&] { ImageMouseUp(b, p.x(), p.y()); });
+    };
 
     MonthCalendar1 = new QCalendarWidget(ScrollBox1);
     MonthCalendar1->setObjectName("MonthCalendar1");
@@ -252,7 +256,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
                              (w == this && !QApplication::focusWidget()))) {
             keyHandled_ = event;
             keyHandledTime_ = key->timestamp();
-            FormKeyDown(key->key());
+            RunGuarded([&] { FormKeyDown(key->key()); });
             // The scroll keys move the picture and nothing else: a box of the tool bar
             // with the focus would otherwise change its entry or number on the same press.
             if (IsScrollKey(key->key())) return true;

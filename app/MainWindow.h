@@ -227,6 +227,10 @@ private:
     std::vector<CommandRow> ToolBarCommands();
     // An editor command as a handler, the picture shown again after it.
     std::function<void()> Ed(void (Editor::*command)());
+    // `command` as the window runs it: running out of memory on the way stops it with a
+    // message instead of ending the program (what it changed so far is an undoable step).
+    std::function<void()> Guarded(std::function<void()> command);
+    void RunGuarded(const std::function<void()>& command);
     // A composing command: Ed, then the menu shows the composing's state.
     std::function<void()> Composing(void (Editor::*command)());
     QAction* MakeCommand(const CommandRow& row);

@@ -84,6 +84,17 @@ inline std::string RunWithFullDisk(std::size_t limitBytes, const std::function<v
     });
 }
 
+// The address space the process holds now, for a limit some way above it (a window test
+// holds far more than a reader's test before it starts).
+inline std::size_t AddressSpaceInUse() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    unsigned long pages = 0;
+    const int read = std::fscanf(f, "%lu", &pages);
+    std::fclose(f);
+    return read == 1 ? pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
+}
+
 // A file of `size` zero bytes that takes no room on the disk.
 inline void MakeSparseFile(const std::string& path, std::uintmax_t size) {
     { std::FILE* f = std::fopen(path.c_str(), "wb"); if (f) std::fclose(f); }

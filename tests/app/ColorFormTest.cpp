@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "WindowTestSupport.h"
+#include "tests/MemoryLimit.h"
 #include "app/ColorForm.h"
 #include "model/MapFile.h"
 #include "model/View.h"
@@ -224,6 +225,22 @@ TEST_F(ColorWindowTest, EveryContourLineTakesTheColourAndKeepsItAfterSaveAndReop
     window->OpenFileClick();
     EXPECT_EQ(PenColors(ws().map), changed);
     EXPECT_EQ(ws().map.ObjectList[4]->Style(), Answer(StyleTarget::AllOfCode).Style);
+}
+
+// A command whose work does not fit in the memory left (here the step's copy of a contour
+// line of 16 M vertices) is stopped with a message; the window goes on.
+TEST_F(ColorWindowTest, ACommandBeyondTheMemoryLeftSaysSoAndTheWindowGoesOn) {
+    if (!kCanLimitMemory) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    Find(0);
+    TObj& big = *ws().map.ObjectList[0];
+    const std::string result = RunWithMemoryLimit(AddressSpaceInUse() + (400u << 20), [&] {
+        big.Vertices.resize(16u << 20, big.Vertices.back());  // 256 MB
+        ui.styleAnswers.push_back(Answer(StyleTarget::AllOfCode));
+        A("ColorButton")->trigger();
+        if (ui.messages.size() != 1) throw TravikError("no word of it");
+        throw TravikError(ui.messages[0]);
+    });
+    EXPECT_EQ(result, "error: Недостаточно памяти: команда не выполнена до конца.");
 }
 
 TEST_F(ColorWindowTest, OneObjectNoChoiceCancelAndNoObject) {
