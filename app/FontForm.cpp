@@ -43,7 +43,8 @@ TFontForm::TFontForm(const FontDialogData& font, ColorChooser chooseColor, QWidg
     ColorButton->setToolTip("Цвет");
     OkButton = new QPushButton("OK", this);
     OkButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
+    // The buttons Qt's own font dialog would show, as its other texts are Russian.
+    CancelButton = new QPushButton("Отмена", this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel("Цвет", this));
     buttons->addWidget(ColorButton);

@@ -66,6 +66,16 @@ TEST(FontForm, ASystemColourStartsTheColourDialogOnBlack) {
     EXPECT_EQ(form.Data().Color, -16);
 }
 
+// The dialog stands in for the standard font dialog, whose texts are Russian throughout.
+TEST(FontForm, ItsOwnTextsAreRussianAsTheStandardDialogs) {
+    App();
+    TFontForm form(Preset(), {});
+    EXPECT_EQ(form.windowTitle().toStdString(), "Шрифт");
+    EXPECT_EQ(form.OkButton->text().toStdString(), "OK");
+    EXPECT_EQ(form.CancelButton->text().toStdString(), "Отмена");
+    EXPECT_EQ(form.ColorButton->toolTip().toStdString(), "Цвет");
+}
+
 TEST(FontForm, OkGivesTheFontBackAndCancelNothing) {
     App();
     for (bool ok : {true, false}) {
