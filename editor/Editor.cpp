@@ -111,14 +111,14 @@ void Editor::TogglePen() {
     if (canvas_) TogglePenColor(*canvas_);
 }
 
-void Editor::RubberLine(TGn from, TGn mouse) {
+void Editor::RubberLine(TGn from, TGn& shownTo, TGn mouse) {
     if (!canvas_) return;
     canvas_->SetPenMode(PenMode::NotXor);
     canvas_->MoveTo(from.x, from.y);
-    canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
-    click.RubberEnd = mouse;
+    canvas_->LineTo(shownTo.x, shownTo.y);
+    shownTo = mouse;
     canvas_->MoveTo(from.x, from.y);
-    canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
+    canvas_->LineTo(shownTo.x, shownTo.y);
     // Whatever draws next (a new object, a mark) draws in copy mode unless it says so.
     canvas_->SetPenMode(PenMode::Copy);
 }
@@ -136,8 +136,8 @@ void Editor::ImageMouseMove(int x, int y) {
     if (Armed(ArmedTool::VertexMove) && EditState == VertexPicked) VertexMovePreview(mouse);      // 4
     if (Armed(ArmedTool::NameCreate) && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 5
         RubberLine(click.WorkPixels[n - 1], mouse);
-    if (modes.MeasureMode && n > 0 && n < static_cast<int>(click.WorkPixels.size()))  // 6
-        RubberLine(click.WorkPixels[n], mouse);
+    if (modes.MeasureMode && measure_.Count() > 0)  // 6
+        RubberLine(measure_.pixels.back(), measure_.rubberTo, mouse);
     if (ui.IsButtonDown(UiButton::KfUv) && zoom_.stage == ZoomTool::AwaitSecond)  // 7
         ZoomRubber(mouse);
     if (modes.ImageDragging)  // 8

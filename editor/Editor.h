@@ -257,6 +257,9 @@ public:
     void PrecisionClick();
     bool Precision() const { return measure_.precision; }
     double MeasureSum() const { return measure_.sum; }  // metres since the tool was armed
+    // The measured points from index 1 (index 0 is not used), as pressed and on the ground.
+    const std::vector<TGn>& MeasuredPixels() const { return measure_.pixels; }
+    const std::vector<TXY>& MeasuredPoints() const { return measure_.world; }
 
     // Menu "Ориентирование" and "Сохранить ориентировку" of "Файл". OrnExecuteClick is
     // true once an orientation has been computed and written, when the window fits the
@@ -420,9 +423,9 @@ private:
     void AttachNewChars();
     void MeasurePoint();
     void MeasureArea();
-    // The measured segments and the rubber line from the last point to `rubberTo` drawn
-    // once more in not-xor, which takes them off the picture.
-    void TakeOffMeasuredLines(TGn rubberTo);
+    // The measured segments and the rubber line hanging from the last point drawn once more
+    // in not-xor, which takes them off the picture.
+    void TakeOffMeasuredLines();
     // Measuring ends by anything but its closing right press: its lines leave the picture.
     void EndMeasuring();
 
@@ -469,7 +472,9 @@ private:
     void EscapeKey();
 
     // Rubber line from p: erase the previous one (not-xor), follow the mouse, draw again.
-    void RubberLine(TGn from, TGn mouse);
+    // The line ends at RubberEnd, or at the end a tool keeps for its own line.
+    void RubberLine(TGn from, TGn mouse) { RubberLine(from, click.RubberEnd, mouse); }
+    void RubberLine(TGn from, TGn& shownTo, TGn mouse);
 
     // Each tool's own state.
     ZoomTool zoom_;

@@ -50,9 +50,7 @@ void Editor::GeocordButtonClick() {
         EndMeasuring();
     } else {
         modes.MeasureMode = true;
-        click.WorkPixels.clear();
-        click.ClickWorld.clear();
-        measure_.shownFrom = 1;
+        measure_.Clear();
         ui.SetButtonDown(UiButton::GeocordButton, true);
     }
     click.ClickCount = 0;
@@ -62,14 +60,14 @@ void Editor::GeocordButtonClick() {
 
 void Editor::PrecisionClick() { measure_.precision = !measure_.precision; }
 
-// Row 12. The points are kept from index 1; index 0 is not used. A press of the object being
-// digitized goes on past the creation row, but not into the tool: both count their points in
-// ClickCount and keep them in ClickWorld, so the tool's point would become a vertex of the
-// new object and the new object's vertices would be measured.
+// Row 12. The tool counts its own points; each one counted also steps ClickCount, the count
+// the other rows read. A press of the object being digitized goes on past the creation row,
+// but not into the tool: the tool's point would become a vertex of the new object and the
+// new object's vertices would be measured.
 bool Editor::RowMeasure(MouseButton b) {
     if (!modes.MeasureMode || Armed(ArmedTool::Create)) return false;
     if (ws.view.ViewScale <= 0) return true;  // no map shown: nothing to measure on
-    if (b == MouseButton::Right && click.ClickCount > 0)
+    if (b == MouseButton::Right && measure_.Count() > 0)
         MeasureArea();
     else
         MeasurePoint();
@@ -77,16 +75,13 @@ bool Editor::RowMeasure(MouseButton b) {
 }
 
 void Editor::MeasurePoint() {
-    const int n = ++click.ClickCount;
     TGn pixel{click.ClickX, click.ClickY};
     TXY world;
     if (measure_.precision) {
         const ObjectHit hit = FindVertexAt(ws, pixel);
         if (!hit) {
+            // Not counted; the rubber line stays as it is shown and goes on from where it ends.
             dialogs.ShowMessage("Точка не найдена");
-            --click.ClickCount;
-            // The rubber line stays as it is shown and goes on from where it ends.
-            click.RubberEnd = rubberShown_;
             return;
         }
         world = {hit.X, hit.Y};
@@ -95,13 +90,17 @@ void Editor::MeasurePoint() {
     } else {
         world = ScreenToWorld(ws, pixel);
     }
-    if (canvas_ && n > 1 && n - 1 < static_cast<int>(click.WorkPixels.size()))
-        LayMeasuredSegment(*canvas_, click.WorkPixels[n - 1], rubberShown_, pixel);
-    click.RubberEnd = pixel;
-    if (static_cast<int>(click.WorkPixels.size()) <= n) click.WorkPixels.resize(n + 1);
-    if (static_cast<int>(click.ClickWorld.size()) <= n) click.ClickWorld.resize(n + 1);
-    click.WorkPixels[n] = pixel;
-    click.ClickWorld[n] = world;
+    ++click.ClickCount;
+    if (measure_.pixels.empty()) {
+        measure_.pixels.resize(1);
+        measure_.world.resize(1);
+    }
+    const int n = measure_.Count() + 1;
+    if (canvas_ && n > 1)
+        LayMeasuredSegment(*canvas_, measure_.pixels[n - 1], measure_.rubberTo, pixel);
+    measure_.rubberTo = pixel;
+    measure_.pixels.push_back(pixel);
+    measure_.world.push_back(world);
 
     std::string text;
     if (ws.view.CoordKind == 1) {
@@ -112,11 +111,11 @@ void Editor::MeasurePoint() {
         text = "B=" + DmsText(bl.B) + "  L=" + DmsText(L);
         // The point is kept with its full easting, the zone number in front.
         const double zone = std::trunc(ws.view.AxialMeridian * 180 / kPi / 6) + 1;
-        click.ClickWorld[n].Y = zone * kZonePrefix + world.Y;
+        measure_.world[n].Y = zone * kZonePrefix + world.Y;
     }
     if (n > 1) {
-        const TXY& a = click.ClickWorld[n - 1];
-        const TXY& c = click.ClickWorld[n];
+        const TXY& a = measure_.world[n - 1];
+        const TXY& c = measure_.world[n];
         const double d = std::hypot(c.X - a.X, c.Y - a.Y);
         measure_.sum += d;
         text += "  L=" + Fixed(d, 10, 1) + " м." + " Сумма=" + Fixed(measure_.sum, 10, 1) + " м.";
@@ -127,13 +126,8 @@ void Editor::MeasurePoint() {
 // The last point is replaced by the first (the operator normally presses it on the first
 // one), the enclosed area is shown, and the measured lines leave the picture.
 void Editor::MeasureArea() {
-    const int n = click.ClickCount;
-    if (static_cast<int>(click.ClickWorld.size()) <= n ||
-        static_cast<int>(click.WorkPixels.size()) <= n) {
-        click.ClickCount = 0;
-        return;
-    }
-    std::vector<TXY>& w = click.ClickWorld;
+    const int n = measure_.Count();
+    std::vector<TXY>& w = measure_.world;
     w[n] = w[1];
     double sum = 0;
     for (int i = 1; i <= n; ++i) {
@@ -149,41 +143,40 @@ void Editor::MeasureArea() {
     modes.MeasureMode = false;
     ui.SetButtonDown(UiButton::GeocordButton, false);
     // The rubber line hangs where the mouse left it; the right press may be elsewhere.
-    TakeOffMeasuredLines(rubberShown_);
+    TakeOffMeasuredLines();
     ui.Repaint();
-    click.WorkPixels.clear();
-    click.ClickWorld.clear();
+    measure_.Clear();
     click.ClickCount = 0;
 }
 
-void Editor::TakeOffMeasuredLines(TGn rubberTo) {
-    const int n = click.ClickCount;
-    if (!canvas_ || n < 1 || n >= static_cast<int>(click.WorkPixels.size())) return;
+void Editor::TakeOffMeasuredLines() {
+    const int n = measure_.Count();
+    if (!canvas_ || n < 1) return;
+    const std::vector<TGn>& p = measure_.pixels;
     canvas_->SetPenWidth(1);
     canvas_->SetPenColor(kMeasureColor);
     canvas_->SetPenMode(PenMode::NotXor);
-    canvas_->MoveTo(click.WorkPixels[n].x, click.WorkPixels[n].y);
-    canvas_->LineTo(rubberTo.x, rubberTo.y);
+    canvas_->MoveTo(p[n].x, p[n].y);
+    canvas_->LineTo(measure_.rubberTo.x, measure_.rubberTo.y);
     const int from = std::clamp(measure_.shownFrom, 1, n);
-    if (n > from)
-        canvas_->Polyline(std::span<const TGn>(click.WorkPixels.data() + from, n - from + 1));
+    if (n > from) canvas_->Polyline(std::span<const TGn>(p.data() + from, n - from + 1));
     canvas_->SetPenMode(PenMode::Copy);
 }
 
-// Ended between presses: the rubber line ends where the last mouse move left RubberEnd.
 void Editor::EndMeasuring() {
     if (!modes.MeasureMode) return;
     modes.MeasureMode = false;
-    TakeOffMeasuredLines(click.RubberEnd);
+    TakeOffMeasuredLines();
+    measure_.Clear();
     ui.Repaint();
 }
 
 void Editor::PictureDrawnAnew() {
-    const int n = click.ClickCount;
-    if (!modes.MeasureMode || n < 1 || n >= static_cast<int>(click.WorkPixels.size())) return;
+    const int n = measure_.Count();
+    if (!modes.MeasureMode || n < 1) return;
     // What is laid from here on starts at the last point, with no rubber line hanging yet.
     measure_.shownFrom = n;
-    click.RubberEnd = click.WorkPixels[n];
+    measure_.rubberTo = measure_.pixels[n];
 }
 
 }  // namespace travik

@@ -38,7 +38,7 @@ void Editor::DropNewName() {
 // The right press of row 22: the texts from the dialog, the default font, and the name
 // joins the map. One point gives no line to write along, so the name is not finished.
 // The name's own points are counted: the measuring tool, armed meanwhile, takes the presses
-// and counts its points in ClickCount and WorkPixels too.
+// and counts its points in ClickCount too.
 void Editor::FinishName() {
     const int n = std::min<int>(click.ClickCount, static_cast<int>(click.WorkPixels.size()));
     if (!names_.newName) return;

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 
 #include "WindowTestSupport.h"
 #include "app/MainWindow.h"
@@ -24,6 +25,14 @@
 
 namespace travik::test {
 namespace {
+
+// Pixels where two pictures differ.
+int Differing(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
 
 class EditorWindowTest : public ::testing::Test {
 protected:
@@ -48,13 +57,7 @@ protected:
         window->ImageMouseUp(b, x, y);
     }
     // Pixels of the picture that differ from `before`, a picture of the same size.
-    int ChangedPixels(const QImage& before) {
-        int changed = 0;
-        for (int y = 0; y < before.height(); ++y)
-            for (int x = 0; x < before.width(); ++x)
-                if (window->Picture().pixel(x, y) != before.pixel(x, y)) ++changed;
-        return changed;
-    }
+    int ChangedPixels(const QImage& before) { return Differing(window->Picture(), before); }
     void Click(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
         QTest::mouseMove(window->Image, p);
         QTest::mousePress(window->Image, b, {}, p);
@@ -152,7 +155,7 @@ TEST_F(EditorWindowTest, MeasuringLeavesNoLineOnThePicture) {
     EXPECT_EQ(ui.messages[0], "Точка не найдена");
     window->ImageMouseMove(v1.x, v1.y + 1);
     Press(v1.x, v1.y + 1);
-    EXPECT_EQ(window->editor().Click().WorkPixels[2], v1);
+    EXPECT_EQ(window->editor().MeasuredPixels()[2], v1);
     window->ImageMouseMove(650, 500);
     Press(650, 500, Qt::RightButton);
     EXPECT_EQ(ChangedPixels(before), 0);
@@ -219,6 +222,120 @@ TEST_F(EditorWindowTest, MeasuringEndedAnyWayLeavesNoLineOnThePicture) {
         EXPECT_FALSE(window->editor().Modes().MeasureMode);
         ASSERT_EQ(window->Picture().size(), before.size());
         EXPECT_EQ(ChangedPixels(before), 0);
+    }
+}
+
+// The modes that run beside measuring (a turn being dragged or armed meanwhile, a node
+// moved, a divide armed) share the press and the mouse with it. Whatever they do with the
+// click state in between, measuring takes off exactly the lines it laid: the picture after
+// the session is the one the same session gives without measuring.
+TEST_F(EditorWindowTest, MeasuringBesideAnotherModeLeavesNoLineOnThePicture) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 0, true);
+    MapState map;
+    // Pixels (102, 137), (307, 137), (512, 137) at 1024 / 1500 pixels a metre.
+    map.ObjectList.push_back(
+        Line(0, 41, {{6000800, 7400150}, {6000800, 7400450}, {6000800, 7400750}}));
+    WriteMapFile(map, base + ".bim");
+    const QPoint a(150, 400), b(450, 420), c(600, 600), d(300, 550), e(700, 300);
+    const QPoint first(102, 137), middle(307, 137), last(512, 137), node(900, 600);
+    // The mouse moved to p, then pressed there; no event goes through the event loop, so
+    // that the blink timer does not tick into one session and not the other.
+    const auto at = [&](QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        window->ImageMouseMove(p.x(), p.y());
+        Press(p.x(), p.y(), button);
+    };
+    const auto findTheLine = [&] {
+        A("FindButton")->trigger();
+        at({200, 137});
+        ASSERT_NE(ws().map.CurrentObject, nullptr);
+    };
+    const auto makeNode = [&] {
+        A("CreaUzls")->trigger();
+        at(node);
+        at(node, Qt::RightButton);
+        ASSERT_EQ(ws().map.NodeList.size(), 1u);
+    };
+    // Pressed where the mouse is not: a node drawn in its sign where the rubber line ends
+    // would have that pixel inverted when the line is taken off, whatever the click state.
+    const auto moveTheNode = [&] {
+        A("ChangeUzl")->trigger();
+        Press(node.x(), node.y());
+        Press(850, 500);
+        ASSERT_EQ(WorldToScreen(ws().view, ws().map.NodeList[0]->X, ws().map.NodeList[0]->Y),
+                  (TGn{850, 500}));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // before measuring is armed
+        std::function<void()> during;  // between its second and third point
+        std::function<void()> after;   // once it has ended
+        bool endByRightPress;
+    };
+    const auto nothing = [] {};
+    const auto turnToE = [&] {
+        at(e);
+        EXPECT_FALSE(window->editor().Modes().RotateMode);
+        EXPECT_NE(ws().map.ObjectList[0]->Vertices[2].X, 6000800);  // turned
+    };
+    const auto dragTheTurn = [&] {
+        findTheLine();
+        A("TurnObj")->trigger();
+        Press(first.x(), first.y());
+        Press(last.x(), last.y());
+        ASSERT_EQ(window->editor().State(), RotateDragging);
+    };
+    const auto divideInTheMiddle = [&] {
+        Press(middle.x(), middle.y());
+        EXPECT_EQ(ws().map.ObjectList.size(), 2u);
+    };
+    const Case cases[] = {
+        {"a turn dragged all along, ended by its button", dragTheTurn, nothing, turnToE, false},
+        {"a turn dragged all along, ended by the right press", dragTheTurn, nothing, turnToE, true},
+        {"a turn armed meanwhile", findTheLine, [&] { A("TurnObj")->trigger(); },
+         [&] {
+             Press(first.x(), first.y());
+             Press(last.x(), last.y());
+             turnToE();
+         },
+         false},
+        {"a node moved meanwhile, ended by its button", makeNode, moveTheNode, nothing, false},
+        {"a node moved meanwhile, ended by the right press", makeNode, moveTheNode, nothing, true},
+        {"a divide armed meanwhile", findTheLine, [&] { A("DivideButton")->trigger(); },
+         divideInTheMiddle, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto session = [&](bool measure) {
+            window.reset();
+            window = MakeWindow(ui, scratch.ProgramDir());
+            window->resize(900, 700);
+            window->show();
+            ui.openNames.push_back(base + ".bim");
+            A("OpenFile")->trigger();
+            k.before();
+            if (measure) A("GeocordButton")->trigger();
+            const auto point = [&](QPoint p) {
+                window->ImageMouseMove(p.x(), p.y());
+                if (measure) Press(p.x(), p.y());
+            };
+            point(a);
+            point(b);
+            k.during();
+            point(c);
+            window->ImageMouseMove(d.x(), d.y());
+            if (measure && k.endByRightPress)
+                Press(d.x(), d.y(), Qt::RightButton);
+            else if (measure)
+                A("GeocordButton")->trigger();
+            EXPECT_FALSE(window->editor().Modes().MeasureMode);
+            k.after();
+            return window->Picture().copy();
+        };
+        const QImage without = session(false);
+        const QImage with = session(true);
+        ASSERT_EQ(with.size(), without.size());
+        EXPECT_EQ(Differing(with, without), 0);
     }
 }
 
@@ -361,14 +478,6 @@ TEST_F(EditorWindowTest, CreationCommandsRefuseWithoutSemanticsAndLayer) {
     A("FindButton")->trigger();
     EXPECT_TRUE(window->editor().Modes().FindMode);
     EXPECT_TRUE(A("FindButton")->isChecked());
-}
-
-// Pixels where two pictures differ.
-int Differing(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
 }
 
 // A found object blinks with whatever pen the tool bar holds; the command that stops the

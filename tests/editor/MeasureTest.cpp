@@ -63,7 +63,7 @@ TEST_F(Measuring, RightPressClosesTheOutlineAndShowsItsArea) {
         EXPECT_EQ(ui.status1[5], "");
         EXPECT_FALSE(editor.Modes().MeasureMode);
         EXPECT_FALSE(ui.IsButtonDown(UiButton::GeocordButton));
-        EXPECT_TRUE(editor.Click().WorkPixels.empty());
+        EXPECT_TRUE(editor.MeasuredPixels().empty());
         EXPECT_EQ(editor.Click().ClickCount, 0);
         // The measured lines leave the picture: the last rubber line and the outline are
         // drawn once more in not-xor.
@@ -91,7 +91,7 @@ TEST_F(Measuring, GeographicCoordinatesFromTheAxialMeridian) {
     editor.GeocordButtonClick();
     click(500, 500);
     EXPECT_EQ(ui.prompts.back(), "B=55 45 30.0  L=37 37 10.0");
-    EXPECT_DOUBLE_EQ(editor.Click().ClickWorld[1].Y, 7000000 + Y);
+    EXPECT_DOUBLE_EQ(editor.MeasuredPoints()[1].Y, 7000000 + Y);
     click(530, 460);  // 40 m north, 30 m east
     const std::string& t = ui.prompts.back();
     EXPECT_NE(t.find("  L=      50.0 м. Сумма=      50.0 м."), std::string::npos) << t;
@@ -110,7 +110,7 @@ TEST_F(Measuring, PrecisionSnapsToVerticesAndMissesAreNotCounted) {
     click(102, 98);
     EXPECT_EQ(editor.Click().ClickCount, 1);
     EXPECT_EQ(ui.prompts.back(), "X=  900.00 Y=   100.00");
-    EXPECT_EQ(editor.Click().WorkPixels[1], (TGn{100, 100}));
+    EXPECT_EQ(editor.MeasuredPixels()[1], (TGn{100, 100}));
     click(299, 101);
     EXPECT_EQ(ui.prompts.back(), "X=  900.00 Y=   300.00  L=     200.0 м. Сумма=     200.0 м.");
     // The segment left on the picture ends on the vertex, not on the press beside it.

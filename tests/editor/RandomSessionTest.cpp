@@ -782,6 +782,39 @@ TEST_F(RandomSessionFault, MeasuringDuringATurnLeavesTheTurnWhole) {
     ExpectNear(line.Vertices, {At(100, 100), At(100, 200), At(100, 300)});
 }
 
+// Measuring armed while a fragment insertion waits for its start vertex used to empty the
+// copy of the object's vertices the insertion picks from: no vertex was found after it.
+TEST_F(RandomSessionFault, MeasuringBeforeAFragmentStartsLeavesItTheVertices) {
+    // The same insertion into two lines alike, the second with measuring before its start.
+    const std::vector<TXY> straight{At(100, 100), At(200, 100), At(300, 100), At(400, 100)};
+    std::vector<TXY> inserted[2];
+    for (int measured = 0; measured < 2; ++measured) {
+        SCOPED_TRACE(measured);
+        ws.map.ObjectList.clear();
+        TObj& line = addObject(straight);
+        editor.FindButtonClick();
+        click(250, 100);
+        ASSERT_EQ(ws.map.CurrentObject, &line);
+        editor.IsertFagmBittonClick();
+        if (measured) {
+            editor.GeocordButtonClick();
+            click(500, 500);
+            click(600, 500);
+            editor.GeocordButtonClick();
+            ASSERT_FALSE(editor.Modes().MeasureMode);
+        }
+        click(200, 100);  // the start vertex
+        EXPECT_TRUE(ui.messages.empty());
+        ASSERT_EQ(editor.State(), InsertCollect);
+        click(250, 50);
+        click(400, 100, Right);  // the end vertex
+        EXPECT_FALSE(editor.Modes().FragmentInsertMode);
+        inserted[measured] = line.Vertices;
+    }
+    EXPECT_NE(inserted[0], straight);
+    EXPECT_EQ(inserted[1], inserted[0]);
+}
+
 // "Заменить шрифт у всех характ." during a turn empties PointList; the turn then gave the
 // object as many of its turned vertices as PointList had entries, that is none.
 TEST_F(RandomSessionFault, ChangingTheCharacteristicsFontDuringATurnKeepsTheVertices) {
