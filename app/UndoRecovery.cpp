@@ -102,7 +102,10 @@ void TForm1::StartJournal(std::optional<JournalContents> recovered) {
     const ReplayResult r = doc_.Recover(path, *recovered);
     for (auto& s : notedState_) s = doc_.StateId();
     Redraw();
-    if (r.Damaged)
+    if (r.OutOfMemory)
+        Report("Недостаточно памяти, чтобы восстановить изменения: карта открыта такой, как "
+               "она сохранена, а журнал оставлен для следующего запуска.");
+    else if (r.Damaged)
         Report("Журнал изменений повреждён: восстановлены изменения до последнего целого шага (" +
                std::to_string(r.Steps) + ").");
 }

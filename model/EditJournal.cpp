@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <unordered_map>
 
 #include "model/MapDocument.h"
@@ -419,9 +420,9 @@ EditJournal::EditJournal(const std::string& path, const JournalHeader& header, c
     Bytes start(kSignature, kSignature + sizeof kSignature);
     const Bytes framed = Frame(w.data());
     start.insert(start.end(), framed.begin(), framed.end());
-    start.insert(start.end(), first.begin(), first.end());
     try {
         WriteAll(start.data(), start.size());
+        WriteAll(first.data(), first.size());  // not copied: it may be the whole map
         if (::fdatasync(fd_) != 0 || ::rename(temp.c_str(), path.c_str()) != 0)
             throw TravikError("Не удалось создать " + path + ": " + std::strerror(errno));
     } catch (...) {
@@ -553,6 +554,9 @@ ReplayResult ReplayJournal(MapDocument& doc, const JournalContents& journal) {
     // The journal's serials against the steps the replay made of them, so that an undo or a
     // redo in the journal is the document's own when it concerns the step at hand.
     std::unordered_map<std::uint64_t, std::uint64_t> serials;
+    // Running out of memory stops the replay wherever it is, a step perhaps half applied:
+    // MapDocument::Recover opens the map again then.
+    try {
     for (const JournalRecord& record : journal.Records) {
         DecodedStep d;
         try {
@@ -583,6 +587,9 @@ ReplayResult ReplayJournal(MapDocument& doc, const JournalContents& journal) {
             if (made && d.Type != RecordUndo && d.Serial != 0) serials[d.Serial] = h.Done.back().Serial;
         }
         ++result.Steps;
+    }
+    } catch (const std::bad_alloc&) {
+        result.OutOfMemory = true;
     }
     return result;
 }

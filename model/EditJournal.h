@@ -98,9 +98,12 @@ JournalHeader ReadJournalHeader(const std::string& path);
 // Replays the records, each as a step of `doc`, onto the map just opened from the header's
 // files; the node list is emptied first, since the journal holds the nodes.
 // A record that cannot be decoded ends the replay like a damaged tail.
+// OutOfMemory: the memory left ran out on the way; the replay stopped there, the map perhaps
+// in the middle of a step (MapDocument::Recover opens it again).
 struct ReplayResult {
     int Steps = 0;
     bool Damaged = false;
+    bool OutOfMemory = false;
 };
 ReplayResult ReplayJournal(MapDocument& doc, const JournalContents& journal);
 // (MapDocument::Recover replays and then starts the journal afresh.)

@@ -462,7 +462,20 @@ void MapDocument::StartJournal(const std::string& path) {
 // the new one, with what the replay made, takes its place.
 ReplayResult MapDocument::Recover(const std::string& path, const JournalContents& journal) {
     StopJournal(false);
-    const ReplayResult result = ReplayJournal(*this, journal);
+    // The replay starts with no nodes (the journal brings them); kept for a replay cut short.
+    NodeListT nodes;
+    for (const auto& u : map_.NodeList) nodes.push_back(std::make_unique<TUzel>(*u));
+    ReplayResult result = ReplayJournal(*this, journal);
+    // Cut short by the memory left, perhaps in the middle of a step: the map as its files
+    // have it, and the old journal keeps every step for a start with more memory.
+    if (result.OutOfMemory) {
+        const std::string mapPath = map_.MapFileName;
+        (void)Open(mapPath);  // what it cannot read was said at the first opening
+        map_.NodeList = std::move(nodes);
+        result.Steps = 0;
+        h_.JournalError = OutOfMemoryText(path);
+        return result;
+    }
     try {
         StartJournal(path);
     } catch (const TravikError& e) {

@@ -104,7 +104,8 @@ public:
     void StartJournal(const std::string& path);
     // Replays `journal` (read from `path`) onto the map just opened and starts the journal
     // at `path` afresh with what it gave; a process killed on the way leaves the old
-    // journal. A journal that cannot be started is said by JournalError.
+    // journal. A journal that cannot be started is said by JournalError; so is a replay cut
+    // short by the memory left, which keeps the old journal as it was.
     ReplayResult Recover(const std::string& path, const JournalContents& journal);
     void StopJournal(bool remove);
     bool Journaling() const;

@@ -1,6 +1,7 @@
 // Running out of memory while a map's files are read: the usual error naming the file,
 // never an abort of the program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,53 @@ TEST(OutOfMemory, ARecordTooLargeForTheJournalStopsTheJournalNotTheProgram) {
         });
         EXPECT_EQ(result, saved ? "done" : "error: " + OutOfMemoryText(journal)) << saved;
     }
+}
+
+// Recovery runs as the program starts. A journal that can be read but not replayed in the
+// memory left (its map was built in a session that had more) must not end every start of
+// the program: the replay stops, says so, and the journal is kept as it was for a start
+// with more memory.
+TEST(OutOfMemory, AJournalThatCannotBeReplayedInTheMemoryLeftIsKept) {
+    if (!test::kCanLimitMemory) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    test::TempDir dir;
+    const std::string bim = dir.file("big.bim"), journal = dir.file("big.journal");
+    {
+        Workspace ws;
+        ws.map.MapFileName = bim;  // never saved: the journal takes the objects whole
+        for (int i = 0; i < 200000; ++i) {
+            auto o = std::make_unique<TObj>();
+            o->Number = i;
+            o->Kind = KindLine;
+            o->Vertices.assign(20, TXY{500, 1500});
+            ws.map.ObjectList.push_back(std::move(o));
+        }
+        MapDocument doc(ws.map);
+        doc.StartJournal(journal);
+        doc.StopJournal(false);
+    }
+    int stopped = 0;
+    for (size_t mb = 100; mb <= 400; mb += 25) {
+        const std::string result = test::RunWithMemoryLimit(mb << 20, [&] {
+            Workspace ws;
+            ws.map.MapFileName = bim;
+            MapDocument doc(ws.map);
+            struct stat was {}, is {};
+            ::stat(journal.c_str(), &was);
+            const ReplayResult r = doc.Recover(journal, ReadJournal(journal));
+            ::stat(journal.c_str(), &is);
+            if (!r.OutOfMemory && ws.map.ObjectList.size() != 200000u) throw TravikError("objects lost");
+            if (!r.OutOfMemory) return;
+            if (is.st_ino != was.st_ino || doc.Journaling()) throw TravikError("the journal was started afresh");
+            // The map as its files have it (none yet), without half a step to undo.
+            if (!ws.map.ObjectList.empty() || doc.CanUndo()) throw TravikError("half a replay kept");
+            throw TravikError("stopped");
+        });
+        stopped += result == "error: stopped";
+        EXPECT_TRUE(result == "done" || result == "error: stopped" ||
+                    result == "error: " + OutOfMemoryText(journal))
+            << mb << " MB: " << result;
+    }
+    EXPECT_GT(stopped, 0) << "no limit stopped the replay: the test shows nothing";
 }
 
 }  // namespace
