@@ -101,6 +101,7 @@ void Editor::MeasurePoint() {
     measure_.rubberTo = pixel;
     measure_.pixels.push_back(pixel);
     measure_.world.push_back(world);
+    measure_.lastGround = world;
 
     std::string text;
     if (ws.view.CoordKind == 1) {
@@ -174,8 +175,10 @@ void Editor::EndMeasuring() {
 void Editor::PictureDrawnAnew() {
     const int n = measure_.Count();
     if (!modes.MeasureMode || n < 1) return;
-    // What is laid from here on starts at the last point, with no rubber line hanging yet.
+    // What is laid from here on starts at the last point, where the view now shows it
+    // ("Уменьшить" changes the view), with no rubber line hanging yet.
     measure_.shownFrom = n;
+    measure_.pixels[n] = WorldToScreen(ws, measure_.lastGround);
     measure_.rubberTo = measure_.pixels[n];
 }
 

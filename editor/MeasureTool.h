@@ -18,6 +18,9 @@ struct MeasureTool {
     // ground positions; empty before the first point.
     std::vector<TGn> pixels;
     std::vector<TXY> world;
+    // The last point on the ground as the view places it (`world` holds the zone in front of
+    // the easting in geographic coordinates), for its pixel when the view has changed.
+    TXY lastGround;
     // Where the rubber line from the last point ends on the picture.
     TGn rubberTo;
     // The point the segments on the picture start at: the first one, or the one the tool

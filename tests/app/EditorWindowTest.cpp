@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "WindowTestSupport.h"
@@ -223,6 +224,43 @@ TEST_F(EditorWindowTest, MeasuringEndedAnyWayLeavesNoLineOnThePicture) {
         ASSERT_EQ(window->Picture().size(), before.size());
         EXPECT_EQ(ChangedPixels(before), 0);
     }
+}
+
+// "Уменьшить" while measuring: the point taken before it keeps its ground position, so the
+// next distance is the one on the ground from it to the next press; the rubber line and the
+// next segment start where the point now is on the picture, and the picture is left as the
+// zoom drew it.
+TEST_F(EditorWindowTest, MeasuringGoesOnAcrossAZoomOut) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 3, true);
+    ui.openNames.push_back(base + ".bim");
+    A("OpenFile")->trigger();
+    const QPoint a(200, 200), c(600, 500), d(300, 600);
+    A("GeocordButton")->trigger();
+    window->ImageMouseMove(a.x(), a.y());
+    Press(a.x(), a.y());
+    const TXY groundA = ScreenToWorld(ws().view, a.x(), a.y());
+    A("KfUm")->trigger();
+    ASSERT_TRUE(window->editor().Modes().MeasureMode);
+    const TGn aNow = WorldToScreen(ws().view, groundA);
+    ASSERT_NE(aNow, (TGn{a.x(), a.y()}));
+    const QImage zoomed = window->Picture().copy();
+
+    window->ImageMouseMove(c.x(), c.y());
+    EXPECT_NE(window->Picture().pixel(aNow.x, aNow.y), zoomed.pixel(aNow.x, aNow.y));
+    EXPECT_EQ(window->Picture().pixel(a.x(), a.y()), zoomed.pixel(a.x(), a.y()));
+    Press(c.x(), c.y());
+    const TXY groundC = ScreenToWorld(ws().view, c.x(), c.y());
+    char length[32];
+    std::snprintf(length, sizeof length, "L=%10.1f м.",
+                  std::hypot(groundC.X - groundA.X, groundC.Y - groundA.Y));
+    const std::string prompt = window->StatusBar1->Text(4).toStdString();
+    EXPECT_NE(prompt.find(length), std::string::npos) << prompt;
+
+    window->ImageMouseMove(d.x(), d.y());
+    Press(d.x(), d.y(), Qt::RightButton);
+    EXPECT_FALSE(window->editor().Modes().MeasureMode);
+    EXPECT_EQ(ChangedPixels(zoomed), 0);
 }
 
 // The modes that run beside measuring (a turn being dragged or armed meanwhile, a node
