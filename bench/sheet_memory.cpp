@@ -1,15 +1,18 @@
 // The memory the main window holds for a large scanned sheet, and the time of a redraw over
 // it: a 48-million-pixel scan (8000 x 6000) in each kind a sheet comes in (grey, a few
-// colours, full colour with and without noise), loaded with the raster command and redrawn once. The counters give
-// the resident memory at the peak of loading and redrawing, and what stays held after,
-// both beyond what the process held before the load, in MB.
+// colours, full colour with and without noise, as JPEG and PNG), loaded with the raster
+// command and redrawn once. The counters give the resident memory at the peak of loading and
+// redrawing, and what stays held after, both beyond what the process held before the load,
+// in MB.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,7 +45,7 @@ bool ResetPeak() {
 
 struct Sheets {
     std::filesystem::path dir;
-    std::string grey, few, colour, flat;
+    std::string grey, few, colour, flat, noisy;
 
     Sheets() {
         dir = std::filesystem::temp_directory_path() /
@@ -52,6 +55,7 @@ struct Sheets {
         few = (dir / "few.png").string();
         colour = (dir / "colour.jpg").string();
         flat = (dir / "flat.png").string();
+        noisy = (dir / "noisy.png").string();
         // Paper with a little noise, and lines of a few inks across it: a scan in miniature.
         // The flat one is the same drawing without the noise, its lines smoothed (a raster
         // exported from a drawing rather than scanned): far more than 256 colours, but long
@@ -80,6 +84,23 @@ struct Sheets {
             }
         }
         flatImg.save(QString::fromStdString(flat), "PNG");
+        // The noisy one as a scanner's sensor gives it, each channel's noise of its own,
+        // saved without loss.
+        {
+            QImage noisyImg = flatImg.copy();
+            std::uint32_t s = 777;
+            for (int y = 0; y < kHeight; ++y) {
+                auto* row = reinterpret_cast<QRgb*>(noisyImg.scanLine(y));
+                for (int x = 0; x < kWidth; ++x) {
+                    s = s * 1664525u + 1013904223u;
+                    const int r = qRed(row[x]) - static_cast<int>(s >> 29);
+                    const int g = qGreen(row[x]) - static_cast<int>((s >> 26) & 7);
+                    const int b = qBlue(row[x]) - static_cast<int>((s >> 23) & 7);
+                    row[x] = qRgb(std::max(r, 0), std::max(g, 0), std::max(b, 0));
+                }
+            }
+            noisyImg.save(QString::fromStdString(noisy), "PNG");
+        }
         img.save(QString::fromStdString(colour), "JPEG", 90);
         img.convertToFormat(QImage::Format_Grayscale8).save(QString::fromStdString(grey), "JPEG", 90);
         img.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither)
@@ -113,7 +134,11 @@ std::unique_ptr<TForm1> MakeWindow(bench::QuietDialogs& ui) {
 }
 
 const std::string& PathOf(int kind) {
-    return kind == 0 ? Files().grey : kind == 1 ? Files().few : kind == 2 ? Files().colour : Files().flat;
+    return kind == 0   ? Files().grey
+           : kind == 1 ? Files().few
+           : kind == 2 ? Files().colour
+           : kind == 3 ? Files().flat
+                       : Files().noisy;
 }
 
 void BM_LoadAndRedraw(benchmark::State& state) {
@@ -122,6 +147,9 @@ void BM_LoadAndRedraw(benchmark::State& state) {
     double peak = 0, held = 0;
     for (auto _ : state) {
         auto window = MakeWindow(ui);
+        // What the iteration before freed goes back to the system first: otherwise the
+        // allocator hands it out again, and the memory this load holds would not show.
+        malloc_trim(0);
         if (!ResetPeak()) state.SkipWithError("the peak memory cannot be reset");
         const long long base = StatusKb("VmRSS:");
         window->LoadRaster(path);
@@ -146,9 +174,10 @@ void BM_Redraw(benchmark::State& state) {
     }
 }
 
-// 0 grey, 1 a few colours, 2 full colour with noise, 3 full colour without.
-BENCHMARK(BM_LoadAndRedraw)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Redraw)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->MinTime(2);
+// 0 grey, 1 a few colours, 2 full colour with noise (JPEG), 3 full colour without (PNG),
+// 4 full colour with noise in each channel (PNG).
+BENCHMARK(BM_LoadAndRedraw)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Redraw)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 }  // namespace travik

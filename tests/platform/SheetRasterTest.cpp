@@ -109,6 +109,24 @@ TEST(SheetRaster, EachScanTakesTheSmallestFormThatGivesEveryPixelBack) {
     }
 }
 
+// Compressed bands of any width, down to bands too small to be worth compressing.
+TEST(SheetRaster, ACompressedSheetOfAnyWidthGivesEveryPixelBack) {
+    for (int width : {1, 2, 15, 16, 17, 31, 32, 33, 250}) {
+        SCOPED_TRACE(width);
+        QImage loaded(width, 600, QImage::Format_RGB32);
+        for (int y = 0; y < loaded.height(); ++y)
+            for (int x = 0; x < width; ++x)
+                loaded.setPixel(x, y, qRgb((x + y) % 256, (y / 3) % 256, (5 * x + y / 7) % 256));
+        const SheetRaster sheet(loaded);
+        ASSERT_EQ(sheet.Kind(), Form::Colour);
+        // Compressed, but where a band of 16 rows is too small for that to pay.
+        if (width >= 15) {
+            EXPECT_LE(static_cast<double>(sheet.Bytes()), 1.5 * width * loaded.height());
+        }
+        ExpectGivesBack(sheet, loaded);
+    }
+}
+
 TEST(SheetRaster, NoScanPutsNothingBackAndGivesNoPixelsToTrace) {
     const SheetRaster none;
     EXPECT_TRUE(none.IsNull());
