@@ -2,6 +2,10 @@
 // saving the objects, and loading a scanned sheet as the drawing surface.
 #include <QComboBox>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "app/MainWindow.h"
 #include "app/PictureView.h"
 #include "app/StatusPanels.h"
@@ -19,6 +23,15 @@
 namespace travik {
 
 namespace {
+
+// Loading a sheet frees as much as it keeps (the file's coefficients, the rows its bands were
+// made from, each thread's buffers); the allocator would hold on to much of that in the
+// threads' arenas, counted against the program, while the sheet is worked on.
+void ReleaseFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
 
 // The filters of the map dialogs, in the "description|pattern|..." form the program has
 // always used, turned into Qt's "description (pattern);;..." form.
@@ -301,6 +314,7 @@ void TForm1::LoadRaster(const std::string& path) {
             error = e.what();
         }
         SetPicture(std::move(loaded));
+        ReleaseFreedMemory();
         // Tracing follows the lines of the scan as loaded, not the picture drawn over it.
         editor_->SetScan(sheet_.Scan());
         // The scale was that of the map's view; the sheet has none until it is oriented.
