@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -41,6 +42,7 @@ constexpr int kNameFontChars = 25;  // as the names file takes it
 // Steps are named by the commands, in a few words ("Отмена: " before an undone one); the name
 // goes into the menu, which a name of megabytes would stall.
 constexpr size_t kMaxStepNameBytes = 4096;
+constexpr size_t kMaxPathBytes = PATH_MAX;
 
 std::uint32_t Checksum(const std::uint8_t* data, size_t size) {
     std::uint32_t h = 2166136261u;
@@ -521,6 +523,10 @@ JournalContents DecodeJournalBytes(Bytes bytes, const std::string& path, bool he
             j.Header.NamesPath = Raw(r);
             j.Header.Map = Stamp(r);
             j.Header.Names = Stamp(r);
+            // The paths are shown when the journal is offered: none may be longer than a
+            // path of the system can be (no session wrote such a journal).
+            for (const std::string* p : {&j.Header.MapFileName, &j.Header.MapPath, &j.Header.NamesPath})
+                if (p->size() > kMaxPathBytes) r.fail("путь длиннее " + std::to_string(kMaxPathBytes) + " байт");
             first = false;
             if (headerOnly) return j;
         } else {

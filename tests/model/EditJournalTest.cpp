@@ -301,6 +301,32 @@ TEST(Journal, AJournalCutInItsHeaderIsNoJournal) {
     }
 }
 
+// The header's paths are shown in the question that offers the journal at the start: a path
+// longer than any file can have (a journal no session wrote) would be a question of
+// megabytes at every start. Such a journal is no journal: it is never offered.
+TEST(Journal, AHeaderNamingNoPossibleFileIsNoJournal) {
+    test::TempDir dir;
+    const std::string path = dir.file("a.journal");
+    const std::string tooLong(10'000'000, 'x');
+    JournalHeader fine;
+    fine.MapFileName = dir.file("a.bim");
+    fine.MapPath = fine.MapFileName;
+    fine.NamesPath = dir.file("a.nzm");
+    for (int field = 0; field < 4; ++field) {
+        JournalHeader h = fine;
+        if (field == 1) h.MapFileName = tooLong;
+        if (field == 2) h.MapPath = tooLong;
+        if (field == 3) h.NamesPath = tooLong;
+        EditJournal(path, h).Close(false);
+        if (field == 0) {
+            EXPECT_EQ(ReadJournalHeader(path).MapPath, fine.MapPath);
+        } else {
+            EXPECT_THROW(ReadJournal(path), TravikError) << field;
+            EXPECT_THROW(ReadJournalHeader(path), TravikError) << field;
+        }
+    }
+}
+
 TEST(Journal, ASaveStartsItAfreshWithWhatIsStillUnsaved) {
     struct Case {
         const char* name;
