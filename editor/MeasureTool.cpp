@@ -53,7 +53,9 @@ void Editor::GeocordButtonClick() {
         measure_.Clear();
         ui.SetButtonDown(UiButton::GeocordButton, true);
     }
-    click.ClickCount = 0;
+    // A tool whose row comes before measuring's keeps taking the presses (digitizing passes
+    // its vertices on, but not into the tool): its count is the points it has collected.
+    if (armed_ == ArmedTool::None || armed_ > ArmedTool::Compose) click.ClickCount = 0;
     measure_.sum = 0;
     ui.Prompt("");
 }

@@ -692,6 +692,35 @@ TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertic
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 100), At(200, 150)}));
 }
 
+// The measuring tool's button while a line is digitized or an object composed from pickets
+// set their count back to nothing, though the tool takes none of their presses: the points
+// collected before it were lost.
+TEST_F(RandomSessionFault, MeasuringsButtonLeavesTheLineAndThePicketsTheirPoints) {
+    choose(300);
+    editor.LineButtonClick();
+    click(100, 100);
+    click(200, 150);
+    editor.GeocordButtonClick();
+    ASSERT_TRUE(editor.Modes().MeasureMode);
+    click(300, 100);
+    click(350, 200, Right);
+    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 100), At(200, 150), At(300, 100)}));
+    EXPECT_FALSE(editor.Modes().MeasureMode);
+
+    addObject({At(100, 400), At(200, 400), At(300, 400)});
+    editor.SostObjMenuClick();
+    click(100, 400);
+    editor.GeocordButtonClick();
+    editor.GeocordButtonClick();
+    click(200, 400);
+    click(300, 400);
+    ui.objectTypes.push_back(false);
+    click(300, 400, Right);
+    ASSERT_EQ(ws.map.ObjectList.size(), 3u);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 400), At(200, 400), At(300, 400)}));
+}
+
 // Each vertex within a millimetre of the expected one.
 void ExpectNear(const std::vector<TXY>& got, const std::vector<TXY>& want) {
     ASSERT_EQ(got.size(), want.size());
