@@ -1,5 +1,6 @@
 #include "app/JoinForm.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -112,6 +113,19 @@ bool QtDialogs::AskJoinMaps(JoinDialogData& data) {
     if (dialog.exec() != QDialog::Accepted) return false;
     data = dialog.Result();
     return true;
+}
+
+void QtDialogs::ShowJoinRunning(const JoinDialogData& data, bool running) {
+    joinRunning_.reset();
+    if (!running) return;
+    auto dialog = std::make_unique<TJoinForm>(StartFolder(), parent_);
+    dialog->Load(data);
+    dialog->setWindowTitle("Ждите. Создается общий файл.");
+    dialog->setEnabled(false);
+    dialog->show();
+    // Drawn now: the join that follows does not return to the event loop until it ends.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    joinRunning_ = std::move(dialog);
 }
 
 void QtDialogs::ShowFileInfo(int objects, int names) {

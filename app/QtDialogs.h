@@ -8,6 +8,7 @@
 
 #include "editor/Dialogs.h"
 
+class QDialog;
 class QSettings;
 class QWidget;
 
@@ -59,6 +60,7 @@ public:
     bool AskSheetScale(int system, int& scale) override;    // in TrapForm.cpp
     void ShowTrapezium(const TrapeziumWindowData& data) override;  // in TrapForm.cpp
     bool AskJoinMaps(JoinDialogData& data) override;        // in JoinForm.cpp
+    void ShowJoinRunning(const JoinDialogData& data, bool running) override;  // in JoinForm.cpp
     void ShowFileInfo(int objects, int names) override;     // in JoinForm.cpp
     bool ChooseColor(std::uint32_t& color) override;
     void ShowSemChange(SemChangeSession& session) override;  // in SemChangeFrm.cpp
@@ -71,6 +73,7 @@ private:
     QWidget* parent_;
     std::unique_ptr<QSettings> settings_;
     std::function<std::string()> mapFileName_;
+    std::unique_ptr<QDialog> joinRunning_;  // the join dialog while the join runs
 };
 
 }  // namespace travik

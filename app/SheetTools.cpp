@@ -81,6 +81,13 @@ void TForm1::JoinMapClick() {
     const std::string path = JoinedMapPath(data.Files, data.Name);
     JoinedMap joined;
     {
+        // The dialog stands with its waiting caption until the join has ended either way.
+        struct JoinRunning {
+            Dialogs& dialogs;
+            const JoinDialogData& data;
+            ~JoinRunning() { dialogs.ShowJoinRunning(data, false); }
+        } running{*dialogs_, data};
+        dialogs_->ShowJoinRunning(data, true);
         WaitCursor wait;
         try {
             joined = JoinMaps(data.Files, path);

@@ -198,6 +198,9 @@ public:
     virtual void ShowTrapezium(const TrapeziumWindowData& data) = 0;
     // The join dialog over `data`; true for OK.
     virtual bool AskJoinMaps(JoinDialogData& data) = 0;
+    // While the join runs the join dialog stands over `data` with the caption "Ждите.
+    // Создается общий файл."; false takes it away. A port without the dialog shows nothing.
+    virtual void ShowJoinRunning(const JoinDialogData& /*data*/, bool /*running*/) {}
     // "Информация о файле": the numbers of objects and names.
     virtual void ShowFileInfo(int objects, int names) = 0;
     // The colour dialog, solid colours only, preset to `color` (0x00BBGGRR); true for OK,

@@ -13,6 +13,7 @@
 #include "WindowTestSupport.h"
 #include "app/JoinForm.h"
 #include "app/PaspForm.h"
+#include "app/QtDialogs.h"
 #include "app/TrapForm.h"
 #include "geodesy/Nomenclature.h"
 
@@ -143,6 +144,29 @@ TEST(SheetDialogs, JoinDialogGivesThePickedFilesInListOrder) {
     again.Load(d);
     EXPECT_EQ(again.Result().Files, d.Files);
     EXPECT_EQ(again.Result().Name, "общая");
+}
+
+TEST(SheetDialogs, JoinDialogStandsWithItsWaitingCaptionWhileTheJoinRuns) {
+    App();
+    QtDialogs dialogs(nullptr);
+    auto shown = [] {
+        std::vector<TJoinForm*> forms;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = dynamic_cast<TJoinForm*>(w); f && f->isVisible()) forms.push_back(f);
+        return forms;
+    };
+    Scratch scratch;
+    const std::string a = scratch.Path("a.orm");
+    WriteBytes(a, std::string(132, '\0'));
+    dialogs.ShowJoinRunning(JoinDialogData{{a}, "ab"}, true);
+    const std::vector<TJoinForm*> forms = shown();
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0]->windowTitle().toStdString(), "Ждите. Создается общий файл.");
+    EXPECT_EQ(forms[0]->Edit1->text().toStdString(), "ab");
+    EXPECT_EQ(forms[0]->Result().Files, std::vector<std::string>{a});
+    EXPECT_FALSE(forms[0]->isEnabled());
+    dialogs.ShowJoinRunning(JoinDialogData{{a}, "ab"}, false);
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST(SheetDialogs, FileInformationLines) {

@@ -188,6 +188,24 @@ TEST_F(JoinInWindow, TheJoinedMapIsWrittenAndOpenUnderItsName) {
         EXPECT_TRUE(fs::exists(scratch.Path(std::string("ab") + ext))) << ext;
 }
 
+// The dialog stands with its waiting caption while the joined files are written, and goes
+// when the join has ended, whether it succeeded or failed.
+TEST_F(JoinInWindow, TheDialogWaitsWhileTheJoinRuns) {
+    for (const bool fails : {false, true}) {
+        ui.joinRunning.clear();
+        if (fails) fs::remove(b + ".orm");
+        std::vector<bool> joinedFileThere;
+        ui.onJoinRunning = [&](bool) { joinedFileThere.push_back(fs::exists(scratch.Path("ab.bim"))); };
+        fs::remove(scratch.Path("ab.bim"));
+        ui.joins = {JoinDialogData{{a + ".orm", b + ".orm"}, "ab"}};
+        Trigger("JoinMap");
+        EXPECT_EQ(ui.joinRunning, (std::vector<std::pair<std::string, bool>>{{"ab", true}, {"ab", false}}))
+            << fails;
+        EXPECT_EQ(joinedFileThere, (std::vector<bool>{false, !fails})) << fails;
+    }
+    ui.onJoinRunning = nullptr;
+}
+
 TEST_F(JoinInWindow, AFailedJoinKeepsTheOpenMap) {
     WriteMap(scratch.Path("open"), 4);
     Open(scratch.Path("open.bim"));

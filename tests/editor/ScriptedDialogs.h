@@ -8,6 +8,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -99,6 +100,8 @@ public:
     std::vector<TrapeziumWindowData> trapezia;
     std::deque<std::optional<JoinDialogData>> joins;  // OK with these; nullopt: Cancel
     std::vector<JoinDialogData> joinOpened;
+    std::vector<std::pair<std::string, bool>> joinRunning;  // the joined name, shown or taken away
+    std::function<void(bool)> onJoinRunning;
     std::vector<std::pair<int, int>> fileInfos;  // objects, names
     std::deque<std::optional<std::uint32_t>> colors;  // OK with the colour; nullopt: Cancel
     std::vector<std::uint32_t> colorOpened;           // the colour each dialog was preset to
@@ -252,6 +255,10 @@ public:
         if (!a) return false;
         data = *a;
         return true;
+    }
+    void ShowJoinRunning(const JoinDialogData& data, bool running) override {
+        joinRunning.push_back({data.Name, running});
+        if (onJoinRunning) onJoinRunning(running);
     }
     void ShowFileInfo(int objects, int names) override { fileInfos.push_back({objects, names}); }
     bool ChooseColor(std::uint32_t& color) override {
