@@ -22,6 +22,18 @@ int PickLastVertex(const TNn& pixels, const TGn& press) {
     return -1;
 }
 
+void LayRubberSegment(Canvas& canvas, TGn from, TGn shown, TGn to) {
+    if (shown == to) return;
+    canvas.SetPenWidth(1);
+    canvas.SetPenColor(kFeedbackBlue);
+    canvas.SetPenMode(PenMode::NotXor);
+    canvas.MoveTo(from.x, from.y);
+    canvas.LineTo(shown.x, shown.y);
+    canvas.MoveTo(from.x, from.y);
+    canvas.LineTo(to.x, to.y);
+    canvas.SetPenMode(PenMode::Copy);
+}
+
 void MarkPixel(Canvas& canvas, const TGn& p, int r) {
     const BrushStyle brush = canvas.Brush().Style;
     canvas.SetBrushStyle(BrushStyle::Clear);

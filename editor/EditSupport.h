@@ -30,6 +30,13 @@ inline bool IsIndex(int i, size_t size) { return i >= 0 && static_cast<size_t>(i
 int PickFirstVertex(const TNn& pixels, const TGn& press);
 int PickLastVertex(const TNn& pixels, const TGn& press);
 
+// The segment from `from` that a tool's rubber line leaves on the picture, with the pen
+// every mouse move sets for it (one pixel, blue, not-xor): the rubber line is shown as the
+// mouse last left it, ending at `shown`; a point pressed elsewhere (one no move came
+// before, or a vertex snapped to) lays it again to end on `to`, so that the lines the tool
+// takes off at its end are the ones on the picture.
+void LayRubberSegment(Canvas& canvas, TGn from, TGn shown, TGn to);
+
 // A circle of radius r pixels around p, outlined with the canvas's pen and not filled.
 void MarkPixel(Canvas& canvas, const TGn& p, int r);
 // DrawVertexMarks: every vertex of obj marked with a circle of radius r around its pixel.

@@ -134,8 +134,8 @@ void Editor::ImageMouseMove(int x, int y) {
     }
     if (Armed(ArmedTool::ObjectMove) && n > 0) MovePreview(mouse);                                // 3
     if (Armed(ArmedTool::VertexMove) && EditState == VertexPicked) VertexMovePreview(mouse);      // 4
-    if (Armed(ArmedTool::NameCreate) && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 5
-        RubberLine(click.WorkPixels[n - 1], mouse);
+    if (Armed(ArmedTool::NameCreate) && !names_.pixels.empty())  // 5
+        RubberLine(names_.pixels.back(), names_.rubberTo, mouse);
     if (modes.MeasureMode && measure_.Count() > 0)  // 6
         RubberLine(measure_.pixels.back(), measure_.rubberTo, mouse);
     if (ui.IsButtonDown(UiButton::KfUv) && zoom_.stage == ZoomTool::AwaitSecond)  // 7

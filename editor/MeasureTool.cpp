@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "editor/Create.h"
+#include "editor/EditSupport.h"
 #include "editor/Editor.h"
 #include "geodesy/Angles.h"
 #include "geodesy/GaussKruger.h"
@@ -23,23 +24,6 @@ constexpr TColor kMeasureColor = 0x00FF0000;
 std::string DmsText(double radians) {
     const Dms d = RadiansToDms(radians);
     return Fixed(d.Degrees, 2, 0) + " " + Fixed(d.Minutes, 2, 0) + " " + Fixed(d.Seconds, 3, 1);
-}
-
-// The tool's lines are drawn with the pen every mouse move sets for the rubber line: one
-// pixel, blue, not-xor. The segment shown from the previous point is the rubber line as the
-// mouse last left it (`shown`); a press elsewhere (one no move came before, or a vertex
-// snapped to) lays it again to end on the point, so that the outline taken off at the end
-// is the one on the picture.
-void LayMeasuredSegment(Canvas& canvas, TGn from, TGn shown, TGn to) {
-    if (shown == to) return;
-    canvas.SetPenWidth(1);
-    canvas.SetPenColor(kMeasureColor);
-    canvas.SetPenMode(PenMode::NotXor);
-    canvas.MoveTo(from.x, from.y);
-    canvas.LineTo(shown.x, shown.y);
-    canvas.MoveTo(from.x, from.y);
-    canvas.LineTo(to.x, to.y);
-    canvas.SetPenMode(PenMode::Copy);
 }
 
 }  // namespace
@@ -99,7 +83,7 @@ void Editor::MeasurePoint() {
     }
     const int n = measure_.Count() + 1;
     if (canvas_ && n > 1)
-        LayMeasuredSegment(*canvas_, measure_.pixels[n - 1], measure_.rubberTo, pixel);
+        LayRubberSegment(*canvas_, measure_.pixels[n - 1], measure_.rubberTo, pixel);
     measure_.rubberTo = pixel;
     measure_.pixels.push_back(pixel);
     measure_.world.push_back(world);
@@ -175,6 +159,13 @@ void Editor::EndMeasuring() {
 }
 
 void Editor::PictureDrawnAnew() {
+    // The same for a name being placed: its lines went with the picture.
+    if (Armed(ArmedTool::NameCreate) && names_.newName && !names_.pixels.empty() &&
+        names_.pixels.size() == names_.newName->Points.size()) {
+        names_.shownFrom = names_.pixels.size() - 1;
+        names_.pixels.back() = WorldToScreen(ws.view, names_.newName->Points.back());
+        names_.rubberTo = names_.pixels.back();
+    }
     const int n = measure_.Count();
     if (!modes.MeasureMode || n < 1) return;
     // What is laid from here on starts at the last point, where the view now shows it

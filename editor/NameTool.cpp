@@ -2,6 +2,7 @@
 // correcting one found under the press, and the commands of the menu "Названия".
 #include <algorithm>
 
+#include "editor/EditSupport.h"
 #include "editor/Editor.h"
 #include "editor/NamePick.h"
 #include "model/MapDocument.h"
@@ -33,29 +34,37 @@ void Editor::PaintName(const TNazv& name, bool hidden) {
 void Editor::DropNewName() {
     if (names_.newName && ws.map.CurrentName == names_.newName.get()) ws.map.CurrentName = nullptr;
     names_.newName.reset();
+    names_.pixels.clear();
+    names_.shownFrom = 0;
 }
 
 // The right press of row 22: the texts from the dialog, the default font, and the name
 // joins the map. One point gives no line to write along, so the name is not finished.
-// The name's own points are counted: the measuring tool, armed meanwhile, takes the presses
-// and counts its points in ClickCount too.
+// The shared ClickCount decides that the press finishes the name (the measuring tool, armed
+// meanwhile, counts its points in it too); the lines taken off are the name's own.
 void Editor::FinishName() {
-    const int n = std::min<int>(click.ClickCount, static_cast<int>(click.WorkPixels.size()));
     if (!names_.newName) return;
     if (names_.newName->Points.size() < 2) {
         dialogs.ShowMessage("Название не создано: укажите не менее двух точек.");
         return;
     }
-    // The segments the rubber line left between the points go before the text is written.
-    if (canvas_) {
+    // The segments the rubber line left between the points, and the rubber line where the
+    // mouse left it, go before the text is written.
+    const std::vector<TGn>& p = names_.pixels;
+    if (canvas_ && !p.empty()) {
+        canvas_->SetPenWidth(1);
+        canvas_->SetPenColor(kFeedbackBlue);
         canvas_->SetPenMode(PenMode::NotXor);
-        for (int i = 0; i < n; ++i) {
-            const TGn to = i + 1 < n ? click.WorkPixels[i + 1] : TGn{click.ClickX, click.ClickY};
-            canvas_->MoveTo(click.WorkPixels[i].x, click.WorkPixels[i].y);
-            canvas_->LineTo(to.x, to.y);
+        for (size_t i = std::min(names_.shownFrom, p.size() - 1); i + 1 < p.size(); ++i) {
+            canvas_->MoveTo(p[i].x, p[i].y);
+            canvas_->LineTo(p[i + 1].x, p[i + 1].y);
         }
+        canvas_->MoveTo(p.back().x, p.back().y);
+        canvas_->LineTo(names_.rubberTo.x, names_.rubberTo.y);
         canvas_->SetPenMode(PenMode::Copy);
     }
+    names_.pixels.clear();
+    names_.shownFrom = 0;
 
     NameDialogData texts;
     texts.NameLayer = names_.newName->NameLayer;
@@ -63,7 +72,6 @@ void Editor::FinishName() {
     names_.newName->NameLayer = texts.NameLayer;
     Disarm(ArmedTool::NameCreate);
     click.ClickCount = 0;
-    click.WorkPixels.clear();
     ui.Prompt("");
     if (!ok) {
         DropNewName();
@@ -96,8 +104,10 @@ bool Editor::RowNameCreate(MouseButton b) {
     }
     const TGn press{click.ClickX, click.ClickY};
     names_.newName->Points.push_back(ScreenToWorld(ws.view, press));
-    click.WorkPixels.resize(click.ClickCount);
-    click.WorkPixels.push_back(press);
+    if (canvas_ && !names_.pixels.empty())
+        LayRubberSegment(*canvas_, names_.pixels.back(), names_.rubberTo, press);
+    names_.pixels.push_back(press);
+    names_.rubberTo = press;
     ++click.ClickCount;
     return true;
 }
@@ -203,7 +213,6 @@ void Editor::NazvaniaClick() {
 void Editor::CreaNazvClick() {
     ResetModes();
     click.ClickCount = 0;
-    click.WorkPixels.clear();
     Arm(ArmedTool::NameCreate);
     DropNewName();
     names_.newName = CreateName();
@@ -286,7 +295,6 @@ void Editor::SaveNazClick() {
 void Editor::CancelNazClick() {
     ResetModes();
     click.ClickCount = 0;
-    click.WorkPixels.clear();
     DropNewName();
     ui.SetStatus1(5, "");
 }

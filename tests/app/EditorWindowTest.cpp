@@ -263,8 +263,8 @@ TEST_F(EditorWindowTest, MeasuringGoesOnAcrossAZoomOut) {
     EXPECT_EQ(ChangedPixels(zoomed), 0);
 }
 
-// The modes that run beside measuring (a turn being dragged or armed meanwhile, a node
-// moved, a divide armed) share the press and the mouse with it. Whatever they do with the
+// The modes that run beside measuring (a name being placed, a turn being dragged or armed
+// meanwhile, a node moved, a divide armed) share the press and the mouse with it. Whatever they do with the
 // click state in between, measuring takes off exactly the lines it laid: the picture after
 // the session is the one the same session gives without measuring.
 TEST_F(EditorWindowTest, MeasuringBesideAnotherModeLeavesNoLineOnThePicture) {
@@ -327,7 +327,25 @@ TEST_F(EditorWindowTest, MeasuringBesideAnotherModeLeavesNoLineOnThePicture) {
         Press(middle.x(), middle.y());
         EXPECT_EQ(ws().map.ObjectList.size(), 2u);
     };
+    // A name whose rubber line runs all along: two points before measuring, one after, and
+    // the right press that finishes it, the dialog answering with a text.
+    const QPoint name1(150, 620), name2(420, 650), name3(650, 520);
+    const auto startAName = [&] {
+        A("CreaNazv")->trigger();
+        at(name1);
+        at(name2);
+    };
+    const auto finishTheName = [&] {
+        at(name3);
+        ui.nameAnswers.push_back({true, {"", "Дон", 4}});
+        at(name3, Qt::RightButton);
+        ASSERT_EQ(ws().map.NameList.size(), 1u);
+        EXPECT_EQ(ws().map.NameList[0]->Points.size(), 3u);
+    };
     const Case cases[] = {
+        {"a name placed all along, ended by its button", startAName, nothing, finishTheName, false},
+        {"a name placed all along, ended by the right press", startAName, nothing, finishTheName,
+         true},
         {"a turn dragged all along, ended by its button", dragTheTurn, nothing, turnToE, false},
         {"a turn dragged all along, ended by the right press", dragTheTurn, nothing, turnToE, true},
         {"a turn armed meanwhile", findTheLine, [&] { A("TurnObj")->trigger(); },
