@@ -8,10 +8,17 @@
 #include <QPrinter>
 #include <filesystem>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "model/Workspace.h"
 #include "platform/Error.h"
+#include "platform/FileReplace.h"
 #include "platform/qt/QtCanvas.h"
 #include "symbology/PrintDraw.h"
 
@@ -71,18 +78,63 @@ void PrintOnPrinter(QPrinter& printer, Workspace& ws, const PrintRequest& reques
         PrintThroughPicture(printer, ws, request, p, what);
 }
 
+namespace {
+
+// True when `path` holds a whole PDF as Qt writes it: the cross-reference table that the
+// last "startxref" names is where it says, and "%%EOF" ends the file. Qt does not report
+// a write that failed on the way (a full disk): the file then stops short of its end, or
+// (space freed again meanwhile) lacks a piece before it, which moves the table.
+bool WholePdf(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool whole = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        const off_t size = st.st_size;
+        const off_t tailStart = size > 1024 ? size - 1024 : 0;
+        std::string tail(static_cast<std::size_t>(size - tailStart), '\0');
+        if (::pread(fd, tail.data(), tail.size(), tailStart) == static_cast<ssize_t>(tail.size())) {
+            const std::size_t end = tail.find_last_not_of(" \r\n");
+            const std::size_t sx = tail.rfind("startxref");
+            if (end != std::string::npos && end >= 4 && tail.compare(end - 4, 5, "%%EOF") == 0 &&
+                sx != std::string::npos) {
+                char* after = nullptr;
+                const long long at = std::strtoll(tail.c_str() + sx + 9, &after, 10);
+                char xref[4];
+                whole = after != tail.c_str() + sx + 9 && at > 0 && at < size &&
+                        ::pread(fd, xref, 4, at) == 4 && std::memcmp(xref, "xref", 4) == 0;
+            }
+        }
+    }
+    // Written through to the disk: a delayed allocation that fails shows here.
+    if (whole && ::fsync(fd) != 0) whole = false;
+    ::close(fd);
+    return whole;
+}
+
+}  // namespace
+
 void PrintToPdf(const std::string& path, Workspace& ws, const PrintRequest& request) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     if (target.filename().empty()) throw TravikError(path + ": не указано имя файла");
-    const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".tmp-" +
-                                                  std::to_string(::getpid()));
+    // Named as ReplaceFile names its temporaries, so that one a killed print left is
+    // removed by the next print of that file.
+    RemoveStaleTemporaries(path);
+    std::string temp = path + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) throw TravikError(path + ": файл PDF не записан: " + std::strerror(errno));
+    // mkstemp makes it private; the PDF gets the mode a new file of that name would have.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
     std::error_code ec;
     try {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setResolution(PaperResolution(request.Paper));
-        printer.setOutputFileName(QString::fromStdString(temp.string()));
+        printer.setOutputFileName(QString::fromStdString(temp));
         printer.setCreator(QStringLiteral("TRAVIK"));
         printer.setDocName(QString::fromStdString(target.stem().string()));
         printer.setFullPage(true);
@@ -93,7 +145,7 @@ void PrintToPdf(const std::string& path, Workspace& ws, const PrintRequest& requ
         fs::remove(temp, ec);
         throw;
     }
-    if (!fs::is_regular_file(temp, ec) || fs::file_size(temp, ec) == 0) {
+    if (!WholePdf(temp)) {
         fs::remove(temp, ec);
         throw TravikError(path + ": файл PDF не записан");
     }

@@ -198,5 +198,29 @@ TEST_F(PrintCommand, FailuresNameTheFileOrValueAndLeaveNoPdf) {
     EXPECT_TRUE(fs::is_directory(dir.path / "adir"));
 }
 
+// Qt says nothing when a write of the PDF fails (a full disk, here a file-size limit): the
+// file stopped short must not take the place of the good one, nor be reported as written.
+// A temporary that a killed print left beside the file goes with the next print of it.
+TEST_F(PrintCommand, AFullDiskLeavesTheOldPdfAndSaysSo) {
+    const std::string map = WriteMap("m", 200, 250, 100);
+    const std::string pdf = dir.file("out.pdf");
+    const std::string args = "print '" + map + "' --scale 1000 --paper A3 --out '" + pdf + "'";
+    ASSERT_EQ(Cli(args).status, 0);
+    const std::string good = Slurp(pdf);
+    ASSERT_GT(good.size(), 4096u);
+    std::ofstream(dir.file("out.pdf.tmp-K1lled")) << "%PDF-1.4 cut short";
+    const std::vector<std::string> before = Files();
+
+    const CliRun r = Sh("trap '' XFSZ; ulimit -f 4; '" + std::string(TRAVIK_DATA_DIR) +
+                        "/../travik-cli' " + args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(pdf), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("A3"), std::string::npos) << r.out;
+    EXPECT_TRUE(Slurp(pdf) == good) << "the earlier PDF was replaced";
+    std::vector<std::string> expected = before;
+    std::erase(expected, "out.pdf.tmp-K1lled");
+    EXPECT_EQ(Files(), expected);
+}
+
 }  // namespace
 }  // namespace travik
