@@ -1,4 +1,6 @@
 // render: the map picture as the program shows it after opening the map, written to PNG.
+#include <QBuffer>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +14,7 @@
 #include "cli/InfoMapFiles.h"
 #include "model/View.h"
 #include "platform/Error.h"
+#include "platform/FileReplace.h"
 #include "platform/NumberLocale.h"
 #include "platform/qt/CanvasBands.h"
 #include "platform/qt/QtCanvas.h"
@@ -156,8 +159,17 @@ int CmdRender(const CommandArgs& args) {
         opt.Pictures = pictures ? &*pictures : nullptr;
         Redraw(canvas, bands.Canvases(), ws, opt);
     }
-    if (!picture.save(QString::fromStdString(out), "PNG", PngQualityForLevel(compression)))
-        throw TravikError(out + ": the picture could not be written");
+    // Encoded whole first, then put in place as every file of the program is: a write that
+    // fails on the way (a full disk) leaves the older picture of that name as it was.
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!picture.save(&buffer, "PNG", PngQualityForLevel(compression)))
+            throw TravikError(out + ": the picture could not be written");
+    }
+    ReplaceFile(out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                false);
     std::printf("%s: %d x %d pixels, 1:%.0f, range %d\n", out.c_str(), size.Width, size.Height,
                 ws.view.ScaleDenominator, range);
     return 0;

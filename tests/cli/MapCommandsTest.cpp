@@ -1,6 +1,9 @@
 // travik-cli info, dump and check, run as a program on maps written into a temporary folder.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -309,6 +312,48 @@ TEST_F(MapCommands, RenderWritesTheSamePixelsAtEveryCompressionLevel) {
         EXPECT_EQ(r.status, 2) << bad;
         EXPECT_NE(r.err.find("--compression"), std::string::npos) << r.err;
     }
+}
+
+}  // namespace
+}  // namespace travik
+
+namespace travik {
+namespace {
+
+// The picture is put in place whole: a write that fails on the way (a full disk, here a
+// file-size limit) leaves the older picture as it was and nothing beside it, and the
+// command fails; a FIFO of that name is replaced, not waited on for ever.
+TEST_F(MapCommands, RenderReplacesThePictureWholeOrNotAtAll) {
+    WriteSampleMap(File("m"));
+    const std::string png = File("m.png");
+    const std::string args = "render '" + File("m.bim") + "' --width 600 --out '" + png + "'";
+    ASSERT_EQ(Cli(args).status, 0);
+    const std::string good = Slurp(png);
+    ASSERT_GT(good.size(), 4096u);
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().filename().string().rfind("std", 0) != 0)
+                out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<std::string> before = names();
+
+    const CliRun full = Cli(args, "trap '' XFSZ; ulimit -f 4;");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find(png), std::string::npos) << full.err;
+    EXPECT_TRUE(full.out.empty()) << full.out;
+    EXPECT_TRUE(Slurp(png) == good) << "the earlier picture was replaced";
+    EXPECT_EQ(names(), before);
+
+    const std::string fifo = File("fifo.png");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const CliRun r = Cli("render '" + File("m.bim") + "' --width 600 --out '" + fifo + "'",
+                         "timeout 60");
+    EXPECT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(fs::is_regular_file(fifo));
+    EXPECT_TRUE(Slurp(fifo) == good);
 }
 
 }  // namespace
