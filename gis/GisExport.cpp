@@ -269,6 +269,32 @@ private:
     std::vector<std::string> files_;
 };
 
+// GDAL's GeoJSON writer does not report a write that failed on the way (a full disk): the
+// file is cut short and the export would be reported as written. The datasets of the
+// formats the program offers are read back, and every layer must hold the features written
+// to it. (A GeoPackage's and a Shapefile's counts are read from their headers: no cost.)
+void CheckWritten(GDALDriver* driver, const fs::path& staging,
+                  const std::vector<std::string>& files, const int (&counts)[4],
+                  GdalErrorTrap& trap) {
+    const std::string format = driver->GetDescription();
+    if (format != "GPKG" && format != "GeoJSON" && format != "ESRI Shapefile") return;
+    const char* const drivers[] = {format.c_str(), nullptr};
+    const bool split = files.size() == 4;
+    for (std::size_t f = 0; f < files.size(); ++f) {
+        const std::string path = (staging / files[f]).string();
+        trap.ClearLastError();
+        DatasetPtr ds(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY,
+                                        drivers, nullptr, nullptr));
+        if (!ds) throw TravikError(trap.Describe(files[f] + ": файл записан не полностью"));
+        for (int i = 0; i < 4; ++i) {
+            if (split && static_cast<std::size_t>(i) != f) continue;
+            OGRLayer* layer = split ? ds->GetLayer(0) : ds->GetLayerByName(kGisLayerNames[i]);
+            if (!layer || layer->GetFeatureCount(TRUE) != counts[i])
+                throw TravikError(trap.Describe(files[f] + ": файл записан не полностью"));
+        }
+    }
+}
+
 }  // namespace
 
 std::string GisFormatForPath(const std::string& path) {
@@ -352,10 +378,18 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
         ++result.Counts[3];
     }
     w.Finish();
+    CheckWritten(driver, staging.path(), w.Files(), result.Counts, trap);
 
     // Every file of the staging folder (the datasets and their companions) moves beside
-    // the target, each replacing its namesake in one rename.
+    // the target, each replacing its namesake in one rename. A folder in the place of one
+    // of them would stop the moves half way, with some files new and the others old: it is
+    // looked for before anything moves.
     std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(staging.path())) {
+        const fs::path to = dir / entry.path().filename();
+        if (fs::is_directory(fs::symlink_status(to, ec)))
+            throw TravikError(to.string() + ": на месте файла папка");
+    }
     for (const auto& entry : fs::directory_iterator(staging.path())) {
         const fs::path to = dir / entry.path().filename();
         fs::rename(entry.path(), to, ec);

@@ -8,10 +8,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <numbers>
 #include <set>
 
+#include "../MemoryLimit.h"
 #include "../TempDir.h"
 #include "geodesy/Trapezium.h"
 #include "gis/GisExport.h"
@@ -427,6 +430,74 @@ TEST(GisExport, FormatsByExtension) {
     EXPECT_TRUE(GisFormatWritable("ESRI Shapefile"));
     EXPECT_FALSE(GisFormatWritable("GTiff"));  // raster only
     EXPECT_FALSE(GisFormatWritable("NoSuchDriver"));
+}
+
+}  // namespace
+}  // namespace travik
+
+namespace travik {
+namespace {
+
+// Every file in the folder with its bytes.
+std::map<std::string, std::string> FolderBytes(const fs::path& dir);
+
+// The names of the files that differ between two listings (the bytes are not shown).
+std::string Changed(const std::map<std::string, std::string>& a,
+                    const std::map<std::string, std::string>& b) {
+    std::string out;
+    for (const auto& [name, bytes] : a)
+        if (!b.contains(name) || b.at(name) != bytes) out += " " + name;
+    for (const auto& [name, bytes] : b)
+        if (!a.contains(name)) out += " +" + name;
+    return out;
+}
+
+std::map<std::string, std::string> FolderBytes(const fs::path& dir) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        out[e.path().filename().string()] = e.is_directory() ? "<folder>" : ss.str();
+    }
+    return out;
+}
+
+// A full disk (here a file-size limit) while the datasets are written, and a folder where
+// one of an earlier export's files is: the export fails, saying so, and every file of the
+// earlier export stays as it was, with nothing beside it. GeoJSON's writer says nothing of
+// a failed write: the export reads what it wrote back.
+TEST(GisExport, AnExportThatCannotBeWrittenLeavesTheEarlierOneAsItWas) {
+    const DemoMap demo;
+    for (const char* ext : {".gpkg", ".geojson", ".shp"}) {
+        SCOPED_TRACE(ext);
+        test::TempDir dir;
+        const std::string out = dir.file(std::string("x") + ext);
+        ExportGis(demo.ws.map, demo.classifier, {out, "", 28407});
+        const auto before = FolderBytes(dir.path);
+        std::size_t largest = 0;
+        for (const auto& [name, bytes] : before) largest = std::max(largest, bytes.size());
+        ASSERT_GT(largest, 8192u);
+
+        const std::string full = test::RunWithFullDisk(largest / 2, [&] {
+            ExportGis(demo.ws.map, demo.classifier, {out, "", 28407});
+        });
+        EXPECT_EQ(full.rfind("error: ", 0), 0u) << full;
+        EXPECT_EQ(Changed(before, FolderBytes(dir.path)), "");
+
+        // Each file's place taken by a folder in turn: none of the others may be replaced.
+        MapState other;
+        for (const auto& [name, bytes] : before) {
+            SCOPED_TRACE(name);
+            fs::remove(dir.path / name);
+            fs::create_directory(dir.path / name);
+            const auto now = FolderBytes(dir.path);
+            EXPECT_THROW(ExportGis(other, demo.classifier, {out, "", 28407}), TravikError);
+            EXPECT_EQ(Changed(now, FolderBytes(dir.path)), "");
+            fs::remove(dir.path / name);
+            std::ofstream(dir.path / name, std::ios::binary) << bytes;
+        }
+    }
 }
 
 }  // namespace
