@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "geodesy/WorldFile.h"
@@ -106,17 +107,21 @@ int CmdWorldFile(const CommandArgs& args) {
         epsg = crs.Epsg;
         why = crs.Reason;
     }
+    // The world file and its .prj are written as one: a .prj that cannot be written leaves
+    // the earlier world file too, so no pair of a new world file and an old system is left.
     const std::string out = WorldFilePath(raster);
-    ReplaceFile(out, WorldFileText(rec));
+    const std::string worldText = WorldFileText(rec);
+    const std::string prj = ProjectionFilePath(raster);
+    const std::string prjText = epsg ? EsriPrjText(epsg) : std::string();
+    std::vector<FileContents> files{{out, worldText}};
+    if (epsg) files.push_back({prj, prjText});
+    ReplaceFiles(files);
     std::printf("%s\n", out.c_str());
-    if (epsg) {
-        const std::string prj = ProjectionFilePath(raster);
-        ReplaceFile(prj, EsriPrjText(epsg));
+    if (epsg)
         std::printf("%s\n", prj.c_str());
-    } else {
+    else
         std::fprintf(stderr, "worldfile: no .prj written: %s; name the system with --crs\n",
                      why.c_str());
-    }
     return 0;
 }
 

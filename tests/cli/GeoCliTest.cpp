@@ -147,6 +147,42 @@ TEST(GeoCli, WorldFileBesideTheRaster) {
     fs::remove_all(dir);
 }
 
+// The world file and its .prj are one georeference: when the .prj cannot be written (a
+// folder in its place) neither is, the earlier world file stays, and nothing is named as
+// written.
+TEST(GeoCli, AWorldFileIsWrittenWithItsPrjOrNotAtAll) {
+    const fs::path dir = fs::temp_directory_path() / ("travik-geocli-prj-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const fs::path map = dir / "sheet.bim";
+    std::ofstream(dir / "sheet.bmp") << "BM";
+    OrientationRecord rec;
+    rec.PixelSize = 1.5;
+    rec.MeanX = 6100000;
+    rec.MeanY = 7400000;
+    rec.StretchX = 1;
+    rec.StretchY = 1;
+    WriteOrientationFile((dir / "sheet.orm").string(), rec);
+    std::ofstream(dir / "sheet.bpw") << "the earlier world file\n";
+    fs::create_directory(dir / "sheet.prj");
+
+    const CliRun r = RunCli("worldfile '" + map.string() + "' --crs EPSG:28407");
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.out.find("sheet.bpw"), std::string::npos) << r.out;
+    std::ifstream in(dir / "sheet.bpw");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), "the earlier world file\n");
+    EXPECT_TRUE(fs::is_directory(dir / "sheet.prj"));
+
+    fs::remove(dir / "sheet.prj");
+    const CliRun ok = RunCli("worldfile '" + map.string() + "' --crs EPSG:28407");
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_NE(ok.out.find("sheet.bpw"), std::string::npos) << ok.out;
+    EXPECT_NE(ok.out.find("sheet.prj"), std::string::npos) << ok.out;
+    EXPECT_TRUE(fs::is_regular_file(dir / "sheet.prj"));
+    fs::remove_all(dir);
+}
+
 TEST(GeoCli, OrientFromCornersOrPointsAsTheWindowComputesIt) {
     const fs::path dir = fs::temp_directory_path() / ("travik-orient-" + std::to_string(getpid()));
     fs::create_directories(dir);
