@@ -70,7 +70,10 @@ void TForm1::PrnCanvClick() {
                                  : printer.outputFileName().toStdString();
     try {
         WaitCursor wait;
-        PrintOnPrinter(printer, ws_, request, what);
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            PrintToPdfFile(printer, what, ws_, request);
+        else
+            PrintOnPrinter(printer, ws_, request, what);
     } catch (const TravikError& e) {
         dialogs_->ShowMessage(e.what());
     }

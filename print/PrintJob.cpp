@@ -114,7 +114,8 @@ bool WholePdf(const std::string& path) {
 
 }  // namespace
 
-void PrintToPdf(const std::string& path, Workspace& ws, const PrintRequest& request) {
+void PrintToPdfFile(QPrinter& printer, const std::string& path, Workspace& ws,
+                    const PrintRequest& request) {
     namespace fs = std::filesystem;
     const fs::path target(path);
     if (target.filename().empty()) throw TravikError(path + ": не указано имя файла");
@@ -131,20 +132,15 @@ void PrintToPdf(const std::string& path, Workspace& ws, const PrintRequest& requ
     ::close(fd);
     std::error_code ec;
     try {
-        QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setResolution(PaperResolution(request.Paper));
         printer.setOutputFileName(QString::fromStdString(temp));
-        printer.setCreator(QStringLiteral("TRAVIK"));
-        printer.setDocName(QString::fromStdString(target.stem().string()));
-        printer.setFullPage(true);
-        SetPrinterPaper(printer, request.Paper, ws.view);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         PrintOnPrinter(printer, ws, request, path);
     } catch (...) {
+        printer.setOutputFileName(QString::fromStdString(path));
         fs::remove(temp, ec);
         throw;
     }
+    printer.setOutputFileName(QString::fromStdString(path));
     if (!WholePdf(temp)) {
         fs::remove(temp, ec);
         throw TravikError(path + ": файл PDF не записан");
@@ -154,6 +150,20 @@ void PrintToPdf(const std::string& path, Workspace& ws, const PrintRequest& requ
         fs::remove(temp, ec);
         throw TravikError(path + ": файл PDF не записан");
     }
+}
+
+void PrintToPdf(const std::string& path, Workspace& ws, const PrintRequest& request) {
+    const std::filesystem::path target(path);
+    if (target.filename().empty()) throw TravikError(path + ": не указано имя файла");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(PaperResolution(request.Paper));
+    printer.setCreator(QStringLiteral("TRAVIK"));
+    printer.setDocName(QString::fromStdString(target.stem().string()));
+    printer.setFullPage(true);
+    SetPrinterPaper(printer, request.Paper, ws.view);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    PrintToPdfFile(printer, path, ws, request);
 }
 
 }  // namespace travik

@@ -30,6 +30,13 @@ void SetPrinterPaper(QPrinter& printer, PaperFormat paper, const ViewState& view
 void PrintOnPrinter(QPrinter& printer, Workspace& ws, const PrintRequest& request,
                     const std::string& what);
 
+// Through a printer set up to print to the PDF file `path` (as the printer dialog leaves it
+// when printing to a file): the PDF is written beside `path` and renamed into place only
+// when complete, so a failure on the way (a full disk, which Qt does not report) leaves an
+// older file of that name as it was and nothing beside it. Throws TravikError naming the path.
+void PrintToPdfFile(QPrinter& printer, const std::string& path, Workspace& ws,
+                    const PrintRequest& request);
+
 // The same into a PDF file of the paper's page, without margins. The PDF is written beside
 // `path` and renamed into place only when complete: a failure leaves nothing behind (an
 // older file of that name stays as it was). Throws TravikError naming the path.

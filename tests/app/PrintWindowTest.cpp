@@ -18,6 +18,7 @@
 #include "app/PaperSizeFrm.h"
 #include "app/PrnEshelFrm.h"
 #include "model/NamesFile.h"
+#include "tests/MemoryLimit.h"
 #include "tests/app/WindowTestSupport.h"
 #include "tests/cli/CliRun.h"
 
@@ -278,6 +279,36 @@ TEST(PrnEshelFrm, ControlsAndTheChoiceTheyHold) {
     EXPECT_EQ(back.ScaleButton, 3);
     EXPECT_EQ(back.ArbitraryText, "2500");
     EXPECT_EQ(back.Paper, PaperFormat::A1);
+}
+
+}  // namespace
+}  // namespace travik::test
+
+namespace travik::test {
+namespace {
+
+// Printing to a file from the printer dialog: Qt says nothing when a write of the PDF fails
+// (a full disk, here a file-size limit), so the window must find it, say so, and leave the
+// earlier PDF of that name as it was.
+TEST_F(PrintWindow, APdfThatAFullDiskCutShortLeavesTheEarlierOneAndIsReported) {
+    OpenMap();
+    ui.printScales.push_back(Scale(4, PaperFormat::A3));
+    window->PrnCanvClick();
+    ASSERT_TRUE(ui.messages.empty());
+    const std::string good = Slurp(pdf);
+    ASSERT_GT(good.size(), 1000u);
+
+    const std::string result = RunWithFullDisk(good.size() / 2, [&] {
+        ui.printScales.push_back(Scale(4, PaperFormat::A3));
+        window->PrnCanvClick();
+        if (!ui.messages.empty()) throw TravikError(ui.messages.front());
+    });
+    EXPECT_EQ(result, "error: " + pdf + ": файл PDF не записан");
+    EXPECT_TRUE(Slurp(pdf) == good) << "the earlier PDF was replaced";
+    std::size_t files = 0;
+    for (const auto& e : fs::directory_iterator(fs::path(pdf).parent_path()))
+        files += e.path().filename().string().rfind("sheet.pdf", 0) == 0;
+    EXPECT_EQ(files, 1u);
 }
 
 }  // namespace
