@@ -3,7 +3,11 @@
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cctype>
@@ -55,11 +59,36 @@ bool OneLayerPerFile(GDALDriver* d) {
     return name == "ESRI Shapefile" || !d->GetMetadataItem(GDAL_DCAP_MULTIPLE_VECTOR_LAYERS);
 }
 
+constexpr const char* kStagingPrefix = ".travik-export-";
+
+// Removes the staging folders in `dir` that exports killed on the way left: named with the
+// number of a process that is no longer running (a running export keeps its own).
+void RemoveStaleStagingFolders(const fs::path& dir) {
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kStagingPrefix, 0) != 0) continue;
+        const std::string rest = name.substr(std::char_traits<char>::length(kStagingPrefix));
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.size() - dash - 1 != 6) continue;
+        if (rest.find_first_not_of("0123456789") != dash) continue;
+        const long pid = std::strtol(rest.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        std::error_code sec;
+        if (fs::is_directory(fs::symlink_status(it->path(), sec))) stale.push_back(it->path());
+    }
+    for (const fs::path& p : stale) fs::remove_all(p, ec);
+}
+
 // A folder beside the target that the datasets are written into before they are moved.
 class StagingFolder {
 public:
     explicit StagingFolder(const fs::path& dir) {
-        std::string tmpl = (dir / ".travik-export-XXXXXX").string();
+        RemoveStaleStagingFolders(dir);
+        std::string tmpl =
+            (dir / (kStagingPrefix + std::to_string(::getpid()) + "-XXXXXX")).string();
         if (!mkdtemp(tmpl.data()))
             throw TravikError(dir.string() + ": не удалось создать временную папку");
         path_ = tmpl;
@@ -390,11 +419,23 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
         if (fs::is_directory(fs::symlink_status(to, ec)))
             throw TravikError(to.string() + ": на месте файла папка");
     }
+    std::vector<fs::path> staged;
+    for (const auto& entry : fs::directory_iterator(staging.path()))
+        staged.push_back(entry.path().filename());
     for (const auto& entry : fs::directory_iterator(staging.path())) {
         const fs::path to = dir / entry.path().filename();
         fs::rename(entry.path(), to, ec);
         if (ec) throw TravikError(to.string() + ": " + ec.message());
     }
+    // A Shapefile's system is its ".prj": one an earlier export left beside a dataset now
+    // written without a system would describe the new features in the old system.
+    if (std::string(driver->GetDescription()) == "ESRI Shapefile")
+        for (const std::string& f : w.Files()) {
+            const fs::path prj = (dir / f).replace_extension(".prj");
+            if (std::find(staged.begin(), staged.end(), prj.filename()) == staged.end() &&
+                fs::is_regular_file(fs::symlink_status(prj, ec)))
+                fs::remove(prj, ec);
+        }
     for (const std::string& f : w.Files()) result.Files.push_back((dir / f).string());
     result.Warnings = trap.Warnings();
     return result;

@@ -40,7 +40,8 @@ bool GisFormatWritable(const std::string& format);
 // Writes the map. A format that holds one layer per file (GeoJSON, Shapefile, ...) gets one
 // file per layer, named "<stem>_<layer><ext>" beside Path. Everything is written into a
 // temporary folder beside the target and moved into place only when complete, so a failure
-// leaves the old files as they were. Every object with vertices is one feature (a point
+// leaves the old files as they were; the folder
+// an export killed on the way left is removed by the next export beside it. Every object with vertices is one feature (a point
 // object with several vertices one multipoint); every name one point at its first
 // placement point. Throws TravikError with GDAL's words when anything fails.
 GisExportResult ExportGis(const MapState& map, const Classifier& classifier,

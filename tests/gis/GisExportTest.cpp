@@ -2,6 +2,9 @@
 // with its attributes, coordinates as the map holds them, the coordinate system, and the
 // files of each format.
 #include <gdal_priv.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
@@ -498,6 +501,65 @@ TEST(GisExport, AnExportThatCannotBeWrittenLeavesTheEarlierOneAsItWas) {
             std::ofstream(dir.path / name, std::ios::binary) << bytes;
         }
     }
+}
+
+// A Shapefile's system is the ".prj" beside it: an export without a system over one that
+// had a system must not leave the old ".prj" to describe the new features.
+TEST(GisExport, AShapefileWithoutASystemKeepsNoEarlierPrj) {
+    const DemoMap demo;
+    test::TempDir dir;
+    const std::string out = dir.file("x.shp");
+    ExportGis(demo.ws.map, demo.classifier, {out, "", 28407});
+    ASSERT_TRUE(fs::exists(dir.file("x_lines.prj")));
+    const GisExportResult again = ExportGis(demo.ws.map, demo.classifier, {out, "", 0});
+    for (const std::string& f : again.Files) {
+        SCOPED_TRACE(f);
+        EXPECT_FALSE(fs::exists(fs::path(f).replace_extension(".prj")));
+        Dataset ds = Open(f);
+        ASSERT_TRUE(ds);
+        EXPECT_EQ(ds->GetLayer(0)->GetSpatialRef(), nullptr);
+    }
+    // And a system again writes its ".prj".
+    ExportGis(demo.ws.map, demo.classifier, {out, "", 28407});
+    EXPECT_TRUE(fs::exists(dir.file("x_names.prj")));
+}
+
+// An export killed on the way leaves its staging folder (what it had written so far); the
+// next export beside it takes that away, and the earlier export's files stay whole.
+TEST(GisExport, WhatAKilledExportLeftGoesWithTheNextExport) {
+    const DemoMap demo;
+    MapState big;
+    for (int k = 0; k < 400; ++k)
+        for (const auto& o : demo.ws.map.ObjectList) big.ObjectList.push_back(std::make_unique<TObj>(*o));
+    test::TempDir dir;
+    const std::string out = dir.file("x.geojson");
+    ExportGis(demo.ws.map, demo.classifier, {out, "", 28407});
+    const auto before = FolderBytes(dir.path);
+    int leftBehind = 0;
+    for (const int ms : {20, 60, 150, 300}) {
+        SCOPED_TRACE(ms);
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                ExportGis(big, demo.classifier, {out, "", 28407});
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(ms) * 1000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status)) continue;  // it had finished
+        for (const auto& e : fs::directory_iterator(dir.path))
+            leftBehind += e.path().filename().string().rfind(".travik-export-", 0) == 0;
+        EXPECT_EQ(Changed(before, FolderBytes(dir.path)).find("x_"), std::string::npos);
+    }
+    ASSERT_GT(leftBehind, 0) << "no kill came in the middle of an export";
+    ExportGis(demo.ws.map, demo.classifier, {out, "", 28407});
+    EXPECT_EQ(Changed(before, FolderBytes(dir.path)), "");
 }
 
 }  // namespace
