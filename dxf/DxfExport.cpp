@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <new>
 #include <unordered_map>
 
 #include "dxf/DxfObjects.h"
@@ -170,13 +171,19 @@ void ExportDxfFile(const MapState& map, const ViewState& view, const DxfLayerLis
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const ShapeNames shapes(text);
     // Written as it is built: the drawing of a large map runs to hundreds of megabytes.
-    ReplaceFileWith(
-        outPath,
-        [&](const FilePieceWriter& write) {
-            DxfWriter w(write);
-            WriteDxf(w, map, view, layers, shapes, options);
-        },
-        false);
+    // Each object's points are copied once more on the way: memory can run out with a
+    // large object (the file is then left as it was).
+    try {
+        ReplaceFileWith(
+            outPath,
+            [&](const FilePieceWriter& write) {
+                DxfWriter w(write);
+                WriteDxf(w, map, view, layers, shapes, options);
+            },
+            false);
+    } catch (const std::bad_alloc&) {
+        throw TravikError(kDxfNoMemory);
+    }
 }
 
 std::string DefaultDxfPath(const std::string& mapPath) { return ChangeFileExt(mapPath, ".dxf"); }

@@ -18,6 +18,7 @@ inline constexpr const char* kDxfNoMap = "Откройте файл.";
 inline constexpr const char* kDxfNoLayers = "Слои не созданы";
 inline constexpr const char* kDxfNoScale = "Масштаб не указан";
 inline constexpr const char* kDxfNoFile = "Нет файла ";
+inline constexpr const char* kDxfNoMemory = "Недостаточно памяти для экспорта в DXF. Файл не записан.";
 inline constexpr const char* kShapeSourceName = "Znak5.shp";
 inline constexpr const char* kNamesLayer = "Zemlya";
 
@@ -52,7 +53,8 @@ std::optional<std::string> FindShapeSource(const std::string& mapPath,
 // The export of the open map to `outPath`: the shape source is read (a missing one throws
 // "Нет файла " + the path beside the map), the drawing is built and written through a
 // temporary file renamed into place, so a failed export leaves no partial file and an
-// existing file stays whole. Throws TravikError with the text to show.
+// existing file stays whole. Throws TravikError with the text to show (kDxfNoMemory when
+// memory runs out on the way).
 void ExportDxfFile(const MapState& map, const ViewState& view, const DxfLayerListT& layers,
                    const std::string& programDir, const std::string& outPath,
                    const DxfExportOptions& options);

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "WindowTestSupport.h"
+#include "tests/MemoryLimit.h"
 #include "app/AcadForms.h"
 #include "platform/FileReplace.h"
 #include "platform/Rtf.h"
@@ -123,6 +124,33 @@ TEST_F(AcadExportForm, AFailedExportIsShownAndEndsTheProgress) {
     EXPECT_EQ(begun, 1);
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(std::filesystem::exists(scratch.Path("out.dxf")));
+}
+
+// The export copies each object's points once more: a line of 16 M points with little
+// memory left beyond the map runs it out of memory. The dialog's button is not behind the
+// window's guard of its commands: the export must say so itself, and leave the earlier
+// drawing of that name as it was.
+TEST_F(AcadExportForm, AnExportBeyondTheMemoryLeftSaysSoAndLeavesTheEarlierFile) {
+    if (!test::kCanLimitMemory) GTEST_SKIP() << "no memory limit under the sanitizers";
+    std::vector<TXY> points(16u << 20);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = {static_cast<double>(i % 1000), static_cast<double>(i / 1000)};
+    ws.map.ObjectList.push_back(test::Line(2, 3101, std::move(points)));
+    const std::string out = scratch.Path("out.dxf");
+    test::WriteBytes(out, "the earlier drawing");
+    auto f = Form();
+    f->ScaleButtons[0]->click();
+    const std::string result = test::RunWithMemoryLimit(test::AddressSpaceInUse() + (150u << 20), [&] {
+        ui.dxfSaveNames.push_back(out);
+        f->OkBitBtn->click();
+        if (!ui.messages.empty()) throw TravikError(ui.messages.front());
+    });
+    EXPECT_EQ(result, "error: Недостаточно памяти для экспорта в DXF. Файл не записан.");
+    EXPECT_EQ(Slurp(out), "the earlier drawing");
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(scratch.Path("")))
+        files += e.path().filename().string().rfind("out.dxf", 0) == 0;
+    EXPECT_EQ(files, 1u);
 }
 
 TEST_F(AcadExportForm, ALayerFileWithABadCodeStopsBeforeTheSaveDialog) {
