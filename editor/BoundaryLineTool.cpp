@@ -1,5 +1,6 @@
 // "Граничная линия": a temporary line laid press by press as rubber segments on the
 // picture, which a right press ends; it is never an object of the map.
+#include "editor/EditSupport.h"
 #include "editor/Editor.h"
 
 namespace travik {
@@ -8,18 +9,24 @@ void Editor::GranLineButtonClick() {
     ResetModes();
     Arm(ArmedTool::BoundaryLine);
     click.ClickCount = 0;
+    boundary_.pixels.clear();
 }
 
-// Row 27: the boundary line exists only as the rubber segments left on the picture.
+// Row 27: the boundary line exists only as the rubber segments left on the picture. The
+// shared ClickCount decides what a right press does; the points are the tool's own.
 bool Editor::RowBoundaryLine(MouseButton b) {
     if (!Armed(ArmedTool::BoundaryLine)) return false;
     if (b == MouseButton::Right && click.ClickCount > 0) {
         Disarm(ArmedTool::BoundaryLine);
+        boundary_.pixels.clear();
         click.ClickPixels.clear();
         return true;
     }
-    click.ClickPixels.resize(click.ClickCount);
-    click.ClickPixels.push_back({click.ClickX, click.ClickY});
+    const TGn press{click.ClickX, click.ClickY};
+    if (canvas_ && !boundary_.pixels.empty())
+        LayRubberSegment(*canvas_, boundary_.pixels.back(), boundary_.rubberTo, press);
+    boundary_.pixels.push_back(press);
+    boundary_.rubberTo = press;
     ++click.ClickCount;
     return true;
 }

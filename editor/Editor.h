@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/BoundaryLineTool.h"
 #include "editor/CharsTool.h"
 #include "editor/ComposeTool.h"
 #include "editor/ControlPointTool.h"
@@ -484,6 +485,7 @@ private:
     ControlPointTool controlPoints_;
     TraceTool trace_;
     NameTool names_;
+    BoundaryLineTool boundary_;
     CharsTool chars_;
     ComposeTool compose_;
     Canvas* canvas_ = nullptr;

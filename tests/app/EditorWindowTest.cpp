@@ -263,7 +263,7 @@ TEST_F(EditorWindowTest, MeasuringGoesOnAcrossAZoomOut) {
     EXPECT_EQ(ChangedPixels(zoomed), 0);
 }
 
-// The modes that run beside measuring (a name being placed, a turn being dragged or armed
+// The modes that run beside measuring (a name being placed, a boundary line, a turn being dragged or armed
 // meanwhile, a node moved, a divide armed) share the press and the mouse with it. Whatever they do with the
 // click state in between, measuring takes off exactly the lines it laid: the picture after
 // the session is the one the same session gives without measuring.
@@ -342,8 +342,22 @@ TEST_F(EditorWindowTest, MeasuringBesideAnotherModeLeavesNoLineOnThePicture) {
         ASSERT_EQ(ws().map.NameList.size(), 1u);
         EXPECT_EQ(ws().map.NameList[0]->Points.size(), 3u);
     };
+    const auto startABoundary = [&] {
+        A("GranLineButton")->trigger();
+        at(name1);
+        at(name2);
+    };
+    const auto finishTheBoundary = [&] {
+        at(name3);
+        at(name3, Qt::RightButton);
+        EXPECT_FALSE(window->editor().Modes().BoundaryLineMode);
+    };
     const Case cases[] = {
         {"a name placed all along, ended by its button", startAName, nothing, finishTheName, false},
+        {"a boundary line laid all along, ended by its button", startABoundary, nothing,
+         finishTheBoundary, false},
+        {"a boundary line laid all along, ended by the right press", startABoundary, nothing,
+         finishTheBoundary, true},
         {"a name placed all along, ended by the right press", startAName, nothing, finishTheName,
          true},
         {"a turn dragged all along, ended by its button", dragTheTurn, nothing, turnToE, false},
@@ -392,6 +406,111 @@ TEST_F(EditorWindowTest, MeasuringBesideAnotherModeLeavesNoLineOnThePicture) {
         const QImage with = session(true);
         ASSERT_EQ(with.size(), without.size());
         EXPECT_EQ(Differing(with, without), 0);
+    }
+}
+
+// A turn is dragged beside the tools whose rubber line or rectangle follows the same mouse
+// (a name being placed, a boundary line, the zoom rectangle), and each move of the turn
+// moves the shared rubber end. The picture after both is the turn's picture with whatever
+// the tool alone leaves put over it: the tool's lines are taken off, or left, exactly as
+// without the turn.
+TEST_F(EditorWindowTest, ATurnBesideARubberLineLeavesTheToolsPictureAsItIs) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 0, true);
+    MapState map;
+    // Pixels (102, 137) to (512, 137); the turn towards e keeps it above y = 250, and every
+    // line of the tools stays below y = 300.
+    map.ObjectList.push_back(
+        Line(0, 41, {{6000800, 7400150}, {6000800, 7400450}, {6000800, 7400750}}));
+    WriteMapFile(map, base + ".bim");
+    const QPoint first(102, 137), last(512, 137), e(700, 300);
+    const QPoint p1(150, 620), p2(420, 650), p3(650, 520), z(600, 450);
+    const std::vector<QPoint> moves = {{150, 400}, {450, 420}, {600, 600}, {300, 550}};
+    const auto at = [&](QPoint p, Qt::MouseButton button = Qt::LeftButton) {
+        window->ImageMouseMove(p.x(), p.y());
+        Press(p.x(), p.y(), button);
+    };
+    struct Case {
+        const char* name;
+        bool armedBeforeTheTurn;     // a command that calls ResetModes ends the turn
+        std::function<void()> start;
+        bool endedBeforeTheTurn;     // the turn's row would take the tool's next press
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"a name placed", true,
+         [&] {
+             A("CreaNazv")->trigger();
+             at(p1);
+             at(p2);
+         },
+         false,
+         [&] {
+             at(p3);
+             ui.nameAnswers.push_back({true, {"", "Дон", 4}});
+             at(p3, Qt::RightButton);
+             ASSERT_EQ(ws().map.NameList.size(), 1u);
+             EXPECT_EQ(ws().map.NameList[0]->Points.size(), 3u);
+         }},
+        {"a boundary line", true,
+         [&] {
+             A("GranLineButton")->trigger();
+             at(p1);
+             at(p2);
+         },
+         false,
+         [&] {
+             at(p3);
+             at(p3, Qt::RightButton);
+             EXPECT_FALSE(window->editor().Modes().BoundaryLineMode);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const auto session = [&](bool turn, bool tool) {
+            window.reset();
+            window = MakeWindow(ui, scratch.ProgramDir());
+            window->resize(900, 700);
+            window->show();
+            ui.openNames.push_back(base + ".bim");
+            A("OpenFile")->trigger();
+            // Every move sets the feedback pen, which the turn's marks toggle from: the same
+            // pen in every session.
+            window->ImageMouseMove(p1.x(), p1.y());
+            if (tool && k.armedBeforeTheTurn) k.start();
+            if (turn) {
+                A("FindButton")->trigger();
+                Press(200, 137);
+                A("TurnObj")->trigger();
+                Press(first.x(), first.y());
+                Press(last.x(), last.y());
+                EXPECT_EQ(window->editor().State(), RotateDragging);
+            }
+            if (tool && !k.armedBeforeTheTurn) k.start();
+            for (QPoint m : moves) window->ImageMouseMove(m.x(), m.y());
+            if (tool && k.endedBeforeTheTurn) k.end();
+            if (turn) {
+                at(e);
+                EXPECT_FALSE(window->editor().Modes().RotateMode);
+            }
+            if (tool && !k.endedBeforeTheTurn) k.end();
+            return window->Picture().copy();
+        };
+        const QImage blank = session(false, false);
+        const QImage turned = session(true, false);
+        const QImage toolAlone = session(false, true);
+        const QImage both = session(true, true);
+        ASSERT_GT(Differing(turned, blank), 0);
+        QImage expected = turned;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                if (toolAlone.pixel(x, y) != blank.pixel(x, y))
+                    expected.setPixel(x, y, toolAlone.pixel(x, y));
+        EXPECT_EQ(Differing(both, expected), 0);
+        if (const char* dump = std::getenv("TRAVIK_DUMP_TURN")) {
+            both.save(QString(dump) + "-both.png");
+            expected.save(QString(dump) + "-expected.png");
+        }
     }
 }
 
