@@ -148,8 +148,8 @@ void Editor::ImageMouseMove(int x, int y) {
     if (Armed(ArmedTool::CharsPlace) && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 10
         RubberLine(click.WorkPixels[n - 1], mouse);
     if (Armed(ArmedTool::FragmentInsert) && EditState == InsertCollect &&  // 11
-        n < static_cast<int>(click.ClickPixels.size()))
-        RubberLine(click.ClickPixels[n], mouse);
+        !click.ClickPixels.empty())
+        RubberLine(click.ClickPixels.back(), fragment_.rubberTo, mouse);
     if (Armed(ArmedTool::BoundaryLine) && !boundary_.pixels.empty())  // 12
         RubberLine(boundary_.pixels.back(), boundary_.rubberTo, mouse);
     ui.SetStatus1(2, std::to_string(x) + "," + std::to_string(y));  // 13

@@ -20,6 +20,7 @@
 #include "editor/ControlPointTool.h"
 #include "editor/TraceTool.h"
 #include "editor/EditorUi.h"
+#include "editor/FragmentTool.h"
 #include "editor/MeasureTool.h"
 #include "editor/NameTool.h"
 #include "editor/MoveTool.h"
@@ -486,6 +487,7 @@ private:
     TraceTool trace_;
     NameTool names_;
     BoundaryLineTool boundary_;
+    FragmentTool fragment_;
     CharsTool chars_;
     ComposeTool compose_;
     Canvas* canvas_ = nullptr;

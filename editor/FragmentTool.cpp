@@ -119,14 +119,19 @@ bool Editor::RowFragmentInsert(MouseButton b) {
         ui.Prompt("Укажите новые точки");
         click.ClickCount = 0;
         click.ClickPixels.assign(1, start);
+        fragment_.rubberTo = start;  // the rubber line starts on the vertex, not the press
         return true;
     }
     if (EditState != InsertCollect) return false;
 
+    // The shared ClickCount decides what a right press does; the points are the tool's,
+    // one after another whatever the measuring tool armed meanwhile did to the count.
     if (b != MouseButton::Right || click.ClickCount <= 0) {
         ++click.ClickCount;
-        click.ClickPixels.resize(static_cast<size_t>(click.ClickCount) + 1);
-        click.ClickPixels[static_cast<size_t>(click.ClickCount)] = press;
+        if (canvas_)
+            LayRubberSegment(*canvas_, click.ClickPixels.back(), fragment_.rubberTo, press);
+        click.ClickPixels.push_back(press);
+        fragment_.rubberTo = press;
         return true;
     }
     const int e = PickFirstVertex(click.WorkPixels, press);
@@ -135,13 +140,10 @@ bool Editor::RowFragmentInsert(MouseButton b) {
         return true;
     }
     if (TObj* obj = ws.map.CurrentObject) {
-        const size_t n =
-            std::min(click.ClickPixels.size(), static_cast<size_t>(click.ClickCount) + 1);
-        const TNn fragment(click.ClickPixels.begin(),
-                           click.ClickPixels.begin() + static_cast<long>(n));
+        const TNn fragment = click.ClickPixels;
         // The rubber segments through the new points, and the last one to where the mouse
-        // was, go with the old shape.
-        EraseDigitizedOutline(static_cast<int>(n), rubberShown_);
+        // left it, go with the old shape.
+        EraseDigitizedOutline(static_cast<int>(fragment.size()), fragment_.rubberTo);
         EraseObject(canvas_, ws, *obj, pictures_);
         EditStepScope step(ws.map, "Вставить фрагмент");
         if (InsertFragment(ws, click.PickIndex, e, fragment)) ui.MapChanged();

@@ -352,7 +352,32 @@ TEST_F(EditorWindowTest, MeasuringBesideAnotherModeLeavesNoLineOnThePicture) {
         at(name3, Qt::RightButton);
         EXPECT_FALSE(window->editor().Modes().BoundaryLineMode);
     };
+    // A fragment put in between the line's ends: one new point before measuring, one after.
+    const QPoint newPoint1(250, 300), newPoint2(400, 330);
+    const auto startAFragment = [&] {
+        findTheLine();
+        A("IsertFagmBitton")->trigger();
+        Press(first.x(), first.y());
+        ASSERT_EQ(window->editor().State(), InsertCollect);
+        at(newPoint1);
+    };
+    const auto finishTheFragment = [&] {
+        at(newPoint2);
+        Press(last.x(), last.y(), Qt::RightButton);
+        EXPECT_FALSE(window->editor().Modes().FragmentInsertMode);
+        // The stretch from the start vertex up to the end vertex gives way to the start
+        // vertex and the new points.
+        const TObj& line = *ws().map.ObjectList[0];
+        ASSERT_EQ(line.Vertices.size(), 3u);
+        EXPECT_EQ(WorldToScreen(ws().view, line.Vertices[0]), (TGn{102, 137}));
+        EXPECT_EQ(WorldToScreen(ws().view, line.Vertices[1]), (TGn{250, 300}));
+        EXPECT_EQ(WorldToScreen(ws().view, line.Vertices[2]), (TGn{400, 330}));
+    };
     const Case cases[] = {
+        {"a fragment put in meanwhile, ended by its button", startAFragment, nothing,
+         finishTheFragment, false},
+        {"a fragment put in meanwhile, ended by the right press", startAFragment, nothing,
+         finishTheFragment, true},
         {"a name placed all along, ended by its button", startAName, nothing, finishTheName, false},
         {"a boundary line laid all along, ended by its button", startABoundary, nothing,
          finishTheBoundary, false},
