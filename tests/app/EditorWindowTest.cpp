@@ -373,7 +373,24 @@ TEST_F(EditorWindowTest, MeasuringBesideAnotherModeLeavesNoLineOnThePicture) {
         EXPECT_EQ(WorldToScreen(ws().view, line.Vertices[1]), (TGn{250, 300}));
         EXPECT_EQ(WorldToScreen(ws().view, line.Vertices[2]), (TGn{400, 330}));
     };
+    // A vertex picked before measuring follows the mouse all along, and is placed after it.
+    const auto pickTheMiddleVertex = [&] {
+        findTheLine();
+        A("MovPoinButton")->trigger();
+        Press(middle.x(), middle.y());
+        ASSERT_EQ(window->editor().State(), VertexPicked);
+    };
+    const auto placeTheVertexAtE = [&] {
+        at(e);
+        EXPECT_FALSE(window->editor().Modes().VertexMoveMode);
+        EXPECT_EQ(WorldToScreen(ws().view, ws().map.ObjectList[0]->Vertices[1]),
+                  (TGn{e.x(), e.y()}));
+    };
     const Case cases[] = {
+        {"a vertex moved all along, ended by its button", pickTheMiddleVertex, nothing,
+         placeTheVertexAtE, false},
+        {"a vertex moved all along, ended by the right press", pickTheMiddleVertex, nothing,
+         placeTheVertexAtE, true},
         {"a fragment put in meanwhile, ended by its button", startAFragment, nothing,
          finishTheFragment, false},
         {"a fragment put in meanwhile, ended by the right press", startAFragment, nothing,
