@@ -263,9 +263,42 @@ TEST_F(EditorWindowTest, MeasuringGoesOnAcrossAZoomOut) {
     EXPECT_EQ(ChangedPixels(zoomed), 0);
 }
 
-// The modes that run beside measuring (a name being placed, a boundary line, a turn being dragged or armed
-// meanwhile, a node moved, a divide armed) share the press and the mouse with it. Whatever they do with the
-// click state in between, measuring takes off exactly the lines it laid: the picture after
+// A name placed across "Уменьшить": the picture drawn anew has none of the name's lines, and
+// the name goes on from its last point where the new view shows it. Cancelled at the
+// dialog, the name leaves the picture as the zoom drew it.
+TEST_F(EditorWindowTest, ANamePlacedAcrossAZoomOutLeavesNoLineOnThePicture) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 3, true);
+    ui.openNames.push_back(base + ".bim");
+    A("OpenFile")->trigger();
+    const QPoint a(200, 200), b(400, 250), c(600, 500), d(300, 600);
+    A("CreaNazv")->trigger();
+    for (QPoint p : {a, b}) {
+        window->ImageMouseMove(p.x(), p.y());
+        Press(p.x(), p.y());
+    }
+    const TXY groundB = ScreenToWorld(ws().view, b.x(), b.y());
+    A("KfUm")->trigger();
+    ASSERT_TRUE(window->editor().Modes().NameCreateMode);
+    const TGn bNow = WorldToScreen(ws().view, groundB);
+    ASSERT_NE(bNow, (TGn{b.x(), b.y()}));
+    const QImage zoomed = window->Picture().copy();
+
+    window->ImageMouseMove(c.x(), c.y());
+    EXPECT_NE(window->Picture().pixel(bNow.x, bNow.y), zoomed.pixel(bNow.x, bNow.y));
+    EXPECT_EQ(window->Picture().pixel(b.x(), b.y()), zoomed.pixel(b.x(), b.y()));
+    Press(c.x(), c.y());
+    window->ImageMouseMove(d.x(), d.y());
+    ui.nameAnswers.push_back({false, {}});
+    Press(d.x(), d.y(), Qt::RightButton);
+    EXPECT_FALSE(window->editor().Modes().NameCreateMode);
+    EXPECT_TRUE(ws().map.NameList.empty());
+    EXPECT_EQ(ChangedPixels(zoomed), 0);
+}
+
+// The modes that run beside measuring (a name being placed, a boundary line, a fragment put
+// in, a vertex moved, a turn being dragged or armed meanwhile, a node moved, a divide armed)
+// share the press and the mouse with it. Whatever they do with the click state in between, measuring takes off exactly the lines it laid: the picture after
 // the session is the one the same session gives without measuring.
 TEST_F(EditorWindowTest, MeasuringBesideAnotherModeLeavesNoLineOnThePicture) {
     const std::string base = scratch.Path("sheet");
