@@ -268,8 +268,22 @@ void Discard(const std::vector<StagedFile>& staged, size_t from = 0) {
     for (size_t i = from; i < staged.size(); ++i) ::unlink(staged[i].Temp.c_str());
 }
 
+// A second name for the file a set is about to replace, so that it can be put back should
+// a later rename of the set fail; empty where the file system has no hard links. Named as
+// a temporary of the file, so that a kill leaves nothing the next save would not remove.
+std::string KeepOld(const std::string& path) {
+    std::string keep;
+    const int fd = MakeTemp(path, keep);
+    if (fd < 0) return {};
+    ::close(fd);
+    ::unlink(keep.c_str());
+    if (::link(path.c_str(), keep.c_str()) != 0) return {};
+    return keep;
+}
+
 // Puts every staged file in its place: the backups first (a failed one changes no file),
-// then the renames, one after the other.
+// then the renames, one after the other. Should a rename fail, the files renamed before it
+// are put back as they were; one that cannot be is named in the error.
 void Commit(const std::vector<StagedFile>& staged, bool keepBackup) {
     if (keepBackup) {
         for (const StagedFile& f : staged) {
@@ -282,13 +296,30 @@ void Commit(const std::vector<StagedFile>& staged, bool keepBackup) {
             }
         }
     }
+    std::vector<std::string> kept(staged.size());
+    if (staged.size() > 1)
+        for (size_t i = 0; i + 1 < staged.size(); ++i)
+            if (staged[i].Exists) kept[i] = KeepOld(staged[i].Path);
     for (size_t i = 0; i < staged.size(); ++i) {
-        if (::rename(staged[i].Temp.c_str(), staged[i].Path.c_str()) != 0) {
-            const int err = errno;
-            Discard(staged, i);
-            throw TravikError("Не удается заменить файл " + staged[i].Path + ": " + std::strerror(err));
+        if (::rename(staged[i].Temp.c_str(), staged[i].Path.c_str()) == 0) continue;
+        const int err = errno;
+        Discard(staged, i);
+        std::string notBack;
+        for (size_t j = 0; j < i; ++j) {
+            const StagedFile& f = staged[j];
+            const bool back = f.Exists ? !kept[j].empty() && ::rename(kept[j].c_str(), f.Path.c_str()) == 0
+                                       : ::unlink(f.Path.c_str()) == 0;
+            if (!back) notBack += (notBack.empty() ? "" : ", ") + f.Path;
         }
+        for (const std::string& k : kept)
+            if (!k.empty()) ::unlink(k.c_str());  // those put back are gone already
+        for (size_t j = 0; j < i; ++j) SyncFolder(staged[j].Path);
+        std::string message = "Не удается заменить файл " + staged[i].Path + ": " + std::strerror(err);
+        if (!notBack.empty()) message += "; уже заменены новыми: " + notBack;
+        throw TravikError(message);
     }
+    for (const std::string& k : kept)
+        if (!k.empty()) ::unlink(k.c_str());
     for (const StagedFile& f : staged) SyncFolder(f.Path);
 }
 

@@ -29,7 +29,9 @@ void ReplaceFileWith(const std::string& path,
 // fails on the way (a full disk, a folder where a file should be) leaves every old file as
 // it was and none of the new ones, and throws TravikError naming the file. The renames that
 // follow are quick but still one after the other: a process killed among them leaves some
-// files new and the others old (each whole).
+// files new and the others old (each whole). A rename that fails among them puts the files
+// renamed before it back as they were (one new to the folder is removed again); any that
+// cannot be put back is named in the error.
 struct FileContents {
     std::string Path;
     std::string_view Contents;

@@ -1,6 +1,9 @@
 // Replacing a file: the mode it had, what a killed save leaves behind, and the backup.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,6 +257,53 @@ TEST(FileReplace, ASetOfFilesIsReplacedWholeOrNotAtAll) {
         auto expected = before;
         expected.erase("map.dor");
         EXPECT_EQ(after, expected) << f.what;
+    }
+}
+
+// Sets or clears the file system's "immutable" flag: nothing can be renamed over such a
+// file, which is how a rename among a set's renames is made to fail. False where the file
+// system or the user may not set it.
+bool SetImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The renames that put a set's files in place come after every file is written; should one
+// of them fail all the same, the files already put in place before it get their old
+// contents back (a file that was not there is not left there), and no temporary stays.
+TEST(FileReplace, ARenameThatFailsAmongASetsRenamesPutsTheFilesBeforeItBack) {
+    for (const bool keepBackup : {true, false}) {
+        test::TempDir dir;
+        const std::string orm = dir.file("map.orm"), bim = dir.file("map.bim"),
+                          nzm = dir.file("map.nzm"), dor = dir.file("map.dor");
+        ReplaceFiles({{orm, "orm1"}, {bim, "bim1"}, {nzm, "nzm1"}}, keepBackup);
+        if (!SetImmutable(nzm, true)) GTEST_SKIP() << "the file system keeps no immutable flag here";
+        std::string result = "done";
+        try {
+            ReplaceFiles({{orm, "orm2"}, {dor, "dor2"}, {bim, "bim2"}, {nzm, "nzm2"}}, keepBackup);
+        } catch (const TravikError& e) {
+            result = e.what();
+        }
+        ASSERT_TRUE(SetImmutable(nzm, false));
+        EXPECT_NE(result.find(nzm), std::string::npos) << result;
+        EXPECT_EQ(Read(orm), "orm1") << keepBackup;
+        EXPECT_EQ(Read(bim), "bim1") << keepBackup;
+        EXPECT_EQ(Read(nzm), "nzm1") << keepBackup;
+        EXPECT_FALSE(fs::exists(dor)) << keepBackup;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos)
+                << e.path().filename() << " left behind";
+        // The next save of the set goes through as any other.
+        ReplaceFiles({{orm, "orm3"}, {dor, "dor3"}, {bim, "bim3"}, {nzm, "nzm3"}}, keepBackup);
+        EXPECT_EQ(Read(orm) + Read(dor) + Read(bim) + Read(nzm), "orm3dor3bim3nzm3");
     }
 }
 
