@@ -157,11 +157,15 @@ public:
                 next_ = (next_ + 1) % capacity_;
             }
             const Band& band = bands_[b];
+            // Until its rows are in, the entry holds no band: memory short for them leaves it
+            // to be taken apart anew by the next call rather than answering with no rows.
+            hit->band = kNoBand;
+            if (last_ == hit) last_ = nullptr;
+            hit->rows.resize(rowBytes * static_cast<std::size_t>(band.data.rows));
+            DecodeBand(band, width_, hit->rows.data(), context_.d, scratch_);
             hit->band = b;
             hit->from = band.data.from;
             hit->to = band.data.from + band.data.rows;
-            hit->rows.resize(rowBytes * static_cast<std::size_t>(band.data.rows));
-            DecodeBand(band, width_, hit->rows.data(), context_.d, scratch_);
         }
         last_ = hit;
         return hit->rows.data() + rowBytes * static_cast<std::size_t>(v - hit->from);
@@ -170,8 +174,9 @@ public:
 private:
     // Rows kept taken apart at the most (when there are more than two bands' worth).
     static constexpr std::size_t kCachedRows = 512;
+    static constexpr std::uint32_t kNoBand = ~std::uint32_t{0};
     struct Cached {
-        std::uint32_t band = 0;
+        std::uint32_t band = kNoBand;
         int from = 0, to = 0;
         std::vector<std::uint8_t> rows;
     };

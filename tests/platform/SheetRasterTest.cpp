@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "platform/JpegEncode.h"
 #include "platform/qt/RasterPicture.h"
+#include "tests/MemoryLimit.h"
 #include "tests/TempDir.h"
 
 namespace travik {
@@ -55,6 +59,49 @@ void ExpectGivesBack(const SheetRaster& sheet, const QImage& loaded) {
         for (int y = loaded.height() - 1; y >= 0; --y)
             if ((scan.at(x, y) | 0xFF000000u) != (loaded.pixel(x, y) | 0xFF000000u)) ++wrong;
     EXPECT_EQ(wrong, 0);
+}
+
+// Tracing that runs out of memory while a band is taken apart (the window's command stops
+// with its message and the window goes on): the next trace over the same rows gets them,
+// not rows the failed one never put in.
+TEST(SheetRaster, RowsForTracingThatFoundNoMemoryAreTakenApartByTheNextAsk) {
+    if (!test::kCanLimitMemory) GTEST_SKIP() << "no memory limit under the sanitizers";
+    const int width = 20000, height = 48;
+    QImage loaded(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) loaded.setPixel(x, y, Noise(x, y) | 0xFF000000u);
+    const std::string result = test::RunWithLimit(RLIMIT_AS, RLIM_INFINITY, [&] {
+        const SheetRaster sheet(loaded);
+        if (sheet.Kind() != Form::Colour) throw std::runtime_error("not the colour form");
+        const ScanPixels scan = sheet.Scan();
+        // Every byte the limit leaves is taken before the ask, so none is there for the band.
+        rlimit lim{test::AddressSpaceInUse() + (16u << 20), RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &lim);
+        std::vector<std::unique_ptr<char[]>> hog;
+        for (std::size_t block = 1u << 16; block >= 16; block /= 4) try {
+                for (;;) hog.push_back(std::make_unique<char[]>(block));
+            } catch (const std::bad_alloc&) {
+            }
+        bool short_ = false;
+        try {
+            (void)scan.rows->Row(20);
+        } catch (const std::bad_alloc&) {
+            short_ = true;
+        }
+        hog.clear();
+        lim.rlim_cur = RLIM_INFINITY;
+        ::setrlimit(RLIMIT_AS, &lim);
+        if (!short_) throw std::runtime_error("the band found memory after all");
+        for (int y : {20, 16, 31, 20, 0, 47}) {
+            const std::uint8_t* row = scan.rows->Row(y);
+            for (int x = 0; x < width; ++x) {
+                const QRgb p = loaded.pixel(x, y);
+                if (row[3 * x] != qRed(p) || row[3 * x + 1] != qGreen(p) || row[3 * x + 2] != qBlue(p))
+                    throw std::runtime_error("row " + std::to_string(y) + " differs at " + std::to_string(x));
+            }
+        }
+    });
+    EXPECT_EQ(result, "done");
 }
 
 struct Case {
