@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 #include <unordered_set>
 
 #include "model/EditJournal.h"
@@ -242,24 +243,40 @@ bool CommitStep(MapState& map) {
     EditHistory& h = map.History;
     StepRecording& r = h.Recording;
     if (r.Depth == 0 || --r.Depth > 0) return false;
-    EditStep step;
-    step.Name = std::move(r.Name);
-    MakeListEdit(map.ObjectList, r.Objects, step.Objects, step.Bytes);
-    MakeListEdit(map.NameList, r.Names, step.Names, step.Bytes);
-    MakeListEdit(map.NodeList, r.Nodes, step.Nodes, step.Bytes);
-    step.ObjectCounterBefore = r.ObjectCounter;
-    step.ObjectCounterAfter = map.ObjectCounter;
-    step.NodeCountBefore = r.NodeCount;
-    step.NodeCountAfter = map.NodeCount;
-    // NodeCount is stored in the map file's header but counts the nodes: it goes with them.
-    if (!step.Objects.Empty() || step.ObjectCounterBefore != step.ObjectCounterAfter)
-        step.Parts |= PartObjects;
-    if (!step.Names.Empty()) step.Parts |= PartNames;
-    if (!step.Nodes.Empty() || step.NodeCountBefore != step.NodeCountAfter) step.Parts |= PartNodes;
-    if (step.Parts == 0) return false;
-    step.Bytes += sizeof(EditStep) + step.Name.size();
-    MapDocument(map).Push(std::move(step));
-    return true;
+    try {
+        EditStep step;
+        step.Name = std::move(r.Name);
+        MakeListEdit(map.ObjectList, r.Objects, step.Objects, step.Bytes);
+        MakeListEdit(map.NameList, r.Names, step.Names, step.Bytes);
+        MakeListEdit(map.NodeList, r.Nodes, step.Nodes, step.Bytes);
+        step.ObjectCounterBefore = r.ObjectCounter;
+        step.ObjectCounterAfter = map.ObjectCounter;
+        step.NodeCountBefore = r.NodeCount;
+        step.NodeCountAfter = map.NodeCount;
+        // NodeCount is stored in the map file's header but counts the nodes: it goes with them.
+        if (!step.Objects.Empty() || step.ObjectCounterBefore != step.ObjectCounterAfter)
+            step.Parts |= PartObjects;
+        if (!step.Names.Empty()) step.Parts |= PartNames;
+        if (!step.Nodes.Empty() || step.NodeCountBefore != step.NodeCountAfter) step.Parts |= PartNodes;
+        if (step.Parts == 0) return false;
+        step.Bytes += sizeof(EditStep) + step.Name.size();
+        MapDocument(map).Push(std::move(step));
+        return true;
+    } catch (const std::bad_alloc&) {
+        // Most often the close of a command that ran out of memory, whose copies took what
+        // was left. Without its step the map keeps the command's changes and none of the
+        // steps before can be undone over them: they are forgotten, the map is taken for
+        // changed in every part, and the journal, which lacks the changes, stops.
+        h.Recording = StepRecording{};  // what the step held is given back first
+        MapDocument doc(map);
+        doc.ForgetSteps();
+        h.SavedState.fill(kUnreachable);
+        if (h.Journal)
+            doc.StopJournalFor(h.Journal->Path() +
+                               ": недостаточно памяти для шага отмены; изменения команды "
+                               "сохранены в карте, отменить их нельзя");
+        return false;
+    }
 }
 
 void MapDocument::Push(EditStep step) {
@@ -469,6 +486,10 @@ ReplayResult MapDocument::Recover(const std::string& path, const JournalContents
     // Cut short by the memory left, perhaps in the middle of a step: the map as its files
     // have it, and the old journal keeps every step for a start with more memory.
     if (result.OutOfMemory) {
+        // The step it was in the middle of goes with the replay: left open, every later
+        // step of the session would nest in it (none to undo) and the reopening would park
+        // the replayed objects in it instead of freeing them.
+        h_.Recording = StepRecording{};
         const std::string mapPath = map_.MapFileName;
         (void)Open(mapPath);  // what it cannot read was said at the first opening
         map_.NodeList = std::move(nodes);

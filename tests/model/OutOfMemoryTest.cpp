@@ -105,6 +105,75 @@ TEST(OutOfMemory, ARecordTooLargeForTheJournalStopsTheJournalNotTheProgram) {
     }
 }
 
+// A command that runs out of memory half-way (its copies of the objects it changed took the
+// memory left) ends through its step's close, which needs memory of its own to make the
+// step. The program goes on: the map keeps what the command changed, is not taken for
+// saved, and no step is left open to swallow the next command's.
+TEST(OutOfMemory, AStepThatCannotBeMadeForLackOfMemoryLeavesTheMapChangedAndNoStepOpen) {
+    if (!test::kCanLimitMemory) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    const std::string result = test::RunWithLimit(RLIMIT_AS, RLIM_INFINITY, [&] {
+        Workspace ws;
+        for (int i = 0; i < 2000; ++i) {
+            auto o = std::make_unique<TObj>();
+            o->Number = i;
+            o->Kind = KindLine;
+            o->SemCode = 41;
+            o->Vertices.assign(50, TXY{1.0 * i, 2.0});
+            ws.map.ObjectList.push_back(std::move(o));
+        }
+        MapDocument doc(ws.map);
+        doc.MarkSaved(PartObjects | PartNames | PartNodes);
+        {
+            EditStepScope earlier(ws.map, "Заменить код");
+            TouchObject(ws.map, *ws.map.ObjectList[0]);
+            ws.map.ObjectList[0]->SemCode = 40;
+        }
+        std::vector<std::unique_ptr<char[]>> hog;
+        bool stopped = false;
+        try {
+            EditStepScope step(ws.map, "Заменить код");
+            for (int i = 0; i < 1000; ++i) {
+                TouchObject(ws.map, *ws.map.ObjectList[static_cast<size_t>(i)]);
+                ws.map.ObjectList[static_cast<size_t>(i)]->SemCode = 42;
+            }
+            // Whatever memory the limit leaves is taken, as the command's copies would.
+            rlimit lim{test::AddressSpaceInUse() + (8u << 20), RLIM_INFINITY};
+            ::setrlimit(RLIMIT_AS, &lim);
+            for (std::size_t block = 1u << 16; block >= 16; block /= 4) try {
+                    for (;;) hog.push_back(std::make_unique<char[]>(block));
+                } catch (const std::bad_alloc&) {
+                }
+            for (int i = 1000; i < 2000; ++i) {
+                TouchObject(ws.map, *ws.map.ObjectList[static_cast<size_t>(i)]);
+                ws.map.ObjectList[static_cast<size_t>(i)]->SemCode = 42;
+            }
+        } catch (const std::bad_alloc&) {
+            stopped = true;
+        }
+        hog.clear();
+        rlimit lim{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_AS, &lim);
+        if (!stopped) throw TravikError("the command found memory after all");
+        for (int i = 0; i < 1000; ++i)
+            if (ws.map.ObjectList[static_cast<size_t>(i)]->SemCode != 42) throw TravikError("a change lost");
+        if (StepOpen(ws.map)) throw TravikError("a step left open");
+        if (!doc.PartModified(PartObjects)) throw TravikError("the changed map is taken for saved");
+        // Undo never gives a map the steps did not make.
+        while (doc.CanUndo()) doc.Undo();
+        for (int i = 0; i < 1000; ++i)
+            if (ws.map.ObjectList[static_cast<size_t>(i)]->SemCode != 42) throw TravikError("undo took a change back");
+        // The next command is a step as any other.
+        {
+            EditStepScope next(ws.map, "Заменить код");
+            TouchObject(ws.map, *ws.map.ObjectList[1500]);
+            ws.map.ObjectList[1500]->SemCode = 7;
+        }
+        if (!doc.CanUndo() || !doc.Undo() || ws.map.ObjectList[1500]->SemCode != 41)
+            throw TravikError("no step after the stop");
+    });
+    EXPECT_EQ(result, "done");
+}
+
 // Recovery runs as the program starts. A journal that can be read but not replayed in the
 // memory left (its map was built in a session that had more) must not end every start of
 // the program: the replay stops, says so, and the journal is kept as it was for a start
@@ -142,6 +211,15 @@ TEST(OutOfMemory, AJournalThatCannotBeReplayedInTheMemoryLeftIsKept) {
             if (is.st_ino != was.st_ino || doc.Journaling()) throw TravikError("the journal was started afresh");
             // The map as its files have it (none yet), without half a step to undo.
             if (!ws.map.ObjectList.empty() || doc.CanUndo()) throw TravikError("half a replay kept");
+            // The step the replay was in the middle of is dropped with it: the session's own
+            // steps are steps again, each undoable.
+            {
+                EditStepScope step(ws.map, "Новый объект");
+                ws.map.ObjectList.push_back(std::make_unique<TObj>());
+                ++ws.map.ObjectCounter;
+            }
+            if (!doc.CanUndo() || !doc.Undo() || !ws.map.ObjectList.empty())
+                throw TravikError("no step after the replay stopped");
             throw TravikError("stopped");
         });
         stopped += result == "error: stopped";
