@@ -3,6 +3,7 @@
 // whose files cannot grow past a size, to see what a save does on a full disk.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +14,11 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Error.h"
 
@@ -87,12 +92,52 @@ inline std::string RunWithFullDisk(std::size_t limitBytes, const std::function<v
 // The address space the process holds now, for a limit some way above it (a window test
 // holds far more than a reader's test before it starts).
 inline std::size_t AddressSpaceInUse() {
-    std::FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
+    // Read without the heap: it is asked while memory is short too.
+    const int fd = ::open("/proc/self/statm", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    char text[64] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
     unsigned long pages = 0;
-    const int read = std::fscanf(f, "%lu", &pages);
-    std::fclose(f);
-    return read == 1 ? pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)) : 0;
+    for (ssize_t i = 0; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+        pages = pages * 10 + static_cast<unsigned long>(text[i] - '0');
+    return pages * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Every byte the address-space limit leaves, taken in blocks (largest first), so that the
+// next allocation of any size fails where a test wants memory to end; `giveBack` bytes of
+// the last, smallest blocks are freed again for the small allocations that must still
+// succeed. Freed with the object.
+class MemoryHog {
+public:
+    explicit MemoryHog(std::size_t giveBack = 0) {
+        for (std::size_t block = std::size_t{1} << 16; block >= 16; block /= 4) {
+            try {
+                for (;;) blocks_.emplace_back(std::make_unique<char[]>(block), block);
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        for (std::size_t freed = 0; freed < giveBack && !blocks_.empty(); blocks_.pop_back())
+            freed += blocks_.back().second;
+    }
+
+private:
+    std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> blocks_;
+};
+
+// Lowers the address-space limit of this (child) process to what it holds now and `more`
+// bytes besides; Lift() puts it back. Only the soft limit moves, so it can be lifted again.
+inline void LimitMemoryTo(std::size_t more) {
+    rlimit lim{};
+    ::getrlimit(RLIMIT_AS, &lim);
+    lim.rlim_cur = AddressSpaceInUse() + more;
+    ::setrlimit(RLIMIT_AS, &lim);
+}
+inline void LiftMemoryLimit() {
+    rlimit lim{};
+    ::getrlimit(RLIMIT_AS, &lim);
+    lim.rlim_cur = lim.rlim_max;
+    ::setrlimit(RLIMIT_AS, &lim);
 }
 
 // A file of `size` zero bytes that takes no room on the disk.

@@ -128,7 +128,7 @@ TEST(OutOfMemory, AStepThatCannotBeMadeForLackOfMemoryLeavesTheMapChangedAndNoSt
             TouchObject(ws.map, *ws.map.ObjectList[0]);
             ws.map.ObjectList[0]->SemCode = 40;
         }
-        std::vector<std::unique_ptr<char[]>> hog;
+        std::unique_ptr<test::MemoryHog> hog;
         bool stopped = false;
         try {
             EditStepScope step(ws.map, "Заменить код");
@@ -137,12 +137,8 @@ TEST(OutOfMemory, AStepThatCannotBeMadeForLackOfMemoryLeavesTheMapChangedAndNoSt
                 ws.map.ObjectList[static_cast<size_t>(i)]->SemCode = 42;
             }
             // Whatever memory the limit leaves is taken, as the command's copies would.
-            rlimit lim{test::AddressSpaceInUse() + (8u << 20), RLIM_INFINITY};
-            ::setrlimit(RLIMIT_AS, &lim);
-            for (std::size_t block = 1u << 16; block >= 16; block /= 4) try {
-                    for (;;) hog.push_back(std::make_unique<char[]>(block));
-                } catch (const std::bad_alloc&) {
-                }
+            test::LimitMemoryTo(8u << 20);
+            hog = std::make_unique<test::MemoryHog>();
             for (int i = 1000; i < 2000; ++i) {
                 TouchObject(ws.map, *ws.map.ObjectList[static_cast<size_t>(i)]);
                 ws.map.ObjectList[static_cast<size_t>(i)]->SemCode = 42;
@@ -150,9 +146,8 @@ TEST(OutOfMemory, AStepThatCannotBeMadeForLackOfMemoryLeavesTheMapChangedAndNoSt
         } catch (const std::bad_alloc&) {
             stopped = true;
         }
-        hog.clear();
-        rlimit lim{RLIM_INFINITY, RLIM_INFINITY};
-        ::setrlimit(RLIMIT_AS, &lim);
+        hog.reset();
+        test::LiftMemoryLimit();
         if (!stopped) throw TravikError("the command found memory after all");
         for (int i = 0; i < 1000; ++i)
             if (ws.map.ObjectList[static_cast<size_t>(i)]->SemCode != 42) throw TravikError("a change lost");
@@ -170,6 +165,65 @@ TEST(OutOfMemory, AStepThatCannotBeMadeForLackOfMemoryLeavesTheMapChangedAndNoSt
         }
         if (!doc.CanUndo() || !doc.Undo() || ws.map.ObjectList[1500]->SemCode != 41)
             throw TravikError("no step after the stop");
+    });
+    EXPECT_EQ(result, "done");
+}
+
+// A recovery whose memory runs out inside a step of the replay (here the step's record of
+// the list, the first thing a step takes) drops that step with the replay: left open, every
+// step of the session would nest in it (none to undo), and the map opened again would park
+// the replayed objects in it instead of freeing them.
+TEST(OutOfMemory, AReplayStoppedInsideAStepLeavesNoStepOpen) {
+    if (!test::kCanLimitMemory) GTEST_SKIP() << "no address-space limit under a sanitizer";
+    test::TempDir dir;
+    const std::string bim = dir.file("big.bim"), journal = dir.file("big.journal");
+    const std::string result = test::RunWithLimit(RLIMIT_AS, RLIM_INFINITY, [&] {
+        Workspace ws;
+        ws.map.MapFileName = bim;
+        for (int i = 0; i < 200000; ++i) {
+            auto o = std::make_unique<TObj>();
+            o->Number = i;
+            o->Kind = KindLine;
+            o->SemCode = 41;
+            ws.map.ObjectList.push_back(std::move(o));
+        }
+        MapDocument doc(ws.map);
+        doc.StartJournal(journal);
+        {
+            EditStepScope step(ws.map, "Заменить код");
+            TouchObject(ws.map, *ws.map.ObjectList[7]);
+            ws.map.ObjectList[7]->SemCode = 42;
+        }
+        doc.StopJournal(false);
+        ws.map.ObjectList[7]->SemCode = 41;  // the map as the session started it
+        JournalContents contents = ReadJournal(journal);
+        // The step alone, onto the objects as they are here.
+        if (contents.Records.empty()) throw TravikError("no record");
+        contents.Records.erase(contents.Records.begin(), contents.Records.end() - 1);
+        struct stat was {}, is {};
+        ::stat(journal.c_str(), &was);
+        // What the recovery opens again when it stops is a map without files here: the
+        // memory held back below would not take the whole map anew.
+        ws.map.MapFileName = dir.file("elsewhere.bim");
+        // Room for the record's one object, not for a record of the 200 000 in the list.
+        test::LimitMemoryTo(16u << 20);
+        auto hog = std::make_unique<test::MemoryHog>(256u << 10);
+        const ReplayResult r = doc.Recover(journal, contents);
+        hog.reset();
+        test::LiftMemoryLimit();
+        ::stat(journal.c_str(), &is);
+        if (!r.OutOfMemory) throw TravikError("the replay found memory after all");
+        if (is.st_ino != was.st_ino || is.st_size != was.st_size || doc.Journaling())
+            throw TravikError("the journal was started afresh");
+        if (StepOpen(ws.map)) throw TravikError("a step left open");
+        if (!ws.map.ObjectList.empty()) throw TravikError("half a replay kept");
+        {
+            EditStepScope step(ws.map, "Новый объект");
+            ws.map.ObjectList.push_back(std::make_unique<TObj>());
+            ++ws.map.ObjectCounter;
+        }
+        if (!doc.CanUndo() || !doc.Undo() || !ws.map.ObjectList.empty())
+            throw TravikError("no step after the replay stopped");
     });
     EXPECT_EQ(result, "done");
 }
@@ -211,15 +265,6 @@ TEST(OutOfMemory, AJournalThatCannotBeReplayedInTheMemoryLeftIsKept) {
             if (is.st_ino != was.st_ino || doc.Journaling()) throw TravikError("the journal was started afresh");
             // The map as its files have it (none yet), without half a step to undo.
             if (!ws.map.ObjectList.empty() || doc.CanUndo()) throw TravikError("half a replay kept");
-            // The step the replay was in the middle of is dropped with it: the session's own
-            // steps are steps again, each undoable.
-            {
-                EditStepScope step(ws.map, "Новый объект");
-                ws.map.ObjectList.push_back(std::make_unique<TObj>());
-                ++ws.map.ObjectCounter;
-            }
-            if (!doc.CanUndo() || !doc.Undo() || !ws.map.ObjectList.empty())
-                throw TravikError("no step after the replay stopped");
             throw TravikError("stopped");
         });
         stopped += result == "error: stopped";

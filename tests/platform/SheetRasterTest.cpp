@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <new>
-#include <vector>
 
 #include "platform/JpegEncode.h"
 #include "platform/qt/RasterPicture.h"
@@ -75,22 +74,16 @@ TEST(SheetRaster, RowsForTracingThatFoundNoMemoryAreTakenApartByTheNextAsk) {
         if (sheet.Kind() != Form::Colour) throw std::runtime_error("not the colour form");
         const ScanPixels scan = sheet.Scan();
         // Every byte the limit leaves is taken before the ask, so none is there for the band.
-        rlimit lim{test::AddressSpaceInUse() + (16u << 20), RLIM_INFINITY};
-        ::setrlimit(RLIMIT_AS, &lim);
-        std::vector<std::unique_ptr<char[]>> hog;
-        for (std::size_t block = 1u << 16; block >= 16; block /= 4) try {
-                for (;;) hog.push_back(std::make_unique<char[]>(block));
-            } catch (const std::bad_alloc&) {
-            }
+        test::LimitMemoryTo(16u << 20);
+        auto hog = std::make_unique<test::MemoryHog>();
         bool short_ = false;
         try {
             (void)scan.rows->Row(20);
         } catch (const std::bad_alloc&) {
             short_ = true;
         }
-        hog.clear();
-        lim.rlim_cur = RLIM_INFINITY;
-        ::setrlimit(RLIMIT_AS, &lim);
+        hog.reset();
+        test::LiftMemoryLimit();
         if (!short_) throw std::runtime_error("the band found memory after all");
         for (int y : {20, 16, 31, 20, 0, 47}) {
             const std::uint8_t* row = scan.rows->Row(y);
