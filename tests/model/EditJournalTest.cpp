@@ -25,6 +25,19 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
+// A record's body framed as the journal frames it: its length and its FNV-1a checksum,
+// four bytes each, lowest first, then the body.
+std::string Framed(const std::string& body) {
+    std::uint32_t h = 2166136261u;
+    for (unsigned char c : body) h = (h ^ c) * 16777619u;
+    std::string frame(8, '\0');
+    for (int i = 0; i < 4; ++i) {
+        frame[static_cast<size_t>(i)] = static_cast<char>((body.size() >> (8 * i)) & 0xff);
+        frame[static_cast<size_t>(4 + i)] = static_cast<char>((h >> (8 * i)) & 0xff);
+    }
+    return frame + body;
+}
+
 // The small map saved in a folder and opened from there.
 struct SavedMap {
     test::TempDir dir;
@@ -206,14 +219,7 @@ TEST(Journal, ANameWhoseFontTheFilesCannotHoldEndsTheReplay) {
         const size_t at = body.rfind(raw("QQQQQ"));
         EXPECT_NE(at, std::string::npos);
         body.replace(at, 9, raw(font));
-        std::uint32_t h = 2166136261u;
-        for (unsigned char c : body) h = (h ^ c) * 16777619u;
-        std::string frame(8, '\0');
-        for (int i = 0; i < 4; ++i) {
-            frame[static_cast<size_t>(i)] = static_cast<char>((body.size() >> (8 * i)) & 0xff);
-            frame[static_cast<size_t>(4 + i)] = static_cast<char>((h >> (8 * i)) & 0xff);
-        }
-        return whole.substr(0, stepAt) + frame + body;
+        return whole.substr(0, stepAt) + Framed(body);
     };
     const struct {
         std::string font;
@@ -265,14 +271,7 @@ TEST(Journal, AStepNameNoCommandGivesEndsTheReplay) {
         std::string field(4, '\0');
         for (int i = 0; i < 4; ++i) field[static_cast<size_t>(i)] = static_cast<char>((name.size() >> (8 * i)) & 0xff);
         body.replace(9, 4 + oldLength, field + name);
-        std::uint32_t h = 2166136261u;
-        for (unsigned char c : body) h = (h ^ c) * 16777619u;
-        std::string frame(8, '\0');
-        for (int i = 0; i < 4; ++i) {
-            frame[static_cast<size_t>(i)] = static_cast<char>((body.size() >> (8 * i)) & 0xff);
-            frame[static_cast<size_t>(4 + i)] = static_cast<char>((h >> (8 * i)) & 0xff);
-        }
-        return whole.substr(0, stepAt) + frame + body;
+        return whole.substr(0, stepAt) + Framed(body);
     };
     for (const auto& [name, taken] : {std::pair{std::string("Переместить объект"), true},
                                       std::pair{std::string(10'000'000, 'x'), false}}) {
