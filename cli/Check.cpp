@@ -17,18 +17,9 @@
 namespace travik {
 
 namespace {
-constexpr const char* kUsage =
-    "usage: travik-cli check MAP\n"
-    "  Reads the .bim, .orm, .nzm, .uzl, .psp and .dor files of the map. Each fault is\n"
-    "  printed to stderr with its file; the exit status is 0 only when all are sound.\n"
-    "  The .bim and .orm files must exist (a map cannot be opened without its .orm);\n"
-    "  the others are checked when present.\n";
-}
 
-int CmdCheck(const CommandArgs& args) {
-    std::string mapArg;
-    if (int rc = ParseMapArgs(args, kUsage, mapArg); rc >= 0) return rc;
-    CliMap m = MapPaths(mapArg);
+int Run(const CliArgs& args) {
+    CliMap m = MapPaths(args.Arg(0));
     int faults = 0;
     auto fault = [&](const std::string& text) {
         std::fprintf(stderr, "%s\n", text.c_str());
@@ -41,7 +32,7 @@ int CmdCheck(const CommandArgs& args) {
         }
         try {
             read();
-            std::printf("%s: ok\n", path.c_str());
+            std::printf("%s: в порядке\n", path.c_str());
             return true;
         } catch (const TravikError& e) {
             std::string msg = e.what();
@@ -60,7 +51,7 @@ int CmdCheck(const CommandArgs& args) {
     step(m.NzmPath, false, [&] { ReadNamesFile(map, m.NzmPath); });
     bool nodesOk = step(m.UzlPath, false, [&] { ReadNodeFile(map, m.UzlPath); });
     if (!FileExists(m.PspPath))
-        std::printf("%s: missing (Заполните паспорт)\n", m.PspPath.c_str());
+        std::printf("%s: нет (Заполните паспорт)\n", m.PspPath.c_str());
     else
         step(m.PspPath, false, [&] { ReadPassportFile(m.PspPath); });
     step(m.DorPath, false, [&] { ReadResidualsFile(m.DorPath); });
@@ -76,8 +67,26 @@ int CmdCheck(const CommandArgs& args) {
                           " привязан к узлу " + std::to_string(n) + ", которого нет в " +
                           m.UzlPath);
     }
-    if (faults) std::fprintf(stderr, "%d fault(s)\n", faults);
+    if (faults) std::fprintf(stderr, "ошибок: %d\n", faults);
     return faults ? 1 : 0;
 }
+
+}  // namespace
+
+const CliCommand kCheckCommand{
+    .Name = "check",
+    .Summary = "читает каждый сопутствующий файл; код 0, только когда все исправны",
+    .Synopsis = "КАРТА",
+    .Description =
+        "Читает файлы карты .bim, .orm, .nzm, .uzl, .psp и .dor. Каждая ошибка выводится\n"
+        "на стандартный поток ошибок с именем своего файла; код возврата 0, только когда\n"
+        "все исправны. Файлы .bim и .orm обязательны (без .orm карта не открывается),\n"
+        "остальные проверяются, когда есть.\n",
+    .Options = {},
+    .MinArgs = 1,
+    .MaxArgs = 1,
+    .Example = "travik-cli check demo.bim",
+    .Run = Run,
+};
 
 }  // namespace travik

@@ -1,30 +1,32 @@
-// The commands of travik-cli: one function per command, each taking the arguments after
-// the command's name and returning the exit status. main.cpp lists them in its table.
+// The commands of travik-cli. Each cli/<Name>.cpp defines one CliCommand: its synopsis,
+// description, options and example, and the function that runs it on the parsed arguments;
+// main.cpp lists them in its table. The function returns the exit status; it throws
+// TravikError for a refused file or value (status 1) and CliUsageError, through
+// CliArgs::Fail, for a fault of the command line (status 2).
 #pragma once
 
-#include <string>
-#include <vector>
+#include "cli/CliParser.h"
 
 namespace travik {
 
-using CommandArgs = std::vector<std::string>;
+extern const CliCommand kInfoCommand;       // info MAP [--json]
+extern const CliCommand kDumpCommand;       // dump MAP
+extern const CliCommand kCheckCommand;      // check MAP
+extern const CliCommand kGeoToGkCommand;    // geo2gk --lon0 DEG B L
+extern const CliCommand kGkToGeoCommand;    // gk2geo X Y
+extern const CliCommand kSheetCommand;      // sheet --system S --scale N NOMENCLATURE
+extern const CliCommand kWorldFileCommand;  // worldfile MAP
+extern const CliCommand kRenderCommand;     // render MAP --out FILE.png [--width PX] ...
+extern const CliCommand kPrintCommand;      // print MAP --scale N --paper A3|A1 --out FILE.pdf
+extern const CliCommand kDxfCommand;        // dxf MAP --scale N --out FILE.dxf ...
+extern const CliCommand kExportCommand;     // export MAP --out FILE [--format F] [--crs EPSG:N]
+extern const CliCommand kTraceCommand;      // trace SCAN --from U,V --to U,V
+extern const CliCommand kOrientCommand;     // orient SCAN --points FILE [--sheet NOM ...]
+extern const CliCommand kJoinCommand;       // join OUT.bim MAP1.bim MAP2.bim ...
 
-int CmdInfo(const CommandArgs& args);   // info MAP
-int CmdDump(const CommandArgs& args);   // dump MAP
-int CmdCheck(const CommandArgs& args);  // check MAP
-int CmdGeoToGk(const CommandArgs& args);    // geo2gk --lon0 DEG B L
-int CmdGkToGeo(const CommandArgs& args);    // gk2geo X Y
-int CmdSheet(const CommandArgs& args);      // sheet --system S --scale N NOMENCLATURE
-int CmdWorldFile(const CommandArgs& args);  // worldfile MAP
-int CmdRender(const CommandArgs& args);     // render MAP --out FILE.png [--width PX] ...
-int CmdPrint(const CommandArgs& args);      // print MAP --scale N --paper A3|A1 --out FILE.pdf
-int CmdDxf(const CommandArgs& args);        // dxf MAP --scale N --out FILE.dxf ...
-int CmdExport(const CommandArgs& args);     // export MAP --out FILE [--format F] [--crs EPSG:N]
-int CmdTrace(const CommandArgs& args);      // trace SCAN --from U,V --to U,V
-int CmdOrient(const CommandArgs& args);     // orient SCAN --points FILE [--sheet NOM ...]
-int CmdJoin(const CommandArgs& args);       // join OUT.bim MAP1.bim MAP2.bim ...
-
-// True when the arguments ask for the command's help ("--help" or "-h").
-bool WantsHelp(const CommandArgs& args);
+// The option every command of long work takes.
+inline CliOption ProgressOption() {
+    return {"progress", "", "ход работы на stderr, как у программ GDAL: 0...10...100 - done."};
+}
 
 }  // namespace travik

@@ -1,247 +1,117 @@
-// dump MAP: the whole map as JSON, keyed by the field names of the records. Doubles are
-// printed with 17 significant digits so that they read back to the same bits.
+// dump MAP: the whole map as JSON, keyed by the field names of the records.
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "cli/Commands.h"
 #include "cli/InfoMapFiles.h"
+#include "cli/Json.h"
 
 namespace travik {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: travik-cli dump MAP\n"
-    "  Prints the map (objects, names, nodes, orientation) as JSON in UTF-8.\n"
-    "  Names and Nodes are empty and Orientation is null when their files are missing.\n";
+// Doubles go out in the shortest form that reads back to the same bits; JSON has no NaN
+// or infinity, so those are written as null.
+QJsonValue Dbl(double v) { return std::isfinite(v) ? QJsonValue(v) : QJsonValue(QJsonValue::Null); }
+QJsonValue Int(long long v) { return QJsonValue(static_cast<qint64>(v)); }
+QJsonValue Str(const std::string& s) { return QJsonValue(JsonText(s)); }
+QJsonArray Pair(const TXY& p) { return QJsonArray{Dbl(p.X), Dbl(p.Y)}; }
 
-class Json {
-public:
-    std::string out;
-
-    void Key(const char* k) {
-        Sep();
-        Quoted(k);
-        out += ':';
-        fresh_ = true;
-    }
-    void Str(const std::string& s) {
-        Sep();
-        Quoted(s);
-    }
-    void Quoted(const std::string& s) {
-        out += '"';
-        for (unsigned char c : s) {
-            switch (c) {
-                case '"':
-                    out += "\\\"";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-                default:
-                    if (c < 0x20) {
-                        char buf[8];
-                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                        out += buf;
-                    } else {
-                        out += static_cast<char>(c);
-                    }
-            }
-        }
-        out += '"';
-    }
-    void Int(long long v) {
-        Sep();
-        out += std::to_string(v);
-    }
-    // JSON has no NaN or infinity: those are written as null.
-    void Dbl(double v) {
-        Sep();
-        if (!std::isfinite(v)) {
-            out += "null";
-            return;
-        }
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-        out += buf;
-    }
-    void Null() {
-        Sep();
-        out += "null";
-    }
-    void Open(char c) {
-        Sep();
-        out += c;
-        fresh_ = true;
-    }
-    void Close(char c) {
-        out += c;
-        fresh_ = false;
-    }
-    void Pair(double x, double y) {
-        Open('[');
-        Dbl(x);
-        Dbl(y);
-        Close(']');
-    }
-    template <typename T>
-    void Field(const char* k, T v) {
-        Key(k);
-        if constexpr (std::is_floating_point_v<T>)
-            Dbl(v);
-        else
-            Int(static_cast<long long>(v));
-    }
-    void Field(const char* k, const std::string& v) {
-        Key(k);
-        Str(v);
-    }
-    // The key, then an array with item(*this, e) written for every element e of `items`.
-    template <typename Items, typename Item>
-    void Array(const char* k, const Items& items, Item item) {
-        Key(k);
-        Open('[');
-        for (const auto& e : items) item(*this, e);
-        Close(']');
-    }
-
-private:
-    void Sep() {
-        if (!fresh_) out += ',';
-        fresh_ = false;
-    }
-    bool fresh_ = true;
-};
-
-void DumpPoint(Json& j, const TXY& p) { j.Pair(p.X, p.Y); }
-
-void DumpChars(Json& j, const TChars& c) {
-    j.Open('{');
-    j.Field("CharKind", c.CharKind);
-    j.Field("CharText", c.CharText);
-    j.Field("Placement", c.Placement);
-    j.Field("X1", c.X1);
-    j.Field("Y1", c.Y1);
-    j.Field("X2", c.X2);
-    j.Field("Y2", c.Y2);
-    j.Field("FontName", c.FontName);
-    j.Field("FontBold", c.FontBold ? 1 : 0);
-    j.Field("FontItalic", c.FontItalic ? 1 : 0);
-    j.Field("FontColor", c.FontColor);
-    j.Field("FontSize", c.FontSize);
-    j.Close('}');
+template <typename Items, typename Item>
+QJsonArray Array(const Items& items, Item item) {
+    QJsonArray a;
+    for (const auto& e : items) a.append(item(e));
+    return a;
 }
 
-void DumpObject(Json& j, const TObj& o) {
-    j.Open('{');
-    j.Field("Number", o.Number);
-    j.Field("StartNode", o.StartNode);
-    j.Field("EndNode", o.EndNode);
-    j.Field("Kind", o.Kind);
-    j.Field("SemCode", o.SemCode);
-    j.Field("Figure", o.Figure);
-    j.Field("Layer", o.Layer);
-    j.Field("Text", o.Text);
-    j.Field("PenColor", o.PenColor);
-    j.Field("PenStyle", o.PenStyle);
-    j.Field("PenWidth", o.PenWidth);
-    j.Field("BrushStyle", o.BrushStyle);
-    j.Field("BrushColor", o.BrushColor);
-    j.Field("Reserved", o.Reserved);
-    j.Array("Chars", o.Chars, DumpChars);
-    j.Field("Width", o.Width);
-    j.Field("Elevation", o.Elevation);
-    j.Field("ExtraText", o.ExtraText);
-    j.Array("Vertices", o.Vertices, DumpPoint);
-    j.Close('}');
+QJsonObject DumpChars(const TChars& c) {
+    return {{"CharKind", Int(c.CharKind)},   {"CharText", Str(c.CharText)},
+            {"Placement", Int(c.Placement)}, {"X1", Dbl(c.X1)},
+            {"Y1", Dbl(c.Y1)},               {"X2", Dbl(c.X2)},
+            {"Y2", Dbl(c.Y2)},               {"FontName", Str(c.FontName)},
+            {"FontBold", c.FontBold ? 1 : 0}, {"FontItalic", c.FontItalic ? 1 : 0},
+            {"FontColor", Int(c.FontColor)}, {"FontSize", Int(c.FontSize)}};
 }
 
-void DumpName(Json& j, const TNazv& n) {
-    j.Open('{');
-    j.Field("OldName", n.OldName);
-    j.Field("NewName", n.NewName);
-    j.Field("PointCount", n.PointCount());
-    j.Array("Points", n.Points, DumpPoint);
-    j.Field("FontName", n.FontName);
-    j.Field("FontBold", n.FontBold);
-    j.Field("FontItalic", n.FontItalic);
-    j.Field("FontColor", n.FontColor);
-    j.Field("FontSize", n.FontSize);
-    j.Field("NameLayer", n.NameLayer);
-    j.Field("Reserved", n.Reserved);
-    j.Field("ReservedFlag", n.ReservedFlag);
-    j.Close('}');
+QJsonObject DumpObject(const TObj& o) {
+    return {{"Number", Int(o.Number)},
+            {"StartNode", Int(o.StartNode)},
+            {"EndNode", Int(o.EndNode)},
+            {"Kind", Int(o.Kind)},
+            {"SemCode", Int(o.SemCode)},
+            {"Figure", Int(o.Figure)},
+            {"Layer", Int(o.Layer)},
+            {"Text", Str(o.Text)},
+            {"PenColor", Int(o.PenColor)},
+            {"PenStyle", Int(o.PenStyle)},
+            {"PenWidth", Int(o.PenWidth)},
+            {"BrushStyle", Int(o.BrushStyle)},
+            {"BrushColor", Int(o.BrushColor)},
+            {"Reserved", Int(o.Reserved)},
+            {"Chars", Array(o.Chars, DumpChars)},
+            {"Width", Dbl(o.Width)},
+            {"Elevation", Dbl(o.Elevation)},
+            {"ExtraText", Str(o.ExtraText)},
+            {"Vertices", Array(o.Vertices, Pair)}};
 }
 
-void DumpNode(Json& j, const TUzel& u) {
-    j.Open('{');
-    j.Field("Number", u.Number);
-    j.Field("X", u.X);
-    j.Field("Y", u.Y);
-    j.Field("LinkCount", u.LinkCount);
-    j.Close('}');
+QJsonObject DumpName(const TNazv& n) {
+    return {{"OldName", Str(n.OldName)},     {"NewName", Str(n.NewName)},
+            {"PointCount", Int(n.PointCount())}, {"Points", Array(n.Points, Pair)},
+            {"FontName", Str(n.FontName)},   {"FontBold", Int(n.FontBold)},
+            {"FontItalic", Int(n.FontItalic)}, {"FontColor", Int(n.FontColor)},
+            {"FontSize", Int(n.FontSize)},   {"NameLayer", Int(n.NameLayer)},
+            {"Reserved", Int(n.Reserved)},   {"ReservedFlag", Int(n.ReservedFlag)}};
 }
 
-void DumpOrientation(Json& j, const OrientationRecord& r) {
-    j.Open('{');
-    j.Field("XMax", r.XMax);
-    j.Field("XMin", r.XMin);
-    j.Field("YMax", r.YMax);
-    j.Field("YMin", r.YMin);
-    j.Field("MeanV", r.MeanV);
-    j.Field("MeanU", r.MeanU);
-    j.Field("AxialMeridian", r.AxialMeridian);
-    j.Field("MeanX", r.MeanX);
-    j.Field("MeanY", r.MeanY);
-    j.Field("CorrA", r.CorrA);
-    j.Field("CorrB", r.CorrB);
-    j.Field("PixelSize", r.PixelSize);
-    j.Field("CoordKind", r.CoordKind);
-    j.Field("OrnState", r.OrnState);
-    j.Field("StretchX", r.StretchX);
-    j.Field("StretchY", r.StretchY);
-    j.Close('}');
+QJsonObject DumpNode(const TUzel& u) {
+    return {{"Number", Int(u.Number)}, {"X", Dbl(u.X)}, {"Y", Dbl(u.Y)},
+            {"LinkCount", Int(u.LinkCount)}};
+}
+
+QJsonObject DumpOrientation(const OrientationRecord& r) {
+    return {{"XMax", Dbl(r.XMax)},       {"XMin", Dbl(r.XMin)},
+            {"YMax", Dbl(r.YMax)},       {"YMin", Dbl(r.YMin)},
+            {"MeanV", Dbl(r.MeanV)},     {"MeanU", Dbl(r.MeanU)},
+            {"AxialMeridian", Dbl(r.AxialMeridian)}, {"MeanX", Dbl(r.MeanX)},
+            {"MeanY", Dbl(r.MeanY)},     {"CorrA", Dbl(r.CorrA)},
+            {"CorrB", Dbl(r.CorrB)},     {"PixelSize", Dbl(r.PixelSize)},
+            {"CoordKind", Int(r.CoordKind)}, {"OrnState", Int(r.OrnState)},
+            {"StretchX", Dbl(r.StretchX)}, {"StretchY", Dbl(r.StretchY)}};
+}
+
+int Run(const CliArgs& args) {
+    CliMap m = LoadMapForCli(args.Arg(0));
+    const MapState& map = m.ws.map;
+    QJsonObject j{
+        {"ObjectCounter", Int(map.ObjectCounter)},
+        {"NodeCount", Int(map.NodeCount)},
+        {"Objects", Array(map.ObjectList, [](const auto& o) { return DumpObject(*o); })},
+        {"Names", Array(map.NameList, [](const auto& n) { return DumpName(*n); })},
+        {"Nodes", Array(map.NodeList, [](const auto& u) { return DumpNode(*u); })},
+        {"Orientation", m.HasOrientation ? QJsonValue(DumpOrientation(m.ws.view.Orientation))
+                                         : QJsonValue(QJsonValue::Null)},
+    };
+    PrintJson(j);
+    return 0;
 }
 
 }  // namespace
 
-int CmdDump(const CommandArgs& args) {
-    std::string mapArg;
-    if (int rc = ParseMapArgs(args, kUsage, mapArg); rc >= 0) return rc;
-    CliMap m = LoadMapForCli(mapArg);
-    const MapState& map = m.ws.map;
-    Json j;
-    j.out.reserve(1 << 16);
-    j.Open('{');
-    j.Field("ObjectCounter", map.ObjectCounter);
-    j.Field("NodeCount", map.NodeCount);
-    j.Array("Objects", map.ObjectList, [](Json& j, const auto& o) { DumpObject(j, *o); });
-    j.Array("Names", map.NameList, [](Json& j, const auto& n) { DumpName(j, *n); });
-    j.Array("Nodes", map.NodeList, [](Json& j, const auto& u) { DumpNode(j, *u); });
-    j.Key("Orientation");
-    if (m.HasOrientation)
-        DumpOrientation(j, m.ws.view.Orientation);
-    else
-        j.Null();
-    j.Close('}');
-    j.out += '\n';
-    if (std::fwrite(j.out.data(), 1, j.out.size(), stdout) != j.out.size() ||
-        std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "travik-cli dump: write error\n");
-        return 1;
-    }
-    return 0;
-}
+const CliCommand kDumpCommand{
+    .Name = "dump",
+    .Summary = "вся карта в JSON",
+    .Synopsis = "КАРТА",
+    .Description =
+        "Выводит карту (объекты, названия, узлы, ориентирование) одним объектом JSON в UTF-8\n"
+        "с именами полей записей. Числа с плавающей точкой записаны так, что читаются в те\n"
+        "же биты. Names и Nodes пусты, а Orientation равно null, когда их файлов нет.\n",
+    .Options = {},
+    .MinArgs = 1,
+    .MaxArgs = 1,
+    .Example = "travik-cli dump demo.bim > demo.json",
+    .Run = Run,
+};
 
 }  // namespace travik

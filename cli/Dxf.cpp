@@ -7,6 +7,7 @@
 
 #include "cli/Commands.h"
 #include "cli/InfoMapFiles.h"
+#include "cli/Progress.h"
 #include "dxf/DxfExport.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
@@ -17,15 +18,6 @@ namespace travik {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: travik-cli dxf MAP.bim --scale N --out FILE.dxf [--layers-dir DIR] [--object-colours]\n"
-    "  The map as a DXF drawing at 1:N (500, 1000, 2000, 5000, 10000, 25000, 50000, 100000,\n"
-    "  200000 or 500000), on every layer of the DXF layer set in DIR (AcadSloys.rtf and one\n"
-    "  file per layer; default: the program's data folder: the current directory when it\n"
-    "  holds sem5n.smn, else the data folder of the program). Entities take their\n"
-    "  layer's colour unless --object-colours gives each its object's pen colour. The sign\n"
-    "  shapes are looked up in Znak5.shp beside the map, else in DIR.\n";
-
 // The program's layer folder, found as the window finds its data.
 std::string DefaultLayersDir() {
     namespace fs = std::filesystem;
@@ -34,53 +26,25 @@ std::string DefaultLayersDir() {
     return FindProgramDir(fs::current_path(ec).string(), exe.parent_path().string());
 }
 
-int Refuse(const std::string& message) {
-    std::fprintf(stderr, "travik-cli dxf: %s\n", message.c_str());
-    return 1;
-}
-
-}  // namespace
-
-int CmdDxf(const CommandArgs& args) {
-    if (WantsHelp(args)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    std::string map, out, layersDir;
-    std::string scaleText;
-    bool objectColours = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--scale" && hasValue) {
-            scaleText = args[++i];
-        } else if (a == "--out" && hasValue) {
-            out = args[++i];
-        } else if (a == "--layers-dir" && hasValue) {
-            layersDir = args[++i];
-        } else if (a == "--object-colours") {
-            objectColours = true;
-        } else if (!a.empty() && a[0] != '-' && map.empty()) {
-            map = a;
-        } else {
-            std::fprintf(stderr, "travik-cli dxf: unexpected argument '%s'\n%s", a.c_str(), kUsage);
-            return 2;
-        }
-    }
-    if (out.empty()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    if (map.empty()) return Refuse(kDxfNoMap);
-    if (layersDir.empty()) layersDir = DefaultLayersDir();
-
-    // The refusals in the order the window meets them: the layer list when the dialog
-    // opens, the scale at "Выполнить", then the map's own files and the shape source.
-    if (!FileExists(layersDir + "/" + kDxfLayerList)) return Refuse(kDxfNoLayers);
+int Run(const CliArgs& args) {
+    const std::string out = args.Required("out");
+    if (args.Positional().empty()) args.Fail(kDxfNoMap);
+    const std::string map = args.Arg(0);
+    // The scale is one the export dialog offers.
     int scale = 0;
-    for (int s : kDxfScales)
-        if (scaleText == std::to_string(s)) scale = s;
-    if (scale == 0) return Refuse(kDxfNoScale);
+    std::string offered;
+    for (int s : kDxfScales) {
+        if (args.Value("scale") == std::to_string(s)) scale = s;
+        offered += (offered.empty() ? "" : ", ") + std::to_string(s);
+    }
+    if (scale == 0)
+        args.Fail(std::string(kDxfNoScale) + ": --scale " + offered);
+    std::string layersDir = args.Value("layers-dir");
+    if (layersDir.empty()) layersDir = DefaultLayersDir();
+    // The refusals in the order the window meets them: the layer list when the dialog
+    // opens, then the map's own files and the shape source.
+    if (!FileExists(layersDir + "/" + kDxfLayerList)) throw TravikError(kDxfNoLayers);
+    TermProgress progress(args.Has("progress"));
 
     const DxfLayerListT layers =
         BuildDxfLayerList(layersDir, ReadLayerList(layersDir + "/" + kDxfLayerList));
@@ -89,11 +53,39 @@ int CmdDxf(const CommandArgs& args) {
     FitViewToMap(ws);
     DxfExportOptions o;
     o.ExportScale = scale;
-    o.ColorByLayer = !objectColours;
+    o.ColorByLayer = !args.Has("object-colours");
+    progress(0);
+    o.Progress = [&](int percent) { progress(percent / 100.0); };
     ExportDxfFile(ws.map, ws.view, layers, layersDir, out, o);
-    std::printf("%s: 1:%d, %zu layers, %zu objects, %zu names\n", out.c_str(), scale, layers.size(),
-                ws.map.ObjectList.size(), ws.map.NameList.size());
+    progress.Done();
+    std::printf("%s: 1:%d, слоёв %zu, объектов %zu, названий %zu\n", out.c_str(), scale,
+                layers.size(), ws.map.ObjectList.size(), ws.map.NameList.size());
     return 0;
 }
+
+}  // namespace
+
+const CliCommand kDxfCommand{
+    .Name = "dxf",
+    .Summary = "карта чертежом DXF в масштабе, на наборе слоёв DXF",
+    .Synopsis = "КАРТА.bim --scale N --out ФАЙЛ.dxf [--layers-dir ПАПКА] [--object-colours]\n"
+                "       [--progress]",
+    .Description =
+        "Карта чертежом DXF в масштабе 1:N на всех слоях набора слоёв DXF из ПАПКИ\n"
+        "(AcadSloys.rtf и по файлу на слой; по умолчанию папка данных программы).\n"
+        "Элементы берут цвет своего слоя, а с --object-colours цвет пера своего объекта.\n"
+        "Формы знаков ищутся в Znak5.shp рядом с картой, иначе в ПАПКЕ.\n",
+    .Options = {{"scale", "N",
+                 "масштаб 1:N: 500, 1000, 2000, 5000, 10000, 25000, 50000, 100000, 200000 или "
+                 "500000 (обязателен)"},
+                {"out", "ФАЙЛ.dxf", "куда записать чертёж (обязателен)"},
+                {"layers-dir", "ПАПКА", "папка набора слоёв DXF"},
+                {"object-colours", "", "цвета объектов вместо цветов слоёв"},
+                ProgressOption()},
+    .MinArgs = 0,
+    .MaxArgs = 1,
+    .Example = "travik-cli dxf demo.bim --scale 2000 --out demo.dxf --progress",
+    .Run = Run,
+};
 
 }  // namespace travik

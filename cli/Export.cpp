@@ -6,6 +6,7 @@
 
 #include "cli/Commands.h"
 #include "cli/InfoMapFiles.h"
+#include "cli/Progress.h"
 #include "gis/GisExport.h"
 #include "gis/MapCrs.h"
 #include "platform/Error.h"
@@ -15,21 +16,6 @@
 namespace travik {
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: travik-cli export MAP --out FILE [--format FORMAT] [--crs EPSG:N] [--range 5|10]\n"
-    "  Writes the map's objects and names for GIS programs in four layers: points, lines,\n"
-    "  areas and names, with each object's number, code, classifier name, layer, figure,\n"
-    "  elevation, characteristics, text and colours. FORMAT is GDAL's name of a vector\n"
-    "  format (GPKG, GeoJSON, \"ESRI Shapefile\", ...), taken from FILE's extension when\n"
-    "  not given (.gpkg, .geojson, .json, .shp, ...). A format of one layer a file gets one\n"
-    "  file a layer, FILE's name with _points, _lines, _areas or _names added.\n"
-    "  The coordinate system: eastings with a zone prefix give Pulkovo 1942 /\n"
-    "  Gauss-Kruger zone N (EPSG 28400+N), an orientation from geographic control points\n"
-    "  the system of its axial meridian (EPSG 28460+N); otherwise none is written unless\n"
-    "  --crs names one. The classifier names come from the range's classifier (sem5n.smn\n"
-    "  or sem100n.smn, default range 5) in the current directory, else in the data folder\n"
-    "  beside the program.\n";
 
 // The range's classifier from the current directory, else from the data folder beside the
 // executable, as the program finds its own. A missing one leaves the class names empty.
@@ -44,88 +30,80 @@ Classifier LoadRangeClassifier(int range) {
     try {
         return LoadClassifier(path);
     } catch (const TravikError& e) {
-        std::fprintf(stderr, "travik-cli export: %s; the class names are left empty\n", e.what());
+        std::fprintf(stderr, "travik-cli export: %s; названия классов оставлены пустыми\n",
+                     e.what());
         return {};
     }
 }
 
-}  // namespace
-
-int CmdExport(const CommandArgs& args) {
-    if (WantsHelp(args)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    std::string map, out, format, crsArg;
-    int range = 5;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--out" && hasValue) {
-            out = args[++i];
-        } else if (a == "--format" && hasValue) {
-            format = args[++i];
-        } else if (a == "--crs" && hasValue) {
-            crsArg = args[++i];
-        } else if (a == "--range" && hasValue) {
-            const std::string& r = args[++i];
-            if (r != "5" && r != "10") {
-                std::fputs("travik-cli export: --range is 5 or 10\n", stderr);
-                return 2;
-            }
-            range = r == "5" ? 5 : 10;
-        } else if (!a.empty() && a[0] != '-' && map.empty()) {
-            map = a;
-        } else {
-            std::fprintf(stderr, "travik-cli export: unexpected argument '%s'\n%s", a.c_str(),
-                         kUsage);
-            return 2;
-        }
-    }
-    if (map.empty() || out.empty()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+int Run(const CliArgs& args) {
+    const std::string map = args.Arg(0);
+    const std::string out = args.Required("out");
+    const std::string crsArg = args.Value("crs");
+    const int range = std::stoi(args.Choice("range", {"5", "10"}, "5"));
+    std::string format = args.Value("format");
     if (format.empty()) format = GisFormatForPath(out);
-    if (format.empty()) {
-        std::fprintf(stderr, "travik-cli export: no format writes '%s'; name one with --format\n",
-                     out.c_str());
-        return 2;
-    }
-    if (!GisFormatWritable(format)) {
-        std::fprintf(stderr, "travik-cli export: GDAL writes no vector format '%s'\n",
-                     format.c_str());
-        return 2;
-    }
+    if (format.empty())
+        args.Fail("ни один формат не пишет '" + out + "'; укажите его в --format");
+    if (!GisFormatWritable(format)) args.Fail("--format: GDAL не пишет векторный формат '" + format + "'");
     int epsg = 0;
     if (!crsArg.empty()) {
         epsg = ParseEpsgArg(crsArg);
-        if (!EpsgKnown(epsg)) {
-            std::fprintf(stderr, "travik-cli export: --crs: no coordinate system '%s'\n",
-                         crsArg.c_str());
-            return 2;
-        }
+        if (!EpsgKnown(epsg)) args.Fail("--crs: нет системы координат '" + crsArg + "'");
     }
+    TermProgress progress(args.Has("progress"));
 
     CliMap m = LoadMapForCli(map);
     if (!crsArg.empty()) {
-        std::printf("coordinate system: EPSG:%d (%s), as given\n", epsg, EpsgName(epsg).c_str());
+        std::printf("система координат: EPSG:%d (%s), как указано\n", epsg, EpsgName(epsg).c_str());
     } else {
         const MapCrs crs = MapCrsOf(m.ws.map, m.ws.view);
         epsg = crs.Epsg;
         if (epsg)
-            std::printf("coordinate system: EPSG:%d (%s)\n", epsg, EpsgName(epsg).c_str());
+            std::printf("система координат: EPSG:%d (%s)\n", epsg, EpsgName(epsg).c_str());
         else
-            std::printf("coordinate system: none written (%s); name one with --crs\n",
+            std::printf("система координат: не записана (%s); укажите её в --crs\n",
                         crs.Reason.c_str());
     }
     const Classifier classifier = LoadRangeClassifier(range);
-    const GisExportResult r = ExportGis(m.ws.map, classifier, {out, format, epsg});
+    progress(0);
+    GisExportOptions options{out, format, epsg, [&](double done) { progress(done); }};
+    const GisExportResult r = ExportGis(m.ws.map, classifier, options);
+    progress.Done();
     for (const std::string& w : r.Warnings) std::fprintf(stderr, "GDAL: %s\n", w.c_str());
-    std::printf("format: %s\n", r.Format.c_str());
+    std::printf("формат: %s\n", r.Format.c_str());
     for (int i = 0; i < 4; ++i) std::printf("%s: %d\n", kGisLayerNames[i], r.Counts[i]);
     for (const std::string& f : r.Files) std::printf("%s\n", f.c_str());
     return 0;
 }
+
+}  // namespace
+
+const CliCommand kExportCommand{
+    .Name = "export",
+    .Summary = "карта для ГИС: GeoPackage, GeoJSON, Shapefile...",
+    .Synopsis = "КАРТА --out ФАЙЛ [--format ФОРМАТ] [--crs EPSG:N] [--range 5|10] [--progress]",
+    .Description =
+        "Пишет объекты и названия карты для ГИС четырьмя слоями: points, lines, areas и\n"
+        "names, с номером, кодом, названием класса, слоем, фигурой, отметкой,\n"
+        "характеристиками, текстом и цветами каждого объекта. ФОРМАТ: имя векторного\n"
+        "формата GDAL (GPKG, GeoJSON, \"ESRI Shapefile\", ...), по умолчанию по расширению\n"
+        "ФАЙЛА (.gpkg, .geojson, .json, .shp, ...). Формат одного слоя на файл даёт по файлу\n"
+        "на слой: имя ФАЙЛА с _points, _lines, _areas или _names.\n"
+        "Система координат: Y с номером зоны дают Pulkovo 1942 / Gauss-Kruger zone N\n"
+        "(EPSG 28400+N), ориентирование по географическим точкам систему своего осевого\n"
+        "меридиана (EPSG 28460+N); иначе она не пишется, если её не назвать в --crs.\n"
+        "Названия классов берутся из классификатора диапазона (sem5n.smn или sem100n.smn)\n"
+        "из папки данных программы.\n",
+    .Options = {{"out", "ФАЙЛ", "куда записать (обязателен)"},
+                {"format", "ФОРМАТ", "имя векторного формата GDAL"},
+                {"crs", "EPSG:N", "система координат, записываемая при данных"},
+                {"range", "5|10", "диапазон классификатора (по умолчанию 5)"},
+                ProgressOption()},
+    .MinArgs = 1,
+    .MaxArgs = 1,
+    .Example = "travik-cli export demo.bim --out demo.gpkg --progress",
+    .Run = Run,
+};
 
 }  // namespace travik

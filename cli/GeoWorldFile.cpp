@@ -11,21 +11,12 @@
 #include "gis/MapCrs.h"
 #include "model/MapFile.h"
 #include "model/OrientationFile.h"
+#include "platform/Error.h"
 #include "platform/FileReplace.h"
 
 namespace travik {
 
 namespace {
-constexpr const char* kUsage =
-    "usage: travik-cli worldfile MAP [--raster RASTER] [--crs EPSG:N]\n"
-    "  MAP: the raster sheet or any file of the map (they share one base name).\n"
-    "  Reads the map's .orm orientation and writes the world file beside the raster:\n"
-    "  .jgw for JPEG, .bpw for BMP, .wld otherwise. Without --raster the raster is the\n"
-    "  MAP itself when it is a picture, else the picture with the map's base name.\n"
-    "  Beside it goes the .prj of the map's coordinate system, told as the export tells it\n"
-    "  (zone-prefixed eastings: EPSG 28400+N; geographic control points: EPSG 28460+N), or\n"
-    "  of the one --crs names; with neither known no .prj is written.\n";
-
 bool IsPicture(const std::string& path) {
     const size_t dot = path.find_last_of('.');
     const size_t slash = path.find_last_of('/');
@@ -37,41 +28,14 @@ bool IsPicture(const std::string& path) {
         if (ext == e) return true;
     return false;
 }
-}  // namespace
-
-int CmdWorldFile(const CommandArgs& args) {
-    if (WantsHelp(args)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    std::string map, raster, crsArg;
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--raster" && i + 1 < args.size()) {
-            raster = args[++i];
-        } else if (args[i] == "--crs" && i + 1 < args.size()) {
-            crsArg = args[++i];
-        } else if (map.empty() && !args[i].empty() && args[i][0] != '-') {
-            map = args[i];
-        } else {
-            std::fprintf(stderr, "worldfile: unexpected argument '%s'\n%s", args[i].c_str(),
-                         kUsage);
-            return 2;
-        }
-    }
-    if (map.empty()) {
-        std::fprintf(stderr, "worldfile: MAP is missing\n%s", kUsage);
-        return 2;
-    }
+int Run(const CliArgs& args) {
+    const std::string map = args.Arg(0);
+    std::string raster = args.Value("raster");
+    const std::string crsArg = args.Value("crs");
     const std::string orm = ChangeFileExt(map, ".orm");
-    if (!FileExists(orm)) {
-        std::fprintf(stderr, "worldfile: Нет файла %s\n", orm.c_str());
-        return 1;
-    }
+    if (!FileExists(orm)) throw TravikError("Нет файла " + orm);
     const OrientationRecord rec = ReadOrientationFile(orm);
-    if (!rec.IsOriented()) {
-        std::fprintf(stderr, "worldfile: %s: Ориентирование не выполнено.\n", orm.c_str());
-        return 1;
-    }
+    if (!rec.IsOriented()) throw TravikError(orm + ": Ориентирование не выполнено.");
     if (raster.empty() && IsPicture(map)) raster = map;
     if (raster.empty()) {
         for (const char* e : {".bmp", ".BMP", ".jpg", ".JPG", ".jpeg", ".JPEG", ".png", ".PNG",
@@ -83,19 +47,12 @@ int CmdWorldFile(const CommandArgs& args) {
             }
         }
     }
-    if (raster.empty()) {
-        std::fprintf(stderr, "worldfile: no raster beside %s; name it with --raster\n",
-                     map.c_str());
-        return 1;
-    }
+    if (raster.empty()) throw TravikError("рядом с " + map + " нет растра; укажите его в --raster");
     int epsg = 0;
     std::string why;
     if (!crsArg.empty()) {
         epsg = ParseEpsgArg(crsArg);
-        if (!EpsgKnown(epsg)) {
-            std::fprintf(stderr, "worldfile: --crs: no coordinate system '%s'\n", crsArg.c_str());
-            return 2;
-        }
+        if (!EpsgKnown(epsg)) args.Fail("--crs: нет системы координат '" + crsArg + "'");
     } else {
         // The map's own system, from its objects' eastings when the map file is there,
         // else from the orientation's bounds.
@@ -120,9 +77,31 @@ int CmdWorldFile(const CommandArgs& args) {
     if (epsg)
         std::printf("%s\n", prj.c_str());
     else
-        std::fprintf(stderr, "worldfile: no .prj written: %s; name the system with --crs\n",
+        std::fprintf(stderr, "travik-cli worldfile: .prj не записан: %s; укажите систему в --crs\n",
                      why.c_str());
     return 0;
 }
+
+}  // namespace
+
+const CliCommand kWorldFileCommand{
+    .Name = "worldfile",
+    .Summary = "файл привязки растра по ориентированию карты",
+    .Synopsis = "КАРТА [--raster РАСТР] [--crs EPSG:N]",
+    .Description =
+        "КАРТА: растр листа или любой файл карты (у них одно имя). Читает ориентирование\n"
+        ".orm и пишет файл привязки рядом с растром: .jgw для JPEG, .bpw для BMP, иначе\n"
+        ".wld. Без --raster растр: сама КАРТА, когда это изображение, иначе изображение с\n"
+        "именем карты. Рядом пишется .prj системы координат карты, определённой так же, как\n"
+        "при выгрузке (Y с номером зоны: EPSG 28400+N; географические ориентирные точки:\n"
+        "EPSG 28460+N), или той, что названа в --crs; когда ни одна не известна, .prj не\n"
+        "пишется.\n",
+    .Options = {{"raster", "РАСТР", "растр, рядом с которым пишется привязка"},
+                {"crs", "EPSG:N", "система координат .prj"}},
+    .MinArgs = 1,
+    .MaxArgs = 1,
+    .Example = "travik-cli worldfile demo.bim --raster demo.jpg",
+    .Run = Run,
+};
 
 }  // namespace travik

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cli/Commands.h"
 #include "model/MapDocument.h"
 #include "model/NodeFile.h"
 #include "model/OrientationFile.h"
@@ -60,19 +59,6 @@ void FitViewToMap(Workspace& ws) {
             v.XMin = std::min(v.XMin, p.X), v.XMax = std::max(v.XMax, p.X);
             v.YMin = std::min(v.YMin, p.Y), v.YMax = std::max(v.YMax, p.Y);
         }
-}
-
-int ParseMapArgs(const std::vector<std::string>& args, const char* usage, std::string& map) {
-    if (WantsHelp(args)) {
-        std::fputs(usage, stdout);
-        return 0;
-    }
-    if (args.size() != 1 || args[0].empty() || args[0][0] == '-') {
-        std::fputs(usage, stderr);
-        return 2;
-    }
-    map = args[0];
-    return -1;
 }
 
 }  // namespace travik

@@ -27,8 +27,4 @@ CliMap LoadMapForCli(const std::string& mapArg);
 // or, when those enclose nothing, the bounds of every vertex.
 void FitViewToMap(Workspace& ws);
 
-// Parses "COMMAND MAP [--help]": prints usage and returns 0 for --help, prints usage to
-// stderr and returns 2 when MAP is missing, -1 to go on (with `map` set).
-int ParseMapArgs(const std::vector<std::string>& args, const char* usage, std::string& map);
-
 }  // namespace travik

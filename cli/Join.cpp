@@ -8,38 +8,40 @@
 namespace travik {
 
 namespace {
-constexpr const char* kUsage =
-    "usage: travik-cli join OUT.bim MAP1.bim [MAP2.bim ...]\n"
-    "  Joins the maps, in the order given, into OUT.bim with its .orm and .nzm: the bounds\n"
-    "  cover every map, the objects and the names follow each other map by map, objects\n"
-    "  keep their numbers. A map without a .bim adds no objects (a warning is printed).\n"
-    "  Nothing is written when a map cannot be read or OUT would replace one of the maps.\n";
-}
 
-int CmdJoin(const CommandArgs& args) {
-    if (WantsHelp(args)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (args.size() < 2) {
-        std::fputs(args.empty() ? "travik-cli join: no output and no map given\n"
-                                : "travik-cli join: no map to join given\n",
-                   stderr);
-        std::fputs(kUsage, stderr);
-        return 1;
-    }
-    const std::vector<std::string> maps(args.begin() + 1, args.end());
-    if (maps.size() > kMaxJoinedMaps) {
-        std::fprintf(stderr, "travik-cli join: more than %zu maps given\n", kMaxJoinedMaps);
-        return 1;
-    }
-    const JoinedMap joined = JoinMaps(maps, args.front());
+int Run(const CliArgs& args) {
+    const std::vector<std::string>& words = args.Positional();
+    if (words.empty()) args.Fail("не указаны ни итоговая карта, ни карты для объединения");
+    if (words.size() < 2) args.Fail("не указаны карты для объединения");
+    const std::vector<std::string> maps(words.begin() + 1, words.end());
+    if (maps.size() > kMaxJoinedMaps)
+        args.Fail("больше " + std::to_string(kMaxJoinedMaps) + " карт");
+    const JoinedMap joined = JoinMaps(maps, words.front());
     for (const std::string& m : joined.Messages)
         std::fprintf(stderr, "travik-cli join: %s\n", m.c_str());
-    std::printf("%s: %zu objects, %zu names from %zu maps, ObjectCounter %d\n",
+    std::printf("%s: объектов %zu, названий %zu из %zu карт, ObjectCounter %d\n",
                 joined.Map.MapFileName.c_str(), joined.Map.ObjectList.size(),
                 joined.Map.NameList.size(), maps.size(), joined.Map.ObjectCounter);
     return 0;
 }
+
+}  // namespace
+
+const CliCommand kJoinCommand{
+    .Name = "join",
+    .Summary = "объединяет смежные карты в одну",
+    .Synopsis = "ИТОГ.bim КАРТА1.bim [КАРТА2.bim ...]",
+    .Description =
+        "Объединяет карты в данном порядке в ИТОГ.bim с его .orm и .nzm: границы\n"
+        "охватывают все карты, объекты и названия следуют карта за картой, объекты\n"
+        "сохраняют свои номера. Карта без .bim не добавляет объектов (выводится\n"
+        "предупреждение). Ничего не пишется, когда карта не читается или ИТОГ заменил бы\n"
+        "одну из карт.\n",
+    .Options = {},
+    .MinArgs = 0,
+    .MaxArgs = -1,
+    .Example = "travik-cli join all.bim west.bim east.bim",
+    .Run = Run,
+};
 
 }  // namespace travik

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
-#include "cli/GeoArgs.h"
+#include "cli/Json.h"
 #include "geodesy/Angles.h"
 #include "geodesy/SheetOrientation.h"
 #include "model/OrientationFile.h"
@@ -20,32 +20,12 @@
 namespace travik {
 
 namespace {
-constexpr const char* kUsage =
-    "usage: travik-cli orient SCAN --points FILE [--system 1942|1963 --scale N --sheet NOM]\n"
-    "                         [--first] [--limit MM]\n"
-    "  FILE holds one control point a line (blank lines and # comments are skipped):\n"
-    "    U V X Y   raster column and row, then X (north) and Y (east) in metres, or\n"
-    "    U V B L   raster column and row, then latitude and longitude in degrees (taken\n"
-    "              as such when |B| <= 90 and |L| <= 360).\n"
-    "  With --sheet the file gives the raster positions U V of the sheet's four corners,\n"
-    "  1 south-west, 2 north-west, 3 north-east, 4 south-east, and the corners' coordinates\n"
-    "  come from the nomenclature (--system and --scale needed).\n"
-    "  Writes SCAN's .orm and .dor as the window does (second approximation, or the first\n"
-    "  with --first) and prints the residuals as JSON: metres, and with --scale millimetres\n"
-    "  of paper, each point's leave-one-out residual, the points over --limit (default 0.3\n"
-    "  mm) and the point probably clicked wrong.\n";
-
 struct Options {
     std::string scan, points, sheet;
     int system = 0, scale = 0;
     bool first = false;
     double limitMm = kDefaultResidualLimitMm;
 };
-
-int Usage(const std::string& what) {
-    std::fprintf(stderr, "orient: %s\n%s", what.c_str(), kUsage);
-    return 2;
-}
 
 // The numbers of each line of the points file that holds any.
 std::vector<std::vector<double>> ReadNumberLines(const std::string& path) {
@@ -88,48 +68,22 @@ ControlPoint FromLine(const std::vector<double>& v) {
     return p;
 }
 
-std::string Field(const char* name, double value) {
-    return std::string("\"") + name + "\": " + JsonNumber(value);
-}
-
-}  // namespace
-
-int CmdOrient(const CommandArgs& args) {
-    if (WantsHelp(args)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
+int Run(const CliArgs& args) {
     Options o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--points" && hasValue) {
-            o.points = args[++i];
-        } else if (a == "--sheet" && hasValue) {
-            o.sheet = args[++i];
-        } else if (a == "--system" && hasValue) {
-            const std::string& s = args[++i];
-            if (s != "1942" && s != "1963") return Usage("--system is 1942 or 1963");
-            o.system = s == "1942" ? 1942 : 1963;
-        } else if (a == "--scale" && hasValue) {
-            if (!ParseIntArg(args[++i], o.scale)) return Usage("--scale needs a positive integer");
-        } else if (a == "--limit" && hasValue) {
-            if (!ParseNumberArg(args[++i], o.limitMm) || !(o.limitMm > 0))
-                return Usage("--limit needs a positive number of millimetres");
-        } else if (a == "--first") {
-            o.first = true;
-        } else if (o.scan.empty() && !a.empty() && a[0] != '-') {
-            o.scan = a;
-        } else {
-            return Usage("unexpected argument '" + a + "'");
-        }
+    o.scan = args.Arg(0);
+    o.points = args.Required("points");
+    o.sheet = args.Value("sheet");
+    if (args.Has("system"))
+        o.system = std::stoi(args.Choice("system", {"1942", "1963"}, "1942"));
+    o.scale = args.Int("scale", 1, 1000000000, 0);
+    if (const auto limit = args.Number("limit")) {
+        o.limitMm = *limit;
+        if (!(o.limitMm > 0)) args.Fail("--limit: нужно положительное число миллиметров");
     }
-    if (o.scan.empty()) return Usage("SCAN is missing");
-    if (o.points.empty()) return Usage("--points is missing");
+    o.first = args.Has("first");
     if (!o.sheet.empty() && (o.system == 0 || o.scale == 0))
-        return Usage("--sheet needs --system and --scale");
-
-    try {
+        args.Fail("--sheet требует --system и --scale");
+    {
         const std::vector<std::vector<double>> lines = ReadNumberLines(o.points);
         std::vector<ControlPoint> points;
         if (!o.sheet.empty()) {
@@ -138,7 +92,8 @@ int CmdOrient(const CommandArgs& args) {
                                                : ParseNomenclature1963(o.scale, o.sheet);
             const bool offered =
                 o.system == 1942 ? IsSheetScale1942(o.scale) : IsSheetScale1963(o.scale);
-            if (!offered) return Usage("the scale 1:" + std::to_string(o.scale) + " is not offered");
+            if (!offered)
+                args.Fail("--scale: масштаб 1:" + std::to_string(o.scale) + " не предусмотрен");
             if (!nom.Ok) throw TravikError(nom.Message);
             if (lines.size() != 4)
                 throw TravikError(o.points + ": нужны 4 угла рамки, по строке \"U V\" на угол");
@@ -180,47 +135,77 @@ int CmdOrient(const CommandArgs& args) {
         OrientationCheck check;
         if (scale > 0)
             check = CheckOrientation(points, accepted.Residuals, o.first, scale, o.limitMm);
-        std::string json = "{\"Orm\": " + JsonString(orm) +
-                           ", \"Dor\": " + JsonString(ChangeFileExt(o.scan, ".dor")) +
-                           ", \"Approximation\": " + (o.first ? "1" : "2") + ", " +
-                           Field("StretchX", accepted.Record.StretchX) + ", " +
-                           Field("StretchY", accepted.Record.StretchY) + ", " +
-                           Field("PixelSize", accepted.Record.PixelSize);
-        if (scale > 0)
-            json += ", \"Scale\": " + std::to_string(scale) + ", " + Field("LimitMm", o.limitMm) +
-                    ", " + Field("RmsMm", check.RmsMm);
-        json += ", \"Points\": [";
+        QJsonObject json{{"Orm", JsonText(orm)},
+                         {"Dor", JsonText(ChangeFileExt(o.scan, ".dor"))},
+                         {"Approximation", o.first ? 1 : 2},
+                         {"StretchX", accepted.Record.StretchX},
+                         {"StretchY", accepted.Record.StretchY},
+                         {"PixelSize", accepted.Record.PixelSize}};
+        if (scale > 0) {
+            json["Scale"] = scale;
+            json["LimitMm"] = o.limitMm;
+            json["RmsMm"] = check.RmsMm;
+        }
+        QJsonArray list;
         for (size_t i = 0; i < accepted.Residuals.size(); ++i) {
             const ControlResidual& r = accepted.Residuals[i];
-            if (i) json += ", ";
-            json += "{\"Number\": " + std::to_string(i + 1) + ", " + Field("dx", r.dx) + ", " +
-                    Field("dy", r.dy);
+            QJsonObject p{{"Number", static_cast<int>(i + 1)}, {"dx", r.dx}, {"dy", r.dy}};
             if (scale > 0) {
                 const PointCheck& pc = check.Points[i];
-                json += ", " + Field("dxMm", pc.dxMm) + ", " + Field("dyMm", pc.dyMm) +
-                        ", \"Marked\": " + (pc.Marked ? "true" : "false") + ", \"LeaveOneOut\": ";
-                json += pc.LeaveOneOutOk ? "{" + Field("dx", pc.LooDx) + ", " +
-                                               Field("dy", pc.LooDy) + ", " +
-                                               Field("Mm", pc.LooMm) + "}"
-                                         : std::string("null");
+                p["dxMm"] = pc.dxMm;
+                p["dyMm"] = pc.dyMm;
+                p["Marked"] = pc.Marked;
+                p["LeaveOneOut"] = pc.LeaveOneOutOk
+                                       ? QJsonValue(QJsonObject{
+                                             {"dx", pc.LooDx}, {"dy", pc.LooDy}, {"Mm", pc.LooMm}})
+                                       : QJsonValue(QJsonValue::Null);
             }
-            json += "}";
+            list.append(p);
         }
-        json += "]";
+        json["Points"] = list;
         if (scale > 0) {
-            json += ", \"Suspect\": ";
-            json += check.Suspect < 0 ? "null, \"SuspectMessage\": null"
-                                      : std::to_string(check.Suspect + 1) +
-                                            ", \"SuspectMessage\": " +
-                                            JsonString(SuspectPointMessage(check.Suspect));
+            json["Suspect"] = check.Suspect < 0 ? QJsonValue(QJsonValue::Null)
+                                                : QJsonValue(check.Suspect + 1);
+            json["SuspectMessage"] =
+                check.Suspect < 0 ? QJsonValue(QJsonValue::Null)
+                                  : QJsonValue(JsonText(SuspectPointMessage(check.Suspect)));
         }
-        json += "}\n";
-        std::fputs(json.c_str(), stdout);
+        PrintJson(json);
         return 0;
-    } catch (const TravikError& e) {
-        std::fprintf(stderr, "orient: %s\n", e.what());
-        return 1;
     }
 }
+
+}  // namespace
+
+const CliCommand kOrientCommand{
+    .Name = "orient",
+    .Summary = "ориентирование растра по ориентирным точкам или углам его листа",
+    .Synopsis = "РАСТР --points ФАЙЛ [--system 1942|1963 --scale N --sheet НОМЕНКЛАТУРА]\n"
+                "       [--first] [--limit ММ]",
+    .Description =
+        "ФАЙЛ содержит по ориентирной точке в строке (пустые строки и комментарии # \n"
+        "пропускаются):\n"
+        "  U V X Y   столбец и строка растра, затем X (на север) и Y (на восток) в метрах,\n"
+        "            или\n"
+        "  U V B L   столбец и строка растра, затем широта и долгота в градусах (когда\n"
+        "            |B| <= 90 и |L| <= 360).\n"
+        "С --sheet файл даёт положения U V четырёх углов листа на растре: 1 юго-западный,\n"
+        "2 северо-западный, 3 северо-восточный, 4 юго-восточный, а координаты углов\n"
+        "следуют из номенклатуры (нужны --system и --scale).\n"
+        "Пишет .orm и .dor РАСТРА, как окно (второе приближение, или первое с --first), и\n"
+        "выводит невязки в JSON: в метрах, а с --scale в миллиметрах бумаги, невязку каждой\n"
+        "точки без её участия, точки сверх --limit и вероятно ошибочную точку.\n",
+    .Options = {{"points", "ФАЙЛ", "ориентирные точки (обязателен)"},
+                {"system", "1942|1963", "система разграфки листа"},
+                {"scale", "N", "знаменатель масштаба карты"},
+                {"sheet", "НОМЕНКЛАТУРА", "лист, углы которого даны в ФАЙЛЕ"},
+                {"first", "", "первое приближение вместо второго"},
+                {"limit", "ММ", "допустимая невязка, мм бумаги (по умолчанию 0.3)"}},
+    .MinArgs = 1,
+    .MaxArgs = 1,
+    .Example = "travik-cli orient scan.jpg --points corners.txt --system 1942 --scale 10000 "
+               "--sheet K-42-144-Г-г-4",
+    .Run = Run,
+};
 
 }  // namespace travik

@@ -5,19 +5,13 @@
 
 #include "cli/Commands.h"
 #include "cli/InfoMapFiles.h"
+#include "cli/Progress.h"
 #include "platform/Error.h"
 #include "print/PrintJob.h"
 
 namespace travik {
 
 namespace {
-
-constexpr const char* kUsage =
-    "usage: travik-cli print MAP --scale N --paper A3|A1 --out FILE.pdf [--no-names]\n"
-    "  The map printed at 1:N on an A3 or A1 sheet, as a PDF: portrait, or landscape when\n"
-    "  the map is wider than tall, anchored at the north-west corner of the map's bounds.\n"
-    "  A3 goes through the recorded picture the window prints A3 with, A1 straight onto\n"
-    "  the page. Names are printed unless --no-names is given.\n";
 
 // 10000, or 2500.5 for a denominator of one's own.
 std::string FormatDenominator(double d) {
@@ -26,56 +20,25 @@ std::string FormatDenominator(double d) {
     return whole.ends_with(".0") ? whole.substr(0, whole.size() - 2) : whole;
 }
 
-}  // namespace
-
-int CmdPrint(const CommandArgs& args) {
-    if (WantsHelp(args)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    std::string map, out, scale, paper;
-    bool names = true;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--out" && hasValue)
-            out = args[++i];
-        else if (a == "--scale" && hasValue)
-            scale = args[++i];
-        else if (a == "--paper" && hasValue)
-            paper = args[++i];
-        else if (a == "--no-names")
-            names = false;
-        else if (!a.empty() && a[0] != '-' && map.empty())
-            map = a;
-        else {
-            std::fprintf(stderr, "travik-cli print: unexpected argument '%s'\n%s", a.c_str(),
-                         kUsage);
-            return 2;
-        }
-    }
-    if (map.empty() || out.empty() || scale.empty() || paper.empty()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+int Run(const CliArgs& args) {
+    const std::string map = args.Arg(0);
+    const std::string out = args.Required("out");
+    const std::string scale = args.Required("scale");
+    const std::string paper = args.Required("paper");
     PrintRequest request;
-    request.Names = names;
+    request.Names = !args.Has("no-names");
     const auto denominator = ParseDenominator(scale);
-    if (!denominator || !(*denominator > 0)) {
-        std::fprintf(stderr, "travik-cli print: --scale '%s' is not a positive number\n",
-                     scale.c_str());
-        return 1;
-    }
+    if (!denominator || !(*denominator > 0))
+        args.Fail("--scale '" + scale + "': нужно положительное число");
     request.Denominator = *denominator;
     if (paper == "A3" || paper == "a3")
         request.Paper = PaperFormat::A3;
     else if (paper == "A1" || paper == "a1")
         request.Paper = PaperFormat::A1;
-    else {
-        std::fprintf(stderr, "travik-cli print: --paper '%s' is neither A3 nor A1\n",
-                     paper.c_str());
-        return 1;
-    }
+    else
+        args.Fail("--paper '" + paper + "': допустимо A3 или A1");
+    TermProgress progress(args.Has("progress"));
+    request.Progress = [&](double done) { progress(done * 0.95); };
 
     CliMap m = LoadMapForCli(map);
     Workspace& ws = m.ws;
@@ -88,15 +51,38 @@ int CmdPrint(const CommandArgs& args) {
     char name[] = "travik-cli";
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
+    progress(0);
 
     PrintToPdf(out, ws, request);
     const SizeMm size = PrintSizeOnPaper(ws.view, request.Denominator);
     const bool landscape = PrintLandscape(ws.view);
-    std::printf("%s: %s %s, 1:%s, print %s x %s mm\n", out.c_str(),
+    progress.Done();
+    std::printf("%s: %s, %s, 1:%s, оттиск %s x %s мм\n", out.c_str(),
                 request.Paper == PaperFormat::A1 ? "A1" : "A3",
-                landscape ? "landscape" : "portrait", FormatDenominator(request.Denominator).c_str(),
+                landscape ? "альбомная" : "книжная", FormatDenominator(request.Denominator).c_str(),
                 FormatMm(size.Width).c_str(), FormatMm(size.Height).c_str());
     return 0;
 }
+
+}  // namespace
+
+const CliCommand kPrintCommand{
+    .Name = "print",
+    .Summary = "карта в выбранном масштабе на листе A3 или A1, в PDF",
+    .Synopsis = "КАРТА --scale N --paper A3|A1 --out ФАЙЛ.pdf [--no-names] [--progress]",
+    .Description =
+        "Карта, напечатанная в масштабе 1:N на листе A3 или A1, в PDF: книжная ориентация,\n"
+        "или альбомная, когда карта шире, чем выше, от северо-западного угла границ карты.\n"
+        "A3 печатается через записанный рисунок, как его печатает окно, A1 прямо на лист.\n",
+    .Options = {{"scale", "N", "знаменатель масштаба, например 10000 (обязателен)"},
+                {"paper", "A3|A1", "формат листа (обязателен)"},
+                {"out", "ФАЙЛ.pdf", "куда записать PDF (обязателен)"},
+                {"no-names", "", "без названий"},
+                ProgressOption()},
+    .MinArgs = 1,
+    .MaxArgs = 1,
+    .Example = "travik-cli print demo.bim --scale 10000 --paper A3 --out demo.pdf --progress",
+    .Run = Run,
+};
 
 }  // namespace travik

@@ -27,16 +27,6 @@ namespace travik {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: travik-cli render MAP --out FILE.png [--width PX] [--range 5|10] [--no-names]\n"
-    "                         [--no-chars] [--nodes] [--compression 0-9]\n"
-    "  The picture of the map as the program shows it after opening it on a screen PX\n"
-    "  pixels wide (default 1920): the view fitted to that width, the height following\n"
-    "  the map's bounds. --range chooses the classifier range of the signs (default 5);\n"
-    "  point objects show the range's sign pictures (sem5n.ris or sem100n.ris from the\n"
-    "  current directory, else from the data folder beside the program). --compression\n"
-    "  is the PNG compression level, 0 (none) to 9 (smallest file, slowest); default 1.\n";
-
 // Largest picture side we agree to allocate: a map with absurd bounds must not ask for
 // gigabytes.
 constexpr int kMaxSide = 20000;
@@ -49,14 +39,6 @@ constexpr int kDefaultCompression = 1;
 // level (100 - q) * 9 / 91.
 int PngQualityForLevel(int level) { return 100 - (level * 91 + 8) / 9; }
 
-bool ParseInt(const std::string& s, int& out) {
-    char* end = nullptr;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (s.empty() || *end != '\0' || v < -1000000000L || v > 1000000000L) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
 // The sign pictures of the range from the program's data folder, found as the window finds
 // it. A missing or broken file is reported and the points are drawn as the fallback circle.
 std::optional<PictureFile> LoadRangePictures(int range) {
@@ -67,60 +49,20 @@ std::optional<PictureFile> LoadRangePictures(int range) {
     try {
         return PictureFile(path);
     } catch (const TravikError& e) {
-        std::fprintf(stderr, "travik-cli render: %s; point objects are drawn as circles\n",
+        std::fprintf(stderr, "travik-cli render: %s; точечные объекты нарисованы кругами\n",
                      e.what());
         return std::nullopt;
     }
 }
 
-}  // namespace
-
-int CmdRender(const CommandArgs& args) {
-    if (WantsHelp(args)) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    std::string map, out;
-    int width = 1920, range = 5, compression = kDefaultCompression;
-    bool names = true, chars = true, nodes = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--out" && hasValue) {
-            out = args[++i];
-        } else if (a == "--width" && hasValue) {
-            if (!ParseInt(args[++i], width) || width < 1 || width > kMaxSide) {
-                std::fprintf(stderr, "travik-cli render: --width wants 1 to %d pixels\n", kMaxSide);
-                return 2;
-            }
-        } else if (a == "--range" && hasValue) {
-            if (!ParseInt(args[++i], range) || (range != 5 && range != 10)) {
-                std::fputs("travik-cli render: --range is 5 or 10\n", stderr);
-                return 2;
-            }
-        } else if (a == "--compression" && hasValue) {
-            if (!ParseInt(args[++i], compression) || compression < 0 || compression > 9) {
-                std::fputs("travik-cli render: --compression is 0 to 9\n", stderr);
-                return 2;
-            }
-        } else if (a == "--no-names") {
-            names = false;
-        } else if (a == "--no-chars") {
-            chars = false;
-        } else if (a == "--nodes") {
-            nodes = true;
-        } else if (!a.empty() && a[0] != '-' && map.empty()) {
-            map = a;
-        } else {
-            std::fprintf(stderr, "travik-cli render: unexpected argument '%s'\n%s", a.c_str(),
-                         kUsage);
-            return 2;
-        }
-    }
-    if (map.empty() || out.empty()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+int Run(const CliArgs& args) {
+    const std::string map = args.Arg(0);
+    const std::string out = args.Required("out");
+    const int width = args.Int("width", 1, kMaxSide, 1920);
+    const int range = std::stoi(args.Choice("range", {"5", "10"}, "5"));
+    const int compression = args.Int("compression", 0, 9, kDefaultCompression);
+    const bool names = !args.Has("no-names"), chars = !args.Has("no-chars"),
+               nodes = args.Has("nodes");
 
     CliMap m = LoadMapForCli(map);
     Workspace& ws = m.ws;
@@ -131,9 +73,9 @@ int CmdRender(const CommandArgs& args) {
     FitViewScale(ws.view, width);
     const PictureSize size = ViewPictureSize(ws.view);
     if (size.Width < 1 || size.Height < 1 || size.Width > kMaxSide || size.Height > kMaxSide)
-        throw TravikError(map + ": the map's bounds give a picture of " +
-                          std::to_string(size.Width) + " by " + std::to_string(size.Height) +
-                          " pixels");
+        throw TravikError(map + ": границы карты дают изображение " +
+                          std::to_string(size.Width) + " на " + std::to_string(size.Height) +
+                          " точек");
     ws.view.ScaleDenominator = ScaleDenominator(ws.view, size.Height);
 
     // Fonts need the GUI application; without a display the offscreen platform serves.
@@ -166,13 +108,39 @@ int CmdRender(const CommandArgs& args) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         if (!picture.save(&buffer, "PNG", PngQualityForLevel(compression)))
-            throw TravikError(out + ": the picture could not be written");
+            throw TravikError(out + ": не удалось записать изображение");
     }
     ReplaceFile(out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
                 false);
-    std::printf("%s: %d x %d pixels, 1:%.0f, range %d\n", out.c_str(), size.Width, size.Height,
+    std::printf("%s: %d x %d точек, 1:%.0f, диапазон %d\n", out.c_str(), size.Width, size.Height,
                 ws.view.ScaleDenominator, range);
     return 0;
 }
+
+}  // namespace
+
+const CliCommand kRenderCommand{
+    .Name = "render",
+    .Summary = "изображение карты, как его показывает программа, в PNG",
+    .Synopsis = "КАРТА --out ФАЙЛ.png [--width ТОЧЕК] [--range 5|10] [--no-names] [--no-chars]\n"
+                "       [--nodes] [--compression 0-9]",
+    .Description =
+        "Изображение карты, как программа показывает её сразу после открытия на экране\n"
+        "шириной ТОЧЕК (по умолчанию 1920): вид вписан в эту ширину, высота следует\n"
+        "границам карты. Точечные объекты показаны знаками диапазона (sem5n.ris или\n"
+        "sem100n.ris из папки данных программы).\n",
+    .Options = {{"out", "ФАЙЛ.png", "куда записать изображение (обязателен)"},
+                {"width", "ТОЧЕК", "ширина изображения, от 1 до 20000 (по умолчанию 1920)"},
+                {"range", "5|10", "диапазон масштабов классификатора (по умолчанию 5)"},
+                {"compression", "0-9",
+                 "степень сжатия PNG: 0 без сжатия, 9 самый малый файл (по умолчанию 1)"},
+                {"no-names", "", "без названий"},
+                {"no-chars", "", "без характеристик"},
+                {"nodes", "", "показать узлы"}},
+    .MinArgs = 1,
+    .MaxArgs = 1,
+    .Example = "travik-cli render demo.bim --out demo.png --width 1200",
+    .Run = Run,
+};
 
 }  // namespace travik

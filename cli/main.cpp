@@ -1,54 +1,61 @@
 // travik-cli: batch commands for scripts.
 //
-// To add a command: write cli/<Name>.cpp defining `int Cmd<Name>(const CommandArgs&)`
-// (it prints its own usage for --help), declare it in cli/Commands.h and add one line to
-// kCommands below. Faults go to stderr with a non-zero exit status.
+// To add a command: write cli/<Name>.cpp defining `const CliCommand k<Name>Command` (its
+// synopsis, description, options, example and function), declare it in cli/Commands.h and
+// add it to kCommands below; the help, the usage errors and the manual page follow from it.
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "cli/Commands.h"
 #include "platform/Error.h"
 
+#ifndef TRAVIK_VERSION
+#define TRAVIK_VERSION "0"
+#endif
+
 namespace travik {
 namespace {
 
-struct Command {
-    const char* name;
-    int (*run)(const CommandArgs&);
-    const char* summary;
-};
-
-constexpr Command kCommands[] = {
-    {"info", CmdInfo, "objects by kind, names, nodes, counters, bounds, companion files"},
-    {"dump", CmdDump, "the whole map as JSON"},
-    {"check", CmdCheck, "read every companion file; exit 0 only when all are sound"},
-    {"geo2gk", CmdGeoToGk, "latitude and longitude to Gauss-Krüger x and y"},
-    {"gk2geo", CmdGkToGeo, "Gauss-Krüger X and zone-prefixed Y to latitude and longitude"},
-    {"sheet", CmdSheet, "corners, zone and sides of a map sheet from its nomenclature"},
-    {"worldfile", CmdWorldFile, "write the raster's world file from the map's orientation"},
-    {"render", CmdRender, "the map picture as the program shows it, to PNG"},
-    {"print", CmdPrint, "the map at a chosen scale on an A3 or A1 page, to PDF"},
-    {"dxf", CmdDxf, "the map as a DXF drawing at a scale, on the DXF layer set"},
-    {"export", CmdExport, "the map for GIS programs: GeoPackage, GeoJSON, Shapefile..."},
-    {"trace", CmdTrace, "the line drawn on a scan between two points, as JSON"},
-    {"orient", CmdOrient, "orient a scan from control points or its sheet's corners"},
-    {"join", CmdJoin, "join adjacent maps into one map"},
+const CliCommand* const kCommands[] = {
+    &kInfoCommand,   &kDumpCommand,  &kCheckCommand,  &kGeoToGkCommand, &kGkToGeoCommand,
+    &kSheetCommand,  &kWorldFileCommand, &kRenderCommand, &kPrintCommand, &kDxfCommand,
+    &kExportCommand, &kTraceCommand, &kOrientCommand, &kJoinCommand,
 };
 
 void Usage(std::FILE* out) {
-    std::fprintf(out, "usage: travik-cli COMMAND [ARGS...]\n       travik-cli COMMAND --help\n\n");
-    for (const Command& c : kCommands) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
+    std::fputs("Использование: travik-cli КОМАНДА [ПАРАМЕТРЫ] [АРГУМЕНТЫ]\n"
+               "               travik-cli КОМАНДА --help\n"
+               "               travik-cli --version\n\nКоманды:\n",
+               out);
+    for (const CliCommand* c : kCommands)
+        std::fprintf(out, "  %-10s %s\n", c->Name.c_str(), c->Summary.c_str());
+}
+
+int RunCommand(const CliCommand& c, const std::vector<std::string>& words) {
+    const std::string who = "travik-cli " + c.Name + ": ";
+    try {
+        const CliArgs args = CliArgs::Parse(c, words);
+        if (args.Has("help")) {
+            std::fputs(CommandHelp(c).c_str(), stdout);
+            return 0;
+        }
+        return c.Run(args);
+    } catch (const CliUsageError& e) {
+        std::fprintf(stderr, "%s%s\n%s\nПодробнее: travik-cli %s --help\n", who.c_str(), e.what(),
+                     CommandUsageLine(c).c_str(), c.Name.c_str());
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%sнедостаточно памяти\n", who.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s%s\n", who.c_str(), e.what());
+    }
+    return 1;
 }
 
 }  // namespace
-
-bool WantsHelp(const CommandArgs& args) {
-    for (const std::string& a : args)
-        if (a == "--help" || a == "-h") return true;
-    return false;
-}
-
 }  // namespace travik
 
 int main(int argc, char** argv) {
@@ -62,19 +69,18 @@ int main(int argc, char** argv) {
         Usage(stdout);
         return 0;
     }
-    for (const Command& c : kCommands) {
-        if (name != c.name) continue;
-        CommandArgs args(argv + 2, argv + argc);
-        try {
-            return c.run(args);
-        } catch (const TravikError& e) {
-            std::fprintf(stderr, "travik-cli %s: %s\n", c.name, e.what());
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "travik-cli %s: %s\n", c.name, e.what());
-        }
-        return 1;
+    if (name == "--version") {
+        std::printf("travik-cli %s\n", TRAVIK_VERSION);
+        return 0;
     }
-    std::fprintf(stderr, "travik-cli: unknown command '%s'\n\n", name.c_str());
+    if (name == "--manual-page") {  // what the build installs as travik-cli(1)
+        std::vector<const CliCommand*> all(std::begin(kCommands), std::end(kCommands));
+        std::fputs(ManualPage(all, TRAVIK_VERSION).c_str(), stdout);
+        return 0;
+    }
+    for (const CliCommand* c : kCommands)
+        if (name == c->Name) return RunCommand(*c, std::vector<std::string>(argv + 2, argv + argc));
+    std::fprintf(stderr, "travik-cli: неизвестная команда '%s'\n\n", name.c_str());
     Usage(stderr);
     return 2;
 }

@@ -365,8 +365,14 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
     opts.Path = target.string();
     Writer w(driver, opts, staging.path(), trap);
 
+    const double total = static_cast<double>(map.ObjectList.size() + map.NameList.size());
+    double done = 0;
+    auto step = [&] {
+        if (options.Progress) options.Progress(++done / total * 0.95);
+    };
     std::unordered_map<std::int32_t, std::optional<std::string>> classNames;
     for (const auto& objPtr : map.ObjectList) {
+        step();
         const TObj& obj = *objPtr;
         if (obj.Vertices.empty()) continue;
         const GisLayer l = LayerOfObject(obj);
@@ -394,6 +400,7 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
         ++result.Counts[static_cast<int>(l)];
     }
     for (const auto& namePtr : map.NameList) {
+        step();
         const TNazv& n = *namePtr;
         OGRFeature& f = w.Feature(GisLayer::Names);
         SetText(f, NText, n.ShownText());

@@ -3,6 +3,7 @@
 // objects' attributes, eastings as x and northings as y, in the coordinate system given.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ struct GisExportOptions {
     std::string Format;  // GDAL's driver name ("GPKG", "GeoJSON", "ESRI Shapefile"); empty:
                          // taken from the extension of Path
     int Epsg = 0;        // the coordinate system written; 0 writes none
+    // Told the share of the objects and names written (0 to 1) as the export goes.
+    std::function<void(double)> Progress;
 };
 
 struct GisExportResult {

@@ -39,7 +39,7 @@ void PrintThroughPicture(QPrinter& printer, Workspace& ws, const PrintRequest& r
         if (!recording.Painter().isActive())
             throw TravikError(what + ": не удалось начать запись рисунка для печати");
         recording.SetFontScale(printer.resolution() / static_cast<double>(picture.logicalDpiY()));
-        PrintMap(recording, ws, pxPerMetre, request.Names);
+        PrintMap(recording, ws, pxPerMetre, request.Names, request.Progress);
     }
     QPainter painter;
     if (!painter.begin(&printer)) throw TravikError(what + ": печать не начата");
@@ -55,7 +55,7 @@ void PrintStraight(QPrinter& printer, Workspace& ws, const PrintRequest& request
                    double pxPerMetre, const std::string& what) {
     QtCanvas canvas(printer);
     if (!canvas.Painter().isActive()) throw TravikError(what + ": печать не начата");
-    PrintMap(canvas, ws, pxPerMetre, request.Names);
+    PrintMap(canvas, ws, pxPerMetre, request.Names, request.Progress);
     if (!canvas.Painter().end() || Failed(printer)) throw TravikError(what + ": печать прервана");
 }
 

@@ -4,6 +4,7 @@
 // map comes out at true scale on any printer and in the PDF.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "symbology/PrintScale.h"
@@ -18,6 +19,8 @@ struct PrintRequest {
     double Denominator = 0;
     PaperFormat Paper = PaperFormat::A3;
     bool Names = true;  // "Названия карты" ticked
+    // Told the share of the map drawn onto the page (0 to 1) as the drawing goes.
+    std::function<void(double)> Progress;
 };
 
 // The sheet of the format on the printer, landscape when the view is wider than tall.

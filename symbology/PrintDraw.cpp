@@ -226,14 +226,27 @@ void DrawObjectForPrint(Canvas& c, const Workspace& ws, TObj& obj, double factor
     }
 }
 
-void PrintMap(Canvas& c, Workspace& ws, double pxPerMetre, bool names) {
+void PrintMap(Canvas& c, Workspace& ws, double pxPerMetre, bool names,
+              const std::function<void(double)>& progress) {
     c.SetPenMode(PenMode::Copy);
+    const bool withNames = names && !ws.map.NamesFileName.empty();
+    const double total = static_cast<double>(ws.map.ObjectList.size()) +
+                         (withNames ? static_cast<double>(ws.map.NameList.size()) : 0.0);
+    double done = 0;
+    auto step = [&] {
+        if (progress) progress(++done / total);
+    };
     // The current object and name are left alone: the drawing takes each item as an
     // argument, and a print must not change what the operator has picked.
-    for (const auto& obj : ws.map.ObjectList)
+    for (const auto& obj : ws.map.ObjectList) {
         DrawObjectForPrint(c, ws, *obj, kPrintFactor, pxPerMetre);
-    if (!names || ws.map.NamesFileName.empty()) return;
-    for (const auto& name : ws.map.NameList) DrawNameScaled(c, ws, *name, pxPerMetre);
+        step();
+    }
+    if (!withNames) return;
+    for (const auto& name : ws.map.NameList) {
+        DrawNameScaled(c, ws, *name, pxPerMetre);
+        step();
+    }
 }
 
 }  // namespace travik

@@ -3,6 +3,8 @@
 // north-west corner of the view.
 #pragma once
 
+#include <functional>
+
 #include "model/Obj.h"
 
 namespace travik {
@@ -43,6 +45,8 @@ void DrawObjectForPrint(Canvas& canvas, const Workspace& ws, TObj& obj, double f
 
 // Every object of ObjectList in order, then, when names is on and the map has a names
 // file, every name at pxPerMetre. ws.view.ScaleDenominator must hold the print scale.
-void PrintMap(Canvas& canvas, Workspace& ws, double pxPerMetre, bool names);
+// `progress`, when given, is told the share of the items drawn after each one.
+void PrintMap(Canvas& canvas, Workspace& ws, double pxPerMetre, bool names,
+              const std::function<void(double)>& progress = {});
 
 }  // namespace travik

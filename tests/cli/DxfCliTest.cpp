@@ -201,26 +201,32 @@ TEST_F(DxfCli, WritesTheFileTheWindowsExportWrites) {
     const std::string direct = work.file("direct.dxf");
     ExportDxfFile(m, view, l, layers.path.string(), direct, o);
     EXPECT_EQ(Slurp(out), Slurp(direct));
-    EXPECT_NE(r.out.find("2 layers"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("слоёв 2"), std::string::npos) << r.out;
 }
 
-TEST_F(DxfCli, RefusalsSayWhyWithStatusOne) {
+TEST_F(DxfCli, RefusalsSayWhyWithTheirStatus) {
     test::TempDir empty;
     const std::string out = work.file("x.dxf");
     struct Case {
         std::string args;
+        int status;  // 1: a refused file, 2: a wrong command line
         std::string message;
     } cases[] = {
-        {Q(bim) + " --scale 2000 --out " + Q(out) + " --layers-dir " + Q(empty.path.string()),
+        {Q(bim) + " --scale 2000 --out " + Q(out) + " --layers-dir " + Q(empty.path.string()), 1,
          "Слои не созданы"},
-        {Q(bim) + " --out " + Q(out) + " --layers-dir " + Q(layers.path.string()), "Масштаб не указан"},
-        {Q(bim) + " --scale 3000 --out " + Q(out) + " --layers-dir " + Q(layers.path.string()),
+        {Q(bim) + " --out " + Q(out) + " --layers-dir " + Q(layers.path.string()), 2,
          "Масштаб не указан"},
-        {"--scale 2000 --out " + Q(out) + " --layers-dir " + Q(layers.path.string()), "Откройте файл."},
+        {Q(bim) + " --scale 3000 --out " + Q(out) + " --layers-dir " + Q(layers.path.string()), 2,
+         "Масштаб не указан"},
+        {Q(bim) + " --scale x2000 --out " + Q(out), 2, "Масштаб не указан"},
+        {"--scale 2000 --out " + Q(out) + " --layers-dir " + Q(layers.path.string()), 2,
+         "Откройте файл."},
+        {Q(bim) + " --scale 2000 --out " + Q(out) + " --colours", 2, "неизвестный параметр --colours"},
+        {Q(bim) + " --scale 2000 --out", 2, "--out: не указано значение"},
     };
     for (const Case& c : cases) {
         const CliRun r = Cli(c.args, work);
-        EXPECT_EQ(r.status, 1) << c.args;
+        EXPECT_EQ(r.status, c.status) << c.args;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(fs::exists(out));
     }

@@ -72,7 +72,7 @@ TEST(ExportCli, DemoSheetToGeoPackageAgreesWithGk2geo) {
     const std::string out = dir.file("demo.gpkg");
     const CliResult r = Cli("export " + Q(kDemo) + " --out " + Q(out));
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("coordinate system: EPSG:28407 (Pulkovo 1942 / Gauss-Kruger zone 7)"),
+    EXPECT_NE(r.out.find("система координат: EPSG:28407 (Pulkovo 1942 / Gauss-Kruger zone 7)"),
               std::string::npos)
         << r.out;
 
@@ -150,21 +150,21 @@ TEST(ExportCli, FormatsSystemsAndFaults) {
         int status;
         const char* expected;
     } cases[] = {
-        {"export --help", 0, "usage: travik-cli export"},
-        {"export " + Q(kDemo), 2, "usage: travik-cli export"},
-        {"export " + Q(kDemo) + " --out " + Q(dir.file("a.xyz")), 2, "name one with --format"},
+        {"export --help", 0, "Использование: travik-cli export"},
+        {"export " + Q(kDemo), 2, "не указан параметр --out"},
+        {"export " + Q(kDemo) + " --out " + Q(dir.file("a.xyz")), 2, "укажите его в --format"},
         {"export " + Q(kDemo) + " --out " + Q(dir.file("a.gpkg")) + " --format GTiff", 2,
-         "no vector format 'GTiff'"},
+         "не пишет векторный формат 'GTiff'"},
         {"export " + Q(kDemo) + " --out " + Q(dir.file("a.gpkg")) + " --crs EPSG:28401", 2,
-         "no coordinate system 'EPSG:28401'"},
+         "нет системы координат 'EPSG:28401'"},
         {"export " + Q(kDemo) + " --out " + Q(dir.file("a.gpkg")) + " --range 7", 2,
-         "--range is 5 or 10"},
+         "--range '7': допустимо 5, 10"},
         {"export " + Q(dir.file("none.bim")) + " --out " + Q(dir.file("a.gpkg")), 1, "none.bim"},
         {"export " + Q(local) + " --out " + Q(dir.file("local.gpkg")), 0,
-         "coordinate system: none written (координаты Y карты без номера зоны); name one with "
+         "система координат: не записана (координаты Y карты без номера зоны); укажите её в "
          "--crs"},
         {"export " + Q(local) + " --out " + Q(dir.file("given.geojson")) + " --crs 28407", 0,
-         "coordinate system: EPSG:28407 (Pulkovo 1942 / Gauss-Kruger zone 7), as given"},
+         "система координат: EPSG:28407 (Pulkovo 1942 / Gauss-Kruger zone 7), как указано"},
         {"export " + Q(kDemo) + " --out " + Q(dir.file("shp")) + " --format 'ESRI Shapefile'", 0,
          "shp_names.shp"},
     };
@@ -253,7 +253,7 @@ TEST(ExportCli, WorldFileAndPrjPlaceTheScanUnderTheObjects) {
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(fs::exists(dir.file("local.bpw")));
     EXPECT_FALSE(fs::exists(dir.file("local.prj")));
-    EXPECT_NE(r.out.find("no .prj written: координаты Y карты без номера зоны"), std::string::npos)
+    EXPECT_NE(r.out.find(".prj не записан: координаты Y карты без номера зоны"), std::string::npos)
         << r.out;
 }
 

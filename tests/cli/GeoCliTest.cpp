@@ -2,17 +2,20 @@
 #include <gtest/gtest.h>
 #include <QColor>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
-#include "cli/GeoArgs.h"
 #include "geodesy/Nomenclature.h"
 #include "geodesy/RasterTransform.h"
 #include "geodesy/SheetOrientation.h"
@@ -34,6 +37,21 @@ std::string CliPath() { return (fs::path(TRAVIK_DATA_DIR) / ".." / "travik-cli")
 
 // Runs the executable with `args` (already quoted for the shell), stdout captured,
 // stderr folded into it when `withErr`.
+// The shortest text that reads back to the same double.
+std::string JsonNumber(double v) {
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, res.ptr);
+}
+
+// The one JSON object a command printed; empty when it is none.
+QJsonObject JsonOf(const std::string& text) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+    return doc.object();
+}
+
 CliRun RunCli(const std::string& args, bool withErr = false) {
     CliRun r;
     const std::string cmd = "'" + CliPath() + "' " + args + (withErr ? " 2>&1" : " 2>/dev/null");
@@ -56,30 +74,30 @@ TEST(GeoCli, CommandsAndTheirFaults) {
     } cases[] = {
         {"geo2gk --lon0 39 55.75 37.6", 0, "x: 6181724.2"},
         {"geo2gk 41.3 69.25 --lon0 69", 0, "y: 20938.49"},
-        {"geo2gk --lon0 69 90 69", 1, "latitude"},
-        {"geo2gk --lon0 69 41", 2, "required"},
+        {"geo2gk --lon0 69 90 69", 1, "широта 90 вне"},
+        {"geo2gk --lon0 69 41", 2, "не хватает аргументов"},
         {"geo2gk --lon0 abc 41 69", 2, "--lon0"},
-        {"geo2gk --help", 0, "usage: travik-cli geo2gk"},
+        {"geo2gk --help", 0, "Использование: travik-cli geo2gk"},
         {"gk2geo 4433921.0 12243793.6", 0, "B: 39 59 60.0\nL: 66  0 0.0\n"},
         {"gk2geo 4433921.0 12243793.6", 0, "B: 39.99999998"},
-        {"gk2geo 4433921.0 243793.6", 1, "zone prefix"},
-        {"gk2geo 1e999 12243793.6", 2, "two numbers"},
-        {"gk2geo --help", 0, "usage: travik-cli gk2geo"},
+        {"gk2geo 4433921.0 243793.6", 1, "номер зоны"},
+        {"gk2geo 1e999 12243793.6", 2, "должны быть числами"},
+        {"gk2geo --help", 0, "Использование: travik-cli gk2geo"},
         {"sheet --system 1942 --scale 1000000 K-42", 0,
          "1  B 40   0  0.0  L 66   0  0.0  X 4433921.0  Y 12 243793.6\n"},
         {"sheet --system 1942 --scale 1000000 K-42", 0, "north 2-3: 48.13\nsouth 1-4: 51.24\n"},
         {"sheet --system 1942 --scale 10000 K-42-144-Г-г-4", 0, "2  B 40   2 30.0  L 71  56 15.0"},
         {"sheet --system 1963 --scale 100000 25-41", 0, "axial meridian: 57\nzone: 10\n"},
-        {"sheet --system 1963 --scale 100000 25-41 --json", 0, "\"SheetZone\": 10"},
+        {"sheet --system 1963 --scale 100000 25-41 --json", 0, "\"SheetZone\":10"},
         {"sheet --system 1942 --scale 100000 К-42-1", 1, "Первая буква должна быть латинская"},
         {"sheet --system 1942 --scale 200000 K-42-37", 1,
          "Номер листа должен быть в пределах 1..36."},
-        {"sheet --system 1963 --scale 1000000 25-41", 2, "not offered"},
-        {"sheet --system 1950 --scale 100000 K-42-1", 2, "1942 or 1963"},
-        {"sheet --system 1942 --scale 100000", 2, "missing"},
-        {"sheet --help", 0, "usage: travik-cli sheet"},
-        {"worldfile --help", 0, "usage: travik-cli worldfile"},
-        {"worldfile", 2, "MAP is missing"},
+        {"sheet --system 1963 --scale 1000000 25-41", 2, "не предусмотрен"},
+        {"sheet --system 1950 --scale 100000 K-42-1", 2, "1942 или 1963"},
+        {"sheet --system 1942 --scale 100000", 2, "не хватает аргументов"},
+        {"sheet --help", 0, "Использование: travik-cli sheet"},
+        {"worldfile --help", 0, "Использование: travik-cli worldfile"},
+        {"worldfile", 2, "не хватает аргументов"},
     };
     for (const Case& c : cases) {
         const CliRun r = RunCli(c.args, c.status != 0);
@@ -94,9 +112,12 @@ TEST(GeoCli, SheetJsonReadsBackTheCorners) {
     const CliRun r = RunCli("sheet --system 1942 --scale 100000 K-42-13 --json");
     ASSERT_EQ(r.status, 0);
     // Corner 2 (north-west) of K-42-13: 43 deg 40', 66 deg.
-    EXPECT_NE(r.out.find("{\"Corner\": 2, \"B\": 43.666666666666"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"L\": 66, "), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"Nomenclature\": \"K-42-13\""), std::string::npos);
+    const QJsonObject o = JsonOf(r.out);
+    const QJsonObject corner2 = o["Corners"].toArray()[1].toObject();
+    EXPECT_EQ(corner2["Corner"].toInt(), 2) << r.out;
+    EXPECT_NEAR(corner2["B"].toDouble(), 43 + 40 / 60.0, 1e-12) << r.out;
+    EXPECT_EQ(corner2["L"].toDouble(), 66) << r.out;
+    EXPECT_EQ(o["Nomenclature"].toString(), "K-42-13");
 }
 
 TEST(GeoCli, WorldFileBesideTheRaster) {
@@ -218,8 +239,10 @@ TEST(GeoCli, OrientFromCornersOrPointsAsTheWindowComputesIt) {
     const Bytes orm = EncodeOrientationRecord(accepted.Record);
     EXPECT_EQ(slurp("scan.orm"), std::string(orm.begin(), orm.end()));
     EXPECT_EQ(ReadResidualsFile((dir / "scan.dor").string()).size(), 4u);
-    EXPECT_NE(r.out.find("\"Scale\": 10000"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"Suspect\": null"), std::string::npos) << r.out;
+    QJsonObject o = JsonOf(r.out);
+    EXPECT_EQ(o["Scale"].toInt(), 10000) << r.out;
+    EXPECT_TRUE(o["Suspect"].isNull()) << r.out;
+    EXPECT_EQ(o["Points"].toArray().size(), 4) << r.out;
 
     // Five rectangular points of a similarity, the last clicked 10 pixels off.
     std::string pts;
@@ -231,9 +254,9 @@ TEST(GeoCli, OrientFromCornersOrPointsAsTheWindowComputesIt) {
     }
     r = RunCli("orient " + scan + " --points " + write("points.txt", pts) + " --scale 10000", true);
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find("\"Suspect\": 5, \"SuspectMessage\": \"Вероятно, ошибочна точка 5\""),
-              std::string::npos)
-        << r.out;
+    o = JsonOf(r.out);
+    EXPECT_EQ(o["Suspect"].toInt(), 5) << r.out;
+    EXPECT_EQ(o["SuspectMessage"].toString(), QString("Вероятно, ошибочна точка 5")) << r.out;
 
     // Refusals: the window's message or the file's fault, status 1 (2 for the command line),
     // and the orientation written before stays as it was.
@@ -253,7 +276,7 @@ TEST(GeoCli, OrientFromCornersOrPointsAsTheWindowComputesIt) {
              " --system 1942 --scale 10000 --sheet K-42-144-Г-г-4",
          1, "нужны 4 угла"},
         {"--points " + write("c4.txt", "1 1\n2 2\n3 3\n4 4\n") + " --sheet K-42-144", 2,
-         "--sheet needs"},
+         "--sheet требует"},
         {"--points " + write("c5.txt", "1 1\n2 2\n3 3\n4 4\n") +
              " --system 1942 --scale 100000 --sheet K-42-145",
          1, "Номер листа"},
@@ -279,10 +302,14 @@ TEST(GeoCli, TraceFollowsALineOnAScan) {
 
     CliRun r = RunCli("trace " + q + " --from 20,100 --to 280,152");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out.rfind("{\"Found\": true, \"Path\": [[20, 100], ", 0), 0u) << r.out;
-    EXPECT_NE(r.out.find("[280, 152]]}"), std::string::npos) << r.out;
+    QJsonObject o = JsonOf(r.out);
+    EXPECT_TRUE(o["Found"].toBool()) << r.out;
+    const QJsonArray traced = o["Path"].toArray();
+    ASSERT_GE(traced.size(), 2) << r.out;
+    EXPECT_EQ(traced.first().toArray(), (QJsonArray{20, 100})) << r.out;
+    EXPECT_EQ(traced.last().toArray(), (QJsonArray{280, 152})) << r.out;
     r = RunCli("trace " + q + " --from 20,100 --to 150,20");
-    EXPECT_EQ(r.out, "{\"Found\": false, \"Path\": [[20, 100], [150, 20]]}\n");
+    EXPECT_EQ(r.out, "{\"Found\":false,\"Path\":[[20,100],[150,20]]}\n");
 
     const struct {
         std::string args;
@@ -291,8 +318,8 @@ TEST(GeoCli, TraceFollowsALineOnAScan) {
     } faults[] = {
         {q + " --from 20,100 --to 400,10", 1, "вне растра"},
         {"'" + (dir / "none.png").string() + "' --from 1,1 --to 2,2", 1, "none.png"},
-        {q + " --from 20.5,100 --to 30,30", 2, "whole pixels"},
-        {q + " --from 20,100", 2, "--to"},
+        {q + " --from 20.5,100 --to 30,30", 2, "целые точки растра"},
+        {q + " --from 20,100", 2, "не указан параметр --to"},
     };
     for (const auto& f : faults) {
         const CliRun fr = RunCli("trace " + f.args, true);

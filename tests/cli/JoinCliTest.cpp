@@ -47,7 +47,7 @@ protected:
 TEST_F(JoinCli, WritesWhatTheLibraryJoinWrites) {
     const auto r = Cli(Q(dir.file("ab.bim")) + " " + Q(a + ".bim") + " " + Q(b + ".bim"));
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("5 objects, 3 names from 2 maps, ObjectCounter 8"), std::string::npos)
+    EXPECT_NE(r.out.find("объектов 5, названий 3 из 2 карт, ObjectCounter 8"), std::string::npos)
         << r.out;
 
     TempDir other;
@@ -68,7 +68,7 @@ TEST_F(JoinCli, AMissingMapFileIsAWarning) {
     EXPECT_EQ(back.ObjectList.size(), 2u);
 }
 
-TEST_F(JoinCli, RefusalsExitOneAndWriteNothing) {
+TEST_F(JoinCli, RefusalsSayWhyAndWriteNothing) {
     const std::string c = dir.file("c");
     WriteSheet(c, "c", {.North = 1, .Numbers = {1}, .Names = {}});
     fs::remove(c + ".orm");
@@ -78,9 +78,10 @@ TEST_F(JoinCli, RefusalsExitOneAndWriteNothing) {
     const std::string out = Q(dir.file("out.bim"));
     struct Case {
         std::string args, inErr;
+        int status = 1;  // 2: the command line itself is wrong
     } cases[] = {
-        {"", "no output"},
-        {out, "no map"},
+        {"", "не указаны ни итоговая карта, ни карты", 2},
+        {out, "не указаны карты для объединения", 2},
         {Q(a + ".bim") + " " + Q(a + ".bim") + " " + Q(b + ".bim"), a + ".orm"},
         {Q(b + ".nzm") + " " + Q(a + ".bim") + " " + Q(b + ".bim"), b + ".orm"},
         {out + " " + Q(a + ".bim") + " " + Q(c + ".bim"), c + ".orm"},
@@ -89,7 +90,7 @@ TEST_F(JoinCli, RefusalsExitOneAndWriteNothing) {
     const auto before = Snapshot(dir.path);
     for (const Case& k : cases) {
         const auto r = Cli(k.args);
-        EXPECT_EQ(r.status, 1) << k.args;
+        EXPECT_EQ(r.status, k.status) << k.args;
         EXPECT_NE(r.err.find(k.inErr), std::string::npos) << k.args << ": " << r.err;
         EXPECT_EQ(Snapshot(dir.path), before) << k.args;
     }

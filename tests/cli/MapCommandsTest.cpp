@@ -1,5 +1,8 @@
 // travik-cli info, dump and check, run as a program on maps written into a temporary folder.
 #include <gtest/gtest.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <sys/stat.h>
 
@@ -11,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <map>
+#include <set>
 
 #include <QImage>
 #include <QString>
@@ -109,7 +113,7 @@ TEST_F(MapCommands, EveryCommandAnswersHelpOnStdoutWithStatusZero) {
     for (const char* cmd : {"info", "dump", "check"}) {
         CliRun r = Cli(std::string(cmd) + " --help");
         EXPECT_EQ(r.status, 0) << cmd;
-        EXPECT_EQ(r.out.rfind(std::string("usage: travik-cli ") + cmd, 0), 0u) << cmd << r.out;
+        EXPECT_EQ(r.out.rfind(std::string("Использование: travik-cli ") + cmd, 0), 0u) << cmd << r.out;
     }
     CliRun top = Cli("--help");
     EXPECT_EQ(top.status, 0);
@@ -121,10 +125,10 @@ TEST_F(MapCommands, BadInvocationsFailOnStderr) {
         const char* args;
         const char* inErr;
     } cases[] = {
-        {"", "usage"},
-        {"nosuch", "unknown command"},
-        {"info", "usage"},
-        {"dump a.bim b.bim", "usage"},
+        {"", "Использование"},
+        {"nosuch", "неизвестная команда 'nosuch'"},
+        {"info", "не хватает аргументов"},
+        {"dump a.bim b.bim", "лишний аргумент 'b.bim'"},
         {"info missing.bim", "не существует"},
         {"dump missing.bim", "не существует"},
     };
@@ -141,45 +145,109 @@ TEST_F(MapCommands, InfoCountsKindsNamesNodesAndCounters) {
     CliRun r = Cli("info '" + File("s.bim") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* line :
-         {"objects: 4\n", "  point: 1\n", "  line: 1\n", "  area: 1\n", "  composite: 1\n",
-          "vertices: 11\n", "names: 1\n", "nodes: 2\n", "ObjectCounter: 7\n", "NodeCount: 2\n",
-          "s.dor: missing\n", "s.psp: present\n"})
+         {"объектов: 4\n", "  точечных: 1\n", "  линейных: 1\n", "  площадных: 1\n",
+          "  составных: 1\n", "вершин: 11\n", "названий: 1\n", "узлов: 2\n", "ObjectCounter: 7\n",
+          "NodeCount: 2\n", "s.dor: нет\n", "s.psp: есть\n"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
+
+// Every "key=value" of the document's objects at any depth, values as JSON writes them.
+void Flatten(const QJsonValue& v, std::set<std::string>& out) {
+    if (v.isArray())
+        for (const QJsonValue& e : v.toArray()) Flatten(e, out);
+    if (!v.isObject()) return;
+    const QJsonObject o = v.toObject();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        const QJsonValue& e = it.value();
+        if (e.isObject() || e.isArray()) {
+            Flatten(e, out);
+            continue;
+        }
+        QJsonArray one{e};
+        const QByteArray text = QJsonDocument(one).toJson(QJsonDocument::Compact);
+        out.insert(it.key().toStdString() + "=" + text.mid(1, text.size() - 2).toStdString());
+    }
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST_F(MapCommands, DumpWritesTheRecordsFieldsWithExactDoubles) {
     WriteSampleMap(File("s"));
     CliRun r = Cli("dump '" + File("s.bim") + "'");
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::string& j = r.out;
-    EXPECT_EQ(j.rfind("{\"ObjectCounter\":7,\"NodeCount\":2,\"Objects\":[{\"Number\":0,", 0), 0u)
-        << j;
-    EXPECT_NE(j.find("\"Text\":\"дорога \\\"старая\\\"\""), std::string::npos);
-    EXPECT_NE(j.find("\"Chars\":[{\"CharKind\":1,\"CharText\":\"12;\",\"Placement\":0,\"X1\":"),
-              std::string::npos);
-    EXPECT_NE(j.find("\"Vertices\":[[6000000.0999999996,7500000.2000000002],[6000010,7500010]]"),
-              std::string::npos)
-        << j;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(r.out), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out;
+    const QJsonObject j = doc.object();
+    EXPECT_EQ(j["ObjectCounter"].toInt(), 7);
+    EXPECT_EQ(j["NodeCount"].toInt(), 2);
+    const QJsonArray objects = j["Objects"].toArray();
+    ASSERT_EQ(objects.size(), 4);
+    const QJsonObject first = objects[0].toObject();
+    EXPECT_EQ(first["Number"].toInt(), 0);
+    EXPECT_EQ(first["Text"].toString(), QString("дорога \"старая\""));
+    const QJsonObject chars = first["Chars"].toArray()[0].toObject();
+    EXPECT_EQ(chars["CharKind"].toInt(), 1);
+    EXPECT_EQ(chars["CharText"].toString(), "12;");
+    EXPECT_EQ(chars["Placement"].toInt(), 0);
     // 0.1 + 0.2 is not 0.3: the printed digits must give back the same double.
-    size_t at = j.find("\"X1\":");
-    ASSERT_NE(at, std::string::npos);
-    double x1 = test::LeadingNumber(std::string_view(j).substr(at + 5));
-    EXPECT_EQ(std::memcmp(&x1, &(const double&)(0.1 + 0.2), sizeof x1), 0);
-    EXPECT_NE(j.find("\"Names\":[{\"OldName\":\"Сосновка\",\"NewName\":\"\",\"PointCount\":2,"
-                     "\"Points\":[[1,2],[3,4]],\"FontName\":\"\""),
-              std::string::npos);
-    EXPECT_NE(j.find("\"Nodes\":[{\"Number\":0,\"X\":6000000.0999999996,\"Y\":7500000.2000000002,"
-                     "\"LinkCount\":-1}"),
-              std::string::npos);
-    EXPECT_NE(j.find("\"Orientation\":{\"XMax\":6000100,"), std::string::npos);
+    EXPECT_TRUE(SameBits(chars["X1"].toDouble(), 0.1 + 0.2)) << chars["X1"].toDouble();
+    const QJsonArray v = first["Vertices"].toArray();
+    ASSERT_EQ(v.size(), 2);
+    EXPECT_TRUE(SameBits(v[0].toArray()[0].toDouble(), 6000000.1));
+    EXPECT_TRUE(SameBits(v[0].toArray()[1].toDouble(), 7500000.2));
+    EXPECT_EQ(v[1].toArray(), (QJsonArray{6000010, 7500010}));
+    const QJsonObject name = j["Names"].toArray()[0].toObject();
+    EXPECT_EQ(name["OldName"].toString(), QString("Сосновка"));
+    EXPECT_EQ(name["NewName"].toString(), "");
+    EXPECT_EQ(name["PointCount"].toInt(), 2);
+    EXPECT_EQ(name["Points"].toArray(), (QJsonArray{QJsonArray{1, 2}, QJsonArray{3, 4}}));
+    EXPECT_EQ(name["FontName"].toString(), "");
+    const QJsonObject node = j["Nodes"].toArray()[0].toObject();
+    EXPECT_EQ(node["Number"].toInt(), 0);
+    EXPECT_TRUE(SameBits(node["X"].toDouble(), 6000000.1));
+    EXPECT_TRUE(SameBits(node["Y"].toDouble(), 7500000.2));
+    EXPECT_EQ(node["LinkCount"].toInt(), -1);
+    EXPECT_EQ(j["Orientation"].toObject()["XMax"].toDouble(), 6000100);
+    std::set<std::string> fields;
+    Flatten(j, fields);
     for (const char* key :
-         {"\"StartNode\":0",    "\"EndNode\":1",    "\"Kind\":2",         "\"SemCode\":0",
-          "\"Figure\":0",       "\"Layer\":-1",     "\"PenColor\":0",     "\"PenStyle\":0",
-          "\"PenWidth\":1",     "\"BrushStyle\":0", "\"BrushColor\":0",   "\"Reserved\":-1",
-          "\"Width\":0",        "\"Elevation\":0",  "\"ExtraText\":\"\"", "\"FontBold\":0",
-          "\"FontItalic\":0",   "\"FontColor\":0",  "\"FontSize\":0",     "\"NameLayer\":-1",
-          "\"ReservedFlag\":0", "\"StretchX\":1"})
-        EXPECT_NE(j.find(key), std::string::npos) << key;
+         {"StartNode=0",    "EndNode=1",    "Kind=2",         "SemCode=0",
+          "Figure=0",       "Layer=-1",     "PenColor=0",     "PenStyle=0",
+          "PenWidth=1",     "BrushStyle=0", "BrushColor=0",   "Reserved=-1",
+          "Width=0",        "Elevation=0",  "ExtraText=\"\"", "FontBold=0",
+          "FontItalic=0",   "FontColor=0",  "FontSize=0",     "NameLayer=-1",
+          "ReservedFlag=0", "StretchX=1"})
+        EXPECT_TRUE(fields.count(key)) << key;
+    // A document a line, as every JSON the commands print.
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+TEST_F(MapCommands, InfoJsonHoldsWhatTheTextSays) {
+    WriteSampleMap(File("s"));
+    CliRun r = Cli("info --json '" + File("s.bim") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(r.out)).object();
+    ASSERT_FALSE(j.isEmpty()) << r.out;
+    EXPECT_EQ(j["Map"].toString().toStdString(), File("s.bim"));
+    EXPECT_EQ(j["Objects"].toInt(), 4);
+    const QJsonObject kinds = j["Kinds"].toObject();
+    for (const char* kind : {"Point", "Line", "Area", "Composite"})
+        EXPECT_EQ(kinds[kind].toInt(), 1) << kind;
+    EXPECT_EQ(kinds["Other"].toInt(), 0);
+    EXPECT_EQ(j["Vertices"].toInt(), 11);
+    EXPECT_EQ(j["Names"].toInt(), 1);
+    EXPECT_EQ(j["Nodes"].toInt(), 2);
+    EXPECT_EQ(j["ObjectCounter"].toInt(), 7);
+    EXPECT_EQ(j["NodeCount"].toInt(), 2);
+    EXPECT_EQ(j["Bounds"].toObject()["XMax"].toDouble(), 6000100);
+    EXPECT_TRUE(j["Extent"].isObject());
+    std::map<std::string, bool> present;
+    for (const QJsonValue& f : j["Files"].toArray())
+        present[f["Path"].toString().toStdString()] = f["Present"].toBool();
+    EXPECT_EQ(present.size(), 6u);
+    EXPECT_TRUE(present.at(File("s.psp")));
+    EXPECT_FALSE(present.at(File("s.dor")));
 }
 
 TEST_F(MapCommands, CheckPassesASoundMapAndNamesEachFaultyFile) {
@@ -198,7 +266,7 @@ TEST_F(MapCommands, CheckPassesASoundMapAndNamesEachFaultyFile) {
     for (const char* file : {"s.bim", "s.uzl", "s.orm"})
         EXPECT_NE(bad.err.find(File(file) + ": "), std::string::npos) << file << "\n" << bad.err;
     EXPECT_NE(bad.err.find("Нет файла " + File("s.orm")), std::string::npos) << bad.err;
-    EXPECT_NE(bad.err.find("3 fault(s)"), std::string::npos) << bad.err;
+    EXPECT_NE(bad.err.find("ошибок: 3"), std::string::npos) << bad.err;
 }
 
 // Files too large for the memory left are faults of their own: each is named, and the
@@ -213,10 +281,10 @@ TEST_F(MapCommands, CheckNamesAFileTooLargeForMemoryAndChecksTheRest) {
         EXPECT_EQ(r.status, 1) << big;
         EXPECT_NE(r.err.find(File(big) + ": недостаточно памяти для чтения файла"), std::string::npos)
             << big << "\n" << r.err;
-        EXPECT_NE(r.err.find("1 fault(s)"), std::string::npos) << big << "\n" << r.err;
+        EXPECT_NE(r.err.find("ошибок: 1"), std::string::npos) << big << "\n" << r.err;
         for (const char* other : {"s.bim", "s.orm", "s.nzm", "s.uzl", "s.psp"})
             if (std::string(other) != big)
-                EXPECT_NE(r.out.find(File(other) + ": ok"), std::string::npos)
+                EXPECT_NE(r.out.find(File(other) + ": в порядке"), std::string::npos)
                     << other << "\n" << r.out;
         fs::remove(File(big));
     }

@@ -178,15 +178,15 @@ TEST_F(PrintCommand, FailuresNameTheFileOrValueAndLeaveNoPdf) {
     } cases[] = {
         {"print '" + dir.file("none.bim") + "' --scale 1000 --paper A3 --out '" + pdf + "'", 1,
          "none.bim"},
-        {"print '" + map + "' --scale 0 --paper A3 --out '" + pdf + "'", 1, "'0'"},
-        {"print '" + map + "' --scale -5 --paper A3 --out '" + pdf + "'", 1, "'-5'"},
-        {"print '" + map + "' --scale 1:1000 --paper A3 --out '" + pdf + "'", 1, "'1:1000'"},
-        {"print '" + map + "' --scale 1000 --paper A4 --out '" + pdf + "'", 1, "'A4'"},
+        {"print '" + map + "' --scale 0 --paper A3 --out '" + pdf + "'", 2, "'0'"},
+        {"print '" + map + "' --scale -5 --paper A3 --out '" + pdf + "'", 2, "'-5'"},
+        {"print '" + map + "' --scale 1:1000 --paper A3 --out '" + pdf + "'", 2, "'1:1000'"},
+        {"print '" + map + "' --scale 1000 --paper A4 --out '" + pdf + "'", 2, "'A4'"},
         {"print '" + map + "' --scale 1000 --paper A3 --out '" + dir.file("no/such/x.pdf") + "'",
          1, "no/such/x.pdf"},
         {"print '" + map + "' --scale 1000 --paper A3 --out '" + dir.file("adir") + "'", 1,
          "adir"},
-        {"print '" + map + "' --scale 1000 --out '" + pdf + "'", 2, "usage"},
+        {"print '" + map + "' --scale 1000 --out '" + pdf + "'", 2, "не указан параметр --paper"},
     };
     const std::vector<std::string> before = Files();
     for (const Case& k : cases) {
