@@ -270,10 +270,13 @@ std::optional<std::string> Editor::AskPointElevation() {
     }
 }
 
-double Editor::AskContourElevation() {
+// The elevation of a contour: asked again while the answer is not a number; nullopt when
+// the operator cancels, which gives up the contour.
+std::optional<double> Editor::AskContourElevation() {
     for (;;) {
         const std::optional<std::string> answer = dialogs.InputBox("Отметка горизонтали", "", "");
-        if (const std::optional<double> v = ParseReal(answer.value_or(""))) return *v;
+        if (!answer) return std::nullopt;
+        if (const std::optional<double> v = ParseReal(*answer)) return *v;
         dialogs.ShowMessage("Ошибка в отметке-не допустимый символ.");
     }
 }
@@ -358,11 +361,22 @@ void Editor::FinishObject() {
     // itself is repeated instead, so the ring is exactly closed.
     if (ws.sel.CurrentKind == KindArea) points.back() = points.front();
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
-    const double elevation = contour ? AskContourElevation() : 0;
+    const std::optional<double> elevation = contour ? AskContourElevation() : 0.0;
+    if (!elevation) {
+        // Cancelled: no contour, and creation ends as it ends before any point.
+        ResetModes();
+        click.ClickCount = 0;
+        click.ClickPixels.clear();
+        click.ClickWorld.clear();
+        ui.Prompt("");
+        RaiseNodeButtons();
+        ui.Repaint();
+        return;
+    }
     EditStepScope step(ws.map, "Создать объект");
     TObj& obj = CreateObjectFromPoints(ws, points);
     ui.MapChanged();
-    if (contour) obj.Elevation = elevation;
+    if (contour) obj.Elevation = *elevation;
     ResetModes();
     click.ClickCount = 0;
     ShowLengthAndArea(obj);

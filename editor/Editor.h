@@ -449,7 +449,7 @@ private:
     void PaintNewObject(TObj& obj);
     void EraseDigitizedOutline(int count, TGn rubberTo);
     std::optional<std::string> AskPointElevation();
-    double AskContourElevation();
+    std::optional<double> AskContourElevation();
 
     // A reordering of the list as one step, with the hourglass; the found object is let go.
     void Reorder(const char* name, const std::function<bool()>& edit);

@@ -74,11 +74,20 @@ void Editor::FinishCompose() {
     TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + click.ClickCount);
     if (ws.sel.CurrentKind == KindArea) points.back() = points.front();
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
-    const double elevation = contour ? AskContourElevation() : 0;
+    const std::optional<double> elevation = contour ? AskContourElevation() : 0.0;
+    if (!elevation) {
+        // Cancelled: nothing is composed; the blue lines go with the next redraw.
+        Disarm(ArmedTool::Compose);
+        ui.Prompt("");
+        click.ClickCount = 0;
+        click.ClickPixels.clear();
+        click.ClickWorld.clear();
+        return;
+    }
     EditStepScope step(ws.map, "Создать объект");
     TObj& obj = CreateObjectFromPoints(ws, points);
     ui.MapChanged();
-    if (contour) obj.Elevation = elevation;
+    if (contour) obj.Elevation = *elevation;
     Disarm(ArmedTool::Compose);
     ui.EnableObjectCommands(false);
     ShowLengthAndArea(obj);

@@ -374,11 +374,46 @@ TEST_F(EditorScenario, ContourElevationRefusesAnythingButADecimalPointNumber) {
     editor.LineButtonClick();
     click(10, 10);
     click(50, 10);
-    ui.inputs = {std::string("12,5"), std::nullopt, std::string("abc"), std::string(" 12.5 ")};
+    ui.inputs = {std::string("12,5"), std::string(""), std::string("abc"), std::string(" 12.5 ")};
     click(50, 10, Right);
     EXPECT_EQ(ui.messages, (std::vector<std::string>(3, "Ошибка в отметке-не допустимый символ.")));
     EXPECT_EQ(ui.inputCaptions(), (std::vector<std::string>(4, "Отметка горизонтали")));
     EXPECT_DOUBLE_EQ(last().Elevation, 12.5);
+}
+
+// "Отмена" (or Esc) of the contour's elevation box gives the contour up and ends the tool,
+// after a refused answer too, whether the contour was digitized or composed.
+TEST_F(EditorScenario, ContourElevationCancelledGivesTheContourUp) {
+    addObject({{900, 100}, {900, 200}});
+    for (bool composed : {false, true}) {
+        SCOPED_TRACE(composed);
+        ui.messages.clear();
+        ui.inputCalls.clear();
+        choose(2131);
+        const size_t before = ws.map.ObjectList.size();
+        if (composed) {
+            editor.SostObjMenuClick();
+            click(101, 99);
+            click(200, 100);
+            ui.objectTypes = {false};
+        } else {
+            editor.LineButtonClick();
+            click(10, 10);
+            click(50, 10);
+        }
+        ui.inputs = {std::string("abc"), std::nullopt};
+        click(50, 10, Right);
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"Ошибка в отметке-не допустимый символ."});
+        EXPECT_EQ(ui.inputCaptions(), (std::vector<std::string>(2, "Отметка горизонтали")));
+        EXPECT_EQ(ws.map.ObjectList.size(), before);
+        EXPECT_EQ(editor.Armed(), ArmedTool::None);
+        EXPECT_EQ(editor.Click().ClickCount, 0);
+        EXPECT_EQ(ui.status1[4], "");
+        // The next press makes nothing and asks nothing.
+        click(80, 10, Right);
+        EXPECT_EQ(ui.inputCalls.size(), 2u);
+        EXPECT_EQ(ws.map.ObjectList.size(), before);
+    }
 }
 
 TEST(ParseReal, AcceptsPlainDecimalsOnly) {
