@@ -383,8 +383,6 @@ void TForm1::SelectSemantics() {
             dialogs_->ShowMessage(kNoSemanticsChosen);
             break;
         case SelectResult::CodeChanged:
-            SetStatus2(0, "");
-            break;
         case SelectResult::SameCode:
             break;
     }

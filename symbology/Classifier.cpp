@@ -156,9 +156,8 @@ SelectResult SelectSemantics(Workspace& ws, const Classifier& classifier, int in
     Selection& sel = ws.sel;
     SelectResult result = SelectResult::SameCode;
     if (e.Code != sel.CurrentSemCode) {
-        // The layer was chosen for the previous code: the operator must pick it again.
-        sel.CurrentLayer = -1;
-        sel.CurrentLayerName.clear();
+        // The chosen layer stays: objects of several codes are digitized into one layer,
+        // and the layer is chosen again only when the operator wants another.
         sel.CurrentSemCode = e.Code;
         result = SelectResult::CodeChanged;
     }

@@ -71,12 +71,12 @@ std::string FormatClassifierLine(const ClassifierEntry& entry);
 // What choosing an item of the semantics box did.
 enum class SelectResult {
     NotSelected,  // no item: the caller shows "Семантика не выбрана"
-    SameCode,     // the code was already current: the layer stays
-    CodeChanged,  // another code: CurrentLayer is -1 and the layer panel must be cleared
+    SameCode,     // the code was already current
+    CodeChanged,  // another code became current
 };
 
 // The semantics box's choice of item `index` (-1: none): the code, pen and brush of its
-// line become current in ws.sel; a change of code also drops the chosen object layer.
+// line become current in ws.sel; the chosen object layer stays whatever the code.
 SelectResult SelectSemantics(Workspace& ws, const Classifier& classifier, int index);
 
 // The message for SelectResult::NotSelected.

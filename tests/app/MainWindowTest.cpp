@@ -961,7 +961,7 @@ TEST_F(MainWindowTest, DraggingThePictureScrollsItUnderTheMouse) {
     EXPECT_FALSE(A("MoveRastrButton")->isChecked());
 }
 
-TEST_F(MainWindowTest, ChoosingSemanticsKeepsTheLayerForTheSameCodeAndDropsItForAnother) {
+TEST_F(MainWindowTest, ChoosingSemanticsKeepsTheChosenLayer) {
     window->SelectSemantics();  // nothing chosen yet
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], "Семантика не выбрана");
@@ -984,8 +984,13 @@ TEST_F(MainWindowTest, ChoosingSemanticsKeepsTheLayerForTheSameCodeAndDropsItFor
     window->ComboBox1->setCurrentIndex(3);
     window->SelectSemantics();
     EXPECT_EQ(ws().sel.CurrentSemCode, 51);
-    EXPECT_EQ(ws().sel.CurrentLayer, -1);
-    EXPECT_EQ(Panel2(0), "");
+    EXPECT_EQ(ws().sel.CurrentLayer, 4);
+    EXPECT_EQ(Panel2(0), "Слой: Гидрография и гидротехнические сооружения");
+    // The next creation starts in that layer, without "Укажите слой!".
+    ui.messages.clear();
+    A("LineButton")->trigger();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(window->editor().Modes().CreateMode);
 }
 
 TEST_F(MainWindowTest, SwitchingTheScaleRangeReloadsTheBoxAndForgetsTheCode) {

@@ -149,7 +149,7 @@ TEST(SelectSemantics, FiveDigitCodeIsTakenWhole) {
     EXPECT_EQ(ws.sel.CurrentSemCode, 21315);
 }
 
-TEST(SelectSemantics, OnlyAnotherCodeDropsTheLayer) {
+TEST(SelectSemantics, TheChosenLayerStaysForTheSameCodeAndForAnother) {
     Workspace ws;
     SelectSemantics(ws, GroupedClassifier(), 1);
     ws.sel.CurrentLayer = 4;
@@ -157,11 +157,11 @@ TEST(SelectSemantics, OnlyAnotherCodeDropsTheLayer) {
 
     EXPECT_EQ(SelectSemantics(ws, GroupedClassifier(), 1), SelectResult::SameCode);
     EXPECT_EQ(ws.sel.CurrentLayer, 4);
-    EXPECT_FALSE(ws.sel.CurrentLayerName.empty());
+    EXPECT_EQ(ws.sel.CurrentLayerName, "Гидрография и гидротехнические сооружения");
 
     EXPECT_EQ(SelectSemantics(ws, GroupedClassifier(), 0), SelectResult::CodeChanged);
-    EXPECT_EQ(ws.sel.CurrentLayer, -1);
-    EXPECT_TRUE(ws.sel.CurrentLayerName.empty());
+    EXPECT_EQ(ws.sel.CurrentLayer, 4);
+    EXPECT_EQ(ws.sel.CurrentLayerName, "Гидрография и гидротехнические сооружения");
 }
 
 TEST(SelectSemantics, NoItemChangesNothing) {
