@@ -35,11 +35,20 @@ void Editor::SendToBackClick() {
 }
 
 void Editor::GrupToFrontMenuClick() {
+    // The group is the objects of the chosen code: with none chosen there is no group.
+    if (ws.sel.CurrentSemCode == -1) {
+        dialogs.ShowMessage("Присвойте семантику!");
+        return;
+    }
     Reorder("Группу объектов вперед",
             [this] { return ReorderByCode(ws.map, ws.sel.CurrentSemCode, true); });
 }
 
 void Editor::GrupToBackMenuClick() {
+    if (ws.sel.CurrentSemCode == -1) {
+        dialogs.ShowMessage("Присвойте семантику!");
+        return;
+    }
     Reorder("Группу объектов в конец",
             [this] { return ReorderByCode(ws.map, ws.sel.CurrentSemCode, false); });
 }

@@ -104,9 +104,15 @@ bool Editor::OrnExecuteClick() {
 }
 
 void Editor::OrnPresizMenuClick() {
-    if (ws.map.MapFileName.empty()) return;
+    if (ws.map.MapFileName.empty()) {
+        dialogs.ShowMessage("Нет карты.");
+        return;
+    }
     const std::string dor = ChangeFileExt(ws.map.MapFileName, ".dor");
-    if (!FileExists(dor)) return;
+    if (!FileExists(dor)) {
+        dialogs.ShowMessage("Результаты ориентирования не записаны: выполните ориентирование.");
+        return;
+    }
     std::vector<Residual> residuals;
     try {
         residuals = ReadResidualsFile(dor);

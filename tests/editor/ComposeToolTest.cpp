@@ -314,6 +314,19 @@ TEST_F(ComposeScenario, ReorderingsAreStepsThatLetTheFoundObjectGo) {
     EXPECT_EQ(ui.mapChanges, 3);
 }
 
+// The group is the objects of the chosen code: without a code the commands say so and the
+// order stays.
+TEST_F(ComposeScenario, GroupReorderingsWithoutSemanticsSaySo) {
+    addObject({At(10, 10), At(20, 10)}, KindLine);
+    addObject({At(10, 10), At(20, 20), At(10, 10)}, KindArea);
+    ws.sel.CurrentSemCode = -1;
+    editor.GrupToFrontMenuClick();
+    editor.GrupToBackMenuClick();
+    EXPECT_EQ(ui.messages, (std::vector<std::string>(2, "Присвойте семантику!")));
+    EXPECT_EQ(Order(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(doc.StepCount(), 0u);
+}
+
 class SemChangeScenario : public ComposeScenario {
 protected:
     SemChangeScenario() {

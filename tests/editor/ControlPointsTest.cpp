@@ -430,10 +430,16 @@ TEST_F(ControlPoints, ASecondComputationNeedsNewPoints) {
     EXPECT_EQ(oui.pointDialogs.back().Edit[1], "");
 }
 
-TEST_F(ControlPoints, ResultsWithoutAResidualsFileShowNothing) {
+TEST_F(ControlPoints, ResultsWithoutAResidualsFileOrAMapSaySo) {
     editor.OrnPresizMenuClick();
     EXPECT_TRUE(oui.residualLists.empty());
-    EXPECT_TRUE(oui.messages.empty());
+    EXPECT_EQ(oui.messages, std::vector<std::string>{
+                                "Результаты ориентирования не записаны: выполните ориентирование."});
+    ws.map.MapFileName.clear();
+    editor.OrnPresizMenuClick();
+    EXPECT_TRUE(oui.residualLists.empty());
+    ASSERT_EQ(oui.messages.size(), 2u);
+    EXPECT_EQ(oui.messages[1], "Нет карты.");
 }
 
 TEST_F(ControlPoints, SavingTheOrientationTakesTheViewBounds) {
