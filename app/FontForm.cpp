@@ -2,7 +2,11 @@
 
 #include <QFontDialog>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QStringListModel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
@@ -21,6 +25,34 @@ constexpr int kMaxFontSize = 30;
 // A system colour (negative) has no RGB to start from: black, as it is taken.
 TColor ShownColor(std::int64_t color) { return color < 0 ? 0 : static_cast<TColor>(color & 0x00FFFFFF); }
 
+// The sizes Qt's chooser offers are those of the family (up to 72 points); the texts of the
+// map keep at most kMaxFontSize. The size list is cut to those each time the chooser fills
+// it, and its size box takes no more.
+void OfferOnlyKeptSizes(QFontDialog* dialog) {
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        if (qobject_cast<const QIntValidator*>(edit->validator()))
+            edit->setValidator(new QIntValidator(1, kMaxFontSize, edit));
+    }
+    for (QListView* list : dialog->findChildren<QListView*>()) {
+        auto* model = qobject_cast<QStringListModel*>(list->model());
+        if (!model) continue;
+        const auto cut = [model] {
+            const QStringList sizes = model->stringList();
+            if (sizes.isEmpty()) return;
+            for (const QString& s : sizes) {
+                bool number = false;
+                s.toInt(&number);
+                if (!number) return;  // the families or the styles
+            }
+            int kept = 0;
+            while (kept < sizes.size() && sizes[kept].toInt() <= kMaxFontSize) ++kept;
+            if (kept < sizes.size()) model->removeRows(kept, sizes.size() - kept);
+        };
+        QObject::connect(model, &QAbstractItemModel::modelReset, list, cut);
+        cut();
+    }
+}
+
 }  // namespace
 
 TFontForm::TFontForm(const FontDialogData& font, ColorChooser chooseColor, QWidget* parent)
@@ -30,6 +62,7 @@ TFontForm::TFontForm(const FontDialogData& font, ColorChooser chooseColor, QWidg
     FontDialog1 = new QFontDialog(this);
     FontDialog1->setWindowFlags(Qt::Widget);
     FontDialog1->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    OfferOnlyKeptSizes(FontDialog1);
     QFont initial(QString::fromStdString(font.Name));
     initial.setPointSize(std::clamp(font.Size, 1, kMaxFontSize));
     initial.setBold(font.Bold);

@@ -2,7 +2,10 @@
 // the texts chosen beside Qt's font chooser, sizes cut to 30.
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -50,6 +53,48 @@ TEST(FontForm, OpensOnTheFontAndGivesBackWhatWasChosenWithItsColour) {
     EXPECT_FALSE(d.StrikeOut);
     EXPECT_EQ(d.Size, 30);
     EXPECT_EQ(d.Name, shown.family().toStdString());
+}
+
+// The sizes numbers in the chooser's lists, and what its size box takes.
+std::vector<int> OfferedSizes(const TFontForm& form) {
+    std::vector<int> sizes;
+    for (QListView* list : form.FontDialog1->findChildren<QListView*>()) {
+        std::vector<int> numbers;
+        bool all = list->model()->rowCount() > 0;
+        for (int r = 0; r < list->model()->rowCount() && all; ++r)
+            numbers.push_back(list->model()->index(r, 0).data().toString().toInt(&all));
+        if (all) sizes = numbers;
+    }
+    return sizes;
+}
+
+// A font's texts keep at most 30 points: the chooser offers no larger size, for any family,
+// and its size box takes none.
+TEST(FontForm, OffersOnlyTheSizesTheTextsKeep) {
+    App();
+    TFontForm form(Preset(), {});
+    const QStringList families = QFontDatabase::families();
+    ASSERT_FALSE(families.isEmpty());
+    for (const QString& family : {QString::fromStdString(Preset().Name), families.front(), families.back()}) {
+        SCOPED_TRACE(family.toStdString());
+        QFont f(family);
+        f.setPointSize(12);
+        form.FontDialog1->setCurrentFont(f);
+        const std::vector<int> sizes = OfferedSizes(form);
+        ASSERT_FALSE(sizes.empty());
+        EXPECT_LE(*std::max_element(sizes.begin(), sizes.end()), 30);
+        EXPECT_NE(std::find(sizes.begin(), sizes.end(), 12), sizes.end());
+    }
+    int boxes = 0;
+    for (QLineEdit* edit : form.FontDialog1->findChildren<QLineEdit*>()) {
+        if (!edit->validator()) continue;
+        ++boxes;
+        QString big = "36", kept = "30";
+        int pos = 0;
+        EXPECT_NE(edit->validator()->validate(big, pos), QValidator::Acceptable);
+        EXPECT_EQ(edit->validator()->validate(kept, pos), QValidator::Acceptable);
+    }
+    EXPECT_EQ(boxes, 1);
 }
 
 TEST(FontForm, ASystemColourStartsTheColourDialogOnBlack) {
