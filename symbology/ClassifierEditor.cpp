@@ -187,7 +187,15 @@ ClassifierEditor::StoreResult ClassifierEditor::StoreInFile(
     std::copy(record.begin(), record.end(), bytes.begin() + result.Record * kPictureRecordSize);
     ReplaceFile(PicturesFile,
                 std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    if (result.What == Stored::Replaced) Current = static_cast<int>(result.Record);
+    // The current picture is a place in ZnakList, where "Добавить " put the picture last;
+    // the record's place in the file is another order.
+    if (result.What == Stored::Replaced) {
+        for (std::size_t i = ZnakList.size(); i-- > 0;)
+            if (ZnakList[i].Code == Buffer.Code) {
+                Current = static_cast<int>(i);
+                break;
+            }
+    }
     return result;
 }
 

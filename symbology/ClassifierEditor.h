@@ -136,8 +136,8 @@ public:
     // the file's last whole record. A file that already holds 900 records without the code
     // is left alone (a record past them would never be drawn). The file is replaced whole
     // (ReplaceFile), so a failed write leaves it as it was; throws TravikError then, or
-    // when it cannot be read. Stored pictures become the current one when they replace a
-    // record. Without a pictures file (NoFile) the picture waits in ZnakList
+    // when it cannot be read. A stored picture that replaces a record becomes the current
+    // one, at its place in ZnakList. Without a pictures file (NoFile) the picture waits in ZnakList
     // (PicturesWaiting).
     enum class Stored { NoFile, Appended, Replaced, Declined, Full };
     struct StoreResult {

@@ -193,9 +193,30 @@ TEST(ClassifierEditorStore, StoringAPictureInTheFile) {
             EXPECT_EQ(ReadRecords(path), expected);
             EXPECT_EQ(ReadWholeFile(path + ".bak"), before);  // replaced whole, never in place
         }
-        EXPECT_EQ(ed.Current, c.result == Stored::Replaced ? static_cast<int>(c.record) : 0);
+        EXPECT_EQ(ed.Current, 0);  // no picture of the code held: nothing to point at
         std::filesystem::remove(path + ".bak");
     }
+}
+
+// "Добавить " with Yes over a record of the file: the current picture is the one just added,
+// at its place in the held list (the end, where it moved), whatever record of the file it
+// went over; the steps go on from it.
+TEST(ClassifierEditorStore, TheReplacedPictureIsCurrentInTheHeldList) {
+    TempDir dir;
+    const std::string path = dir.file("p.ris");
+    WriteRecords(path, Pictures(10));
+    ClassifierEditor ed(path);
+    ed.ZnakList = Pictures(10);
+    ed.Buffer = Picture(1005, {{3, 3}, {4, 3}}, 0x0000FF);
+    ASSERT_TRUE(ed.AddToList());
+    ASSERT_EQ(ed.ZnakList.back(), ed.Buffer);
+    const auto r = ed.StoreInFile([] { return true; });
+    ASSERT_EQ(r.What, Stored::Replaced);
+    EXPECT_EQ(r.Record, 5u);
+    EXPECT_EQ(ed.Current, 9);
+    EXPECT_EQ(ed.Step(-1), StepResult::Shown);
+    EXPECT_EQ(ed.Buffer, ed.ZnakList[8]);
+    EXPECT_EQ(ed.Buffer.Code, 1009);
 }
 
 TEST(ClassifierEditorStore, OtherRecordsKeepTheirBytesAndNoFileMeansNothingWritten) {
