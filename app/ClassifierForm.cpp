@@ -1,6 +1,8 @@
 #include "app/ClassifierForm.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -344,6 +346,15 @@ void TForm2::ShowFileLabels() {
     Label4->setText(Q(editor_.PicturesFile.empty() ? kNewFile : editor_.PicturesFile));
 }
 
+std::string TForm2::ShownClassifierFile() const {
+    if (!editor_.ClassifierFile.empty()) return editor_.ClassifierFile;
+    // Not loaded nor saved yet: the classifier of the pictures in use, beside them.
+    if (!editor_.PicturesFile.empty())
+        return S(QFileInfo(Q(editor_.PicturesFile)).dir().filePath(
+            QFileInfo(Q(editor_.PicturesFile)).completeBaseName() + ".smn"));
+    return {};
+}
+
 bool TForm2::MaybeKeepLines() {
     if (!RichEdit2->document()->isModified() && !editor_.PicturesWaiting) return true;
     switch (dialogs_.AskSaveChanges("Сохранить изменения классификатора?")) {
@@ -365,7 +376,7 @@ void TForm2::reject() {
 
 void TForm2::LoadButtonClick() {
     if (!MaybeKeepLines()) return;
-    const std::string path = dialogs_.OpenMapFileName(kClassifierFilter);
+    const std::string path = dialogs_.OpenFileNameAt(kClassifierFilter, ShownClassifierFile());
     if (path.empty()) return;
     ClassifierEditor::Loaded loaded;
     try {
@@ -414,7 +425,7 @@ void TForm2::NewKlsfButtonClick() {
 }
 
 bool TForm2::SaveClick() {
-    const std::string name = dialogs_.SaveMapFileName(kClassifierFilter);
+    const std::string name = dialogs_.SaveFileNameAt(kClassifierFilter, ShownClassifierFile());
     if (name.empty()) return false;
     ClassifierEditor::Saved saved;
     try {

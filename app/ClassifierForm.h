@@ -110,6 +110,9 @@ private:
     // False when the operator keeps the lines as they are (Cancel, or a save that did not
     // happen); asked only while the lines have changes not saved.
     bool MaybeKeepLines();
+    // The file the load and save dialogs open on: the classifier loaded or saved, or the
+    // one beside the pictures in use.
+    std::string ShownClassifierFile() const;
     void ShowFileLabels();
     void DrawGrid();
     void DrawPenSample();

@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include "app/AboutBox.h"
 #include "app/ImagePropFrm.h"
@@ -105,6 +106,36 @@ std::string QtDialogs::OpenMapFileName(const std::string& filter) {
 
 std::string QtDialogs::SaveMapFileName(const std::string& filter) {
     return Remember(QFileDialog::getSaveFileName(parent_, QString(), StartFolder(), Q(filter)));
+}
+
+namespace {
+
+// Qt's file dialog in the folder of `suggested`, its name in the name box shown from its
+// start (a long name would otherwise show its end, where the cursor stands).
+QString FileNameAt(QWidget* parent, bool save, const QString& filter, const QString& suggested,
+                   const QString& fallbackFolder) {
+    const QFileInfo file(suggested);
+    const bool placed = !suggested.isEmpty() && file.absoluteDir().exists();
+    QFileDialog dialog(parent, QString(), placed ? file.absolutePath() : fallbackFolder, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (placed) dialog.selectFile(file.fileName());
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setCursorPosition(0);
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+std::string QtDialogs::OpenFileNameAt(const std::string& filter, const std::string& suggested) {
+    return Remember(FileNameAt(parent_, false, Q(filter), Q(suggested), StartFolder()));
+}
+
+std::string QtDialogs::SaveFileNameAt(const std::string& filter, const std::string& suggested) {
+    return Remember(FileNameAt(parent_, true, Q(filter), Q(suggested), StartFolder()));
 }
 
 std::string QtDialogs::SaveDxfFileName(const std::string& defaultPath) {

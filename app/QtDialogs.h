@@ -48,6 +48,8 @@ public:
     SaveAnswer AskSaveChanges(const std::string& text) override;
     std::string OpenMapFileName(const std::string& filter) override;
     std::string SaveMapFileName(const std::string& filter) override;
+    std::string OpenFileNameAt(const std::string& filter, const std::string& suggested) override;
+    std::string SaveFileNameAt(const std::string& filter, const std::string& suggested) override;
     std::string SaveDxfFileName(const std::string& defaultPath) override;
     std::string OpenRasterFileName(const std::string& filter) override;
     std::string SaveExportFileName(const std::string& caption, const std::string& filter,

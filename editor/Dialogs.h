@@ -178,6 +178,18 @@ public:
         return SaveMapFileName(filter);
     }
 
+    // The open and save dialogs of a file that has a place of its own (the classifier
+    // edited): opened in the folder of `suggested` with its name in the name box. The map's
+    // dialogs where a port has none of its own.
+    virtual std::string OpenFileNameAt(const std::string& filter, const std::string& suggested) {
+        (void)suggested;
+        return OpenMapFileName(filter);
+    }
+    virtual std::string SaveFileNameAt(const std::string& filter, const std::string& suggested) {
+        (void)suggested;
+        return SaveMapFileName(filter);
+    }
+
     // The object layer dialog, shown modally with `current` selected (-1: none).
     virtual LayerChoice ChooseObjectLayer(int current) = 0;
     // The image properties window with the picture's size.

@@ -2,6 +2,7 @@
 // window's pictures file and the pictures it draws change together, what a code box that is
 // no integer, unsaved lines and a full pictures file give, and stepping through pictures.
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -173,6 +174,24 @@ TEST_F(ClassifierEditorWindow, AnEntryWithADrawnPictureIsOnTheMapAfterTheReload)
     window = test::MakeWindow(ui, scratch.ProgramDir());
     ASSERT_NE(window->pictures().Find(5301), nullptr);
     EXPECT_EQ(window->classifier().Names.back(), "Колодец");
+}
+
+// "Загрузить" and "Сохранить" open on the classifier in hand: the one beside the pictures in
+// use until another is loaded or saved, then that one.
+TEST_F(ClassifierEditorWindow, LoadAndSaveOpenOnTheClassifierInHand) {
+    QDir(QString::fromStdString(scratch.ProgramDir())).mkpath("other");
+    const std::string other = scratch.Path("other/roads.smn");
+    test::WriteClassifier(other, test::SmallClassifier5());
+    InEditor([&](TForm2& f) {
+        ui.openNames.push_back(other);
+        f.LoadButton->click();
+        ui.saveNames.push_back("");  // cancelled
+        f.SaveButton->click();
+        ui.openNames.push_back("");
+        f.LoadButton->click();
+    });
+    EXPECT_EQ(ui.openSuggested, (std::vector<std::string>{scratch.Path("sem5n.smn"), other}));
+    EXPECT_EQ(ui.saveSuggested, std::vector<std::string>{other});
 }
 
 TEST_F(ClassifierEditorWindow, ThePicturesDrawnChangeOnlyWithThePicturesFileName) {

@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -138,6 +139,47 @@ TEST(QtDialogsTest, FileDialogsOpenInTheMapsFolderElseTheLastOneUsed) {
     QtDialogs next(nullptr, settings);
     next.SetMapFileName([&] { return map; });
     EXPECT_EQ(shownIn(next, [&] { return next.OpenMapFileName("*.bim"); }, "", nullptr), scans);
+}
+
+// The dialogs of a file with a place of its own (the classifier edited) open in its folder
+// with its name, shown from its start however long; without a place, where the others do.
+TEST(QtDialogsTest, TheDialogsOfAPlacedFileOpenOnItAndShowTheStartOfItsName) {
+    App();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("classifiers"));
+    const std::string folder = dir.filePath("classifiers").toStdString();
+    const std::string name = "классификатор_топографических_карт_масштабов_1_10000_и_1_25000.smn";
+    WriteBytes(folder + "/" + name, "");
+    QtDialogs dialogs(nullptr, dir.filePath("settings.ini"));
+    std::string map = dir.filePath("demo.bim").toStdString();
+    dialogs.SetMapFileName([&] { return map; });
+    for (bool save : {false, true}) {
+        for (const std::string& suggested : {folder + "/" + name, std::string()}) {
+            SCOPED_TRACE(std::string(save ? "save " : "open ") + suggested);
+            std::string opened, shownName;
+            int cursor = -1;
+            WhenShown<QFileDialog>([&](QFileDialog* d) {
+                QApplication::processEvents();
+                opened = d->directory().absolutePath().toStdString();
+                if (auto* box = d->findChild<QLineEdit*>("fileNameEdit")) {
+                    shownName = box->text().toStdString();
+                    cursor = box->cursorPosition();
+                }
+                d->reject();
+            });
+            const std::string got = save ? dialogs.SaveFileNameAt("*.smn", suggested)
+                                         : dialogs.OpenFileNameAt("*.smn", suggested);
+            EXPECT_EQ(got, "");
+            if (suggested.empty()) {
+                EXPECT_EQ(opened, dir.path().toStdString());
+                EXPECT_EQ(shownName, "");
+            } else {
+                EXPECT_EQ(opened, folder);
+                EXPECT_EQ(shownName, name);
+                EXPECT_EQ(cursor, 0);
+            }
+        }
+    }
 }
 
 TEST(QtDialogsTest, TheStartFolderPassesOverFoldersThatAreGone) {

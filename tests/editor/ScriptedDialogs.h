@@ -82,6 +82,8 @@ public:
 
     std::deque<SaveAnswer> saveAnswers;  // empty: Cancel
     std::deque<std::string> openNames, saveNames, rasterNames;  // empty: cancelled
+    // What the dialogs of a file with a place of its own were opened on.
+    std::vector<std::string> openSuggested, saveSuggested;
     std::vector<std::string> openFilters, saveFilters;  // the filter each map dialog showed
     std::deque<std::string> dxfSaveNames;      // the DXF export's save dialog; empty: cancelled
     std::vector<std::string> dxfSaveDefaults;  // the path each of them opened on
@@ -204,6 +206,14 @@ public:
     std::string SaveMapFileName(const std::string& filter) override {
         saveFilters.push_back(filter);
         return Pop(saveNames, "save dialog", std::string(), false);
+    }
+    std::string OpenFileNameAt(const std::string& filter, const std::string& suggested) override {
+        openSuggested.push_back(suggested);
+        return OpenMapFileName(filter);
+    }
+    std::string SaveFileNameAt(const std::string& filter, const std::string& suggested) override {
+        saveSuggested.push_back(suggested);
+        return SaveMapFileName(filter);
     }
     std::string SaveDxfFileName(const std::string& defaultPath) override {
         dxfSaveDefaults.push_back(defaultPath);
