@@ -1,7 +1,9 @@
 #include "app/JoinForm.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -26,13 +28,16 @@ TJoinForm::TJoinForm(const QString& folder, QWidget* parent) : QDialog(parent) {
     QFont f = font();
     f.setBold(true);
     setFont(f);
+    // The folder can be typed: Enter in the box shows that folder's files (and only that;
+    // the dialog's OK is for the files picked).
     FolderEdit = new QLineEdit(this);
-    FolderEdit->setReadOnly(true);
+    FolderEdit->setObjectName("FolderEdit");
     FolderEdit->setMinimumWidth(320);
+    FolderEdit->installEventFilter(this);
     FolderButton = new QPushButton("Папка...", this);
+    FolderButton->setAutoDefault(false);
     connect(FolderButton, &QPushButton::clicked, this, [this] {
-        const QString dir =
-            QFileDialog::getExistingDirectory(this, "Папка карт", FolderEdit->text());
+        const QString dir = ChooseFolder(this, FolderEdit->text());
         if (!dir.isEmpty()) ShowFolder(dir);
     });
     FileListBox1 = new QListWidget(this);
@@ -43,7 +48,7 @@ TJoinForm::TJoinForm(const QString& folder, QWidget* parent) : QDialog(parent) {
     Edit1->setObjectName("Edit1");
     OkButton = new QPushButton("OK", this);
     OkButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
+    CancelButton = new QPushButton("Отмена", this);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -61,6 +66,26 @@ TJoinForm::TJoinForm(const QString& folder, QWidget* parent) : QDialog(parent) {
     layout->addWidget(Edit1);
     layout->addLayout(buttons);
     ShowFolder(folder);
+}
+
+QString TJoinForm::ChooseFolder(QWidget* parent, const QString& start) {
+    QFileDialog dialog(parent, "Папка карт", start);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().front();
+}
+
+bool TJoinForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FolderEdit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ShowFolder(QDir::fromNativeSeparators(FolderEdit->text().trimmed()));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TJoinForm::ShowFolder(const QString& folder) {

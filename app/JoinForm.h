@@ -21,6 +21,8 @@ public:
 
     // Lists the folder's ".orm" files by name.
     void ShowFolder(const QString& folder);
+    // The folder chooser of "Папка...", opened on `start`; empty when cancelled.
+    static QString ChooseFolder(QWidget* parent, const QString& start);
     // The folder of the first file, its picked files and the name, as a previous showing
     // left them.
     void Load(const JoinDialogData& data);
@@ -33,6 +35,9 @@ public:
     QLineEdit* Edit1 = nullptr;
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class TInfoFileFrm : public QDialog {

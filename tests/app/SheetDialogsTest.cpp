@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,6 +146,34 @@ TEST(SheetDialogs, JoinDialogGivesThePickedFilesInListOrder) {
     again.Load(d);
     EXPECT_EQ(again.Result().Files, d.Files);
     EXPECT_EQ(again.Result().Name, "общая");
+}
+
+// The folder box takes a typed folder: Enter in it lists that folder's maps and leaves the
+// dialog open (OK is not run with no file picked).
+TEST(SheetDialogs, JoinDialogFolderCanBeTypedAndEnterShowsIt) {
+    App();
+    Scratch scratch;
+    QDir(QString::fromStdString(scratch.ProgramDir())).mkpath("east");
+    for (const char* name : {"east/e1.orm", "east/e2.orm", "w.orm"}) WriteBytes(scratch.Path(name), "");
+    TJoinForm dialog(QString::fromStdString(scratch.ProgramDir()));
+    dialog.show();
+    ASSERT_EQ(dialog.FileListBox1->count(), 1);
+    EXPECT_FALSE(dialog.FolderEdit->isReadOnly());
+    int accepted = 0;
+    QObject::connect(&dialog, &QDialog::accepted, [&accepted] { ++accepted; });
+    dialog.FolderEdit->setFocus();
+    dialog.FolderEdit->setText(QString::fromStdString(scratch.Path("east")));
+    QTest::keyClick(dialog.FolderEdit, Qt::Key_Return);
+    EXPECT_EQ(accepted, 0);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(dialog.FileListBox1->count(), 2);
+    EXPECT_EQ(dialog.FileListBox1->item(0)->text().toStdString(), "e1.orm");
+    dialog.FileListBox1->item(1)->setSelected(true);
+    EXPECT_EQ(dialog.Result().Files, std::vector<std::string>{scratch.Path("east/e2.orm")});
+    // Enter elsewhere still runs OK.
+    dialog.Edit1->setFocus();
+    QTest::keyClick(dialog.Edit1, Qt::Key_Return);
+    EXPECT_EQ(accepted, 1);
 }
 
 TEST(SheetDialogs, JoinDialogStandsWithItsWaitingCaptionWhileTheJoinRuns) {
