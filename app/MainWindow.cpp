@@ -75,8 +75,7 @@ TForm1::TForm1(const TForm1Options& options) {
     }
     ws_.ProgramDir = options.ProgramDir;
     if (ws_.ProgramDir.empty()) {
-        ws_.ProgramDir = FindProgramDir(QDir::currentPath().toStdString(),
-                                        QCoreApplication::applicationDirPath().toStdString());
+        ws_.ProgramDir = ProgramDataDir();
     }
     stateDir_ = options.StateDir.empty() ? DefaultStateDir() : options.StateDir;
     {
@@ -85,7 +84,7 @@ TForm1::TForm1(const TForm1Options& options) {
             userDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation).toStdString();
         // The installed data folder is the package's, read-only whatever the permissions
         // say (an administrator could write there): layer lists go to the user's folder.
-        const std::string exeDir = QCoreApplication::applicationDirPath().toStdString();
+        const std::string exeDir = ExecutableDir();
         const bool installed = std::filesystem::path(ws_.ProgramDir).lexically_normal() ==
                                std::filesystem::path(InstalledDataDir(exeDir)).lexically_normal();
         ws_.LayerDir = ChooseLayerDir(installed ? std::string() : ws_.ProgramDir, userDir);

@@ -18,14 +18,6 @@ namespace travik {
 
 namespace {
 
-// The program's layer folder, found as the window finds its data.
-std::string DefaultLayersDir() {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return FindProgramDir(fs::current_path(ec).string(), exe.parent_path().string());
-}
-
 int Run(const CliArgs& args) {
     const std::string out = args.Required("out");
     if (args.Positional().empty()) args.Fail(kDxfNoMap);
@@ -40,7 +32,7 @@ int Run(const CliArgs& args) {
     if (scale == 0)
         args.Fail(std::string(kDxfNoScale) + ": --scale " + offered);
     std::string layersDir = args.Value("layers-dir");
-    if (layersDir.empty()) layersDir = DefaultLayersDir();
+    if (layersDir.empty()) layersDir = ProgramDataDir();
     // The refusals in the order the window meets them: the layer list when the dialog
     // opens, then the map's own files and the shape source.
     if (!FileExists(layersDir + "/" + kDxfLayerList)) throw TravikError(kDxfNoLayers);

@@ -12,21 +12,16 @@
 #include "platform/Error.h"
 #include "symbology/Classifier.h"
 #include "symbology/ClassifierSet.h"
+#include "symbology/ProgramDir.h"
 
 namespace travik {
 
 namespace {
 
-// The range's classifier from the current directory, else from the data folder beside the
-// executable, as the program finds its own. A missing one leaves the class names empty.
+// The range's classifier from the program's data folder, found as the window finds it. A
+// missing one leaves the class names empty.
 Classifier LoadRangeClassifier(int range) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::string path = ClassifierFileFor(fs::current_path(ec).string(), range);
-    if (!fs::is_regular_file(path, ec)) {
-        const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-        path = ClassifierFileFor((exe.parent_path() / "data").lexically_normal().string(), range);
-    }
+    const std::string path = ClassifierFileFor(ProgramDataDir(), range);
     try {
         return LoadClassifier(path);
     } catch (const TravikError& e) {

@@ -42,10 +42,7 @@ int PngQualityForLevel(int level) { return 100 - (level * 91 + 8) / 9; }
 // The sign pictures of the range from the program's data folder, found as the window finds
 // it. A missing or broken file is reported and the points are drawn as the fallback circle.
 std::optional<PictureFile> LoadRangePictures(int range) {
-    std::error_code ec;
-    const std::string dir = FindProgramDir(std::filesystem::current_path(ec).string(),
-                                           QCoreApplication::applicationDirPath().toStdString());
-    const std::string path = PicturesFileFor(dir, range);
+    const std::string path = PicturesFileFor(ProgramDataDir(), range);
     try {
         return PictureFile(path);
     } catch (const TravikError& e) {

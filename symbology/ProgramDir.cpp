@@ -24,6 +24,17 @@ std::string FindProgramDir(const std::string& currentDir, const std::string& exe
     return besideProgram;
 }
 
+std::string ExecutableDir() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::current_path(ec).string() : exe.parent_path().string();
+}
+
+std::string ProgramDataDir() {
+    std::error_code ec;
+    return FindProgramDir(fs::current_path(ec).string(), ExecutableDir());
+}
+
 namespace {
 
 // Whether a file can be made in the folder: the permission bits do not tell (a read-only

@@ -16,6 +16,13 @@ std::string InstalledDataDir(const std::string& executableDir);
 // that the message about the missing classifier names a path the user can find.
 std::string FindProgramDir(const std::string& currentDir, const std::string& executableDir);
 
+// The folder of the running executable.
+std::string ExecutableDir();
+
+// The program's data folder as the window and every command of travik-cli find it:
+// FindProgramDir of the current directory and of the executable's folder.
+std::string ProgramDataDir();
+
 // The folder of the layer lists: programDir when a file can be made there, else userDir
 // (made when missing). Empty when neither can be written.
 std::string ChooseLayerDir(const std::string& programDir, const std::string& userDir);

@@ -253,8 +253,7 @@ int main(int argc, char** argv) {
     }
     travik::outDir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(travik::outDir);
-    const std::string dataDir = travik::FindProgramDir(
-        QDir::currentPath().toStdString(), QCoreApplication::applicationDirPath().toStdString());
+    const std::string dataDir = travik::ProgramDataDir();
     // The demo sheet is copied first, so that nothing the steps do reaches the bundled one.
     const QString work = QDir::tempPath() + "/travik-guide-" + QString::number(QCoreApplication::applicationPid());
     QDir().mkpath(work);
