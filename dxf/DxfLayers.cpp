@@ -131,7 +131,9 @@ int LayerColorNumber(const std::string& colorName) {
     int index = 15;
     for (const Entry& e : kIndex)
         if (colorName == e.name) index = e.index;
-    return kNumber[index];
+    // 0 is "by block", which means nothing for a layer: AutoCAD's own black (or white on a
+    // dark background) is 7.
+    return kNumber[index] == 0 ? 7 : kNumber[index];
 }
 
 }  // namespace travik

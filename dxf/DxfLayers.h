@@ -37,7 +37,8 @@ const std::array<TColor, 256>& AciPalette();
 // The first colour number whose palette colour equals `pen` exactly; 0 when none does.
 int AciColorNumber(TColor pen);
 
-// The colour number the LAYER table gives a colour name of the colour grid.
+// The colour number the LAYER table gives a colour name of the colour grid. Never 0 ("by
+// block"): black, silver and unknown names are written as 7.
 int LayerColorNumber(const std::string& colorName);
 
 // The colour names of the colour grid, in its order, with their colours.

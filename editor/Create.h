@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Measure.h"
 #include "model/Obj.h"
@@ -27,6 +28,14 @@ void MarkCircle(Canvas& canvas, TGn p, int r);
 // the parallelogram P0, P1, P2, P0 + (P2 - P1). Missing points read as (0, 0).
 void CompleteRectangle(TDn& points);
 
+// How far, in pixels each way, the last press of an area may lie from its first and still
+// be the press that closes the ring.
+inline constexpr int kRingCloseReach = 6;
+
+// Closes the outline of an area from its collected points and their pixels: a last press on
+// or near the first point is that point again, exactly; any other last press is a vertex of
+// the area, and a copy of the first point follows it.
+void CloseAreaRing(TDn& points, const std::vector<TGn>& pixels);
 
 // v with `decimals` decimals, padded on the left with blanks to at least `width` characters.
 std::string Fixed(double v, int width, int decimals);

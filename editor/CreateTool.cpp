@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <numbers>
 
 #include "editor/CharsForm.h"
@@ -58,6 +59,19 @@ void CompleteRectangle(TDn& points) {
     points[2] = {p1.X + dx, p1.Y + dy};
     points[3] = {p0.X + dx, p0.Y + dy};
     points[4] = p0;
+}
+
+void CloseAreaRing(TDn& points, const std::vector<TGn>& pixels) {
+    if (points.empty()) return;
+    const size_t last = points.size() - 1;
+    const bool onFirst =
+        last > 0 && last < pixels.size() &&
+        std::llabs(static_cast<long long>(pixels[last].x) - pixels[0].x) <= kRingCloseReach &&
+        std::llabs(static_cast<long long>(pixels[last].y) - pixels[0].y) <= kRingCloseReach;
+    if (onFirst)
+        points.back() = points.front();
+    else
+        points.push_back(points.front());
 }
 
 std::string Fixed(double v, int width, int decimals) {
@@ -356,10 +370,11 @@ void Editor::FinishObject() {
         modes.EndAtNode = false;
     }
     TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + click.ClickCount);
-    if (ws.sel.CurrentFigure == FigureRect) CompleteRectangle(points);
-    // The press that closes an area lands on or near its first point; the first point
-    // itself is repeated instead, so the ring is exactly closed.
-    if (ws.sel.CurrentKind == KindArea) points.back() = points.front();
+    // A rectangle comes with its closing corner; any other area is closed here.
+    if (ws.sel.CurrentFigure == FigureRect)
+        CompleteRectangle(points);
+    else if (ws.sel.CurrentKind == KindArea)
+        CloseAreaRing(points, click.ClickPixels);
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
     const std::optional<double> elevation = contour ? AskContourElevation() : 0.0;
     if (!elevation) {

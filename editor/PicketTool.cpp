@@ -72,7 +72,7 @@ bool Editor::RowCompose(MouseButton b) {
 void Editor::FinishCompose() {
     ws.sel.CurrentKind = dialogs.AskObjectType().area ? KindArea : KindLine;
     TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + click.ClickCount);
-    if (ws.sel.CurrentKind == KindArea) points.back() = points.front();
+    if (ws.sel.CurrentKind == KindArea) CloseAreaRing(points, click.ClickPixels);
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
     const std::optional<double> elevation = contour ? AskContourElevation() : 0.0;
     if (!elevation) {

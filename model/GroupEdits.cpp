@@ -49,8 +49,9 @@ int ReplaceSemCode(MapState& map, std::int32_t oldCode, std::int32_t newCode) {
 }
 
 bool EndsWhereGroupEnds(const TObj& member, const TXY& groupEnd) {
-    if (member.Vertices.empty()) return false;
-    return member.Vertices.back() == groupEnd && !(member.Vertices.front() == groupEnd);
+    if (member.Vertices.empty() || member.Vertices.front() == groupEnd) return false;
+    const TXY& last = member.Vertices.back();
+    return last.X == groupEnd.X || last.Y == groupEnd.Y;
 }
 
 std::unique_ptr<TObj> ComposeObject(const std::vector<TObj*>& members,

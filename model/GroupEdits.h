@@ -24,9 +24,9 @@ bool ReorderByCode(MapState& map, std::int32_t code, bool groupFirst);
 // Every object of oldCode takes newCode; nothing else of it changes. The number changed.
 int ReplaceSemCode(MapState& map, std::int32_t oldCode, std::int32_t newCode);
 
-// Whether a member added to a composite object runs the wrong way: its last vertex, and
-// not its first, is where the previous member ended. A member merely sharing an X or a Y
-// with that end is left as it is, since reversing it would make a wrong object.
+// Whether a member added to a composite object runs the wrong way: its last vertex lies on
+// the previous member's end in X or in Y (a digitized junction rarely matches in both), and
+// its first vertex does not already go on from that end.
 bool EndsWhereGroupEnds(const TObj& member, const TXY& groupEnd);
 
 // What a composite object is made with: its kind (2, 3 or 5), code, layer and style.

@@ -79,14 +79,16 @@ TEST(DxfExport, HeaderAndTablesLineByLine) {
     EXPECT_EQ(DxfLines(w.Output()), want);
 }
 
+// A colour number of 0 means "by block", which a layer cannot be: black and every name
+// that would give 0 are written as 7, the black or white of the drawing's background.
 TEST(DxfExport, LayerColourNumbers) {
     struct Case {
         const char* name;
         int number;
     } cases[] = {{"clWhite", 15}, {"clBlue", 5},    {"clGreen", 2},   {"clTeal", 6},   {"clRed", 1},
-                 {"clFuchsia", 1}, {"clMaroon", 10}, {"clSilver", 0},  {"clGray", 8},   {"clAqua", 4},
+                 {"clFuchsia", 1}, {"clMaroon", 10}, {"clSilver", 7},  {"clGray", 8},   {"clAqua", 4},
                  {"clLime", 11},  {"clOlive", 14},  {"clPurple", 9},  {"clNavy", 13},  {"clYellow", 3},
-                 {"clBlack", 0},  {"clNone", 0},    {"", 0},          {"clblue", 0}};
+                 {"clBlack", 7},  {"clNone", 7},    {"", 7},          {"clblue", 7}};
     for (const Case& c : cases) EXPECT_EQ(LayerColorNumber(c.name), c.number) << c.name;
 }
 

@@ -99,7 +99,7 @@ TEST_F(ComposeScenario, TwoLinesComposedStoredAndTheOldOnesRemoved) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(ComposeScenario, AMemberIsTurnedOnlyWhenItsEndIsWhereThePreviousEnded) {
+TEST_F(ComposeScenario, AMemberEndingOnThePreviousEndInXOrYIsTurnedUnlessItGoesOnFromIt) {
     const struct {
         const char* what;
         std::vector<TXY> second;
@@ -107,11 +107,16 @@ TEST_F(ComposeScenario, AMemberIsTurnedOnlyWhenItsEndIsWhereThePreviousEnded) {
     } cases[] = {
         {"ends on the end", {At(300, 200), At(200, 100)},
          {At(100, 100), At(200, 100), At(200, 100), At(300, 200)}},
-        // The last vertex has a's X (the same pixel row) but lies elsewhere.
+        // The last vertex has a's X (the same pixel row) but lies elsewhere: turned too.
         {"shares only X", {At(300, 200), At(300, 100)},
-         {At(100, 100), At(200, 100), At(300, 200), At(300, 100)}},
+         {At(100, 100), At(200, 100), At(300, 100), At(300, 200)}},
         {"shares only Y", {At(300, 200), At(200, 250)},
-         {At(100, 100), At(200, 100), At(300, 200), At(200, 250)}},
+         {At(100, 100), At(200, 100), At(200, 250), At(300, 200)}},
+        // The first vertex already goes on from the end: left as it is.
+        {"starts on the end, ends on its X", {At(200, 100), At(300, 100)},
+         {At(100, 100), At(200, 100), At(200, 100), At(300, 100)}},
+        {"shares nothing", {At(300, 200), At(250, 250)},
+         {At(100, 100), At(200, 100), At(300, 200), At(250, 250)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -154,20 +154,60 @@ TEST_F(EditorScenario, FinishingTakesTheRubberLinesOffThePicture) {
     EXPECT_TRUE(XorLinesLeft(canvas).empty());
 }
 
-TEST_F(EditorScenario, AreaIsClosedByItsFirstPointInPlaceOfTheLastPress) {
-    choose(300);
-    editor.AreaButtonClick();
-    click(100, 900);  // A
-    click(100, 800);  // B
-    click(200, 800);  // C
-    click(201, 899);  // D, near A: the operator closing the ring
-    click(0, 0, Right);
-    ASSERT_EQ(ws.map.ObjectList.size(), 1u);
-    EXPECT_EQ(last().Kind, KindArea);
-    EXPECT_EQ(last().Vertices,
-              (std::vector<TXY>{At(100, 900), At(100, 800), At(200, 800), At(100, 900)}));
-    // A right triangle of legs 100 m: 0.50 ha, perimeter 100 + 100 + 141.4.
-    EXPECT_EQ(ui.status1[5], "Площадь=      0.50 га. Периметр=341.4 м.");
+TEST_F(EditorScenario, AreaKeepsEveryPressAndIsClosedOnItsFirstPoint) {
+    // Presses A (100, 900), B (100, 800), C (200, 800), then a fourth press. A fourth press
+    // away from A is a vertex of its own; one on or near A is the press that closes the
+    // ring and stands for A exactly. Where the right press lands changes nothing.
+    const struct {
+        const char* what;
+        TGn fourth, right;
+        std::vector<TXY> vertices;
+        const char* measured;
+    } cases[] = {
+        {"square: D is a corner", {200, 900}, {0, 0},
+         {At(100, 900), At(100, 800), At(200, 800), At(200, 900), At(100, 900)},
+         "Площадь=      1.00 га. Периметр=400.0 м."},
+        {"square, right press on A", {200, 900}, {100, 900},
+         {At(100, 900), At(100, 800), At(200, 800), At(200, 900), At(100, 900)},
+         "Площадь=      1.00 га. Периметр=400.0 м."},
+        {"D just off the square corner", {201, 899}, {700, 300},
+         {At(100, 900), At(100, 800), At(200, 800), At(201, 899), At(100, 900)},
+         "Площадь=      1.00 га. Периметр=400.0 м."},
+        {"D near A closes the ring", {103, 906}, {0, 0},
+         {At(100, 900), At(100, 800), At(200, 800), At(100, 900)},
+         "Площадь=      0.50 га. Периметр=341.4 м."},
+        {"D a little too far from A to close it", {110, 900}, {0, 0},
+         {At(100, 900), At(100, 800), At(200, 800), At(110, 900), At(100, 900)},
+         "Площадь=      0.55 га. Периметр=344.5 м."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.map.ObjectList.clear();
+        choose(300);
+        editor.AreaButtonClick();
+        click(100, 900);
+        click(100, 800);
+        click(200, 800);
+        click(c.fourth.x, c.fourth.y);
+        click(c.right.x, c.right.y, Right);
+        ASSERT_EQ(ws.map.ObjectList.size(), 1u);
+        EXPECT_EQ(last().Kind, KindArea);
+        EXPECT_EQ(last().Vertices, c.vertices);
+        EXPECT_EQ(ui.status1[5], c.measured);
+    }
+}
+
+TEST(CloseAreaRing, FewPointsAndPixelsThatDoNotCover) {
+    // One press: the ring is that point twice. A last point whose pixel is unknown is kept.
+    TDn one{{5, 5}};
+    CloseAreaRing(one, {{10, 10}});
+    EXPECT_EQ(one, (TDn{{5, 5}, {5, 5}}));
+    TDn two{{5, 5}, {6, 6}};
+    CloseAreaRing(two, {{10, 10}});
+    EXPECT_EQ(two, (TDn{{5, 5}, {6, 6}, {5, 5}}));
+    TDn none;
+    CloseAreaRing(none, {});
+    EXPECT_TRUE(none.empty());
 }
 
 struct RectCase {
@@ -601,8 +641,9 @@ TEST_F(EditorScenario, ComposeFromPicketsAsAreaOrLine) {
         const TObj& o = last();
         if (area) {
             EXPECT_EQ(o.Kind, KindArea);
-            EXPECT_EQ(o.Vertices,
-                      (std::vector<TXY>{{900, 100}, {900, 200}, {800, 200}, {900, 100}}));
+            // Four distinct pickets make four corners; the ring closes on the first.
+            EXPECT_EQ(o.Vertices, (std::vector<TXY>{
+                                      {900, 100}, {900, 200}, {800, 200}, {800, 100}, {900, 100}}));
         } else {
             EXPECT_EQ(o.Kind, KindLine);
             EXPECT_EQ(o.Vertices,

@@ -112,7 +112,7 @@ TObj Line(std::vector<TXY> v) {
     return o;
 }
 
-TEST(EndsWhereGroupEnds, OnlyAMemberWhoseLastVertexIsTheEndIsTurned) {
+TEST(EndsWhereGroupEnds, AMemberEndingOnTheEndInXOrYIsTurnedUnlessItStartsThere) {
     const TXY end{5, 5};
     const struct {
         const char* what;
@@ -121,9 +121,12 @@ TEST(EndsWhereGroupEnds, OnlyAMemberWhoseLastVertexIsTheEndIsTurned) {
     } cases[] = {
         {"last vertex on the end", {{9, 9}, {5, 5}}, true},
         {"first vertex on the end", {{5, 5}, {9, 9}}, false},
-        {"last vertex shares only Y", {{9, 9}, {1, 5}}, false},
-        {"last vertex shares only X", {{9, 9}, {5, 1}}, false},
+        {"last vertex shares only Y", {{9, 9}, {1, 5}}, true},
+        {"last vertex shares only X", {{9, 9}, {5, 1}}, true},
+        {"first shares only X, last on the end", {{5, 9}, {5, 5}}, true},
+        {"first on the end, last shares X", {{5, 5}, {5, 9}}, false},
         {"closed on the end", {{5, 5}, {9, 9}, {5, 5}}, false},
+        {"one vertex on the end", {{5, 5}}, false},
         {"nowhere near", {{1, 1}, {2, 2}}, false},
         {"no vertices", {}, false},
     };
