@@ -27,6 +27,11 @@ private:
     std::unordered_set<std::string> names_;
 };
 
+// A box of the drawing in DXF units; unbounded unless set.
+struct DxfArea {
+    double MinX = -1e300, MinY = -1e300, MaxX = 1e300, MaxY = 1e300;
+};
+
 // What every entity writer needs: the writer, the export's choices and the layer and
 // colour of the object being written.
 struct DxfContext {
@@ -37,6 +42,9 @@ struct DxfContext {
     std::string EntityLayer;  // cp1251, as written
     std::string EntityColor;  // colour number in decimal
     const ShapeNames* Shapes = nullptr;
+    // Where the drawing's marks can be wanted: the signs' rows of marks are laid only
+    // there, so a vertex far off the sheet does not write gigabytes of them.
+    DxfArea Shown;
 };
 
 // A point in DXF units before rounding.

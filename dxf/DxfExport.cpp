@@ -77,6 +77,14 @@ int ProgressPercent(std::size_t k, std::size_t n) {
 
 }  // namespace
 
+DxfArea SheetShownArea(const DxfTransform& t, const ViewState& view) {
+    const TGn lo = t(view.XMin, view.YMin), hi = t(view.XMax, view.YMax);
+    const double minX = std::min(lo.x, hi.x), maxX = std::max(lo.x, hi.x);
+    const double minY = std::min(lo.y, hi.y), maxY = std::max(lo.y, hi.y);
+    const double margin = std::max({maxX - minX, maxY - minY, kDxfShownMargin});
+    return {minX - margin, minY - margin, maxX + margin, maxY + margin};
+}
+
 void WriteDxfHeaderAndTables(DxfWriter& w, const DxfLayerListT& layers) {
     // Readers take the code page of every text from $DWGCODEPAGE and read a header without
     // it as Western European, which garbles every Cyrillic layer name and text.
@@ -99,6 +107,7 @@ void WriteDxf(DxfWriter& w, const MapState& map, const ViewState& view,
     c.ColorByLayer = options.ColorByLayer;
     c.Shapes = &shapes;
     const DxfTransform t{view.XMin, view.YMin, options.ExportScale};
+    c.Shown = SheetShownArea(t, view);
 
     // The layer names as written, once per export rather than once per entity, and the
     // layer of each code (the first that lists it, as ALayer finds it) as one table.

@@ -35,6 +35,13 @@ struct DxfExportOptions {
 // The header (its only variable the code page of the texts) and the tables.
 void WriteDxfHeaderAndTables(DxfWriter& w, const DxfLayerListT& layers);
 
+// Where the signs lay their marks: the sheet's frame in DXF units widened on every side by
+// its own size, and by at least kDxfShownMargin units (10 m of paper), so that objects
+// drawn beside the sheet keep theirs while a vertex far off it costs nothing.
+inline constexpr double kDxfShownMargin = 100000;
+struct DxfTransform;
+DxfArea SheetShownArea(const DxfTransform& t, const ViewState& view);
+
 // The whole drawing through `w`, cp1251 text with CR LF line ends.
 void WriteDxf(DxfWriter& w, const MapState& map, const ViewState& view,
               const DxfLayerListT& layers, const ShapeNames& shapes,

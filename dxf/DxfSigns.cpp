@@ -16,6 +16,16 @@ constexpr double kDeg = kPi / 180;
 struct Seg {
     DxfPoint a, b;
     double len = 0, ca = 1, sa = 0;
+    // The stretch of the segment, as distances from a, whose marks can be in the drawing's
+    // shown area; from > to when none can.
+    double from = 0, to = 0;
+
+    // The first of the positions start + n step (n >= 0) that may fall in the stretch.
+    double FirstShown(double start, double step) const {
+        if (!(from > start)) return start;
+        return start + std::floor((from - start) / step) * step;
+    }
+    bool PastShown(double t) const { return t > to; }
 
     DxfPoint At(double t) const { return {a.x + t * ca, a.y + t * sa}; }
     DxfPoint Off(DxfPoint p, double along, double left) const {
@@ -23,7 +33,29 @@ struct Seg {
     }
 };
 
-std::optional<Seg> MakeSeg(TGn a, TGn b) {
+// The farthest a sign's mark stands from its segment (ticks of 12, circles of 8 on bars
+// of 8, wedges of 11), with room to spare.
+constexpr double kMarkReach = 50;
+
+void ClipToShown(Seg& s, const DxfArea& area) {
+    s.from = 0;
+    s.to = s.len;
+    const auto clip = [&](double p, double u, double lo, double hi) {
+        lo -= kMarkReach, hi += kMarkReach;
+        if (std::abs(u) < 1e-12) {
+            if (p < lo || p > hi) s.from = 1, s.to = 0;
+            return;
+        }
+        double t1 = (lo - p) / u, t2 = (hi - p) / u;
+        if (t1 > t2) std::swap(t1, t2);
+        s.from = std::max(s.from, t1);
+        s.to = std::min(s.to, t2);
+    };
+    clip(s.a.x, s.ca, area.MinX, area.MaxX);
+    clip(s.a.y, s.sa, area.MinY, area.MaxY);
+}
+
+std::optional<Seg> MakeSeg(const DxfContext& c, TGn a, TGn b) {
     const Direction d = DirectionAngle(a.x, a.y, b.x, b.y);
     if (d.Angle == kNoDirection) return std::nullopt;
     Seg s;
@@ -32,6 +64,7 @@ std::optional<Seg> MakeSeg(TGn a, TGn b) {
     s.len = d.Distance;
     s.ca = std::cos(d.Angle);
     s.sa = std::sin(d.Angle);
+    ClipToShown(s, c.Shown);
     return s;
 }
 
@@ -68,7 +101,8 @@ void CrossTicks(DxfContext& c, const Seg& s) {
         Bar(c, s, s.At(s.len / 2), 4);
         return;
     }
-    for (double t = 30; t < s.len; t += 60) Bar(c, s, s.At(t), 4);
+    for (double t = s.FirstShown(30, 60); t < s.len && !s.PastShown(t); t += 60)
+        Bar(c, s, s.At(t), 4);
 }
 
 // Circles of 6 at both vertices and a stroke of 30 from 5 after each vertex toward the
@@ -105,7 +139,7 @@ void WedgeLine(DxfContext& c, const Seg& s) {
         at(s.len / 2);
         return;
     }
-    for (double t = 0; t < s.len; t += 40) at(t);
+    for (double t = s.FirstShown(0, 40); t < s.len && !s.PastShown(t); t += 40) at(t);
 }
 
 // 3860-3862: circles of 8 every 50 from 25 (the middle of a shorter segment).
@@ -114,13 +148,14 @@ void CircleRow(DxfContext& c, const Seg& s) {
         WriteSignCircle(c, s.At(s.len / 2), 8);
         return;
     }
-    for (double t = 25; t < s.len; t += 50) WriteSignCircle(c, s.At(t), 8);
+    for (double t = s.FirstShown(25, 50); t < s.len && !s.PastShown(t); t += 50)
+        WriteSignCircle(c, s.At(t), 8);
 }
 
 // 3970: circles of 8 every 50 from 50, each followed 25 further by one of 2 while that
 // still falls on the segment.
 void CirclePairs(DxfContext& c, const Seg& s) {
-    for (double t = 50; t < s.len; t += 50) {
+    for (double t = s.FirstShown(50, 50); t < s.len && !s.PastShown(t); t += 50) {
         WriteSignCircle(c, s.At(t), 8);
         if (t + 25 <= s.len) WriteSignCircle(c, s.At(t + 25), 2);
     }
@@ -140,7 +175,9 @@ void BarredLine(DxfContext& c, std::int32_t code, const Seg& s) {
     const double step2 = large ? (first2 ? 80 : 76) : 26;
     const double t = large ? 8 : 5;
     bool odd = false;
-    for (double pos = step1 / 2; pos < s.len; pos += odd ? step2 : step1, odd = !odd) {
+    // The steps alternate: whole pairs of them are passed over to where the marks show.
+    for (double pos = s.FirstShown(step1 / 2, step1 + step2); pos < s.len && !s.PastShown(pos);
+         pos += odd ? step2 : step1, odd = !odd) {
         const DxfPoint p1 = s.At(pos), p2 = s.At(pos + t - 1);
         if (large) {
             Tick(c, s, p1, t);
@@ -162,7 +199,9 @@ void FenceLine(DxfContext& c, std::int32_t code, const Seg& s) {
     // the short step from the start.
     if (code == 4761 || (large && (code == 4763 || code == 4770))) {
         bool odd = false;
-        for (double pos = 15; pos < s.len; pos += odd ? 50 : 30, odd = !odd) Tick(c, s, s.At(pos), 5);
+        for (double pos = s.FirstShown(15, 80); pos < s.len && !s.PastShown(pos);
+             pos += odd ? 50 : 30, odd = !odd)
+            Tick(c, s, s.At(pos), 5);
         return;
     }
     const double tick = large ? 8 : 5;
@@ -175,7 +214,8 @@ void FenceLine(DxfContext& c, std::int32_t code, const Seg& s) {
     // length halfway between the full ones.
     const bool parallel = code == 4753 && large;
     if (parallel) WriteLine(c, s.Off(s.a, 0, tick), s.Off(s.b, 0, tick));
-    for (double pos = step / 2; pos < s.len; pos += step) {
+    for (double pos = s.FirstShown(step / 2, step); pos < s.len && !s.PastShown(pos);
+         pos += step) {
         const DxfPoint p = s.At(pos);
         Tick(c, s, p, tick);
         if (circled) {
@@ -208,8 +248,10 @@ void DashLine(DxfContext& c, std::int32_t code, TGn a, const Seg& s) {
         if (p.Code == code) d = &p;
     if (!d) return;
     if (d->StartCircle) WriteSignCircle(c, a, d->R);
-    double pos = 0;
-    while (pos < s.len) {
+    // A period is a dash and its gaps with the circles between: whole periods are passed
+    // over to where the marks show.
+    double pos = s.FirstShown(0, d->L + (d->N + 1) * d->G);
+    while (pos < s.len && !s.PastShown(pos)) {
         const double end = std::min(pos + d->L, s.len);
         WriteSignPolyline(c, s.At(pos), s.At(end), d->W, d->W);
         Bar(c, s, s.At(pos), d->B / 2);
@@ -227,8 +269,10 @@ void DashLine(DxfContext& c, std::int32_t code, TGn a, const Seg& s) {
 // 4860-4879: ticks of 6 every 60 from 30, alternately to the left and to the right.
 void ZigzagTicks(DxfContext& c, const Seg& s) {
     SegmentLine(c, s);
-    double side = 6;
-    for (double t = 30; t < s.len; t += 60, side = -side) Tick(c, s, s.At(t), side);
+    const double first = s.FirstShown(30, 60);
+    double side = std::fmod(std::round((first - 30) / 60), 2) == 0 ? 6 : -6;
+    for (double t = first; t < s.len && !s.PastShown(t); t += 60, side = -side)
+        Tick(c, s, s.At(t), side);
 }
 
 }  // namespace
@@ -241,7 +285,7 @@ bool HasSegmentSign(std::int32_t code) {
 }
 
 void WriteSegmentSign(DxfContext& c, std::int32_t code, TGn a, TGn b) {
-    const std::optional<Seg> seg = MakeSeg(a, b);
+    const std::optional<Seg> seg = MakeSeg(c, a, b);
     if (!seg) return;
     const Seg& s = *seg;
     const std::int32_t g = code / 10;
@@ -292,11 +336,12 @@ void WriteSegmentSign(DxfContext& c, std::int32_t code, TGn a, TGn b) {
 }
 
 void WriteTickSign(DxfContext& c, TGn a, TGn b) {
-    const std::optional<Seg> seg = MakeSeg(a, b);
+    const std::optional<Seg> seg = MakeSeg(c, a, b);
     if (!seg) return;
     const Seg& s = *seg;
-    DxfPoint p = s.len < 20 ? s.At(s.len / 2) : s.At(10);
+    DxfPoint p = s.len < 20 ? s.At(s.len / 2) : s.At(s.FirstShown(10, 20));
     for (;;) {
+        if (s.PastShown(Dist(s.a, p))) return;
         Tick(c, s, p, -12);
         if (Dist(p, s.b) < 10) return;
         const DxfPoint half = s.Off(p, 10, 0);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 
 #include "model/Objects.h"
@@ -107,10 +108,10 @@ TChars ReadChars(BinaryReader& r) {
     c.CharKind = r.uint8();
     c.CharText = r.countedString(kTextL, "CharText");
     c.Placement = r.uint8();
-    c.X1 = r.float64();
-    c.Y1 = r.float64();
-    c.X2 = r.float64();
-    c.Y2 = r.float64();
+    c.X1 = r.finite64("X1");
+    c.Y1 = r.finite64("Y1");
+    c.X2 = r.finite64("X2");
+    c.Y2 = r.finite64("Y2");
     c.FontName = r.countedString(kFontNameL, "FontName");
     c.FontBold = r.uint8() != 0;
     c.FontItalic = r.uint8() != 0;
@@ -128,11 +129,18 @@ void ReadVertices(BinaryReader& r, const std::uint8_t* data, std::vector<TXY>& o
     if (out.empty()) return;
     if constexpr (kLittleEndianHost) {
         std::memcpy(out.data(), data + r.position(), out.size() * kVertexSize);
+        // A vertex that is not a finite number would send every sign along it off to no end.
+        for (size_t i = 0; i < out.size(); ++i)
+            if (!std::isfinite(out[i].X) || !std::isfinite(out[i].Y)) {
+                r.skip(i * kVertexSize);
+                r.finite64("X");
+                r.finite64("Y");
+            }
         r.skip(out.size() * kVertexSize);
     } else {
         for (TXY& p : out) {
-            p.X = r.float64();
-            p.Y = r.float64();
+            p.X = r.finite64("X");
+            p.Y = r.finite64("Y");
         }
     }
 }

@@ -59,8 +59,8 @@ void ReadNameRecord(BinaryReader& r, TNazv& n) {
         r.fail("число точек " + std::to_string(count) + " не помещается в остаток файла");
     n.Points.resize(static_cast<size_t>(count));
     for (TXY& p : n.Points) {
-        p.X = r.float64();
-        p.Y = r.float64();
+        p.X = r.finite64("X");
+        p.Y = r.finite64("Y");
     }
     n.FontName = r.countedString(kFontNameReadL, "FontName");
     n.FontBold = r.uint8();

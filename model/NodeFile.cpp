@@ -21,8 +21,8 @@ void WriteNodeRecord(BinaryWriter& w, const TUzel& u) {
 
 void ReadNodeRecord(BinaryReader& r, TUzel& u) {
     u.Number = r.int32();
-    u.X = r.float64();
-    u.Y = r.float64();
+    u.X = r.finite64("X");
+    u.Y = r.finite64("Y");
     std::int32_t links = r.int32();
     if (links > 0) {
         if (static_cast<size_t>(links) > r.remaining() / 4)

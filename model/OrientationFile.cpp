@@ -29,9 +29,13 @@ OrientationRecord DecodeOrientationRecord(const std::uint8_t* data, size_t size,
                           " байт)");
     BinaryReader r(data, kOrientationRecordSize, source);
     OrientationRecord rec;
-    for (double* d :
-         {&rec.XMax, &rec.XMin, &rec.YMax, &rec.YMin, &rec.MeanV, &rec.MeanU, &rec.AxialMeridian,
-          &rec.MeanX, &rec.MeanY, &rec.CorrA, &rec.CorrB, &rec.PixelSize})
+    // The sheet's bounds place every object on the screen and on paper: they must be numbers.
+    rec.XMax = r.finite64("XMax");
+    rec.XMin = r.finite64("XMin");
+    rec.YMax = r.finite64("YMax");
+    rec.YMin = r.finite64("YMin");
+    for (double* d : {&rec.MeanV, &rec.MeanU, &rec.AxialMeridian, &rec.MeanX, &rec.MeanY,
+                      &rec.CorrA, &rec.CorrB, &rec.PixelSize})
         *d = r.float64();
     rec.CoordKind = r.uint8();
     rec.OrnState = r.uint8();

@@ -79,6 +79,16 @@ std::uint8_t BinaryReader::uint8() {
     return data_[pos_++];
 }
 
+double BinaryReader::finite64(const char* field) {
+    const size_t at = pos_;
+    const double d = float64();
+    if (!std::isfinite(d)) {
+        pos_ = at;
+        fail(std::string("поле ") + field + " не конечное число (" + (std::isnan(d) ? "NaN" : "бесконечность") + ")");
+    }
+    return d;
+}
+
 double BinaryReader::float64() {
     need(8, "double");
     std::uint64_t v = 0;

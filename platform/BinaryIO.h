@@ -36,6 +36,9 @@ public:
     std::uint8_t uint8();
     std::int16_t int16();
     double float64();
+    // A double that must be a finite number (a coordinate): NaN and the infinities are
+    // refused, naming the field, at the field's offset.
+    double finite64(const char* field);
     // Delphi's 10-byte x87 extended real, converted to double.
     double extended80();
     std::string bytes(size_t n);  // raw bytes

@@ -23,6 +23,7 @@ struct CanvasCall {
     CanvasPen Pen;
     CanvasBrush Brush;
     CanvasFont Font;
+    bool operator==(const CanvasCall&) const = default;
 };
 
 class RecordingCanvas : public Canvas {
@@ -47,6 +48,9 @@ public:
     void TextOut(int x, int y, std::string_view text) override;
     TextSize TextExtent(std::string_view text) override;
     int DeviceWidth() const override { return deviceWidth_; }
+    // All pixels unless set: a test may give the canvas the size of a picture or a page.
+    PixelArea WrittenArea() const override { return written_; }
+    void SetWrittenArea(const PixelArea& area) { written_ = area; }
 
 protected:
     void DoLine(CanvasPoint from, CanvasPoint to) override;
@@ -57,6 +61,7 @@ private:
     CanvasCall& Record(CanvasOp op, std::vector<CanvasPoint> pts);
 
     int deviceWidth_;
+    PixelArea written_;
     std::vector<CanvasCall> calls_;
 };
 

@@ -39,6 +39,8 @@ void PrintThroughPicture(QPrinter& printer, Workspace& ws, const PrintRequest& r
         if (!recording.Painter().isActive())
             throw TravikError(what + ": не удалось начать запись рисунка для печати");
         recording.SetFontScale(printer.resolution() / static_cast<double>(picture.logicalDpiY()));
+        // Played at one unit a printer pixel from the page's corner: what shows is the page.
+        recording.SetWrittenArea({0, 0, printer.width(), printer.height()});
         PrintMap(recording, ws, pxPerMetre, request.Names, request.Progress);
     }
     QPainter painter;

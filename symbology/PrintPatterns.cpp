@@ -104,30 +104,54 @@ std::size_t PrintPath::DrawPart(Canvas& c, double from, double to, std::size_t h
     return k;
 }
 
-std::vector<PatternMark> PatternMarks(const PrintPath& path, double first, double step) {
+namespace {
+
+// The first n >= 0 with first + n step at or past `at`, as the walk computes the positions.
+std::int64_t FirstAtOrPast(double at, double first, double step) {
+    std::int64_t n = at > first ? static_cast<std::int64_t>(std::ceil((at - first) / step)) : 0;
+    while (n > 0 && first + static_cast<double>(n - 1) * step >= at) --n;
+    while (first + static_cast<double>(n) * step < at) ++n;
+    return n;
+}
+
+// Where segment k of the path ends: where the next begins (the same sum), or the path's end.
+double SegmentEnd(const PrintPath& path, std::size_t k) {
+    const auto& segs = path.Segments();
+    return k + 1 < segs.size() ? segs[k + 1].start : path.Length();
+}
+
+// The reach of the canvas's pen on top of a pattern's own.
+double Reach(const Canvas& c, double marks) { return marks + std::abs(c.Pen().Width) + 2; }
+
+}  // namespace
+
+std::vector<PatternMark> PatternMarks(const PrintPath& path, double first, double step,
+                                      const PixelArea& area, double reach) {
     std::vector<PatternMark> marks;
     if (!(step > 0) || !(first >= 0)) return marks;
     const auto& segs = path.Segments();
-    std::size_t k = 0;
-    int inSeg = 0;
-    // Positions as first + n step, never summed, so a long line does not drift.
-    for (int n = 0;; ++n) {
-        const double s = first + n * step;
-        if (!(s < path.Length())) break;
-        const std::size_t at = path.SegmentAt(s, k);
-        if (at >= segs.size()) break;
-        if (at != k || marks.empty()) inSeg = 0;
-        if (at != k && !marks.empty()) marks.back().lastInSeg = true;
-        k = at;
-        PatternMark m;
-        path.PointAt(k, s, m.x, m.y);
-        m.along = s;
-        m.seg = &segs[k];
-        m.number = n + 1;
-        m.numberInSeg = ++inSeg;
-        marks.push_back(m);
+    // Positions as first + n step, never summed, so a long line does not drift. A mark at
+    // s belongs to the segment with start <= s < its end.
+    for (std::size_t k = 0; k < segs.size(); ++k) {
+        const PrintPath::Segment& g = segs[k];
+        const double end = SegmentEnd(path, k);
+        const ShownStretch shown = StretchShown(g.a, g.d, area, reach);
+        if (shown.Empty()) continue;
+        const std::int64_t inSeg0 = FirstAtOrPast(g.start, first, step);
+        std::int64_t n = std::max(inSeg0, FirstMarkShown(shown, first - g.start, step));
+        for (;; ++n) {
+            const double s = first + static_cast<double>(n) * step;
+            if (!(s < end) || s - g.start > shown.To) break;
+            PatternMark m;
+            path.PointAt(k, s, m.x, m.y);
+            m.along = s;
+            m.seg = &g;
+            m.number = n + 1;
+            m.numberInSeg = n - inSeg0 + 1;
+            m.lastInSeg = !(first + static_cast<double>(n + 1) * step < end);
+            marks.push_back(m);
+        }
     }
-    if (!marks.empty()) marks.back().lastInSeg = true;
     return marks;
 }
 
@@ -139,12 +163,24 @@ void DrawDashPattern(Canvas& c, std::span<const TGn> v, double dash, double gap)
         path.DrawPart(c, 0, path.Length());
         return;
     }
+    // Only the dashes that reach the part of a segment on the page are drawn.
     const double period = dash + gap;
+    const double reach = Reach(c, 0);
+    const PixelArea area = c.WrittenArea();
     std::size_t hint = 0;
-    for (int n = 0;; ++n) {
-        const double s = n * period;
-        if (!(s < path.Length())) break;
-        hint = path.DrawPart(c, s, s + dash, hint);
+    std::int64_t next = 0;
+    const auto& segs = path.Segments();
+    for (std::size_t k = 0; k < segs.size(); ++k) {
+        const PrintPath::Segment& g = segs[k];
+        const ShownStretch shown = StretchShown(g.a, g.d, area, reach);
+        if (shown.Empty()) continue;
+        std::int64_t n = std::max(next, FirstMarkShown(shown, dash - g.start, period));
+        for (;; ++n) {
+            const double s = static_cast<double>(n) * period;
+            if (!(s < path.Length()) || s - g.start > shown.To) break;
+            hint = path.DrawPart(c, s, s + dash, hint);
+        }
+        next = n;
     }
 }
 
@@ -152,7 +188,8 @@ void DrawTickPattern(Canvas& c, std::span<const TGn> v, double unit) {
     const PrintPath path(v);
     for (const auto& g : path.Segments()) Stroke(c, g.a, g.b);
     const double shortTick = 0.75 * unit, longTick = 1.5 * unit;
-    for (const PatternMark& m : PatternMarks(path, 0, 0.5 * unit)) {
+    for (const PatternMark& m :
+         PatternMarks(path, 0, 0.5 * unit, c.WrittenArea(), Reach(c, longTick))) {
         const double len = m.numberInSeg % 2 == 1 ? shortTick : longTick;
         Stroke(c, Round(m.x, m.y), At(m, 0, len));
     }
@@ -172,7 +209,8 @@ void DrawCodeMarkPattern(Canvas& c, std::span<const TGn> v, int code, double uni
         for (const auto& g : path.Segments()) Stroke(c, g.a, g.b);
     const double s = code == 3861 || code == 3862 ? 3 * unit : code <= 3971 ? 1.5 * unit : 2 * unit;
     const int r04 = RoundHalfEven(0.4 * unit);
-    for (const PatternMark& m : PatternMarks(path, s, s)) {
+    const double reach = Reach(c, std::max<double>(std::abs(S), unit));
+    for (const PatternMark& m : PatternMarks(path, s, s, c.WrittenArea(), reach)) {
         const TGn p = Round(m.x, m.y);
         if (code == 3861)
             CircleOutline(c, p, S);
@@ -192,7 +230,8 @@ void DrawMarkPattern(Canvas& c, std::span<const TGn> v, int code, double factor,
     const double step = spacing * factor;
     const bool triangle = code >= 2800 && code <= 2802;
     const double f = RoundHalfEven((triangle ? 9 : 6) * factor);
-    for (const PatternMark& m : PatternMarks(path, step / 2, step)) {
+    for (const PatternMark& m :
+         PatternMarks(path, step / 2, step, c.WrittenArea(), Reach(c, 2 * std::abs(f)))) {
         if (code == 4730) c.SetPenWidth(RoundHalfEven(factor));
         if (code == 4721 || triangle) c.SetPenWidth(RoundHalfEven(3.5 * factor));
         const bool odd = m.number % 2 == 1;
@@ -223,7 +262,10 @@ void DrawBrokenMarkLine(Canvas& c, std::span<const TGn> v, double factor, double
     const PrintPath path(v);
     const double step = spacing * factor;
     const double H = RoundHalfEven(4 * factor);
-    const std::vector<PatternMark> marks = PatternMarks(path, step / 2, step);
+    // Marks off the page are left out with the breaks around them: the line there runs
+    // on unbroken where nothing shows.
+    const std::vector<PatternMark> marks =
+        PatternMarks(path, step / 2, step, c.WrittenArea(), Reach(c, 4 * std::abs(H)));
     // The line runs everywhere but around the marks, across vertices as well: from the
     // start to 2H before the first mark, from 3H past each mark to 2H before the next,
     // and from 3H past the last mark to the end.
@@ -244,9 +286,13 @@ void DrawPrintCrossTicks(Canvas& c, std::span<const TGn> v, double step, double 
                          double rest) {
     if (!(step > 0)) return;
     const PrintPath path(v);
+    const double reach = Reach(c, std::abs(half));
     for (const auto& g : path.Segments()) {
         Stroke(c, g.a, g.b);
-        for (int k = 0; g.d.length - k * step > rest; ++k) {
+        const ShownStretch shown = StretchShown(g.a, g.d, c.WrittenArea(), reach);
+        if (shown.Empty()) continue;
+        for (std::int64_t k = FirstMarkShown(shown, 0, step);
+             g.d.length - k * step > rest && k * step <= shown.To; ++k) {
             const double mx = g.a.x + k * step * g.d.ux, my = g.a.y + k * step * g.d.uy;
             Stroke(c, Round(mx - half * g.d.rx, my - half * g.d.ry),
                    Round(mx + half * g.d.rx, my + half * g.d.ry));
@@ -258,9 +304,13 @@ void DrawPrintSideTicks(Canvas& c, std::span<const TGn> v, double step, double l
                         double rest) {
     if (!(step > 0)) return;
     const PrintPath path(v);
+    const double reach = Reach(c, std::abs(length));
     for (const auto& g : path.Segments()) {
         Stroke(c, g.a, g.b);
-        for (int k = 0; g.d.length - (k + 1) * step > rest; ++k) {
+        const ShownStretch shown = StretchShown(g.a, g.d, c.WrittenArea(), reach);
+        if (shown.Empty()) continue;
+        for (std::int64_t k = FirstMarkShown(shown, 0.5 * step, step);
+             g.d.length - (k + 1) * step > rest && (k + 0.5) * step <= shown.To; ++k) {
             const double px = g.a.x + (k + 0.5) * step * g.d.ux;
             const double py = g.a.y + (k + 0.5) * step * g.d.uy;
             Stroke(c, Round(px + length * g.d.rx, py + length * g.d.ry), Round(px, py));

@@ -3,15 +3,15 @@
 // and the per-segment tick lines and end signs sized in printer pixels.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "model/Obj.h"
+#include "platform/Canvas.h"
 #include "symbology/SignGeometry.h"
 
 namespace travik {
-
-class Canvas;
 
 // The drawn part of a polyline walked by distance: the segments that are neither skipped
 // (a negative x at an end) nor of zero length, one after the other. A skipped segment
@@ -53,14 +53,17 @@ struct PatternMark {
     double x = 0, y = 0;  // exact position
     double along = 0;     // distance from the start of the path
     const PrintPath::Segment* seg = nullptr;
-    int number = 0;         // 1, 2, 3, ... along the whole path
-    int numberInSeg = 0;    // 1, 2, 3, ... afresh on each segment
-    bool lastInSeg = false;  // no further mark falls on the same segment
+    std::int64_t number = 0;       // 1, 2, 3, ... along the whole path
+    std::int64_t numberInSeg = 0;  // 1, 2, 3, ... afresh on each segment
+    bool lastInSeg = false;        // no further mark falls on the same segment
 };
 
-// Marks at first, first + step, first + 2 step, ... while short of the path's end.
-std::vector<PatternMark> PatternMarks(const PrintPath& path, double first, double step);
-
+// Marks at first, first + step, first + 2 step, ... while short of the path's end, only
+// those standing within `reach` of the canvas's written area (the page): the others could
+// not show, and a vertex far off the page would make hundreds of millions of them. Their
+// numbers are the ones they have on the whole path.
+std::vector<PatternMark> PatternMarks(const PrintPath& path, double first, double step,
+                                      const PixelArea& area = {}, double reach = 0);
 // Dashes of length dash and gaps of length gap from the first vertex, which starts a dash;
 // a dash that crosses a vertex bends with the line as one polyline. Sets the pen solid.
 void DrawDashPattern(Canvas& canvas, std::span<const TGn> v, double dash, double gap);

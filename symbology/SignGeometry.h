@@ -2,6 +2,7 @@
 // (u along it, r to its right on the screen), rounding to pixels and one-stroke drawing.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -39,6 +40,47 @@ inline Direction SegmentDirection(const TGn& a, const TGn& b) {
     d.rx = -d.uy;
     d.ry = d.ux;
     return d;
+}
+
+// The stretch of a segment, as distances from its start, that passes within `margin` of
+// the pixels `area` holds: a mark standing elsewhere along it cannot show, so a walk of
+// marks goes over this stretch only. A vertex far off the picture then costs nothing more
+// than one on it. Empty (From > To) when the segment stays farther away.
+struct ShownStretch {
+    double From = 0, To = -1;
+    bool Empty() const { return !(From <= To); }
+};
+
+inline ShownStretch StretchShown(double ax, double ay, double ux, double uy, double length,
+                                 const PixelArea& area, double margin) {
+    ShownStretch s{0, length};
+    if (area == PixelArea{}) return s;
+    const auto clip = [&](double p, double u, double lo, double hi) {
+        if (u == 0) {
+            if (p < lo || p > hi) s = {};
+            return;
+        }
+        double t1 = (lo - p) / u, t2 = (hi - p) / u;
+        if (t1 > t2) std::swap(t1, t2);
+        s.From = std::max(s.From, t1);
+        s.To = std::min(s.To, t2);
+    };
+    clip(ax, ux, area.Left - margin, area.Right + margin);
+    clip(ay, uy, area.Top - margin, area.Bottom + margin);
+    if (s.Empty()) s = {};
+    return s;
+}
+
+inline ShownStretch StretchShown(const TGn& a, const Direction& d, const PixelArea& area,
+                                 double margin) {
+    return StretchShown(a.x, a.y, d.ux, d.uy, d.length, area, margin);
+}
+
+// The first k >= 0 whose mark at first + k * step may stand in the stretch (one early at
+// most: the walks test the stretch's end themselves).
+inline std::int64_t FirstMarkShown(const ShownStretch& s, double first, double step) {
+    if (!(s.From > first) || !(step > 0)) return 0;
+    return static_cast<std::int64_t>(std::floor((s.From - first) / step));
 }
 
 inline TGn Round(double x, double y) { return {RoundHalfEven(x), RoundHalfEven(y)}; }

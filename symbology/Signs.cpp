@@ -2,9 +2,11 @@
 // vertices and rounded to the nearest pixel, halves to even.
 #include "symbology/Signs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "geodesy/Rounding.h"
@@ -51,11 +53,24 @@ void ForEachDrawnSegment(std::span<const TGn> v, F&& each) {
     }
 }
 
-// Calls mark(k, x, y) at A + k*step*u for k = 0, 1, ... while k*step < L.
+// How far from the line any of its marks reaches (stubs 10, barbs 6, bars 4, ticks 3,
+// circles 2), with room to spare, before the pen's width.
+constexpr double kMarkReach = 16;
+
+// The stretch of segment a (direction d) whose marks can show on the canvas.
+ShownStretch Shown(const Canvas& c, const TGn& a, const Direction& d) {
+    return StretchShown(a, d, c.WrittenArea(), kMarkReach + std::abs(c.Pen().Width));
+}
+
+// Calls mark(k, x, y) at A + k*step*u for k = 0, 1, ... while k*step < L, for the marks
+// within the stretch that shows.
 template <class F>
-void WalkMarks(const TGn& a, const Direction& d, double step, F&& mark) {
-    for (int k = 0; k * step < d.length; ++k) {
+void WalkMarks(const Canvas& c, const TGn& a, const Direction& d, double step, F&& mark) {
+    const ShownStretch shown = Shown(c, a, d);
+    if (shown.Empty()) return;
+    for (std::int64_t k = FirstMarkShown(shown, 0, step); k * step < d.length; ++k) {
         const double along = k * step;
+        if (along > shown.To) break;
         mark(k, RoundHalfEven(a.x + along * d.ux), RoundHalfEven(a.y + along * d.uy));
     }
 }
@@ -197,27 +212,61 @@ void DrawArrowSegment(Canvas& c, std::span<const TGn> v) {
     }
 }
 
+namespace {
+
+// The number of k >= 0 with (k + lead) * step < length: the marks a segment has.
+std::int64_t MarkCount(double length, double lead, double step) {
+    std::int64_t n = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::ceil(length / step - lead)));
+    while (n > 0 && !((static_cast<double>(n - 1) + lead) * step < length)) --n;
+    while ((static_cast<double>(n) + lead) * step < length) ++n;
+    return n;
+}
+
+// Ticks k = 0 .. count - 1 of a segment, at (k + at) * step along it, each the stroke
+// tick(k) gives, those within the stretch that shows. The pen is left where the segment's last tick leaves it
+// whether or not that tick shows, so the drawing that follows finds it where it would be
+// on any picture (a band of rows, a larger or smaller one).
+template <class F>
+void WalkTicks(Canvas& c, const TGn& a, const Direction& d, double lead, double at, double step,
+               F&& tick) {
+    const std::int64_t count = MarkCount(d.length, lead, step);
+    if (count == 0) return;
+    const ShownStretch shown = Shown(c, a, d);
+    std::int64_t k = shown.Empty() ? count : FirstMarkShown(shown, at * step, step);
+    for (; k < count && (static_cast<double>(k) + at) * step <= shown.To; ++k) {
+        const auto [from, to] = tick(k);
+        Stroke(c, from, to);
+    }
+    if (k < count) {
+        const TGn end = tick(count - 1).second;
+        c.MoveTo(end.x, end.y);
+    }
+}
+
+}  // namespace
+
 void DrawCrossTickLine(Canvas& c, std::span<const TGn> v) {
     DrawSkippingPolyline(c, v);
     ForEachDrawnSegment(v, [&](const TGn& a, const TGn&, const Direction& d) {
-        for (int k = 0; k * kCrossTickStep < d.length; ++k) {
+        WalkTicks(c, a, d, 0, 0, kCrossTickStep, [&](std::int64_t k) {
             const double mx = a.x + k * kCrossTickStep * d.ux;
             const double my = a.y + k * kCrossTickStep * d.uy;
-            Stroke(c, Round(mx - kCrossTickHalf * d.rx, my - kCrossTickHalf * d.ry),
-                   Round(mx + kCrossTickHalf * d.rx, my + kCrossTickHalf * d.ry));
-        }
+            return std::pair(Round(mx - kCrossTickHalf * d.rx, my - kCrossTickHalf * d.ry),
+                             Round(mx + kCrossTickHalf * d.rx, my + kCrossTickHalf * d.ry));
+        });
     });
 }
 
 void DrawSideTickLine(Canvas& c, std::span<const TGn> v) {
     DrawSkippingPolyline(c, v);
     ForEachDrawnSegment(v, [&](const TGn& a, const TGn&, const Direction& d) {
-        for (int k = 0; (k + 1) * kSideTickStep < d.length; ++k) {
+        // Ticks at (k + 1/2) steps while a whole step is left: (k + 1) * step < length.
+        WalkTicks(c, a, d, 1, 0.5, kSideTickStep, [&](std::int64_t k) {
             const double px = a.x + (k + 0.5) * kSideTickStep * d.ux;
             const double py = a.y + (k + 0.5) * kSideTickStep * d.uy;
-            Stroke(c, Round(px + kSideTickLength * d.rx, py + kSideTickLength * d.ry),
-                   Round(px, py));
-        }
+            return std::pair(Round(px + kSideTickLength * d.rx, py + kSideTickLength * d.ry),
+                             Round(px, py));
+        });
     });
 }
 
@@ -225,7 +274,7 @@ void DrawCircleChain(Canvas& c, std::span<const TGn> v, int code) {
     if (code != 2410 && code != 2560) return;
     const double step = code == 2410 ? 8 : 6;
     ForEachDrawnSegment(v, [&](const TGn& a, const TGn&, const Direction& d) {
-        WalkMarks(a, d, step, [&](int k, int x, int y) {
+        WalkMarks(c, a, d, step, [&](std::int64_t k, int x, int y) {
             // Marks are numbered from 1, so k = 0 is mark 1 (odd).
             if (code == 2560 && k % 2 == 0)
                 Dot(c, x, y);
@@ -255,7 +304,7 @@ void DrawCodeMarkedLine(Canvas& c, std::span<const TGn> v, int code) {
         }
         const Direction d = SegmentDirection(a, b);
         if (!d.defined) continue;
-        WalkMarks(a, d, step, [&](int k, int x, int y) {
+        WalkMarks(c, a, d, step, [&](std::int64_t k, int x, int y) {
             const bool odd = k % 2 == 0;  // mark k + 1
             if (circles)
                 DrawSmallCircle(c, x, y);

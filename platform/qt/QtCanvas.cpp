@@ -92,6 +92,8 @@ QtCanvas::QtCanvas(QPaintDevice& device, int deviceWidth) {
             bits_.StrideWords = static_cast<int>(image_->bytesPerLine() / 4);
         }
         written_ = {0, 0, image_->width(), image_->height()};
+    } else if (device.devType() == QInternal::Printer) {
+        written_ = {0, 0, device.width(), device.height()};
     }
     deviceWidth_ = deviceWidth > 0 ? deviceWidth : device.width();
     painter_.begin(&device);

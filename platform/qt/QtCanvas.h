@@ -48,8 +48,12 @@ public:
     void TextOut(int x, int y, std::string_view text) override;
     TextSize TextExtent(std::string_view text) override;
     int DeviceWidth() const override { return deviceWidth_; }
-    // The picture, or the band's rows of it; all for other devices.
+    // The picture, or the band's rows of it; the page on a printer; all for other devices
+    // unless set.
     PixelArea WrittenArea() const override { return written_; }
+    // The pixels that will show of a device that does not know its size: the page a
+    // recorded picture is to be played onto. Drawing that cannot show there may be left out.
+    void SetWrittenArea(const PixelArea& area) { written_ = area; }
 
     // Font sizes are multiplied by this (default 1). A picture recorded to be played on a
     // printer takes the printer's resolution over its own, so that its texts are measured

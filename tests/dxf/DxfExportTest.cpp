@@ -53,6 +53,25 @@ std::vector<Entity> Section(const std::string& dxf) {
     return DxfEntities(dxf.substr(at + 10));
 }
 
+TEST(DxfExport, AVertexFarOffTheSheetWritesNoMoreThanOneOnIt) {
+    // A fence along a segment to a vertex 1e12 m away: every 40 units of the drawing a
+    // tick, some 10^12 of them, unless only those near the sheet are laid.
+    ViewState view;
+    view.XMin = 5000, view.XMax = 6000, view.YMin = 7000, view.YMax = 8000;
+    DxfExportOptions o;
+    o.ExportScale = 2000;
+    const DxfLayerListT layers{Layer("Ограды", "clBlack", {4750})};
+    MapState near, far;
+    Add(near, 4750, {{5500, 7500}, {5900, 7900}});
+    Add(far, 4750, {{5500, 7500}, {5900, 7900}, {1e12, 1e12}});
+    const std::string one = BuildDxf(near, view, layers, ShapeNames("*1,2,K3\n"), o);
+    const std::string two = BuildDxf(far, view, layers, ShapeNames("*1,2,K3\n"), o);
+    // The marks up to the sheet's frame widened by its size or 10 m of paper, whichever
+    // is more: 2 * 100 000 units along the second segment at most.
+    EXPECT_LT(two.size(), one.size() + 200000 / 40 * 200);
+    EXPECT_GT(two.size(), one.size());
+}
+
 TEST(DxfExport, HeaderAndTablesLineByLine) {
     DxfWriter w;
     WriteDxfHeaderAndTables(w, {Layer("Реки", "clBlue", {2130}), Layer("B", "clWhite", {1})});

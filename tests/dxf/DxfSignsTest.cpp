@@ -210,5 +210,50 @@ TEST(DxfSigns, SignCodesBeatTheirGroups) {
     EXPECT_FALSE(HasSegmentSign(1160));
 }
 
+// Entities with a point inside the box: what a drawing of that box shows of them.
+std::vector<std::string> Inside(const std::vector<Entity>& es, const DxfArea& box) {
+    std::vector<std::string> out;
+    for (const Entity& e : es) {
+        if (e.Get(10) == "<none>" || e.Get(20) == "<none>") continue;
+        const double x = e.Num(10), y = e.Num(20);
+        if (x < box.MinX || x > box.MaxX || y < box.MinY || y > box.MaxY) continue;
+        std::string text = e.Type;
+        for (const auto& [code, value] : e.Groups) text += " " + std::to_string(code) + "=" + value;
+        out.push_back(text);
+    }
+    return out;
+}
+
+TEST(DxfSigns, MarksAreLaidOnlyWhereTheDrawingIsShown) {
+    // Segments from far off the shown box through it, into it, and past it.
+    const DxfArea box{0, 0, 2000, 1500};
+    const std::pair<TGn, TGn> segments[] = {
+        {{1000, -150000}, {1030, 150000}}, {{500, 700}, {400000, 300000}},
+        {{-200000, 10}, {1900, 10}},       {{2600, -100000}, {2700, 100000}}};
+    for (const int scale : {500, 2000}) {
+        for (std::int32_t code : {1582, 2800, 3861, 3970, 4720, 4730, 4740, 4753, 4761, 4770,
+                                  4780, 4800, 4860, -1}) {
+            for (std::size_t i = 0; i < std::size(segments); ++i) {
+                const auto [a, b] = segments[i];
+                Capture whole(scale), clipped(scale);
+                clipped.c.Shown = box;
+                if (code < 0) {
+                    WriteTickSign(whole.c, a, b);
+                    WriteTickSign(clipped.c, a, b);
+                } else {
+                    WriteSegmentSign(whole.c, code, a, b);
+                    WriteSegmentSign(clipped.c, code, a, b);
+                }
+                const auto all = whole.Entities(), shown = clipped.Entities();
+                const std::string at = std::to_string(code) + " 1:" + std::to_string(scale) +
+                                       " segment " + std::to_string(i);
+                EXPECT_EQ(Inside(shown, box), Inside(all, box)) << at;
+                EXPECT_LT(shown.size(), 1000u) << at;
+                EXPECT_GT(all.size(), 3 * shown.size() / 2) << at;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace travik

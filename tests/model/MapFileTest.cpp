@@ -2,7 +2,10 @@
 // through real files, the rules of writing, and the malformed inputs a reader must refuse.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -199,14 +202,30 @@ TEST(MapFile, RefusesTextsTheFormatCannotHoldAndKeepsTheOldFile) {
 struct MalformedCase {
     const char* what;
     std::function<void(Bytes&)> spoil;
-    const char* message;
+    std::string message;
     size_t kept;
 };
 
 // Ways to spoil the fixture's bytes, what the reader then says and how many objects it
 // keeps.
+void Put64(Bytes& b, size_t at, double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, 8);
+    for (int i = 0; i < 8; ++i) b[at + i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
 std::vector<MalformedCase> MalformedCases(const MapFixture& m) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const size_t vertexBY = m.vertexCountB + 4 + 8;
     return {
+        // A coordinate that is no number: a sign walked along it would never end.
+        {"NaN vertex", [=](Bytes& b) { Put64(b, vertexBY, std::nan("")); },
+         "поле Y не конечное число (NaN) (смещение " + std::to_string(vertexBY) + ")", 1},
+        {"infinite vertex", [=](Bytes& b) { Put64(b, m.vertexCountA + 4 + 16, -inf); },
+         "поле X не конечное число (бесконечность) (смещение " +
+             std::to_string(m.vertexCountA + 4 + 16) + ")", 0},
+        {"infinite characteristic box", [=](Bytes& b) { Put64(b, m.charsCount + 28, inf); },
+         "поле X2 не конечное число", 0},
         {"text length 0", [&](Bytes& b) { Put32(b, m.textL, 0); }, "длина строки 0", 0},
         {"text length 257", [&](Bytes& b) { Put32(b, m.textL, 257); }, "длина строки 257", 0},
         {"font name length 27", [&](Bytes& b) { Put32(b, m.charFontL, 27); }, "длина строки 27", 0},
