@@ -110,12 +110,12 @@ QString TForm1::ShownTitle() const {
 // --- zoom and redraw --------------------------------------------------------------------------
 
 void TForm1::KfUvClick() {
-    editor_->KfUvClick();
+    editor_->Zoom().KfUvClick();
     if (canvas_) canvas_->SetBrushStyle(BrushStyle::Solid);
 }
 
 void TForm1::ZoomToRectangle(TGn first, TGn second) {
-    editor_->EndZoom();
+    editor_->Zoom().EndZoom();
     // A rectangle without width or height has no view to fit: the zoom is refused, and the
     // picture drawn again so that no piece of the rubber rectangle stays on it.
     const ViewState before = ws_.view;
@@ -142,7 +142,7 @@ void TForm1::ZoomToRectangle(TGn first, TGn second) {
 }
 
 void TForm1::KfUmClick() {
-    editor_->EndZoom();
+    editor_->Zoom().EndZoom();
     if (ws_.map.MapFileName.empty()) return;
     if (canvas_) canvas_->SetBrushStyle(BrushStyle::Solid);
     ZoomOutView(ws_.view);
@@ -162,7 +162,7 @@ void TForm1::KfUmClick() {
 void TForm1::Redraw() { Redraw(false); }
 
 void TForm1::Redraw(bool byLayers) {
-    editor_->EndZoom();
+    editor_->Zoom().EndZoom();
     WaitCursor wait;
     ws_.display.BlinkOn = false;
     Action("BlickButton")->setChecked(false);

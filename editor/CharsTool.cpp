@@ -57,7 +57,7 @@ void Editor::CreaCharsMenuClick() {
 
 void Editor::ArmCharsPick(ArmedTool tool) {
     ResetModes();
-    StopBlinking();
+    ctx_.StopBlinking();
     FindOff();
     Arm(tool);
     ui.Prompt("Укажите характеристику.");

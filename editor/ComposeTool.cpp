@@ -88,7 +88,7 @@ void Editor::FormirClick() {
         dialogs.ShowMessage("Недостаточно памяти для общего объекта. Объект не сформирован.");
         return;
     }
-    StopBlinking();
+    ctx_.StopBlinking();
     FindOff();
     PaintObject(canvas_, ws, *compose_.ComposedObject, pictures_);
     ui.Repaint();
@@ -129,7 +129,7 @@ void Editor::DeleteOldObjClick() {
     ForgetGoneObjects();
     ui.MapChanged();
     ui.EnableObjectCommands(false);
-    StopBlinking();
+    ctx_.StopBlinking();
     ui.Redraw();
 }
 

@@ -44,7 +44,7 @@ void Editor::ChangeSemClick() {
         ui.MapChanged();
     }
     ui.EnableObjectCommands(false);
-    StopBlinking();
+    ctx_.StopBlinking();
 }
 
 void Editor::SloiChangeMenuClick() {
@@ -60,7 +60,7 @@ void Editor::SloiChangeMenuClick() {
 // Closing or opening changes the object's outline and its kind: the old picture is taken
 // away and the new one drawn, so no closing segment or fill is left on the screen.
 void Editor::zmknutClick() {
-    StopBlinking();
+    ctx_.StopBlinking();
     TObj* obj = ws.map.CurrentObject;
     if (obj) EraseObject(canvas_, ws, *obj, pictures_);
     EditStepScope step(ws.map, "Замкнуть");
@@ -70,7 +70,7 @@ void Editor::zmknutClick() {
 }
 
 void Editor::RazmkMenuClick() {
-    StopBlinking();
+    ctx_.StopBlinking();
     TObj* obj = ws.map.CurrentObject;
     if (obj) EraseObject(canvas_, ws, *obj, pictures_);
     EditStepScope step(ws.map, "Разомкнуть");
@@ -84,21 +84,21 @@ void Editor::BringToFirstClick() {
     EditStepScope step(ws.map, "Объект на передний план");
     if (MoveObjectToFront(ws.map, ws.map.CurrentObject)) ui.MapChanged();
     ui.EnableObjectCommands(false);
-    StopBlinking();
+    ctx_.StopBlinking();
 }
 
 void Editor::SendToLastClick() {
     EditStepScope step(ws.map, "Объект на задний план");
     if (MoveObjectToBack(ws.map, ws.map.CurrentObject)) ui.MapChanged();
     ui.EnableObjectCommands(false);
-    StopBlinking();
+    ctx_.StopBlinking();
 }
 
 void Editor::PiketShowMenuClick() {
     if (canvas_) canvas_->SetPen({kMarkRed, 1, PenStyle::Solid, PenMode::Copy});
-    MarkCurrent();
+    ctx_.MarkCurrent();
     ui.EnableObjectCommands(false);
-    StopBlinking();
+    ctx_.StopBlinking();
     FindOff();
 }
 
@@ -118,7 +118,7 @@ void Editor::DivPiketsMenuClick() {
     // The thinned object no longer matches the pixels it was found with.
     ws.map.PointList.clear();
     ui.EnableObjectCommands(false);
-    StopBlinking();
+    ctx_.StopBlinking();
     FindOff();
 }
 

@@ -12,19 +12,23 @@
 
 namespace travik {
 
-Editor::Editor(Workspace& w, EditorUi& u, Dialogs& d) : ws(w), ui(u), dialogs(d) {}
+Editor::Editor(Workspace& w, EditorUi& u, Dialogs& d) : ctx_(w, u, d) {
+    ctx_.resetModes = [this] { ResetModes(); };
+    ctx_.endMeasuring = [this] { EndMeasuring(); };
+}
 
 void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (canvas_) canvas_->MoveTo(x, y);
     rubberShown_ = click.RubberEnd;
-    zoom_.shownFrom = click.AnchorPixel;
-    zoom_.shownTo = click.RubberEnd;
+    zoom_.NotePress(click);
     click.ClickX = x;
     click.ClickY = y;
     click.AnchorPixel = {x, y};
     click.RubberEnd = {x, y};
 
-    // The priority order of the modes. A row that answers false passes the press on.
+    // The priority order of the modes. A row that answers false passes the press on; a
+    // tool's row is handed the press as the rows before it left it.
+    const auto offer = [&](Tool& tool) { return tool.OnPress(ctx_.PressInHand(b)); };
     if (RowCharsCorrect(b)) return;    // 1  characteristics: correct
     if (RowCharsDelete(b)) return;     // 2  characteristics: delete
     if (RowCharsPlace(b)) return;      // 3  characteristics: place
@@ -35,7 +39,7 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (RowTieEnd(b)) return;          // 8  editing: tie the last vertex to a node
     if (RowControlPoint(b)) return;    // 9  orientation: control points
     if (RowCompose(b)) return;         // 10 creation: compose from pickets
-    if (RowZoom(b)) return;            // 11 view: zoom rectangle
+    if (offer(zoom_)) return;          // 11 view: zoom rectangle
     if (RowMeasure(b)) return;         // 12 measuring
     if (RowRotate(b)) return;          // 13 editing: rotate
     if (RowVertexMove(b)) return;      // 14 editing: move a vertex
@@ -97,32 +101,6 @@ EditModes Editor::Modes() const {
 
 void Editor::KfUmClick() { EditState = Idle; }
 
-void Editor::StopBlinking() {
-    ws.display.BlinkOn = false;
-    ui.SetButtonDown(UiButton::BlickButton, false);
-}
-
-void Editor::EndEdit() {
-    ui.EnableObjectCommands(false);
-    FindOff();
-}
-
-void Editor::TogglePen() {
-    if (canvas_) TogglePenColor(*canvas_);
-}
-
-void Editor::RubberLine(TGn from, TGn& shownTo, TGn mouse) {
-    if (!canvas_) return;
-    canvas_->SetPenMode(PenMode::NotXor);
-    canvas_->MoveTo(from.x, from.y);
-    canvas_->LineTo(shownTo.x, shownTo.y);
-    shownTo = mouse;
-    canvas_->MoveTo(from.x, from.y);
-    canvas_->LineTo(shownTo.x, shownTo.y);
-    // Whatever draws next (a new object, a mark) draws in copy mode unless it says so.
-    canvas_->SetPenMode(PenMode::Copy);
-}
-
 // Mouse move, in this order; several steps can act on one move.
 void Editor::ImageMouseMove(int x, int y) {
     const TGn mouse{x, y};
@@ -135,11 +113,10 @@ void Editor::ImageMouseMove(int x, int y) {
     if (Armed(ArmedTool::ObjectMove) && n > 0) MovePreview(mouse);                                // 3
     if (Armed(ArmedTool::VertexMove) && EditState == VertexPicked) VertexMovePreview(mouse);      // 4
     if (Armed(ArmedTool::NameCreate) && !names_.pixels.empty())  // 5
-        RubberLine(names_.pixels.back(), names_.rubberTo, mouse);
+        ctx_.RubberLine(names_.pixels.back(), names_.rubberTo, mouse);
     if (modes.MeasureMode && measure_.Count() > 0)  // 6
-        RubberLine(measure_.pixels.back(), measure_.rubberTo, mouse);
-    if (ui.IsButtonDown(UiButton::KfUv) && zoom_.stage == ZoomTool::AwaitSecond)  // 7
-        ZoomRubber(mouse);
+        ctx_.RubberLine(measure_.pixels.back(), measure_.rubberTo, mouse);
+    zoom_.OnMove(mouse);  // 7
     if (modes.ImageDragging)  // 8
         ui.MoveImageBy(x - click.AnchorPixel.x, y - click.AnchorPixel.y);
     if (Armed(ArmedTool::Create) && ws.sel.CurrentKind != KindPoint && n > 0 &&  // 9
@@ -149,9 +126,9 @@ void Editor::ImageMouseMove(int x, int y) {
         RubberLine(click.WorkPixels[n - 1], mouse);
     if (Armed(ArmedTool::FragmentInsert) && EditState == InsertCollect &&  // 11
         !click.ClickPixels.empty())
-        RubberLine(click.ClickPixels.back(), fragment_.rubberTo, mouse);
+        ctx_.RubberLine(click.ClickPixels.back(), fragment_.rubberTo, mouse);
     if (Armed(ArmedTool::BoundaryLine) && !boundary_.pixels.empty())  // 12
-        RubberLine(boundary_.pixels.back(), boundary_.rubberTo, mouse);
+        ctx_.RubberLine(boundary_.pixels.back(), boundary_.rubberTo, mouse);
     ui.SetStatus1(2, std::to_string(x) + "," + std::to_string(y));  // 13
 }
 
@@ -194,10 +171,5 @@ void Editor::FormKeyDown(EditKey key) {
     }
 }
 
-void Editor::MarkCurrent(int r) {
-    if (canvas_ == nullptr || ws.map.CurrentObject == nullptr) return;
-    canvas_->SetPenMode(PenMode::Copy);
-    DrawVertexMarks(*canvas_, ws.view, *ws.map.CurrentObject, r);
-}
 
 }  // namespace travik

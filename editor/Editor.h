@@ -18,6 +18,7 @@
 #include "editor/CharsTool.h"
 #include "editor/ComposeTool.h"
 #include "editor/ControlPointTool.h"
+#include "editor/Tool.h"
 #include "editor/TraceTool.h"
 #include "editor/EditorUi.h"
 #include "editor/FragmentTool.h"
@@ -37,67 +38,7 @@ class Canvas;
 class PictureFile;
 struct Classifier;
 
-enum class MouseButton { Left, Right, Middle };
-
 enum class EditKey { PageUp, PageDown, Home, End, Left, Right, Up, Down, Escape, Other };
-
-// EditState values.
-enum EditStateValue : std::uint8_t {
-    Idle = 0,
-    NamePicked = 1,
-    VertexPicked = 6,
-    InsertAwaitStart = 7,
-    InsertCollect = 8,
-    NameMoved = 10,
-    RotateAwaitPivot = 12,
-    RotateAwaitHandle = 13,
-    RotateDragging = 14,
-};
-
-// The tool that takes the presses. At most one is armed: each command arms its tool right
-// after ResetModes, which disarms whichever was. The values are in the order of the press
-// rows.
-enum class ArmedTool : std::uint8_t {
-    None,
-    CharsCorrect,
-    CharsDelete,
-    CharsPlace,
-    Create,
-    NodeCreate,
-    TieEnd,
-    ControlPoint,
-    Compose,
-    VertexMove,
-    FragmentDelete,
-    FragmentInsert,
-    VertexDelete,
-    ObjectMove,  // the move of the found object, or its parallel copy (MoveTool::parallel)
-    NameCreate,
-    NameDelete,
-    NameMove,
-    NameCorrect,
-    BoundaryLine,
-};
-
-// The modes that run beside the armed tool: the node buttons of digitizing, the node move,
-// measuring, the turn and the divide can be armed over another tool and take the presses
-// their rows reach first; find, find-next and group picking stay on under the tools; the
-// picture drag is a window switch. ResetModes clears all but GroupSelectMode, DivideMode,
-// FindNextMode and the drag.
-struct SideModes {
-    bool StartAtNode = false;
-    bool EndAtNode = false;
-    bool NodeMoveMode = false;
-    bool MeasureMode = false;
-    bool RotateMode = false;
-    bool DivideMode = false;  // not cleared by ResetModes
-    bool FindMode = false;
-    bool FindNextMode = false;     // not cleared by ResetModes
-    bool GroupSelectMode = false;  // not cleared by ResetModes
-    // Window switches outside ResetModes.
-    bool ImageDragMode = false;
-    bool ImageDragging = false;
-};
 
 // What is armed, read as one flag a tool (at most one of them is true; ParallelMode says
 // whether the object move makes a copy), beside the side modes.
@@ -121,21 +62,6 @@ struct EditModes : SideModes {
     bool NameMoveMode = false;
     bool NameCorrectMode = false;
     bool BoundaryLineMode = false;
-};
-
-// The click state shared by the steps of an operation.
-struct ClickState {
-    int ClickX = 0, ClickY = 0;
-    TGn AnchorPixel;
-    TGn RubberEnd;
-    int ClickCount = 0;
-    int PickIndex = -1;
-    int SecondIndex = -1;
-    TGn SavedPixel;
-    int FoundNumber = -1;
-    std::vector<TGn> ClickPixels;
-    std::vector<TXY> ClickWorld;
-    std::vector<TGn> WorkPixels;
 };
 
 class Editor {
@@ -163,11 +89,8 @@ public:
     // The whole picture was drawn again: the feedback the tools had drawn on it is gone.
     void PictureDrawnAnew();
 
-    // "Увеличить": arms the zoom tool, or disarms it when it is armed. EndZoom disarms it
-    // (the view changed otherwise, or was drawn anew).
-    void KfUvClick();
-    void EndZoom();
-    int ZoomStage() const { return zoom_.stage; }
+    // The tools the window's buttons report to.
+    ZoomTool& Zoom() { return zoom_; }
     // The editor's part of "Уменьшить": a pick made in the old view is let go.
     void KfUmClick();
     // "Мигание" ends finding; the find button stays as it is.
@@ -347,23 +270,23 @@ private:
     // Tests arm combinations no command makes, to pin the order of the rows.
     friend struct EditorTestAccess;
 
-    // What the editor works on and speaks through, handed in by the window; the window
-    // reaches the editor through its commands only.
-    Workspace& ws;
-    EditorUi& ui;
-    Dialogs& dialogs;
+    // What the editor and its tools work on and speak through, handed in by the window,
+    // and the state the press rows share; the window reaches the editor through its
+    // commands only.
+    ToolContext ctx_;
+    Workspace& ws = ctx_.ws;
+    EditorUi& ui = ctx_.ui;
+    Dialogs& dialogs = ctx_.dialogs;
+    ArmedTool& armed_ = ctx_.armed;
+    SideModes& modes = ctx_.modes;
+    std::uint8_t& EditState = ctx_.editState;
+    ClickState& click = ctx_.click;
+    Canvas*& canvas_ = ctx_.canvas;
+    const PictureFile*& pictures_ = ctx_.pictures;
 
-    ArmedTool armed_ = ArmedTool::None;
-    SideModes modes;
-    std::uint8_t EditState = Idle;
-
-    bool Armed(ArmedTool t) const { return armed_ == t; }
-    void Arm(ArmedTool t) { armed_ = t; }
-    // The tool goes off when it is the one armed; another one armed stays.
-    void Disarm(ArmedTool t) {
-        if (armed_ == t) armed_ = ArmedTool::None;
-    }
-    ClickState click;
+    bool Armed(ArmedTool t) const { return ctx_.Armed(t); }
+    void Arm(ArmedTool t) { ctx_.Arm(t); }
+    void Disarm(ArmedTool t) { ctx_.Disarm(t); }
 
     // Deleting and correcting a characteristic both start by picking one of the found
     // object's.
@@ -387,8 +310,6 @@ private:
     void CornerPress(int u, int v);
     void GridPress(int u, int v);
     bool RowCompose(MouseButton b);
-    bool RowZoom(MouseButton b);
-    void ZoomRubber(TGn mouse);
     bool RowMeasure(MouseButton b);
     bool RowRotate(MouseButton b);
     bool RowVertexMove(MouseButton b);
@@ -454,15 +375,6 @@ private:
     // A reordering of the list as one step, with the hourglass; the found object is let go.
     void Reorder(const char* name, const std::function<bool()>& edit);
 
-    // The end of most edits: the object commands go off and the find tool is up again, so
-    // that the next operation starts from a freshly found object.
-    void EndEdit();
-    void StopBlinking();
-    // The pen turns yellow when it is red and red otherwise (see TogglePenColor).
-    void TogglePen();
-    // The vertex marks of the current object with the canvas's pen, in copy mode so that
-    // they stay on the picture.
-    void MarkCurrent(int r = 2);
 
     // Feedback of the editing operations while the mouse moves.
     void RotatePreview(TGn mouse);
@@ -475,11 +387,10 @@ private:
 
     // Rubber line from p: erase the previous one (not-xor), follow the mouse, draw again.
     // The line ends at RubberEnd, or at the end a tool keeps for its own line.
-    void RubberLine(TGn from, TGn mouse) { RubberLine(from, click.RubberEnd, mouse); }
-    void RubberLine(TGn from, TGn& shownTo, TGn mouse);
+    void RubberLine(TGn from, TGn mouse) { ctx_.RubberLine(from, click.RubberEnd, mouse); }
 
     // Each tool's own state.
-    ZoomTool zoom_;
+    ZoomTool zoom_{ctx_};
     TurnTool turn_;
     MoveTool move_;
     MeasureTool measure_;
@@ -490,10 +401,8 @@ private:
     FragmentTool fragment_;
     CharsTool chars_;
     ComposeTool compose_;
-    Canvas* canvas_ = nullptr;
     // Where the rubber lines ended before the press in hand moved RubberEnd to it.
     TGn rubberShown_;
-    const PictureFile* pictures_ = nullptr;
     const Classifier* classifier_ = nullptr;
 };
 

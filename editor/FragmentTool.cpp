@@ -13,8 +13,8 @@ namespace travik {
 
 void Editor::UdlineClick() {
     ResetModes();
-    TogglePen();
-    MarkCurrent();
+    ctx_.TogglePen();
+    ctx_.MarkCurrent();
     Arm(ArmedTool::FragmentDelete);
     click.ClickCount = 0;
     ui.Prompt("Укажите первую точку.");
@@ -23,7 +23,7 @@ void Editor::UdlineClick() {
 void Editor::IsertFagmBittonClick() {
     ResetModes();
     modes.FindMode = false;
-    StopBlinking();
+    ctx_.StopBlinking();
     ui.SetButtonDown(UiButton::FindButton, false);
     click.WorkPixels = ws.map.PointList;
     if (canvas_) {
@@ -44,10 +44,10 @@ void Editor::DivideButtonClick() {
     Disarm(ArmedTool::VertexDelete);
     Disarm(ArmedTool::FragmentDelete);
     modes.RotateMode = false;
-    StopBlinking();
+    ctx_.StopBlinking();
     if (canvas_) canvas_->SetPenWidth(1);
-    TogglePen();
-    MarkCurrent();
+    ctx_.TogglePen();
+    ctx_.MarkCurrent();
     modes.DivideMode = true;
 }
 
@@ -92,7 +92,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
     click.ClickCount = 0;
     ui.EnableObjectCommands(false);
     ui.Repaint();
-    StopBlinking();
+    ctx_.StopBlinking();
     modes.FindMode = false;
     ui.SetButtonDown(UiButton::FindButton, false);
     ui.Prompt("");

@@ -22,7 +22,7 @@ void Editor::Reorder(const char* name, const std::function<bool()>& edit) {
     if (changed) ui.MapChanged();
     ui.SetCursor(UiCursor::Default);
     ui.EnableObjectCommands(false);
-    StopBlinking();
+    ctx_.StopBlinking();
     FindOff();
 }
 

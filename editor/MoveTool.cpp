@@ -16,13 +16,13 @@ void Editor::ChangeButtonClick() {
     Arm(ArmedTool::ObjectMove);
     click.ClickCount = 0;
     if (canvas_) canvas_->SetPenColor(kMarkRed);
-    MarkCurrent();
+    ctx_.MarkCurrent();
 }
 
 void Editor::ParallelMenuClick() {
     ResetModes();
-    TogglePen();
-    MarkCurrent();
+    ctx_.TogglePen();
+    ctx_.MarkCurrent();
     Arm(ArmedTool::ObjectMove);
     click.ClickCount = 0;
     move_.parallel = true;
@@ -61,7 +61,7 @@ bool Editor::RowObjectDrop(MouseButton) {
     }
     ui.EnableObjectCommands(false);
     ui.Repaint();
-    StopBlinking();
+    ctx_.StopBlinking();
     modes.FindMode = false;
     ui.SetButtonDown(UiButton::FindButton, false);
     ui.Prompt("");

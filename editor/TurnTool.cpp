@@ -15,7 +15,7 @@ void Editor::TurnObjClick() {
     Disarm(ArmedTool::ObjectMove);
     Disarm(ArmedTool::VertexDelete);
     Disarm(ArmedTool::FragmentDelete);
-    StopBlinking();
+    ctx_.StopBlinking();
     TObj* obj = ws.map.CurrentObject;
     if (obj == nullptr || obj->Kind == KindPoint) {
         if (obj) dialogs.ShowMessage("Точечные объекты вращать нельзя");
@@ -25,7 +25,7 @@ void Editor::TurnObjClick() {
         ui.EnableObjectCommands(false);
         return;
     }
-    TogglePen();
+    ctx_.TogglePen();
     turn_.pixels = ws.map.PointList;
     turn_.world = obj->Vertices;
     if (canvas_) {

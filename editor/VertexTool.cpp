@@ -12,16 +12,16 @@ namespace travik {
 void Editor::MovPoinButtonClick() {
     ResetModes();
     if (canvas_) canvas_->SetPenWidth(1);
-    TogglePen();
-    MarkCurrent();
+    ctx_.TogglePen();
+    ctx_.MarkCurrent();
     Arm(ArmedTool::VertexMove);
     EditState = Idle;
 }
 
 void Editor::DelPointButtonClick() {
     ResetModes();
-    TogglePen();
-    MarkCurrent();
+    ctx_.TogglePen();
+    ctx_.MarkCurrent();
     Arm(ArmedTool::VertexDelete);
 }
 
@@ -45,7 +45,7 @@ bool Editor::RowVertexMove(MouseButton) {
         ws.map.PointList.clear();
         Disarm(ArmedTool::VertexMove);
         EditState = Idle;
-        EndEdit();
+        ctx_.EndEdit();
         ui.Repaint();
         return true;
     }
@@ -81,7 +81,7 @@ bool Editor::RowVertexDelete(MouseButton) {
     PaintObject(canvas_, ws, *obj, pictures_);
     Disarm(ArmedTool::VertexDelete);
     ui.Repaint();
-    EndEdit();
+    ctx_.EndEdit();
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The zoom tool: the button arms it, the first press takes a corner, the rubber rectangle
 // follows the mouse, the second press zooms the window's view to the rectangle.
-#include "editor/Editor.h"
+#include "editor/ZoomTool.h"
+
 #include "platform/Canvas.h"
 
 namespace travik {
@@ -17,66 +18,69 @@ void PrepareRubber(Canvas& c) {
 }  // namespace
 
 // The button has toggled already; what counts is the stage before the click.
-void Editor::KfUvClick() {
-    EndMeasuring();
-    if (zoom_.stage != ZoomTool::Off) {
-        ui.SetButtonDown(UiButton::KfUv, false);
-        zoom_.stage = ZoomTool::Off;
+void ZoomTool::KfUvClick() {
+    ctx.EndMeasuring();
+    if (stage_ != Off) {
+        ctx.ui.SetButtonDown(UiButton::KfUv, false);
+        stage_ = Off;
     } else {
-        ui.SetButtonDown(UiButton::KfUv, true);
-        zoom_.stage = ZoomTool::AwaitFirst;
-        click.ClickCount = 0;
+        ctx.ui.SetButtonDown(UiButton::KfUv, true);
+        stage_ = AwaitFirst;
+        ctx.click.ClickCount = 0;
     }
-    EditState = Idle;
+    ctx.editState = Idle;
 }
 
-void Editor::EndZoom() {
-    ui.SetButtonDown(UiButton::KfUv, false);
-    zoom_.stage = ZoomTool::Off;
+void ZoomTool::EndZoom() {
+    ctx.ui.SetButtonDown(UiButton::KfUv, false);
+    stage_ = Off;
 }
 
-// Row 11. The press is the zoom's whenever the button is down, even at a stage that takes
-// no corner.
-bool Editor::RowZoom(MouseButton b) {
-    if (!ui.IsButtonDown(UiButton::KfUv)) return false;
-    TGn press{click.ClickX, click.ClickY};
-    if (zoom_.stage == ZoomTool::AwaitFirst) {
-        zoom_.firstCorner = press;
-        zoom_.stage = ZoomTool::AwaitSecond;
-    } else if (zoom_.stage == ZoomTool::AwaitSecond) {
-        zoom_.stage = ZoomTool::Off;
-        ui.SetButtonDown(UiButton::KfUv, false);
-        if (b != MouseButton::Right) {
+bool ZoomTool::OnPress(const Press& p) {
+    if (!ctx.ui.IsButtonDown(UiButton::KfUv)) return false;
+    Canvas* canvas = ctx.canvas;
+    if (stage_ == AwaitFirst) {
+        firstCorner_ = p.pixel;
+        stage_ = AwaitSecond;
+    } else if (stage_ == AwaitSecond) {
+        stage_ = Off;
+        ctx.ui.SetButtonDown(UiButton::KfUv, false);
+        if (p.button != MouseButton::Right) {
             // Erase the rubber rectangle, then zoom.
-            if (canvas_) {
-                PrepareRubber(*canvas_);
-                canvas_->SetPenWidth(1);
-                canvas_->Rectangle(zoom_.firstCorner.x, zoom_.firstCorner.y, click.RubberEnd.x,
-                                   click.RubberEnd.y);
-                canvas_->SetPenMode(PenMode::Copy);
+            if (canvas) {
+                PrepareRubber(*canvas);
+                canvas->SetPenWidth(1);
+                canvas->Rectangle(firstCorner_.x, firstCorner_.y, ctx.click.RubberEnd.x,
+                                  ctx.click.RubberEnd.y);
+                canvas->SetPenMode(PenMode::Copy);
             }
-            ui.ZoomToRectangle(zoom_.firstCorner, press);
-        } else if (canvas_) {
+            ctx.ui.ZoomToRectangle(firstCorner_, p.pixel);
+        } else if (canvas) {
             // Cancelled: the rectangle as the last move left it goes, leaving no trace.
-            PrepareRubber(*canvas_);
-            canvas_->SetPenWidth(1);
-            canvas_->Rectangle(zoom_.shownFrom.x, zoom_.shownFrom.y, zoom_.shownTo.x,
-                               zoom_.shownTo.y);
-            canvas_->SetPenMode(PenMode::Copy);
+            DrawOverlay(*canvas);
         }
     }
     return true;
 }
 
-// Move step 7: the rectangle from the last press follows the mouse.
-void Editor::ZoomRubber(TGn mouse) {
-    if (!canvas_) return;
-    PrepareRubber(*canvas_);
-    canvas_->Rectangle(click.AnchorPixel.x, click.AnchorPixel.y, click.RubberEnd.x,
-                       click.RubberEnd.y);
+void ZoomTool::DrawOverlay(Canvas& canvas) {
+    PrepareRubber(canvas);
+    canvas.SetPenWidth(1);
+    canvas.Rectangle(shownFrom_.x, shownFrom_.y, shownTo_.x, shownTo_.y);
+    canvas.SetPenMode(PenMode::Copy);
+}
+
+void ZoomTool::OnMove(TGn mouse) {
+    if (!ctx.ui.IsButtonDown(UiButton::KfUv) || stage_ != AwaitSecond) return;
+    Canvas* canvas = ctx.canvas;
+    if (!canvas) return;
+    ClickState& click = ctx.click;
+    PrepareRubber(*canvas);
+    canvas->Rectangle(click.AnchorPixel.x, click.AnchorPixel.y, click.RubberEnd.x,
+                      click.RubberEnd.y);
     click.RubberEnd = mouse;
-    canvas_->Rectangle(click.AnchorPixel.x, click.AnchorPixel.y, click.RubberEnd.x,
-                       click.RubberEnd.y);
+    canvas->Rectangle(click.AnchorPixel.x, click.AnchorPixel.y, click.RubberEnd.x,
+                      click.RubberEnd.y);
 }
 
 }  // namespace travik

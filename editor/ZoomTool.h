@@ -2,16 +2,38 @@
 // fitted to, the rectangle following the mouse between them; a right press cancels.
 #pragma once
 
-#include "model/Obj.h"
+#include "editor/Tool.h"
 
 namespace travik {
 
-struct ZoomTool {
+class ZoomTool : public Tool {
+public:
+    using Tool::Tool;
     enum Stage { Off = 0, AwaitFirst = 1, AwaitSecond = 200 };
-    int stage = Off;
-    TGn firstCorner;
-    // The rubber rectangle as the last move left it, for erasing it when cancelled.
-    TGn shownFrom, shownTo;
+
+    // "Увеличить": arms the tool, or disarms it when it is armed. EndZoom disarms it (the
+    // view changed otherwise, or was drawn anew).
+    void KfUvClick();
+    void EndZoom();
+    int CurrentStage() const { return stage_; }
+
+    // Every press, before any row is offered it: the rectangle as the last move left it.
+    void NotePress(const ClickState& before) {
+        shownFrom_ = before.AnchorPixel;
+        shownTo_ = before.RubberEnd;
+    }
+    // Row 11. The press is the zoom's whenever the button is down, even at a stage that
+    // takes no corner.
+    bool OnPress(const Press& press) override;
+    // Move step 7: the rectangle from the last press follows the mouse.
+    void OnMove(TGn mouse) override;
+    // The rubber rectangle as the last move left it.
+    void DrawOverlay(Canvas& canvas) override;
+
+private:
+    int stage_ = Off;
+    TGn firstCorner_;
+    TGn shownFrom_, shownTo_;
 };
 
 }  // namespace travik

@@ -411,13 +411,13 @@ TEST_F(MainWindowTest, ZoomingInGivesTheSameViewWhicheverWayTheRectangleIsDrawn)
         const ViewState before = ws().view;
         A("KfUv")->trigger();
         EXPECT_TRUE(A("KfUv")->isChecked());
-        EXPECT_EQ(window->editor().ZoomStage(), 1);
+        EXPECT_EQ(window->editor().Zoom().CurrentStage(), 1);
         Press(c.first.x, c.first.y);
-        EXPECT_EQ(window->editor().ZoomStage(), 200);
+        EXPECT_EQ(window->editor().Zoom().CurrentStage(), 200);
         window->ImageMouseMove((c.first.x + c.second.x) / 2, (c.first.y + c.second.y) / 2);
         window->ImageMouseMove(c.second.x, c.second.y);
         Press(c.second.x, c.second.y);
-        EXPECT_EQ(window->editor().ZoomStage(), 0);
+        EXPECT_EQ(window->editor().Zoom().CurrentStage(), 0);
         EXPECT_FALSE(A("KfUv")->isChecked());
         const double s = static_cast<double>(before.ViewScale);
         EXPECT_NEAR(ws().view.XMax, before.XMax - 50 / s, 1e-6);
@@ -451,7 +451,7 @@ TEST_F(MainWindowTest, ARightClickOrAnEmptyRectangleLeavesTheViewUnchanged) {
     Press(100, 100);
     window->ImageMouseMove(200, 180);
     Press(200, 180, Qt::RightButton);
-    EXPECT_EQ(window->editor().ZoomStage(), 0);
+    EXPECT_EQ(window->editor().Zoom().CurrentStage(), 0);
     EXPECT_FALSE(A("KfUv")->isChecked());
     EXPECT_EQ(ws().view.XMax, before.XMax);
     EXPECT_EQ(ws().view.ViewScale, before.ViewScale);
@@ -466,7 +466,7 @@ TEST_F(MainWindowTest, ARightClickOrAnEmptyRectangleLeavesTheViewUnchanged) {
         EXPECT_EQ(ws().view.YMax, before.YMax);
         EXPECT_EQ(ws().view.ViewScale, before.ViewScale);
         EXPECT_FALSE(A("KfUv")->isChecked());
-        EXPECT_EQ(window->editor().ZoomStage(), 0);
+        EXPECT_EQ(window->editor().Zoom().CurrentStage(), 0);
         EXPECT_EQ(window->Picture(), picture);  // no trace of the rubber rectangle
     }
     EXPECT_EQ(window->Picture().size(), picture.size());
@@ -474,7 +474,7 @@ TEST_F(MainWindowTest, ARightClickOrAnEmptyRectangleLeavesTheViewUnchanged) {
     // Clicking the raised-again button while waiting for a corner ends the zoom.
     A("KfUv")->trigger();
     A("KfUv")->trigger();
-    EXPECT_EQ(window->editor().ZoomStage(), 0);
+    EXPECT_EQ(window->editor().Zoom().CurrentStage(), 0);
     EXPECT_FALSE(A("KfUv")->isChecked());
 }
 
@@ -498,7 +498,7 @@ TEST_F(MainWindowTest, AZoomRectangleAskingForTooLargeAPictureIsRefusedAndTheVie
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].rfind("изображение 1482x", 0), 0u) << ui.messages[0];
     EXPECT_NE(ui.messages[0].find("32767"), std::string::npos) << ui.messages[0];
-    EXPECT_EQ(window->editor().ZoomStage(), 0);
+    EXPECT_EQ(window->editor().Zoom().CurrentStage(), 0);
     EXPECT_FALSE(A("KfUv")->isChecked());
     EXPECT_EQ(ws().view.XMax, before.XMax);
     EXPECT_EQ(ws().view.XMin, before.XMin);

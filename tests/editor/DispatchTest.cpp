@@ -20,27 +20,27 @@ TEST_F(EditorScenario, EveryPressStartsAtItsPixel) {
 TEST_F(EditorScenario, LineVertexPressAlsoTakesTheZoomCorner) {
     choose(300);
     editor.LineButtonClick();
-    editor.KfUvClick();
+    editor.Zoom().KfUvClick();
     press(40, 50);
     EXPECT_EQ(editor.Click().ClickCount, 1);
-    EXPECT_EQ(editor.ZoomStage(), 200);
+    EXPECT_EQ(editor.Zoom().CurrentStage(), 200);
         press(90, 80);
     EXPECT_EQ(editor.Click().ClickCount, 2);
     ASSERT_EQ(ui.zooms.size(), 1u);
     EXPECT_EQ(ui.zooms[0], (std::pair<TGn, TGn>{{40, 50}, {90, 80}}));
-    EXPECT_EQ(editor.ZoomStage(), 0);
+    EXPECT_EQ(editor.Zoom().CurrentStage(), 0);
     EXPECT_FALSE(ui.down[UiButton::KfUv]);
 }
 
 TEST_F(EditorScenario, PointPressEndsAtCreationButAMiddlePressGoesOn) {
     choose(100);
     editor.PointButtonClick();
-    editor.KfUvClick();
+    editor.Zoom().KfUvClick();
     press(40, 50, Left);
     EXPECT_EQ(ws.map.ObjectList.size(), 1u);
-    EXPECT_EQ(editor.ZoomStage(), 1);
+    EXPECT_EQ(editor.Zoom().CurrentStage(), 1);
     press(40, 50, Middle);
-    EXPECT_EQ(editor.ZoomStage(), 200);
+    EXPECT_EQ(editor.Zoom().CurrentStage(), 200);
 }
 
 TEST_F(EditorScenario, CreationPressGoesOnToThePictureDrag) {
@@ -59,11 +59,11 @@ TEST_F(EditorScenario, CreationPressGoesOnToThePictureDrag) {
 }
 
 TEST_F(EditorScenario, ZoomSecondCornerWithRightPressCancels) {
-    editor.KfUvClick();
+    editor.Zoom().KfUvClick();
     press(10, 10);
     press(50, 50, Right);
     EXPECT_TRUE(ui.zooms.empty());
-    EXPECT_EQ(editor.ZoomStage(), 0);
+    EXPECT_EQ(editor.Zoom().CurrentStage(), 0);
     EXPECT_FALSE(ui.down[UiButton::KfUv]);
 }
 
@@ -72,10 +72,10 @@ TEST_F(EditorScenario, ComposeRowComesBeforeZoomAndFind) {
     choose(300);
     editor.SostObjMenuClick();
     EditorTestAccess::Modes(editor).FindMode = true;  // not a combination any command makes; the order decides
-    editor.KfUvClick();
+    editor.Zoom().KfUvClick();
     press(100, 100);
     EXPECT_EQ(editor.Click().ClickCount, 1);
-    EXPECT_EQ(editor.ZoomStage(), 1);
+    EXPECT_EQ(editor.Zoom().CurrentStage(), 1);
     EXPECT_TRUE(ui.objectCommands.empty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(EditorScenario, PointCreationDrawsNoRubberLine) {
 }
 
 TEST_F(EditorScenario, ZoomRectangleFollowsTheMouse) {
-    editor.KfUvClick();
+    editor.Zoom().KfUvClick();
     press(10, 10);
     canvas.Clear();
     move(30, 40);

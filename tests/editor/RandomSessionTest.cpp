@@ -449,7 +449,7 @@ public:
         return names.count(name) != 0;
     }
 
-    void KfUvClick() { editor.KfUvClick(); }
+    void KfUvClick() { editor.Zoom().KfUvClick(); }
 
     void Toggle(UiButton b) { ui.down[b] = !ui.IsButtonDown(b); }
 
