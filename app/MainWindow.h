@@ -107,7 +107,7 @@ public:
     void LoadRaster(const std::string& path);  // "Растр"/"Открыть" once a file is chosen
     // "Выполнить ориентирование": the computation, then the view fitted to its bounds.
     void OrnExecuteClick();
-    std::string RasterPrjText() const;
+    WorldFileSides RasterSideFiles() const;  // the .prj, .aux.xml and size for the world file
     SheetChoice PassportSheet() const;
     // "Экспорт в ГИС...": the save dialog, then the export through GDAL.
     void GisExportClick();

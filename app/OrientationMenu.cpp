@@ -1,9 +1,13 @@
 // The menu "Ориентирование": each command handed to the editor, and what the window does
 // once an orientation has been computed.
 #include <QAction>
+#include <QImageReader>
+#include <QSize>
 
 #include "app/MainWindow.h"
+#include "geodesy/WorldFile.h"
 #include "gis/MapCrs.h"
+#include "platform/BinaryIO.h"
 #include "model/View.h"
 #include "model/Passport.h"
 #include "platform/Error.h"
@@ -25,7 +29,7 @@ CommandRow TForm1::OrientationMenu() {
             Item("OrnPresizMenu", "Результаты", Ed(&Editor::OrnPresizMenuClick), Hidden),
             Separator(),
             Item("OrnWorldFile", "Сохранить привязку растра",
-                 [this] { editor_->OrnWorldFileClick(rasterFileName_, RasterPrjText()); }),
+                 [this] { editor_->OrnWorldFileClick(rasterFileName_, RasterSideFiles()); }),
         });
 }
 
@@ -56,12 +60,28 @@ SheetChoice TForm1::PassportSheet() const {
 
 // The ".prj" of the map's coordinate system for the scan's world file; none when the
 // system is not known (the world file alone still places the scan).
-std::string TForm1::RasterPrjText() const {
+WorldFileSides TForm1::RasterSideFiles() const {
+    WorldFileSides sides;
     try {
-        return MapPrjText(ws_.map, ws_.view);
+        const MapCrs crs = MapCrsOf(ws_.map, ws_.view);
+        if (crs.Epsg) {
+            sides.PrjText = EsriPrjText(crs.Epsg);
+            const std::string aux = AuxXmlPath(rasterFileName_);
+            std::string current;
+            if (FileExists(aux)) {
+                const Bytes held = ReadWholeFile(aux);
+                current.assign(held.begin(), held.end());
+            }
+            sides.AuxXmlText = AuxXmlWithCrs(crs.Epsg, current);
+        }
     } catch (const TravikError&) {
-        return {};
+        sides.PrjText.clear();
+        sides.AuxXmlText.clear();
     }
+    const QSize size = QImageReader(QString::fromStdString(rasterFileName_)).size();
+    sides.RasterWidth = size.isValid() ? size.width() : 0;
+    sides.RasterHeight = size.isValid() ? size.height() : 0;
+    return sides;
 }
 
 void TForm1::OrnExecuteClick() {

@@ -3,6 +3,8 @@
 // programs show the sheet in the map's coordinates without asking.
 #include <cctype>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,19 +66,32 @@ int Run(const CliArgs& args) {
         epsg = crs.Epsg;
         why = crs.Reason;
     }
-    // The world file and its .prj are written as one: a .prj that cannot be written leaves
-    // the earlier world file too, so no pair of a new world file and an old system is left.
+    // The world file, its .prj and GDAL's side file are written as one: a file that cannot
+    // be written leaves the earlier ones too, so no new world file is left with an old
+    // system.
     const std::string out = WorldFilePath(raster);
     const std::string worldText = WorldFileText(rec);
     const std::string prj = ProjectionFilePath(raster);
-    const std::string prjText = epsg ? EsriPrjText(epsg) : std::string();
+    const std::string aux = AuxXmlPath(raster);
     std::vector<FileContents> files{{out, worldText}};
-    if (epsg) files.push_back({prj, prjText});
+    std::string prjText, auxText;
+    if (epsg) {
+        prjText = EsriPrjText(epsg);
+        std::ifstream current(aux, std::ios::binary);
+        std::ostringstream held;
+        if (current) held << current.rdbuf();
+        auxText = AuxXmlWithCrs(epsg, held.str());
+        files.push_back({prj, prjText});
+        files.push_back({aux, auxText});
+    }
+    int width = 0, height = 0;
+    const bool sized = RasterPixelSize(raster, width, height);
     ReplaceFiles(files);
-    std::printf("%s\n", out.c_str());
-    if (epsg)
-        std::printf("%s\n", prj.c_str());
-    else
+    for (const FileContents& f : files) std::printf("%s\n", f.Path.c_str());
+    if (sized && !ControlPointsOnRaster(rec, width, height))
+        std::fprintf(stderr, "travik-cli worldfile: предупреждение: %s\n",
+                     ControlPointsOffRasterMessage(raster, width, height).c_str());
+    if (!epsg)
         std::fprintf(stderr, "travik-cli worldfile: .prj не записан: %s; укажите систему в --crs\n",
                      why.c_str());
     return 0;
@@ -94,8 +109,10 @@ const CliCommand kWorldFileCommand{
         ".wld. Без --raster растр: сама КАРТА, когда это изображение, иначе изображение с\n"
         "именем карты. Рядом пишется .prj системы координат карты, определённой так же, как\n"
         "при выгрузке (Y с номером зоны: EPSG 28400+N; географические ориентирные точки:\n"
-        "EPSG 28460+N), или той, что названа в --crs; когда ни одна не известна, .prj не\n"
-        "пишется.\n",
+        "EPSG 28460+N), или той, что названа в --crs, и она же в РАСТР.aux.xml, откуда её\n"
+        "читают GDAL и QGIS (прочее, что в нём есть, сохраняется); когда ни одна не\n"
+        "известна, они не пишутся. Когда ориентирные точки лежат вне растра (растр другого\n"
+        "размера), выводится предупреждение.\n",
     .Options = {{"raster", "РАСТР", "растр, рядом с которым пишется привязка"},
                 {"crs", "EPSG:N", "система координат .prj"}},
     .MinArgs = 1,

@@ -28,6 +28,7 @@
 #include "editor/TurnTool.h"
 #include "editor/ZoomTool.h"
 #include "geodesy/Orientation.h"
+#include "geodesy/WorldFile.h"
 #include "model/Geometry.h"
 #include "model/Obj.h"
 #include "model/Workspace.h"
@@ -203,7 +204,7 @@ public:
     void OrnSaveClick();                                    // "Сохранить ориентировку"
     // "Сохранить привязку растра": the world file, and the ".prj" with `prjText` beside it
     // when the window knows the map's coordinate system (empty: none is written).
-    void OrnWorldFileClick(const std::string& rasterPath, const std::string& prjText = {});
+    void OrnWorldFileClick(const std::string& rasterPath, const WorldFileSides& sides = {});
 
     // The control points entered so far, in order.
     const std::vector<ControlPoint>& ControlPointTable() const { return controlPoints_.table; }

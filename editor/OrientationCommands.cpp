@@ -148,7 +148,7 @@ void Editor::OrnSaveClick() {
     }
 }
 
-void Editor::OrnWorldFileClick(const std::string& rasterPath, const std::string& prjText) {
+void Editor::OrnWorldFileClick(const std::string& rasterPath, const WorldFileSides& sides) {
     if (rasterPath.empty()) {
         dialogs.ShowMessage("Нет растра.");
         return;
@@ -158,15 +158,23 @@ void Editor::OrnWorldFileClick(const std::string& rasterPath, const std::string&
         return;
     }
     const std::string path = WorldFilePath(rasterPath);
-    const std::string prj = ProjectionFilePath(rasterPath);
+    const std::string worldText = WorldFileText(ws.view.Orientation);
+    // Written as one: a side file that cannot be written leaves the earlier world file too.
+    std::vector<FileContents> files{{path, worldText}};
+    if (!sides.PrjText.empty()) files.push_back({ProjectionFilePath(rasterPath), sides.PrjText});
+    if (!sides.AuxXmlText.empty()) files.push_back({AuxXmlPath(rasterPath), sides.AuxXmlText});
     try {
-        ReplaceFile(path, WorldFileText(ws.view.Orientation));
-        if (!prjText.empty()) ReplaceFile(prj, prjText);
+        ReplaceFiles(files);
     } catch (const TravikError& e) {
         dialogs.ShowMessage(e.what());
         return;
     }
-    ui.Prompt("Привязка растра записана: " + path + (prjText.empty() ? "" : ", " + prj));
+    std::string written;
+    for (const FileContents& f : files) written += (written.empty() ? "" : ", ") + f.Path;
+    ui.Prompt("Привязка растра записана: " + written);
+    if (!ControlPointsOnRaster(ws.view.Orientation, sides.RasterWidth, sides.RasterHeight))
+        dialogs.ShowMessage(
+            ControlPointsOffRasterMessage(rasterPath, sides.RasterWidth, sides.RasterHeight));
 }
 
 }  // namespace travik

@@ -66,4 +66,27 @@ std::string WorldFileText(const OrientationRecord& orn) {
     return s;
 }
 
+std::string AuxXmlPath(std::string_view rasterPath) { return std::string(rasterPath) + ".aux.xml"; }
+
+bool ControlPointsOnRaster(const OrientationRecord& orn, int width, int height) {
+    if (!orn.IsOriented() || width <= 0 || height <= 0) return true;
+    const double slackU = width / 20.0, slackV = height / 20.0;
+    auto inside = [&](double u, double v) {
+        return u >= -slackU && u <= width - 1 + slackU && v >= -slackV && v <= height - 1 + slackV;
+    };
+    if (!inside(orn.MeanU, -orn.MeanV)) return false;
+    for (double x : {orn.XMin, orn.XMax})
+        for (double y : {orn.YMin, orn.YMax}) {
+            const RasterPixel p = GroundToRaster(orn, x, y);
+            if (!inside(p.Column, p.Row)) return false;
+        }
+    return true;
+}
+
+std::string ControlPointsOffRasterMessage(const std::string& rasterPath, int width, int height) {
+    return "Ориентирные точки лежат вне растра " + rasterPath + " (" + std::to_string(width) +
+           " x " + std::to_string(height) +
+           " точек): ориентирование, вероятно, выполнено по другому растру.";
+}
+
 }  // namespace travik

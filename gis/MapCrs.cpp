@@ -1,6 +1,8 @@
 #include "gis/MapCrs.h"
 
 #include <cpl_conv.h>
+#include <cpl_minixml.h>
+#include <gdal_priv.h>
 #include <ogr_spatialref.h>
 
 #include <algorithm>
@@ -111,6 +113,63 @@ std::string EsriPrjText(int epsg) {
     std::string text(wkt);
     CPLFree(wkt);
     return text;
+}
+
+std::string AuxXmlWithCrs(int epsg, const std::string& current) {
+    EnsureGdal();
+    GdalErrorTrap trap;
+    OGRSpatialReference srs;
+    if (srs.importFromEPSG(epsg) != OGRERR_NONE)
+        throw TravikError(trap.Describe("EPSG:" + std::to_string(epsg) + " неизвестна"));
+    // A raster's pixels map onto easting, northing: the order GIS programs use.
+    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    char* wkt = nullptr;
+    if (srs.exportToWkt(&wkt) != OGRERR_NONE || !wkt) {
+        CPLFree(wkt);
+        throw TravikError(trap.Describe("EPSG:" + std::to_string(epsg)));
+    }
+    const std::string srsText(wkt);
+    CPLFree(wkt);
+    std::string mapping;
+    for (int axis : srs.GetDataAxisToSRSAxisMapping())
+        mapping += (mapping.empty() ? "" : ",") + std::to_string(axis);
+
+    // The side file as it is, when GDAL reads it as one; a new one otherwise.
+    CPLXMLNode* root = current.empty() ? nullptr : CPLParseXMLString(current.c_str());
+    if (root && (root->eType != CXT_Element || std::string(root->pszValue) != "PAMDataset")) {
+        CPLDestroyXMLNode(root);
+        root = nullptr;
+    }
+    if (!root) root = CPLCreateXMLNode(nullptr, CXT_Element, "PAMDataset");
+    if (CPLXMLNode* old = CPLGetXMLNode(root, "SRS")) {
+        CPLRemoveXMLChild(root, old);
+        CPLDestroyXMLNode(old);
+    }
+    CPLXMLNode* node = CPLCreateXMLNode(nullptr, CXT_Element, "SRS");
+    CPLAddXMLAttributeAndValue(node, "dataAxisToSRSAxisMapping", mapping.c_str());
+    CPLCreateXMLNode(node, CXT_Text, srsText.c_str());
+    // The system first after the root's attributes, where GDAL puts it.
+    CPLXMLNode** at = &root->psChild;
+    while (*at && (*at)->eType == CXT_Attribute) at = &(*at)->psNext;
+    node->psNext = *at;
+    *at = node;
+    char* text = CPLSerializeXMLTree(root);
+    CPLDestroyXMLNode(root);
+    std::string out = text ? text : "";
+    CPLFree(text);
+    return out;
+}
+
+bool RasterPixelSize(const std::string& path, int& width, int& height) {
+    EnsureGdal();
+    GdalErrorTrap trap;
+    const char* const drivers[] = {"JPEG", "PNG", "BMP", "GTiff", "GIF", nullptr};
+    GDALDataset* ds = GDALDataset::Open(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, drivers);
+    if (!ds) return false;
+    width = ds->GetRasterXSize();
+    height = ds->GetRasterYSize();
+    GDALClose(ds);
+    return width > 0 && height > 0;
 }
 
 std::string MapPrjText(const MapState& map, const ViewState& view) {

@@ -37,6 +37,16 @@ std::string EpsgName(int epsg);
 // PROJ does not know the code.
 std::string EsriPrjText(int epsg);
 
+// The text of GDAL's side file of a raster (".aux.xml") holding the code's system with the
+// axis order of world files (easting, northing), as GDAL writes it. `current` is the side
+// file there already (empty for none): what else it holds (statistics, metadata) is kept
+// and only its system is replaced. Throws TravikError when PROJ does not know the code.
+std::string AuxXmlWithCrs(int epsg, const std::string& current);
+
+// The raster's width and height in pixels as GDAL reads them from its header; false when
+// GDAL cannot open it as a raster.
+bool RasterPixelSize(const std::string& path, int& width, int& height);
+
 // The ".prj" text of the map's own system; empty when it is not known.
 std::string MapPrjText(const MapState& map, const ViewState& view);
 

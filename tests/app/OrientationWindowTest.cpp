@@ -244,6 +244,15 @@ TEST_F(OrientationWindowTest, OrientedScanIsDigitizedInGroundCoordinates) {
     EXPECT_NEAR(f + 650 * d + 150 * e, GroundX(150), 1e-6);
     // Its eastings carry zone 7: the ".prj" beside it names the zone's system.
     EXPECT_EQ(ReadAll(scratch.Path("scan.prj")).rfind("PROJCS[\"Pulkovo_1942_GK_Zone_7\"", 0), 0u);
+    // And GDAL's side file, which QGIS reads the scan's system from, names it too.
+    const std::string aux = ReadAll(scratch.Path("scan.bmp.aux.xml"));
+    EXPECT_EQ(aux.rfind("<PAMDataset>\n  <SRS dataAxisToSRSAxisMapping=\"2,1\">PROJCS[\"Pulkovo "
+                        "1942 / Gauss-Kruger zone 7\"",
+                        0),
+              0u)
+        << aux;
+    for (const std::string& m : ui.messages)  // the points lie on the scan
+        EXPECT_EQ(m.find("вне растра"), std::string::npos) << m;
 }
 
 TEST_F(OrientationWindowTest, RefusalsInTheWindow) {

@@ -257,5 +257,62 @@ TEST(ExportCli, WorldFileAndPrjPlaceTheScanUnderTheObjects) {
         << r.out;
 }
 
+// GDAL (and QGIS through it) reads a scan's system from its side file, not from the .prj:
+// the demo scan opens in Pulkovo 1942 zone 7 where its world file puts it, the side file
+// keeps what else it held, and a raster of another size than the oriented one is warned of.
+TEST(ExportCli, TheScanCarriesItsSystemInGdalsSideFile) {
+    test::TempDir dir;
+    for (const char* ext : {".bim", ".orm", ".nzm"})
+        fs::copy_file(std::string(TRAVIK_DATA_DIR) + "/demo/demo" + ext, dir.file("demo") + ext);
+    fs::copy_file(std::string(TRAVIK_DATA_DIR) + "/demo/demo-scan.jpg", dir.file("demo.jpg"));
+    {
+        std::ofstream(dir.file("demo.jpg.aux.xml"))
+            << "<PAMDataset>\n  <Metadata>\n    <MDI key=\"SCANNED_BY\">оператор</MDI>\n"
+               "  </Metadata>\n</PAMDataset>\n";
+    }
+    CliResult r = Cli("worldfile " + Q(dir.file("demo.bim")));
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* f : {"demo.jgw", "demo.prj", "demo.jpg.aux.xml"})
+        EXPECT_NE(r.out.find(dir.file(f) + "\n"), std::string::npos) << f << "\n" << r.out;
+    EXPECT_EQ(r.out.find("предупреждение"), std::string::npos) << r.out;
+
+    GDALAllRegister();
+    Dataset scan = Open(dir.file("demo.jpg"), GDAL_OF_RASTER);
+    ASSERT_TRUE(scan);
+    const OGRSpatialReference* srs = scan->GetSpatialRef();
+    ASSERT_TRUE(srs);
+    EXPECT_STREQ(srs->GetAuthorityCode(nullptr), "28407");
+    // Easting first, as the world file has it.
+    EXPECT_EQ(srs->GetDataAxisToSRSAxisMapping(), (std::vector<int>{2, 1}));
+    EXPECT_STREQ(scan->GetMetadataItem("SCANNED_BY"), "оператор");
+    double gt[6];
+    ASSERT_EQ(scan->GetGeoTransform(gt), CE_None);
+    const OrientationRecord rec = ReadOrientationFile(dir.file("demo.orm"));
+    const int w = scan->GetRasterXSize(), h = scan->GetRasterYSize();
+    for (auto [col, row] : {std::pair{0, 0}, std::pair{w - 1, h - 1}, std::pair{w / 3, h / 2}}) {
+        const GroundPoint g = RasterToGroundAt(rec, col, row);
+        EXPECT_NEAR(gt[0] + (col + 0.5) * gt[1] + (row + 0.5) * gt[2], g.Y, 1e-6);
+        EXPECT_NEAR(gt[3] + (col + 0.5) * gt[4] + (row + 0.5) * gt[5], g.X, 1e-6);
+    }
+    scan.reset();
+
+    // The same orientation written for a raster of another size: written, with a warning.
+    {
+        Dataset small(GetGDALDriverManager()->GetDriverByName("BMP")->Create(
+            dir.file("demo.bmp").c_str(), w / 4, h / 4, 1, GDT_Byte, nullptr));
+        ASSERT_TRUE(small);
+        ASSERT_EQ(small->GetRasterBand(1)->Fill(255), CE_None);
+    }
+    fs::remove(dir.file("demo.bmp.aux.xml"));
+    r = Cli("worldfile " + Q(dir.file("demo.bim")) + " --raster " + Q(dir.file("demo.bmp")));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::exists(dir.file("demo.bpw")));
+    EXPECT_NE(r.out.find("предупреждение: Ориентирные точки лежат вне растра " +
+                         dir.file("demo.bmp") + " (" + std::to_string(w / 4) + " x " +
+                         std::to_string(h / 4) + " точек)"),
+              std::string::npos)
+        << r.out;
+}
+
 }  // namespace
 }  // namespace travik

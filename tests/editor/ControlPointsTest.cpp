@@ -492,11 +492,28 @@ TEST_F(ControlPoints, WorldFileBesideTheRaster) {
     EXPECT_FALSE(exists(".prj"));  // no coordinate system given, none written
 
     // With the map's coordinate system the ".prj" goes beside the world file.
-    editor.OrnWorldFileClick(map, "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]");
+    editor.OrnWorldFileClick(map, {.PrjText = "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]"});
     EXPECT_EQ(ReadAll(dir + "/sheet.prj"), "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]");
     EXPECT_EQ(ReadAll(dir + "/sheet.bpw"), text);
     EXPECT_EQ(oui.status1[4],
               "Привязка растра записана: " + dir + "/sheet.bpw, " + dir + "/sheet.prj");
+    EXPECT_FALSE(exists(".bmp.aux.xml"));
+
+    // GDAL's side file goes too when given; the raster the points were taken on is quiet.
+    oui.messages.clear();
+    editor.OrnWorldFileClick(map, {.PrjText = "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]",
+                                   .AuxXmlText = "<PAMDataset/>",
+                                   .RasterWidth = 1000,
+                                   .RasterHeight = 800});
+    EXPECT_EQ(ReadAll(map + ".aux.xml"), "<PAMDataset/>");
+    EXPECT_EQ(oui.status1[4], "Привязка растра записана: " + dir + "/sheet.bpw, " + dir +
+                                  "/sheet.prj, " + map + ".aux.xml");
+    EXPECT_TRUE(oui.messages.empty());
+    // A raster smaller than the one the points were taken on: written, with a warning.
+    editor.OrnWorldFileClick(map, {.RasterWidth = 640, .RasterHeight = 480});
+    ASSERT_EQ(oui.messages.size(), 1u);
+    EXPECT_EQ(oui.messages[0], ControlPointsOffRasterMessage(map, 640, 480));
+    EXPECT_EQ(ReadAll(dir + "/sheet.bpw"), text);
 }
 
 // A 1:10 000 sheet scanned at a metre a pixel, north up: raster (u, v) shows ground
