@@ -73,6 +73,9 @@ QString TJoinForm::ChooseFolder(QWidget* parent, const QString& start) {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
+    // The name box's completion list is a pop-up that takes the next click to close itself:
+    // a folder typed there would need "Выбрать" twice. Without it the first one chooses.
+    if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) name->setCompleter(nullptr);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
 }

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QDir>
 #include <QTest>
 #include <QLabel>
@@ -174,6 +178,36 @@ TEST(SheetDialogs, JoinDialogFolderCanBeTypedAndEnterShowsIt) {
     dialog.Edit1->setFocus();
     QTest::keyClick(dialog.Edit1, Qt::Key_Return);
     EXPECT_EQ(accepted, 1);
+}
+
+// A folder typed into the chooser of "Папка..." is taken at the first "Выбрать": the name box
+// opens no completion pop-up that would take that click.
+TEST(SheetDialogs, JoinDialogFolderTypedInTheChooserIsTakenAtOnce) {
+    App();
+    Scratch scratch;
+    QDir(QString::fromStdString(scratch.ProgramDir())).mkpath("east/maps");
+    WriteBytes(scratch.Path("east/maps/e1.orm"), "");
+    TJoinForm dialog(QString::fromStdString(scratch.Path("east")));
+    const QString typed = QString::fromStdString(scratch.Path("east/maps"));
+    bool popup = true, answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!chooser) return;
+        auto* name = chooser->findChild<QLineEdit*>("fileNameEdit");
+        auto* box = chooser->findChild<QDialogButtonBox*>("buttonBox");
+        if (!name || !box) return chooser->reject();
+        popup = name->completer() && name->completer()->completionMode() != QCompleter::InlineCompletion;
+        name->setFocus();
+        name->setText(typed);
+        answered = true;
+        box->button(QDialogButtonBox::Open)->click();
+        if (chooser->isVisible()) chooser->reject();
+    });
+    dialog.FolderButton->click();
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(popup);
+    EXPECT_EQ(QDir::fromNativeSeparators(dialog.FolderEdit->text()), typed);
+    ASSERT_EQ(dialog.FileListBox1->count(), 1);
 }
 
 TEST(SheetDialogs, JoinDialogStandsWithItsWaitingCaptionWhileTheJoinRuns) {
