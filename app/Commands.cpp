@@ -207,7 +207,7 @@ std::vector<CommandRow> TForm1::ToolBarCommands() {
         Item("KfUv", "Увеличить", [this] { KfUvClick(); }, Latch),
         Item("KfUm", "Уменьшить", [this] { KfUmClick(); }),
         Item("ShowButton", "Обновить экран", [this] { Redraw(); }),
-        Item("FindButton", "Искать объект", Ed(&Editor::FindButtonClick), Latch),
+        Item("FindButton", "Искать объект", [this] { FindButtonClick(); }, Latch),
         Item("BlickButton", "Мигание", [this] { BlickButtonClick(); }, Latch),
         Item("ColorButton", "Изменить цвет", [this] { ColorButtonClick(); }),
         Item("VectButton", "Включить/ выключить векторизатор", [this] { VectButtonClick(); },

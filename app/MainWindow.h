@@ -121,6 +121,9 @@ public:
     void Redraw() override;
     void Redraw(bool byLayers);
     void BlickButtonClick();
+    // "Искать объект" pressed down arms finding; raised again it ends finding and the
+    // blinking of the object found, which is left in its own sign.
+    void FindButtonClick();
     void Timer1Timer();
     void EndBlinkPaint();
     void SloyShowButtonClick();

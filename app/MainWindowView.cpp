@@ -200,6 +200,17 @@ void TForm1::Redraw(bool byLayers) {
     Image->update();
 }
 
+void TForm1::FindButtonClick() {
+    if (Action("FindButton")->isChecked() || !editor_->Modes().FindMode) {
+        editor_->FindButtonClick();
+    } else {
+        editor_->FindOff();
+        ws_.display.BlinkOn = false;
+        SetButtonDown(UiButton::BlickButton, false);  // the blink comes off the picture
+    }
+    Image->update();
+}
+
 void TForm1::BlickButtonClick() {
     ws_.display.BlinkOn = Action("BlickButton")->isChecked();
     editor_->BlickButtonClick();

@@ -172,7 +172,7 @@ protected:
         const TObj& o = *ws().map.ObjectList[static_cast<size_t>(i)];
         const TXY mid{(o.Vertices[0].X + o.Vertices[1].X) / 2, (o.Vertices[0].Y + o.Vertices[1].Y) / 2};
         const TGn p = WorldToScreen(ws().view, mid);
-        A("FindButton")->trigger();
+        if (!A("FindButton")->isChecked()) A("FindButton")->trigger();  // raised, it ends finding
         window->ImageMouseMove(p.x, p.y);
         window->ImageMouseDown(Qt::LeftButton, p.x, p.y);
         window->ImageMouseUp(Qt::LeftButton, p.x, p.y);

@@ -741,6 +741,7 @@ TEST_F(EditorWindowTest, CommandsThatStopTheBlinkingLeaveNoBlinkColourBehind) {
     const Case cases[] = {
         {"CreaNazv", false, false}, {"DeleteButton", true, false}, {"DeleteButton", true, true},
         {"BlickButton", false, false}, {"CreaUzls", false, true},  {"OtmenaRedk", false, false},
+        {"FindButton", false, false},  {"FindButton", false, true},
     };
     const std::string base = scratch.Path("sheet");
     WriteMap(base, 0, true);
@@ -771,9 +772,10 @@ TEST_F(EditorWindowTest, CommandsThatStopTheBlinkingLeaveNoBlinkColourBehind) {
         window->Timer1Timer();
         ASSERT_GT(Differing(window->Picture(), sign), 0);  // a wide blink stroke shows
 
-        A(c.command)->trigger();
+        A(c.command)->trigger();  // "Искать объект" is raised by it
         EXPECT_FALSE(ws().display.BlinkOn);
-        window->Timer1Timer();  // the next tick paints nothing more
+        window->Timer1Timer();  // the next ticks paint nothing more
+        window->Timer1Timer();
         if (c.deletes) {
             EXPECT_TRUE(ws().map.ObjectList.empty());
             EXPECT_EQ(Differing(window->Picture(), empty), 0);
