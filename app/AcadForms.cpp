@@ -51,7 +51,7 @@ TACadForm::TACadForm(Workspace& ws, Dialogs& dialogs, DxfProgressPanel progress,
     ColorCheck->setChecked(true);
     OkBitBtn = new QPushButton("Выполнить", this);
     OkBitBtn->setDefault(true);
-    CancelBitBtn = new QPushButton("Cancel", this);
+    CancelBitBtn = new QPushButton("Отмена", this);
 
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel("Слои", this));
@@ -165,7 +165,7 @@ TAcadSloiFrm::TAcadSloiFrm(const LayerFolders& programDir, const Classifier& cla
     }
     Edit2 = new QLineEdit(this);
     ChangeColButton = new QPushButton("Изменить цвет", this);
-    CloseButton = new QPushButton("&Close", this);
+    CloseButton = new QPushButton("&Закрыть", this);
 
     auto* middle = new QVBoxLayout;
     middle->addWidget(new QLabel("Существующие слои", this));

@@ -136,7 +136,7 @@ TCharsForm::TCharsForm(QWidget* parent) : QDialog(parent) {
     OkBtn->setObjectName("OkBtn");
     OkBtn->setDefault(true);
     OkBtn->setGeometry(344, 236, 88, 28);
-    CloseBtn = new QPushButton("Cancel", this);
+    CloseBtn = new QPushButton("Отмена", this);
     CloseBtn->setObjectName("CloseBtn");
     CloseBtn->setGeometry(442, 236, 88, 28);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);

@@ -46,9 +46,13 @@ const char* const kBrushButtonNames[] = {"SolidBrushBut",     "HorizontalBrushBu
                                          "VerticalBrushBut",  "FDiagonalBrushBut",
                                          "BDiagonalBrushBut", "CrossBrushBut",
                                          "DiagCrossBrushBut", "ClearBrushBut"};
-const char* const kPenStyleHints[] = {"Solid", "Dash", "Dot", "DashDot", "DashDotDot", "Clear"};
-const char* const kBrushStyleHints[] = {"Solid",     "Horizontal", "Vertical",  "FDiagonal",
-                                        "BDiagonal", "Cross",      "DiagCross", "Clear"};
+const char* const kPenStyleHints[] = {"Сплошная",        "Штриховая",
+                                      "Пунктирная",      "Штрихпунктирная",
+                                      "Штрихпунктирная с двумя точками", "Без линии"};
+const char* const kBrushStyleHints[] = {"Сплошная",               "Горизонтальная штриховка",
+                                        "Вертикальная штриховка", "Косая штриховка вправо",
+                                        "Косая штриховка влево",  "Сетка",
+                                        "Косая сетка",            "Без заливки"};
 
 QImage WhiteImage(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);

@@ -29,23 +29,23 @@ struct StyleButton {
 };
 
 constexpr std::array<StyleButton, 6> kPenButtons{{
-    {"SolidPen", "Solid", static_cast<std::uint8_t>(PenStyle::Solid)},
-    {"DashPen", "Dash", static_cast<std::uint8_t>(PenStyle::Dash)},
-    {"DotPen", "Dot", static_cast<std::uint8_t>(PenStyle::Dot)},
-    {"DashDotPen", "DashDot", static_cast<std::uint8_t>(PenStyle::DashDot)},
-    {"DashDotDotPen", "DashDotDot", static_cast<std::uint8_t>(PenStyle::DashDotDot)},
-    {"ClearPen", "Clear", static_cast<std::uint8_t>(PenStyle::Clear)},
+    {"SolidPen", "Сплошная", static_cast<std::uint8_t>(PenStyle::Solid)},
+    {"DashPen", "Штриховая", static_cast<std::uint8_t>(PenStyle::Dash)},
+    {"DotPen", "Пунктирная", static_cast<std::uint8_t>(PenStyle::Dot)},
+    {"DashDotPen", "Штрихпунктирная", static_cast<std::uint8_t>(PenStyle::DashDot)},
+    {"DashDotDotPen", "Штрихпунктирная с двумя точками", static_cast<std::uint8_t>(PenStyle::DashDotDot)},
+    {"ClearPen", "Без линии", static_cast<std::uint8_t>(PenStyle::Clear)},
 }};
 
 constexpr std::array<StyleButton, 8> kBrushButtons{{
-    {"SolidBrushBut", "Solid", static_cast<std::uint8_t>(BrushStyle::Solid)},
-    {"HorizontalBrushBut", "Horizontal", static_cast<std::uint8_t>(BrushStyle::Horizontal)},
-    {"VerticalBrushBut", "Vertical", static_cast<std::uint8_t>(BrushStyle::Vertical)},
-    {"FDiagonalBrushBut", "FDiagonal", static_cast<std::uint8_t>(BrushStyle::FDiagonal)},
-    {"BDiagonalBrushBut", "BDiagonal", static_cast<std::uint8_t>(BrushStyle::BDiagonal)},
-    {"CrossBrushBut", "Cross", static_cast<std::uint8_t>(BrushStyle::Cross)},
-    {"DiagCrossBrushBut", "DiagCross", static_cast<std::uint8_t>(BrushStyle::DiagCross)},
-    {"ClearBrushBut", "Clear", static_cast<std::uint8_t>(BrushStyle::Clear)},
+    {"SolidBrushBut", "Сплошная", static_cast<std::uint8_t>(BrushStyle::Solid)},
+    {"HorizontalBrushBut", "Горизонтальная штриховка", static_cast<std::uint8_t>(BrushStyle::Horizontal)},
+    {"VerticalBrushBut", "Вертикальная штриховка", static_cast<std::uint8_t>(BrushStyle::Vertical)},
+    {"FDiagonalBrushBut", "Косая штриховка вправо", static_cast<std::uint8_t>(BrushStyle::FDiagonal)},
+    {"BDiagonalBrushBut", "Косая штриховка влево", static_cast<std::uint8_t>(BrushStyle::BDiagonal)},
+    {"CrossBrushBut", "Сетка", static_cast<std::uint8_t>(BrushStyle::Cross)},
+    {"DiagCrossBrushBut", "Косая сетка", static_cast<std::uint8_t>(BrushStyle::DiagCross)},
+    {"ClearBrushBut", "Без заливки", static_cast<std::uint8_t>(BrushStyle::Clear)},
 }};
 
 // A white picture drawn on by the map's own canvas, so that the samples and the button

@@ -16,12 +16,12 @@ TForm3::TForm3(int width, int height, QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel("Width", this), 0, 0);
+    grid->addWidget(new QLabel("Ширина", this), 0, 0);
     grid->addWidget(Edit1, 0, 1);
-    grid->addWidget(new QLabel("pixels", this), 0, 2);
-    grid->addWidget(new QLabel("Height", this), 1, 0);
+    grid->addWidget(new QLabel("пикселей", this), 0, 2);
+    grid->addWidget(new QLabel("Высота", this), 1, 0);
     grid->addWidget(Edit2, 1, 1);
-    grid->addWidget(new QLabel("pixels", this), 1, 2);
+    grid->addWidget(new QLabel("пикселей", this), 1, 2);
     grid->addWidget(ok, 2, 1);
 }
 

@@ -63,7 +63,7 @@ TOrnDlg::TOrnDlg(QWidget* parent) : QDialog(parent) {
     NumberLabel->setFont(bold);
     AcceptButton = new QPushButton("Принять", this);
     AcceptButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
+    CancelButton = new QPushButton("Отмена", this);
 
     auto* groups = new QHBoxLayout;
     groups->addWidget(rect);
@@ -207,7 +207,7 @@ TSheetDlg::TSheetDlg(QWidget* parent) : QDialog(parent) {
     ScaleBox = new QComboBox(this);
     NomenclatureEdit = new QLineEdit(this);
     auto* ok = new QPushButton("OK", this);
-    auto* cancel = new QPushButton("Cancel", this);
+    auto* cancel = new QPushButton("Отмена", this);
     ok->setDefault(true);
     auto* form = new QGridLayout;
     form->addWidget(new QLabel("Масштаб 1:", this), 0, 0);

@@ -61,7 +61,7 @@ TPrnEshelFrm::TPrnEshelFrm(QWidget* parent) : QDialog(parent) {
     OkButton = new QPushButton("OK", this);
     OkButton->setObjectName("OkButton");
     OkButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
+    CancelButton = new QPushButton("Отмена", this);
     CancelButton->setObjectName("CancelButton");
     buttons->addWidget(OkButton);
     buttons->addWidget(CancelButton);

@@ -34,7 +34,7 @@ TSemChangeFrm::TSemChangeFrm(SemChangeSession& session, QWidget* parent)
     ComboBox2 = box("ComboBox2");
     Button1 = new QPushButton("Заменить", this);
     Button1->setObjectName("Button1");
-    BitBtn1 = new QPushButton("&Close", this);
+    BitBtn1 = new QPushButton("&Закрыть", this);
     BitBtn1->setObjectName("BitBtn1");
     grid->addWidget(StaticText1, 0, 0);
     grid->addWidget(ComboBox1, 1, 0);

@@ -22,7 +22,7 @@ public:
     QLabel* StaticText2 = nullptr;  // "Новая:" and the names chosen
     QComboBox* ComboBox2 = nullptr;
     QPushButton* Button1 = nullptr;  // "Заменить"
-    QPushButton* BitBtn1 = nullptr;  // "&Close"
+    QPushButton* BitBtn1 = nullptr;  // "&Закрыть"
 
     void ComboBox1Click();
     void ComboBox2Click();

@@ -14,7 +14,7 @@ TSloiObjFrm::TSloiObjFrm(QWidget* parent) : QDialog(parent) {
     ListBox1->setMinimumWidth(ListBox1->sizeHintForColumn(0) + 24);
     BitBtn1 = new QPushButton("OK", this);
     BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton("&Close", this);
+    BitBtn2 = new QPushButton("&Закрыть", this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

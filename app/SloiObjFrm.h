@@ -23,7 +23,7 @@ public:
 
     QListWidget* ListBox1 = nullptr;
     QPushButton* BitBtn1 = nullptr;  // OK
-    QPushButton* BitBtn2 = nullptr;  // &Close
+    QPushButton* BitBtn2 = nullptr;  // "&Закрыть"
 
 private:
     LayerChoice choice_;

@@ -50,7 +50,7 @@ TSloysForm::TSloysForm(const LayerFolders& layerDir, const Classifier& classifie
     Edit1->setObjectName("Edit1");
     AddButton = new QPushButton("Добавить", this);
     DeleteButton = new QPushButton("Удалить", this);
-    CancelButton = new QPushButton("&Cancel", this);
+    CancelButton = new QPushButton("&Отмена", this);
 
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel("Существующие слои", this));
@@ -145,7 +145,7 @@ TViewSloysFrm::TViewSloysFrm(const LayerFolders& layerDir, DisplaySwitches& disp
     NalojButton->setToolTip("Без заливки фона");
     NalojButton->setText("▭");
     OtborKodov = new QPushButton("Показать", this);
-    CancelBitBtn = new QPushButton("&Close", this);
+    CancelBitBtn = new QPushButton("&Закрыть", this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(NalojButton);

@@ -31,7 +31,7 @@ public:
     QLineEdit* Edit1 = nullptr;           // "Название  слоя"
     QPushButton* AddButton = nullptr;     // "Добавить"
     QPushButton* DeleteButton = nullptr;  // "Удалить"
-    QPushButton* CancelButton = nullptr;  // "&Cancel"
+    QPushButton* CancelButton = nullptr;  // "&Отмена"
 
     void AddButtonClick();
     void DeleteButtonClick();
@@ -53,7 +53,7 @@ public:
     QListWidget* CheckListBox1 = nullptr;   // the display layers, each with a tick
     QToolButton* NalojButton = nullptr;     // "Без заливки фона"
     QPushButton* OtborKodov = nullptr;      // "Показать"
-    QPushButton* CancelBitBtn = nullptr;    // "&Close"
+    QPushButton* CancelBitBtn = nullptr;    // "&Закрыть"
 
     void OtborKodovClick();
     void CancelBitBtnClick();

@@ -88,7 +88,7 @@ TEchelForm::TEchelForm(int system, QWidget* parent) : QDialog(parent) {
     }
     OkButton = new QPushButton("OK", this);
     OkButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
+    CancelButton = new QPushButton("Отмена", this);
     connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

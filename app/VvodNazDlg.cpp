@@ -39,7 +39,7 @@ TVvodNaz::TVvodNaz(QWidget* parent) : QDialog(parent) {
     SloiComboBox->setCurrentIndex(-1);
     OkButton = new QPushButton("OK", this);
     OkButton->setDefault(true);
-    CancelButton = new QPushButton("Cancel", this);
+    CancelButton = new QPushButton("Отмена", this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel("Новое название", this), 0, 0);

@@ -29,7 +29,7 @@ protected:
         WriteTextListFile(dir + "/Дороги.rtf", {"41"});
     }
     // Opens "Показать", ticks the layers named and presses "Показать"; when that leaves
-    // the dialog open, "&Close" too. Returns whether the first press left it open.
+    // the dialog open, "&Закрыть" too. Returns whether the first press left it open.
     bool ShowBy(std::vector<QString> names) {
         bool stayedOpen = false;
         QTimer::singleShot(0, [&] {
@@ -95,7 +95,7 @@ TEST_F(LayersWindow, ARefusedChoiceKeepsTheDialogOpenAndCloseSwitchesTheFilterOf
         ShowBy({"Дороги"});
         EXPECT_TRUE(ShowBy(c.ticked));
         EXPECT_EQ(ui.messages, (std::vector<std::string>{c.message}));
-        // "&Close" ended it: the filter is off and empty, and the status bar says so.
+        // "&Закрыть" ended it: the filter is off and empty, and the status bar says so.
         EXPECT_FALSE(ws().display.CodeFilterOn);
         EXPECT_TRUE(ws().display.CodeFilter.empty());
         EXPECT_FALSE(A("SloyOtkl")->isChecked());

@@ -1045,7 +1045,7 @@ TEST_F(MainWindowTest, TheLayerDialogSetsClearsOrKeepsTheLayer) {
     EXPECT_EQ(ws().sel.CurrentLayerName, "Растительный покров и грунты ");
     A("SloyShowButton")->trigger();  // closed by its frame: nothing changes
     EXPECT_EQ(ws().sel.CurrentLayer, -1);
-    A("SloyShowButton")->trigger();  // "&Close"
+    A("SloyShowButton")->trigger();  // "&Закрыть"
     EXPECT_EQ(ws().sel.CurrentLayerName, "");
     EXPECT_EQ(Panel2(0), "Слой: ");
     EXPECT_EQ(ui.layerDialogCurrent, (std::vector<int>{-1, 6, -1, -1}));
@@ -1089,7 +1089,7 @@ TEST(SloiObjFrmTest, TheDialogListsTheEightLayersAndAnswersItsButtons) {
     {
         TSloiObjFrm dialog;
         dialog.Select(5);
-        EXPECT_EQ(dialog.BitBtn2->text().toStdString(), "&Close");
+        EXPECT_EQ(dialog.BitBtn2->text().toStdString(), "&Закрыть");
         dialog.BitBtn2->click();
         EXPECT_EQ(dialog.Choice().Button, LayerButton::Close);
     }
