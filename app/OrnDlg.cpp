@@ -124,7 +124,9 @@ TRezOrnDlg::TRezOrnDlg(QWidget* parent) : QDialog(parent) {
     second->setAlignment(Qt::AlignCenter);
     grid->addWidget(first, 0, 1, 1, 2);
     grid->addWidget(second, 0, 3, 1, 2);
-    const char* heads[] = {"Номер точки", "dx", "dy", "dx (m)", "dy (m)", "на бумаге", "без точки"};
+    // Both approximations in metres, under the same heads.
+    const char* heads[] = {"Номер точки", "dx (m)", "dy (m)", "dx (m)", "dy (m)", "на бумаге",
+                           "без точки"};
     for (int c = 0; c < 7; ++c) {
         auto* h = new QLabel(heads[c], this);
         h->setAlignment(Qt::AlignCenter);
@@ -132,6 +134,15 @@ TRezOrnDlg::TRezOrnDlg(QWidget* parent) : QDialog(parent) {
         grid->addWidget(h, 1, c);
     }
     Grid = grid;
+    // Under the rows: each approximation's root mean square residual.
+    RmsHead = new QLabel("СКО", this);
+    RmsHead->setAlignment(Qt::AlignCenter);
+    Rms1 = new QLabel(this);
+    Rms2 = new QLabel(this);
+    for (QLabel* l : {Rms1, Rms2}) {
+        l->setFont(mono);
+        l->setAlignment(Qt::AlignCenter);
+    }
     SuspectLabel = new QLabel(this);
     SuspectLabel->setVisible(false);
     QFont bold = SuspectLabel->font();
@@ -189,10 +200,22 @@ void TRezOrnDlg::Load(const OrnResultsData& data) {
         // A residual over the limit stands out in red.
         Cells[r][5]->setStyleSheet(row.Marked ? "color: #c00000;" : "");
     }
+    const int rmsRow = 2 + static_cast<int>(data.Rows.size());
+    Grid->addWidget(RmsHead, rmsRow, 0);
+    Grid->addWidget(Rms1, rmsRow, 1, 1, 2);
+    Grid->addWidget(Rms2, rmsRow, 3, 1, 2);
+    Rms1->setText(Q(data.Rms1));
+    Rms2->setText(Q(data.Rms2));
     SuspectLabel->setText(Q(data.Suspect));
     SuspectLabel->setVisible(!data.Suspect.empty());
     FirstButton->setChecked(data.AcceptFirst);
     SecondButton->setChecked(!data.AcceptFirst);
+}
+
+void TRezOrnDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Enter accepts the approximation offered; the arrows still reach the radio group.
+    OkButton->setFocus();
 }
 
 TSheetDlg::TSheetDlg(QWidget* parent) : QDialog(parent) {
@@ -227,6 +250,13 @@ TSheetDlg::TSheetDlg(QWidget* parent) : QDialog(parent) {
     connect(System42, &QRadioButton::toggled, this,
             [this] { FillScales(ScaleBox->currentData().toInt()); });
     FillScales(10000);
+}
+
+void TSheetDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The nomenclature is what is typed; the system and scale usually stand as offered.
+    NomenclatureEdit->setFocus();
+    NomenclatureEdit->selectAll();
 }
 
 void TSheetDlg::FillScales(int keep) {

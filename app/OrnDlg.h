@@ -53,11 +53,17 @@ public:
     // Row i, columns: number, dx and dy of the first, dx and dy of the second, and with the
     // sheet's scale known the residual on paper and the one with the point left out.
     std::vector<std::array<QLabel*, 7>> Cells;
+    QLabel* RmsHead = nullptr;       // "СКО"
+    QLabel* Rms1 = nullptr;          // of the first approximation, "0.04 мм"
+    QLabel* Rms2 = nullptr;          // of the second
     QLabel* SuspectLabel = nullptr;  // "Вероятно, ошибочна точка 3"
     QGridLayout* Grid = nullptr;
     QRadioButton* FirstButton = nullptr;   // "Первое"
     QRadioButton* SecondButton = nullptr;  // "Второе"
     QPushButton* OkButton = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 // The sheet whose frame corners are clicked: the system, the scale offered for it and the
@@ -72,6 +78,9 @@ public:
     QRadioButton* System63 = nullptr;  // "1963"
     QComboBox* ScaleBox = nullptr;
     QLineEdit* NomenclatureEdit = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FillScales(int keep);

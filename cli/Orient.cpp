@@ -1,4 +1,4 @@
-// orient SCAN --points FILE [--system 1942|1963 --scale N --sheet NOM] [--first]
+// orient SCAN --points FILE [--system 1942|1963 --scale N --sheet NOM] [--first|--second]
 // [--limit MM]: the orientation of a scan from control points given in a text file, or from
 // the four corners of a named sheet, written as the window writes it (".orm" and ".dor"
 // beside the scan), with the residuals, also in millimetres of paper, as JSON.
@@ -23,7 +23,7 @@ namespace {
 struct Options {
     std::string scan, points, sheet;
     int system = 0, scale = 0;
-    bool first = false;
+    int approximation = 0;  // 1 or 2 as asked, 0: the one with the smaller residuals
     double limitMm = kDefaultResidualLimitMm;
 };
 
@@ -80,7 +80,9 @@ int Run(const CliArgs& args) {
         o.limitMm = *limit;
         if (!(o.limitMm > 0)) args.Fail("--limit: нужно положительное число миллиметров");
     }
-    o.first = args.Has("first");
+    if (args.Has("first") && args.Has("second"))
+        args.Fail("--first и --second исключают друг друга");
+    o.approximation = args.Has("first") ? 1 : args.Has("second") ? 2 : 0;
     if (!o.sheet.empty() && (o.system == 0 || o.scale == 0))
         args.Fail("--sheet требует --system и --scale");
     {
@@ -124,7 +126,10 @@ int Run(const CliArgs& args) {
         if (FileExists(orm)) current = ReadOrientationFile(orm);
         const OrientationOutcome outcome = ComputeOrientation(points, current, kGridPointLimit);
         if (!outcome.Ok) throw TravikError(outcome.Message);
-        const AcceptedOrientation accepted = AcceptOrientation(outcome.Fit, o.first);
+        const bool first = o.approximation == 0
+                               ? PreferFirstApproximation(outcome.Fit, o.scale)
+                               : o.approximation == 1;
+        const AcceptedOrientation accepted = AcceptOrientation(outcome.Fit, first);
 
         std::vector<Residual> dor;
         for (const ControlResidual& r : accepted.Residuals) dor.push_back({r.dx, r.dy});
@@ -134,10 +139,12 @@ int Run(const CliArgs& args) {
         const int scale = o.scale;
         OrientationCheck check;
         if (scale > 0)
-            check = CheckOrientation(points, accepted.Residuals, o.first, scale, o.limitMm);
+            check = CheckOrientation(points, accepted.Residuals, first, scale, o.limitMm);
         QJsonObject json{{"Orm", JsonText(orm)},
                          {"Dor", JsonText(ChangeFileExt(o.scan, ".dor"))},
-                         {"Approximation", o.first ? 1 : 2},
+                         {"Approximation", first ? 1 : 2},
+                         {"Rms1", outcome.Fit.FirstRms},
+                         {"Rms2", outcome.Fit.SecondRms},
                          {"StretchX", accepted.Record.StretchX},
                          {"StretchY", accepted.Record.StretchY},
                          {"PixelSize", accepted.Record.PixelSize}};
@@ -181,7 +188,7 @@ const CliCommand kOrientCommand{
     .Name = "orient",
     .Summary = "ориентирование растра по ориентирным точкам или углам его листа",
     .Synopsis = "РАСТР --points ФАЙЛ [--system 1942|1963 --scale N --sheet НОМЕНКЛАТУРА]\n"
-                "       [--first] [--limit ММ]",
+                "       [--first|--second] [--limit ММ]",
     .Description =
         "ФАЙЛ содержит по ориентирной точке в строке (пустые строки и комментарии # \n"
         "пропускаются):\n"
@@ -192,14 +199,17 @@ const CliCommand kOrientCommand{
         "С --sheet файл даёт положения U V четырёх углов листа на растре: 1 юго-западный,\n"
         "2 северо-западный, 3 северо-восточный, 4 юго-восточный, а координаты углов\n"
         "следуют из номенклатуры (нужны --system и --scale).\n"
-        "Пишет .orm и .dor РАСТРА, как окно (второе приближение, или первое с --first), и\n"
-        "выводит невязки в JSON: в метрах, а с --scale в миллиметрах бумаги, невязку каждой\n"
-        "точки без её участия, точки сверх --limit и вероятно ошибочную точку.\n",
+        "Пишет .orm и .dor РАСТРА, как окно: приближение с меньшей СКО невязок (с --scale на\n"
+        "бумаге; при равенстве первое) или то, что названо --first или --second, и выводит\n"
+        "невязки в JSON: в метрах, а с --scale в миллиметрах бумаги, невязку каждой точки\n"
+        "без её участия, точки сверх --limit и вероятно ошибочную точку; Rms1 и Rms2 — СКО\n"
+        "обоих приближений в метрах.\n",
     .Options = {{"points", "ФАЙЛ", "ориентирные точки (обязателен)"},
                 {"system", "1942|1963", "система разграфки листа"},
                 {"scale", "N", "знаменатель масштаба карты"},
                 {"sheet", "НОМЕНКЛАТУРА", "лист, углы которого даны в ФАЙЛЕ"},
-                {"first", "", "первое приближение вместо второго"},
+                {"first", "", "первое приближение (подобие без растяжения)"},
+                {"second", "", "второе приближение (с растяжением по X и Y)"},
                 {"limit", "ММ", "допустимая невязка, мм бумаги (по умолчанию 0.3)"}},
     .MinArgs = 1,
     .MaxArgs = 1,

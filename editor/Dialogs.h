@@ -63,10 +63,12 @@ struct OrnDialogData {
 };
 
 // The results dialog "Результаты ориентирования" (TRezOrnDlg): one row a control point with
-// its residuals in both approximations, already in their texts, and the choice of "Принять"
-// ("Второе" at first), which counts however the dialog is closed.
-// With the sheet's scale known, each row also gives the accepted residual on paper ("0.12
-// мм", Marked when over the limit) and the residual with the point left out of the fit.
+// its residuals in both approximations, already in their texts, each approximation's root
+// mean square residual, and the choice of "Принять" (at first the approximation with the
+// smaller one), which counts however the dialog is closed.
+// With the sheet's scale known, each row also gives the residual of the approximation
+// offered on paper ("0.12 мм", Marked when over the limit) and the residual with the point
+// left out of the fit.
 struct OrnResultRow {
     std::string Number, Dx1, Dy1, Dx2, Dy2;
     std::string PaperMm, LeaveOneOutMm;
@@ -75,7 +77,8 @@ struct OrnResultRow {
 struct OrnResultsData {
     std::vector<OrnResultRow> Rows;
     bool AcceptFirst = false;
-    bool OnPaper = false;  // the millimetre columns are filled
+    std::string Rms1, Rms2;  // "0.04 мм" on paper, "0.42 м" without the sheet's scale
+    bool OnPaper = false;    // the millimetre columns are filled
     std::string Suspect;   // "Вероятно, ошибочна точка 3", or empty
 };
 

@@ -24,15 +24,26 @@ std::vector<Residual> ToResiduals(const std::vector<ControlResidual>& r) {
     return out;
 }
 
-// The rows of the results dialog; with the sheet's scale known, the second approximation's
+// The root mean square residual as the results window shows it: on paper with the sheet's
+// scale known, in metres of ground without it.
+std::string RmsText(double metres, int scale) {
+    return scale > 0 ? FormatPaperMm(MetresToPaperMm(metres, scale)) : FormatResidual(metres) + " м";
+}
+
+// The rows of the results dialog with the approximation offered first (the one with the
+// smaller root mean square residual); with the sheet's scale known, that approximation's
 // residuals on paper, each point's residual when left out of the fit, and the point whose
 // removal helps most.
 OrnResultsData ResultsRows(const OrientationFit& fit, const std::vector<ControlPoint>& points,
                            int scale, double limitMm) {
     OrnResultsData data;
+    data.AcceptFirst = PreferFirstApproximation(fit, scale);
+    data.Rms1 = RmsText(fit.FirstRms, scale);
+    data.Rms2 = RmsText(fit.SecondRms, scale);
     OrientationCheck check;
     if (scale > 0) {
-        check = CheckOrientation(points, fit.Second, false, scale, limitMm);
+        check = CheckOrientation(points, data.AcceptFirst ? fit.First : fit.Second,
+                                 data.AcceptFirst, scale, limitMm);
         data.OnPaper = true;
         if (check.Suspect >= 0) data.Suspect = SuspectPointMessage(check.Suspect);
     }

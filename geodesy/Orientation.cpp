@@ -12,9 +12,15 @@ namespace travik {
 
 namespace {
 
-// A first-approximation point closer than this to the mean X or Y leaves its stretch
-// ratio to rounding noise: it is treated as lying on the mean (a division by zero).
-constexpr double kOnMeanTolerance = 1e-6;  // metres
+// Points whose first approximation spreads less than this about the mean along an axis
+// (root mean square) say nothing of a stretch along it: the factor stays 1.
+constexpr double kNoSpread = 1e-6;  // metres
+
+double StretchFactor(double givenTimesComputed, double computedSquares, size_t n) {
+    if (!(computedSquares > kNoSpread * kNoSpread * static_cast<double>(n))) return 1.0;
+    const double k = givenTimesComputed / computedSquares;
+    return std::isfinite(k) ? k : 1.0;
+}
 
 std::string PointMessage(const char* fmt, int number) {
     char buf[256];
@@ -145,38 +151,54 @@ OrientationOutcome ComputeOrientation(const std::vector<ControlPoint>& all,
     OrientationRecord first = r;
     first.StretchX = first.StretchY = 1.0;
     std::vector<GroundPoint> computed(n);
-    double kx = 0, ky = 0;
     for (size_t i = 0; i < n; ++i) {
         computed[i] = RasterToGroundAt(first, pts[i].u, pts[i].v);
         const GroundPoint& c = computed[i];
         const GroundPoint& g = fit.Given[i];
         fit.First.push_back({g.X - c.X, g.Y - c.Y});
-        const int number = static_cast<int>(i) + 1;
-        if (std::fabs(c.X - mx) < kOnMeanTolerance)
-            return Refuse(
-                PointMessage("Ориентирная точка %d лежит на среднем значении X: растяжение по X не "
-                             "определено. Замените точку.",
-                             number));
-        if (std::fabs(c.Y - my) < kOnMeanTolerance)
-            return Refuse(
-                PointMessage("Ориентирная точка %d лежит на среднем значении Y: растяжение по Y не "
-                             "определено. Замените точку.",
-                             number));
-        kx += (g.X - mx) / (c.X - mx);
-        ky += (g.Y - my) / (c.Y - my);
     }
 
-    // Second approximation: stretched separately along X and Y about the mean.
-    r.StretchX = kx / n;
-    r.StretchY = ky / n;
+    // Second approximation: stretched separately along X and Y about the mean, each factor
+    // the one that leaves the least sum of squares along its axis. A point near the mean
+    // weighs little in it instead of dividing by its small distance from the mean.
+    double gxcx = 0, cxcx = 0, gycy = 0, cycy = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double cx = computed[i].X - mx, cy = computed[i].Y - my;
+        gxcx += (fit.Given[i].X - mx) * cx;
+        cxcx += cx * cx;
+        gycy += (fit.Given[i].Y - my) * cy;
+        cycy += cy * cy;
+    }
+    r.StretchX = StretchFactor(gxcx, cxcx, n);
+    r.StretchY = StretchFactor(gycy, cycy, n);
     for (size_t i = 0; i < n; ++i) {
         const double x2 = (computed[i].X - mx) * r.StretchX + mx;
         const double y2 = (computed[i].Y - my) * r.StretchY + my;
         fit.Second.push_back({fit.Given[i].X - x2, fit.Given[i].Y - y2});
     }
+    fit.FirstRms = ResidualRms(fit.First);
+    fit.SecondRms = ResidualRms(fit.Second);
     r.OrnState = 2;
     out.Ok = true;
     return out;
+}
+
+double ResidualRms(const std::vector<ControlResidual>& residuals) {
+    if (residuals.empty()) return 0;
+    double sum = 0;
+    for (const ControlResidual& r : residuals) sum += r.dx * r.dx + r.dy * r.dy;
+    return std::sqrt(sum / static_cast<double>(residuals.size()));
+}
+
+bool PreferFirstApproximation(const OrientationFit& fit, int scale) {
+    // Compared as the results window shows them: millimetres of paper with two decimals
+    // when the sheet's scale is known, otherwise metres with two decimals. The second
+    // approximation is taken only when it shows a smaller figure; on a tie the similarity
+    // alone, with no stretch to carry, is kept.
+    const double toShown = scale > 0 ? 1000.0 / scale : 1.0;
+    const long long first = std::llround(fit.FirstRms * toShown * 100);
+    const long long second = std::llround(fit.SecondRms * toShown * 100);
+    return second >= first;
 }
 
 AcceptedOrientation AcceptOrientation(const OrientationFit& fit, bool firstApproximation) {

@@ -40,6 +40,9 @@ struct OrientationFit {
     std::vector<GroundPoint> Given;  // the control points in rectangular coordinates
     std::vector<ControlResidual> First;
     std::vector<ControlResidual> Second;
+    // Root mean square of the residual lengths of each approximation, metres.
+    double FirstRms = 0;
+    double SecondRms = 0;
 };
 
 struct OrientationOutcome {
@@ -52,8 +55,9 @@ struct OrientationOutcome {
 // crosses that may fill the table further). `current` supplies every byte the
 // computation does not set (padding, reserved). Refused, with a message and no record:
 // no points; fewer than two distinct raster positions; ground positions all equal; points
-// of both kinds; a latitude at or beyond a pole; a point whose first approximation falls
-// on the mean X or mean Y, where the stretch factors are undefined.
+// of both kinds; a latitude at or beyond a pole. Each stretch factor of the second
+// approximation is the least-squares one along its axis, Σ(Xg − X̄)(Xc − X̄) / Σ(Xc − X̄)²,
+// and 1 when the points do not spread along that axis.
 OrientationOutcome ComputeOrientation(const std::vector<ControlPoint>& points,
                                       const OrientationRecord& current = {},
                                       size_t maxPoints = kControlPointTableSize);
@@ -66,6 +70,13 @@ struct AcceptedOrientation {
     std::vector<ControlResidual> Residuals;
 };
 AcceptedOrientation AcceptOrientation(const OrientationFit& fit, bool firstApproximation);
+
+// Root mean square of the lengths of the residuals, metres.
+double ResidualRms(const std::vector<ControlResidual>& residuals);
+// The approximation offered first: the one whose root mean square residual is the smaller
+// as shown (millimetres of paper with the sheet's scale, metres without it, two decimals);
+// the first when they show the same.
+bool PreferFirstApproximation(const OrientationFit& fit, int scale);
 
 // Texts of the results dialog and of the precision window.
 std::string FormatPointNumber(int number);  // right-aligned in 2 characters

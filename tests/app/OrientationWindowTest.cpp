@@ -25,6 +25,7 @@
 #include "app/MainWindow.h"
 #include "app/OrnDlg.h"
 #include "app/PictureView.h"
+#include "app/QtDialogs.h"
 #include "app/SloiObjFrm.h"
 #include "geodesy/WorldFile.h"
 #include "model/View.h"
@@ -386,6 +387,61 @@ TEST(OrnDialogs, ResultsOnPaperMarkTheResidualsOverTheLimitAndNameTheSuspect) {
         dlg->accept();
     });
     RunRezOrnDlg(nullptr, data);
+}
+
+// The results window opens with the approximation offered already chosen and the focus on
+// "OK", both approximations' residuals under heads of the same unit and each one's root mean
+// square beneath them.
+TEST(OrnDialogs, ResultsDialogStartsOnOkWithTheOfferedChoice) {
+    App();
+    OrnResultsData data;
+    data.Rows = {{" 1", "0.42", "-0.05", "0.40", "0.01"}, {" 2", "-0.42", "0.05", "-0.40", "0.00"}};
+    data.Rms1 = "0.04 мм";
+    data.Rms2 = "0.03 мм";
+    for (bool first : {true, false}) {
+        data.AcceptFirst = first;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = dynamic_cast<TRezOrnDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->FirstButton->isChecked(), first);
+            EXPECT_EQ(dlg->SecondButton->isChecked(), !first);
+            EXPECT_EQ(dlg->focusWidget(), dlg->OkButton);
+            auto head = [&](int c) {
+                return dlg->findChild<QLabel*>(QString("Head%1").arg(c))->text().toStdString();
+            };
+            EXPECT_EQ(head(1), "dx (m)");
+            EXPECT_EQ(head(2), "dy (m)");
+            EXPECT_EQ(head(3), head(1));
+            EXPECT_EQ(head(4), head(2));
+            EXPECT_EQ(dlg->RmsHead->text().toStdString(), "СКО");
+            EXPECT_EQ(dlg->Rms1->text().toStdString(), "0.04 мм");
+            EXPECT_EQ(dlg->Rms2->text().toStdString(), "0.03 мм");
+            EXPECT_TRUE(dlg->Rms2->isVisible());
+            // Enter is "OK": the choice offered is the one kept.
+            QTest::keyClick(dlg->focusWidget(), Qt::Key_Return);
+        });
+        RunRezOrnDlg(nullptr, data);
+        EXPECT_EQ(data.AcceptFirst, first);
+    }
+}
+
+// The frame corners dialog starts in the nomenclature box, its text selected for typing over.
+TEST(OrnDialogs, SheetDialogStartsInTheNomenclature) {
+    App();
+    QtDialogs dialogs(nullptr);
+    SheetChoice sheet{1942, 10000, "N-37-42-Г-г-4"};
+    QTimer::singleShot(0, [&] {
+        auto* dlg = dynamic_cast<TSheetDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        ASSERT_EQ(dlg->focusWidget(), dlg->NomenclatureEdit);
+        EXPECT_EQ(dlg->NomenclatureEdit->selectedText().toStdString(), "N-37-42-Г-г-4");
+        // Typed text takes the selection's place (QTest types ASCII only).
+        dlg->NomenclatureEdit->insert("N-37-42-Г-г-3");
+        QTest::keyClick(dlg->focusWidget(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(dialogs.AskSheet(sheet));
+    EXPECT_EQ(sheet.Nomenclature, "N-37-42-Г-г-3");
+    EXPECT_EQ(sheet.Scale, 10000);
 }
 
 TEST(OrnDialogs, ResidualListHasOneLineAPoint) {

@@ -258,6 +258,38 @@ TEST(GeoCli, OrientFromCornersOrPointsAsTheWindowComputesIt) {
     EXPECT_EQ(o["Suspect"].toInt(), 5) << r.out;
     EXPECT_EQ(o["SuspectMessage"].toString(), QString("Вероятно, ошибочна точка 5")) << r.out;
 
+    // A similarity with a point on the mean: accepted, and the first approximation written
+    // unless the second is asked for; the window offers the same.
+    std::string central;
+    const double cuv[5][2] = {{100, 100}, {900, 100}, {900, 700}, {100, 700}, {500, 400}};
+    std::vector<ControlPoint> centralPoints;
+    for (const auto& p : cuv) {
+        ControlPoint c;
+        c.u = p[0];
+        c.v = p[1];
+        c.X = 6063000 - p[1] * 2;
+        c.Y = 7499000 + p[0] * 2;
+        centralPoints.push_back(c);
+        central += JsonNumber(c.u) + " " + JsonNumber(c.v) + " " + JsonNumber(c.X) + " " +
+                   JsonNumber(c.Y) + "\n";
+    }
+    const std::string centralFile = write("central.txt", central);
+    const OrientationOutcome similarity = ComputeOrientation(centralPoints);
+    ASSERT_TRUE(similarity.Ok) << similarity.Message;
+    for (const char* ask : {"", " --first", " --second"}) {
+        r = RunCli("orient " + scan + " --points " + centralFile + " --scale 10000" + ask, true);
+        ASSERT_EQ(r.status, 0) << ask << r.out;
+        const bool first = std::string(ask) != " --second";
+        const QJsonObject c = JsonOf(r.out);
+        EXPECT_EQ(c["Approximation"].toInt(), first ? 1 : 2) << ask << r.out;
+        EXPECT_TRUE(c["Rms1"].isDouble()) << r.out;
+        EXPECT_TRUE(c["Rms2"].isDouble()) << r.out;
+        const Bytes want = EncodeOrientationRecord(AcceptOrientation(similarity.Fit, first).Record);
+        EXPECT_EQ(slurp("scan.orm"), std::string(want.begin(), want.end())) << ask;
+    }
+    r = RunCli("orient " + scan + " --points " + centralFile + " --first --second", true);
+    EXPECT_EQ(r.status, 2) << r.out;
+
     // Refusals: the window's message or the file's fault, status 1 (2 for the command line),
     // and the orientation written before stays as it was.
     const std::string before = slurp("scan.orm");

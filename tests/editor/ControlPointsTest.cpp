@@ -266,6 +266,10 @@ TEST_F(ControlPoints, RightPressEndsTheEntryAndComputingUsesEveryPoint) {
             EXPECT_TRUE(*t == "0.00" || *t == "-0.00") << *t;
     }
     EXPECT_EQ(oui.results[0].Rows[2].Number, " 3");
+    // Nothing for a stretch to take up: the similarity alone is offered.
+    EXPECT_TRUE(oui.results[0].AcceptFirst);
+    EXPECT_EQ(oui.results[0].Rms1, "0.00 м");
+    EXPECT_EQ(oui.results[0].Rms2, "0.00 м");
     const OrientationRecord& rec = ws.view.Orientation;
     EXPECT_NEAR(rec.StretchX, 1.0, 1e-9);
     EXPECT_NEAR(rec.StretchY, 1.0, 1e-9);
@@ -299,7 +303,10 @@ TEST_F(Stretched, AcceptingTheFirstApproximationStoresNoStretch) {
     ASSERT_TRUE(editor.OrnExecuteClick());
     ASSERT_EQ(oui.results.size(), 1u);
     const OrnResultsData& shown = oui.results[0];
-    EXPECT_FALSE(shown.AcceptFirst);  // "Второе" is selected when the dialog opens
+    // "Второе" is offered: it takes up the stretch the first leaves in metres.
+    EXPECT_FALSE(shown.AcceptFirst);
+    EXPECT_NE(shown.Rms1, "0.00 м");
+    EXPECT_EQ(shown.Rms2, "0.00 м");
     ASSERT_EQ(shown.Rows.size(), 4u);
     const OrientationRecord& rec = ws.view.Orientation;
     EXPECT_EQ(rec.StretchX, 1.0);
@@ -630,6 +637,42 @@ TEST_F(ControlPoints, GridCrossesWithoutTypingAndTheWrongClickNamed) {
     ASSERT_EQ(oui.residualLists.size(), 1u);
     ASSERT_EQ(oui.residualLists[0].size(), 20u);
     EXPECT_NE(oui.residualLists[0][12].find(" мм !"), std::string::npos) << oui.residualLists[0][12];
+}
+
+// The corners and the sixteen crosses of a sheet whose scan is a similarity, clicked to the
+// pixel: no point is left off by either approximation, the similarity alone is offered, and
+// the operator who just presses OK keeps it.
+TEST_F(ControlPoints, CornersAndCrossesOfAnUnstretchedSheetKeepTheSimilarity) {
+    const SheetScan scan;
+    oui.sheets.push_back(SheetChoice{1942, 10000, "N-37-42-Г-г-4"});
+    editor.OrnCornersClick({});
+    for (int i = 0; i < 4; ++i) click(scan.Corner(i).x, scan.Corner(i).y);
+    ASSERT_TRUE(editor.OrnExecuteClick());
+    editor.OrnGridPointsClick(0);
+    const double km = 1000;
+    for (double X = std::ceil(scan.t.Corner[0].X / km) * km; X < scan.t.Corner[1].X; X += km)
+        for (double Y = std::ceil((scan.t.SheetZone * 1e6 + scan.t.Corner[1].Y) / km) * km;
+             Y < scan.t.SheetZone * 1e6 + scan.t.Corner[2].Y; Y += km) {
+            const TGn p = scan.Raster(X, Y);
+            click(p.x, p.y);
+        }
+    ASSERT_EQ(editor.ControlPointTable().size(), 20u);
+    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_EQ(oui.results.size(), 2u);
+    const OrnResultsData& r = oui.results[1];
+    ASSERT_EQ(r.Rows.size(), 20u);
+    // A pixel is a metre of ground here: half a pixel of rounding, and nothing more.
+    for (const OrnResultRow& row : r.Rows) {
+        for (const std::string* t : {&row.Dx1, &row.Dy1, &row.Dx2, &row.Dy2})
+            EXPECT_LT(std::fabs(std::stod(*t)), 0.75) << row.Number << ": " << *t;
+        EXPECT_FALSE(row.Marked) << row.Number;
+    }
+    EXPECT_TRUE(r.Suspect.empty()) << r.Suspect;
+    EXPECT_TRUE(r.AcceptFirst);
+    EXPECT_EQ(r.Rms1, r.Rms2);
+    EXPECT_NE(r.Rms1.find(" мм"), std::string::npos) << r.Rms1;
+    EXPECT_EQ(ws.view.Orientation.StretchX, 1.0);
+    EXPECT_EQ(ws.view.Orientation.StretchY, 1.0);
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ public:
     std::deque<std::optional<SheetChoice>> sheets;  // OK with the sheet, or cancelled
     std::vector<SheetChoice> sheetsOffered;         // what each sheet dialog started with
     std::vector<OrnDialogData> pointDialogs;  // what each coordinate dialog opened with
-    bool acceptFirst = false;                 // the results dialog's choice
+    // The results dialog's choice; unset, the approximation it offers is kept (OK pressed
+    // without touching "Принять").
+    std::optional<bool> acceptFirst;
     std::vector<OrnResultsData> results;      // what each results dialog showed
     std::vector<std::vector<std::string>> residualLists;
 
@@ -182,7 +184,7 @@ public:
     }
     void ShowOrientationResults(OrnResultsData& data) override {
         results.push_back(data);
-        data.AcceptFirst = acceptFirst;
+        if (acceptFirst) data.AcceptFirst = *acceptFirst;
     }
     void ShowResidualList(const std::vector<std::string>& lines) override {
         residualLists.push_back(lines);

@@ -6,6 +6,7 @@
 #include "geodesy/Angles.h"
 #include "geodesy/GaussKruger.h"
 #include "geodesy/Orientation.h"
+#include "geodesy/RasterTransform.h"
 #include "geodesy/WorldFile.h"
 
 namespace travik {
@@ -175,21 +176,114 @@ TEST(Orientation, RefusedPointSets) {
         {"both kinds", {rect(5, 5, 100, 100), geo}, "Ориентирные точки заданы и"},
         {"pole", {geo, pole}, "Широта ориентирной точки 2"},
         {"not a number", {rect(5, 5, 100, 100), rect(50, 60, NAN, 100)}, "Неверные координаты"},
-        // A line of points along the raster row: every X is the mean X.
-        {"on the mean X",
-         {rect(0, 0, 1000, 0), rect(100, 0, 1000, 100), rect(200, 0, 1000, 200)},
-         "Ориентирная точка 1 лежит на среднем значении X"},
-        // A symmetric cross: the middle point lies on both means.
-        {"on the mean Y",
-         {rect(0, 0, 0, 0), rect(100, 100, -100, 100), rect(200, 200, -200, 200),
-          rect(100, 0, 0, 100)},
-         "Ориентирная точка"},
     };
     for (const Case& c : cases) {
         const OrientationOutcome o = ComputeOrientation(c.pts);
         EXPECT_FALSE(o.Ok) << c.what;
         EXPECT_EQ(o.Message.rfind(c.messageStart, 0), 0u) << c.what << ": " << o.Message;
     }
+}
+
+// The sum of squares of the second approximation's residuals along X and along Y with the
+// stretch factors given, the rest of the fit as computed.
+std::pair<double, double> SecondSquares(const OrientationOutcome& o,
+                                        const std::vector<ControlPoint>& pts, double sx,
+                                        double sy) {
+    OrientationRecord r = o.Fit.Record;
+    r.StretchX = sx;
+    r.StretchY = sy;
+    double ex = 0, ey = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const GroundPoint g = RasterToGroundAt(r, pts[i].u, pts[i].v);
+        ex += (pts[i].X - g.X) * (pts[i].X - g.X);
+        ey += (pts[i].Y - g.Y) * (pts[i].Y - g.Y);
+    }
+    return {ex, ey};
+}
+
+// A point at or near the centre of the others is an ordinary point: the stretch factors
+// are the least-squares ones, whatever the points' distances from the mean.
+TEST(Orientation, PointsAtTheCentreAreFitLikeAnyOther) {
+    const Similarity sim{2.0, 0.25, 6100000, 7400000};
+    auto square = [&](double cu, double cv) {
+        return std::vector<ControlPoint>{sim.At(100, 100), sim.At(900, 100), sim.At(900, 900),
+                                         sim.At(100, 900), sim.At(cu, cv)};
+    };
+    // Decimetres of noise, as clicks to a pixel give.
+    const double noise[5][2] = {{0.3, -0.2}, {-0.25, 0.35}, {0.1, 0.3}, {-0.3, -0.15},
+                                {0.2, -0.3}};
+    struct Case {
+        const char* what;
+        std::vector<ControlPoint> pts;
+        bool noisy;
+    } cases[] = {
+        {"exactly on both means", square(500, 500), false},
+        {"exactly on both means, noisy", square(500, 500), true},
+        {"a decimetre from the mean", square(500.05, 499.95), true},
+        // A line along one raster row: no spread along X at all once turned back.
+        {"a line", {sim.At(0, 0), sim.At(400, 0), sim.At(800, 0)}, false},
+    };
+    for (Case& c : cases) {
+        if (c.noisy)
+            for (size_t i = 0; i < c.pts.size(); ++i) {
+                c.pts[i].X += noise[i][0];
+                c.pts[i].Y += noise[i][1];
+            }
+        const OrientationOutcome o = ComputeOrientation(c.pts);
+        ASSERT_TRUE(o.Ok) << c.what << ": " << o.Message;
+        const OrientationFit& f = o.Fit;
+        for (size_t i = 0; i < c.pts.size(); ++i) {
+            // Never worse than the similarity alone by more than the noise.
+            EXPECT_LT(std::hypot(f.Second[i].dx, f.Second[i].dy), c.noisy ? 1.0 : 1e-6)
+                << c.what << " point " << i + 1;
+        }
+        EXPECT_LE(f.SecondRms, f.FirstRms + 1e-12) << c.what;
+        EXPECT_NEAR(f.Record.StretchX, 1, c.noisy ? 2e-3 : 1e-9) << c.what;
+        EXPECT_NEAR(f.Record.StretchY, 1, c.noisy ? 2e-3 : 1e-9) << c.what;
+        // Each factor leaves the least sum of squares along its axis.
+        const auto [ex, ey] = SecondSquares(o, c.pts, f.Record.StretchX, f.Record.StretchY);
+        for (double d : {-1e-3, 1e-3}) {
+            EXPECT_LE(ex, SecondSquares(o, c.pts, f.Record.StretchX + d, f.Record.StretchY).first +
+                              1e-9)
+                << c.what;
+            EXPECT_LE(ey, SecondSquares(o, c.pts, f.Record.StretchX, f.Record.StretchY + d).second +
+                              1e-9)
+                << c.what;
+        }
+    }
+}
+
+TEST(Orientation, TheApproximationOfferedIsTheOneWithTheSmallerRms) {
+    const Similarity sim{1.0, 0.0, 5000000, 400000};
+    std::vector<ControlPoint> exact = {sim.At(0, 0), sim.At(1000, 0), sim.At(1000, 800),
+                                       sim.At(0, 800)};
+    std::vector<ControlPoint> stretched = exact;
+    for (ControlPoint& c : stretched) c.X = 5000000 + 1.02 * (c.X - 5000000);
+    std::vector<ControlPoint> slightly = exact;  // 2 mm at the corners at most
+    for (ControlPoint& c : slightly) c.X = 5000000 + 1.000005 * (c.X - 5000000);
+    struct Case {
+        const char* what;
+        const std::vector<ControlPoint>& pts;
+        int scale;
+        bool first;
+    } cases[] = {
+        {"a similarity", exact, 0, true},
+        {"a similarity on a sheet", exact, 10000, true},
+        {"2 % stretched", stretched, 0, false},
+        {"2 % stretched on a sheet", stretched, 10000, false},
+        // Millimetres of ground: the same figure in both columns.
+        {"a trace of stretch", slightly, 0, true},
+        {"a trace of stretch on a plan", slightly, 500, true},
+    };
+    for (const Case& c : cases) {
+        const OrientationOutcome o = ComputeOrientation(c.pts);
+        ASSERT_TRUE(o.Ok) << c.what << ": " << o.Message;
+        EXPECT_EQ(PreferFirstApproximation(o.Fit, c.scale), c.first) << c.what;
+        EXPECT_NEAR(o.Fit.FirstRms, ResidualRms(o.Fit.First), 1e-12) << c.what;
+        EXPECT_NEAR(o.Fit.SecondRms, ResidualRms(o.Fit.Second), 1e-12) << c.what;
+    }
+    EXPECT_NEAR(ResidualRms({{3, 4}, {0, 0}}), std::sqrt(12.5), 1e-12);
+    EXPECT_EQ(ResidualRms({}), 0);
 }
 
 TEST(Orientation, OnlyTheFirstTenPointsAndTheRecordsOtherBytesCarry) {

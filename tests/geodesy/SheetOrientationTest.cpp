@@ -161,6 +161,46 @@ TEST(SheetOrientation, ACrossClickedEightPixelsOffIsNamed) {
     }
 }
 
+// Clicks fall on whole pixels: the corners and crosses of a sheet as the window takes
+// them, some crosses near the points' mean. The second approximation keeps every point
+// within the clicks' rounding, its stretch factors are the paper's and it is the one
+// offered; a cross clicked far off is named instead of bending the fit.
+TEST(SheetOrientation, ClicksToTheWholePixelKeepBothApproximationsClose) {
+    const Sheet s = MakeSheet();
+    std::vector<ControlPoint> points = CornersAndCrosses(s, 12);
+    for (ControlPoint& p : points) {
+        p.u = std::round(p.u);
+        p.v = std::round(p.v);
+    }
+    const OrientationOutcome o = ComputeOrientation(points, {}, kGridPointLimit);
+    ASSERT_TRUE(o.Ok) << o.Message;
+    const double halfPixelMm = 0.5 * 25.4 / 300 * std::sqrt(2.0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double mm = MetresToPaperMm(std::hypot(o.Fit.Second[i].dx, o.Fit.Second[i].dy), 10000);
+        EXPECT_LT(mm, halfPixelMm + 0.02) << "point " << i + 1;
+    }
+    EXPECT_LE(o.Fit.SecondRms, o.Fit.FirstRms);
+    // The paper's stretch, seen along the ground axes of the turned scan.
+    EXPECT_NEAR(o.Fit.Record.StretchX / o.Fit.Record.StretchY, s.scan.sx / s.scan.sy, 1e-3);
+    EXPECT_FALSE(PreferFirstApproximation(o.Fit, 10000));
+    EXPECT_EQ(CheckOrientation(points, o.Fit.Second, false, 10000).Suspect, -1);
+
+    points[9].v += 40;  // the sixth cross clicked 40 pixels south of it
+    const OrientationOutcome off = ComputeOrientation(points, {}, kGridPointLimit);
+    ASSERT_TRUE(off.Ok) << off.Message;
+    EXPECT_NEAR(off.Fit.Record.StretchX, o.Fit.Record.StretchX, 0.01);
+    EXPECT_NEAR(off.Fit.Record.StretchY, o.Fit.Record.StretchY, 0.01);
+    const bool offFirst = PreferFirstApproximation(off.Fit, 10000);
+    const OrientationCheck check =
+        CheckOrientation(points, offFirst ? off.Fit.First : off.Fit.Second, offFirst, 10000);
+    EXPECT_EQ(check.Suspect, 9);
+    // The others stay within a few millimetres of paper, not decimetres.
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == 9) continue;
+        EXPECT_LT(std::hypot(check.Points[i].dxMm, check.Points[i].dyMm), 1.0) << i;
+    }
+}
+
 TEST(SheetOrientation, NoSuspectAmongThreePoints) {
     const Sheet s = MakeSheet();
     std::vector<ControlPoint> points = CornersAndCrosses(s, 0);
