@@ -105,6 +105,8 @@ public:
     void SaveAs1Click();
     void OpenRastrClick();
     void LoadRaster(const std::string& path);  // "Растр"/"Открыть" once a file is chosen
+    // The orientation saved beside a scan being opened, when there is one.
+    void ReadScanOrientation(const std::string& path);
     // "Выполнить ориентирование": the computation, then the view fitted to its bounds.
     void OrnExecuteClick();
     WorldFileSides RasterSideFiles() const;  // the .prj, .aux.xml and size for the world file

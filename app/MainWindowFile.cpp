@@ -324,9 +324,29 @@ void TForm1::LoadRaster(const std::string& path) {
         if (!error.empty()) {
             Report(error);
         }
+        ReadScanOrientation(path);
     }
     ScrollToTopLeft();
     SetTitle(ws_.map.MapFileName);
+}
+
+// A scan oriented before keeps its orientation beside it (".orm", with the residuals in
+// ".dor"): it registers again as soon as it is opened, as a map does. Without the file the
+// orientation in force stays; one that cannot be read is reported and changes nothing.
+void TForm1::ReadScanOrientation(const std::string& path) {
+    if (!FileExists(ChangeFileExt(path, ".orm"))) return;
+    ViewState view = ws_.view;
+    try {
+        LoadOrientation(view, path);
+    } catch (const TravikError& e) {
+        Report(e.what());
+        return;
+    }
+    ws_.view = view;
+    if (!ws_.view.Orientation.IsOriented()) return;
+    FitViewScale(ws_.view, screenWidth_);
+    Action("UzelsMenu1")->setEnabled(true);
+    Action("OrnPresizMenu")->setVisible(true);
 }
 
 void TForm1::ImagePropClick() { dialogs_->ShowImageProperties(picture_.width(), picture_.height()); }

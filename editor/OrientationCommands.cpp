@@ -152,11 +152,14 @@ void Editor::OrnSaveClick() {
         dialogs.ShowMessage("Нет карты.");
         return;
     }
+    const std::string path = ChangeFileExt(ws.map.MapFileName, ".orm");
     try {
         SaveOrientation(ws.view, ws.map.MapFileName);
     } catch (const TravikError& e) {
         dialogs.ShowMessage(e.what());
+        return;
     }
+    ui.Prompt("Ориентировка записана: " + path);
 }
 
 void Editor::OrnWorldFileClick(const std::string& rasterPath, const WorldFileSides& sides) {

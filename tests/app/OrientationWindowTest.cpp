@@ -307,6 +307,44 @@ TEST_F(OrientationWindowTest, SavedOrientationReopensWithTheMap) {
     EXPECT_EQ(px.y, 250);
 }
 
+// A scan oriented and closed registers again when it is opened in a new session: its
+// ".orm" is read, the residuals are at hand, and a line drawn on it has its length.
+TEST_F(OrientationWindowTest, AScanOpenedAgainTakesTheOrientationBesideIt) {
+    LoadScan();
+    EnterFourCorners();
+    A("OrnExecute")->trigger();
+    ASSERT_TRUE(ws().view.Orientation.IsOriented());
+    A("OrnSave")->trigger();
+    EXPECT_EQ(window->StatusBar1->Text(4).toStdString(),
+              "Ориентировка записана: " + scratch.Path("scan.orm"));
+    const Bytes saved = EncodeOrientationRecord(ReadOrientationFile(scratch.Path("scan.orm")));
+
+    window.reset();
+    window = MakeWindow(ui, scratch.ProgramDir());
+    ASSERT_FALSE(ws().view.Orientation.IsOriented());
+    LoadScan();
+    EXPECT_EQ(EncodeOrientationRecord(ws().view.Orientation), saved);
+    EXPECT_TRUE(A("OrnPresizMenu")->isVisible());
+    EXPECT_TRUE(A("UzelsMenu1")->isEnabled());
+    const TGn px = WorldToScreen(ws().view, GroundX(250), GroundY(350));
+    EXPECT_EQ(px.x, 350);
+    EXPECT_EQ(px.y, 250);
+    const size_t lists = ui.residualLists.size();
+    A("OrnPresizMenu")->trigger();
+    ASSERT_EQ(ui.residualLists.size(), lists + 1);
+    EXPECT_EQ(ui.residualLists.back().size(), 4u);
+
+    // A record that cannot be read is said, and the scan stays as it was without one.
+    WriteBytes(scratch.Path("scan.orm"), std::string(40, '\0'));
+    window.reset();
+    window = MakeWindow(ui, scratch.ProgramDir());
+    const size_t messages = ui.messages.size();
+    LoadScan();
+    EXPECT_FALSE(ws().view.Orientation.IsOriented());
+    EXPECT_GT(ui.messages.size(), messages);
+    EXPECT_EQ(window->Picture().width(), 800);
+}
+
 TEST(OrnDialogs, CoordinateDialogKeepsItsFieldsAndTellsTheTypedKind) {
     App();
     OrnDialogData data;

@@ -469,6 +469,9 @@ TEST_F(ControlPoints, SavingTheOrientationTakesTheViewBounds) {
     expect.YMin -= 700;
     const OrientationRecord saved = ReadOrientationFile(dir + "/sheet.orm");
     EXPECT_EQ(EncodeOrientationRecord(saved), EncodeOrientationRecord(expect));
+    // The command says where it wrote, and says nothing more.
+    EXPECT_EQ(oui.status1[4], "Ориентировка записана: " + dir + "/sheet.orm");
+    EXPECT_EQ(oui.messages.size(), 1u);
 }
 
 TEST_F(ControlPoints, WorldFileBesideTheRaster) {
