@@ -79,6 +79,14 @@ void Order(int& x1, int& y1, int& x2, int& y2) {
     if (y2 < y1) std::swap(y1, y2);
 }
 
+// Whether an ordered box has room for a pixel and a size an int holds: a box of a
+// vertex far off the picture (a circle through points at the ends of the pixel range)
+// cannot be given to the painter, whose rectangles are ints, and draws nothing.
+bool DrawableBox(int x1, int y1, int x2, int y2) {
+    const std::int64_t w = std::int64_t{x2} - x1, h = std::int64_t{y2} - y1;
+    return w >= 1 && h >= 1 && w <= INT32_MAX && h <= INT32_MAX;
+}
+
 }  // namespace
 
 QtCanvas::QtCanvas(QPaintDevice& device, int deviceWidth) {
@@ -346,7 +354,7 @@ void QtCanvas::DoPolygon(std::span<const CanvasPoint> pts) {
 
 void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
     Order(x1, y1, x2, y2);
-    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    if (!DrawableBox(x1, y1, x2, y2)) return;
     ApplyMode();
     ApplyBrush();
     if (Pen().Style == PenStyle::Clear) {
@@ -361,7 +369,7 @@ void QtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
 
 void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     Order(x1, y1, x2, y2);
-    if (x2 - x1 < 1 || y2 - y1 < 1) return;
+    if (!DrawableBox(x1, y1, x2, y2)) return;
     // Small plain circles (point signs, vertex marks, nodes) are the most common shape
     // of a map; QPainter builds a curve path for each one.
     const BrushStyle bs = Brush().Style;
@@ -378,7 +386,7 @@ void QtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
 
 void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
     Order(x1, y1, x2, y2);
-    if (x2 - x1 < 1 || y2 - y1 < 1 || Pen().Style == PenStyle::Clear) return;
+    if (!DrawableBox(x1, y1, x2, y2) || Pen().Style == PenStyle::Clear) return;
     // The curve runs through the centres of the box's edge pixels, so that it covers the
     // box x1 <= x < x2 as Ellipse does (a box one pixel smaller loses a column and a row
     // of an even-sized circle).

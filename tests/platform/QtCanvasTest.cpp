@@ -297,6 +297,23 @@ TEST(QtCanvasShapes, OutlineOfASmallEllipseTouchesEveryRowAndColumnOfItsBox) {
     }
 }
 
+TEST(QtCanvasShapes, ABoxWiderThanThePixelRangeDrawsNothing) {
+    // The box of a circle through points at both ends of the pixel range: its size does
+    // not fit an int, and the painter's rectangles are ints.
+    App();
+    QImage img = White(20, 20);
+    {
+        QtCanvas c(img);
+        c.SetBrushColor(kRed);
+        c.Arc(INT32_MIN + 5, -10, INT32_MAX - 5, 30, 0, 0, 0, 0);
+        c.Ellipse(-444758153, -5, INT32_MAX, 25);
+        c.Rectangle(INT32_MAX, 2, INT32_MIN, 12);
+        // A box of the range itself still draws.
+        c.Rectangle(2, 2, 6, 6);
+    }
+    EXPECT_EQ(DarkPixels(img).size(), 16u);
+}
+
 TEST(QtCanvasShapes, RectangleCoversTheBoxWithoutItsRightAndBottomEdges) {
     QImage img = White(20, 20);
     {
