@@ -78,6 +78,7 @@ TForm1::TForm1(const TForm1Options& options) {
         ws_.ProgramDir = ProgramDataDir();
     }
     stateDir_ = options.StateDir.empty() ? DefaultStateDir() : options.StateDir;
+    lockOwner_ = options.LockAs.value_or(LockOwner::ThisProcess());
     {
         std::string userDir = options.UserDataDir;
         if (userDir.empty())
@@ -115,6 +116,7 @@ TForm1::TForm1(const TForm1Options& options) {
 TForm1::~TForm1() {
     // Gone without a crash: the changes were saved or given up.
     doc_.StopJournal(true);
+    ReleaseLock();
     qApp->removeEventFilter(this);
     editor_->SetCanvas(nullptr);
     canvas_.reset();
@@ -237,6 +239,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     }
     Timer1->stop();
     doc_.StopJournal(true);
+    ReleaseLock();
     event->accept();
 }
 

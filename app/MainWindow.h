@@ -22,6 +22,7 @@
 #include "model/EditJournal.h"
 #include "model/MapDocument.h"
 #include "model/Workspace.h"
+#include "platform/MapLock.h"
 #include "symbology/Classifier.h"
 #include "platform/qt/SheetRaster.h"
 #include "symbology/Pictures.h"
@@ -64,6 +65,9 @@ struct TForm1Options {
     // The printer dialog of "Печать" over the printer set up for the print; true when the
     // operator confirms. Null: Qt's own printer dialog.
     std::function<bool(QPrinter&)> PrinterDialog;
+    // The process the window's map locks name; none: this process. Tests give two windows
+    // of one process different ones.
+    std::optional<LockOwner> LockAs;
 };
 
 class TForm1 : public QMainWindow, public EditorUi {
@@ -92,6 +96,8 @@ public:
     void RedoClick();
     // At start: the newest journal a crash left is offered, and the map opened with it.
     void OfferRecoveryAtStart();
+    // Whether the open map was opened read-only, another window having it open.
+    bool ReadOnlyMap() const { return readOnly_; }
     // The title as the window shows it: "*" where the unsaved-changes mark goes.
     QString ShownTitle() const;
 
@@ -272,6 +278,25 @@ private:
     std::array<std::uint64_t, 3> notedState_{};
     std::optional<JournalContents> pendingRecovery_;
     std::string journalErrorShown_;
+    // The map's lock (MapLockWindow.cpp): the lock file this window holds, none when
+    // the map is open read-only or no lock could be made; what the map's files were when
+    // read or last written.
+    enum class OpenAs { Writable, ReadOnly, Cancelled };
+    OpenAs LockForOpening(const std::string& path);
+    // The lock of the map just opened (or, failed, let go of again).
+    void KeepLockOf(const std::string& path, OpenAs as, bool opened);
+    void ReleaseLock();
+    // Before a map file is written: false when the map is open read-only, or the file was
+    // changed on disk since it was read and the operator does not want it overwritten.
+    bool MayWrite(const std::string& path);
+    void StampWritten(const std::string& path);
+    void StampMapFiles();
+    // "Сохранить как..." under a name whose lock is another's is refused.
+    bool LockForSavingAs(const std::string& path);
+    LockOwner lockOwner_;
+    std::string lockPath_;
+    bool readOnly_ = false;
+    std::map<std::string, FileStamp> stamps_;
     void StepThroughHistory(bool back);
     void RefreshEditCommands();
     void NoteChange(MapPart part);

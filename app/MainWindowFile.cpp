@@ -88,10 +88,17 @@ bool TForm1::OpenMap(const std::string& path) {
     }
     // The open map is replaced only once the new one is known to be there.
     if (!MaybeSave()) return false;
-    // Work a crash left in the journal of this map comes back over its files.
+    // Another window may have the map open: it is then opened read-only or not at all.
+    const OpenAs as = LockForOpening(path);
+    if (as == OpenAs::Cancelled) return false;
+    // Work a crash left in the journal of this map comes back over its files; a map open
+    // in another window has its journal in that window.
     std::optional<JournalContents> recovered = std::move(pendingRecovery_);
     pendingRecovery_.reset();
-    if (!recovered) recovered = OfferRecovery(path);
+    if (as == OpenAs::ReadOnly)
+        recovered.reset();
+    else if (!recovered)
+        recovered = OfferRecovery(path);
 
     WaitCursor wait;
     // The new view is worked out aside: an orientation that cannot be read, or whose view
@@ -103,9 +110,11 @@ bool TForm1::OpenMap(const std::string& path) {
         FitViewScale(view, screenWidth_);
         if (!view.RasterMode) picture = MakeViewPicture(view, orm);
     } catch (const TravikError& e) {
+        KeepLockOf(path, as, false);
         Report(e.what());
         return false;
     }
+    KeepLockOf(path, as, true);
     ws_.view = view;
     ws_.map.MapFileName = path;
     Action("OrnPresizMenu")->setVisible(true);
@@ -150,7 +159,11 @@ bool TForm1::OpenMap(const std::string& path) {
     Image->update();
     ShowScale(5);
     SetTitle(bim);
-    StartJournal(std::move(recovered));  // not copied: it may be most of the memory left
+    StampMapFiles();
+    if (readOnly_)
+        doc_.StopJournal(true);  // the previous map's, given up or saved by MaybeSave
+    else
+        StartJournal(std::move(recovered));  // not copied: it may be most of the memory left
     ResetModes();
     ws_.TitlePrefix.clear();
     RefreshEditCommands();
@@ -165,16 +178,20 @@ void TForm1::SaveFileClick() {
     ResetModes();
     Action("FindButton")->setChecked(false);
     ws_.map.MapFileName = ChangeFileExt(ws_.map.MapFileName, ".bim");
+    // A read-only map says so even when there is nothing to write.
+    if (readOnly_ && !MayWrite(ws_.map.MapFileName)) return;
     if (ws_.map.ObjectList.empty()) {
         // Nothing to write: an existing file stays as it is.
         MarkSaved(true);
         return;
     }
+    if (!MayWrite(ws_.map.MapFileName)) return;
     WaitCursor wait;
     StatusBar1->BeginProgress(3);
     try {
         doc_.SaveObjects(ws_.map.MapFileName,
                          [this](int percent) { StatusBar1->SetPercent(percent); });
+        StampWritten(ws_.map.MapFileName);
         MarkSaved(true);
         // A map saved under another name, or saved for the first time, keeps its journal
         // under its own name.
@@ -189,6 +206,7 @@ void TForm1::SaveFileClick() {
 void TForm1::SaveAs1Click() {
     std::string path = dialogs_->SaveMapFileName(SaveMapDialogFilter());
     if (path.empty()) return;
+    if (!LockForSavingAs(path)) return;
     ws_.map.MapFileName = path;
     SaveFileClick();
 }
@@ -251,11 +269,16 @@ bool TForm1::SaveAll() {
         if (PartModified(PartNames)) {
             if (ws_.map.NamesFileName.empty())
                 ws_.map.NamesFileName = ChangeFileExt(ws_.map.MapFileName, ".nzm");
+            if (!MayWrite(ws_.map.NamesFileName)) return false;
             doc_.SaveNames(ws_.map.NamesFileName);
+            StampWritten(ws_.map.NamesFileName);
             MarkSaved(false, true);
         }
         if (PartModified(PartNodes)) {
-            doc_.SaveNodes(ChangeFileExt(ws_.map.MapFileName, ".uzl"));
+            const std::string uzl = ChangeFileExt(ws_.map.MapFileName, ".uzl");
+            if (!MayWrite(uzl)) return false;
+            doc_.SaveNodes(uzl);
+            StampWritten(uzl);
             MarkSaved(false, false, true);
         }
     } catch (const TravikError& e) {

@@ -114,6 +114,9 @@ std::optional<JournalContents> TForm1::OfferRecovery(const std::string& mapPath,
     if (asked) *asked = false;
     const std::string journal = JournalPathFor(stateDir_, mapPath);
     if (!FileExists(journal)) return std::nullopt;
+    // The journal of a map another window has open is that window's, live: neither offered
+    // nor set aside.
+    if (LiveHolderOtherThan(mapPath, lockOwner_)) return std::nullopt;
     JournalContents contents;
     try {
         contents = ReadJournal(journal);

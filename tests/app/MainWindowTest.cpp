@@ -575,10 +575,13 @@ TEST_F(MainWindowTest, SavingWritesTheObjectsAndSaveAsWritesOnlyTheMapFile) {
     A("SaveAs1")->trigger();
     EXPECT_EQ(ws().map.MapFileName, copy);
     EXPECT_EQ(window->ShownTitle().toStdString(), title);
+    // Of the map's files only the ".bim"; beside it the lock of the map now open under
+    // that name.
     std::vector<std::string> written;
     for (const auto& e : fs::directory_iterator(elsewhere.path().toStdString()))
-        written.push_back(e.path().filename().string());
+        if (e.path().filename() != "copy.lock") written.push_back(e.path().filename().string());
     EXPECT_EQ(written, std::vector<std::string>{"copy.bim"});
+    EXPECT_TRUE(fs::exists(elsewhere.path().toStdString() + "/copy.lock"));
 
     // Saving a name without the map extension writes the ".bim" of that name.
     const std::string plain = elsewhere.path().toStdString() + "/plain";
