@@ -3,16 +3,24 @@
 
 namespace travik {
 
+std::function<void()> TForm1::OnFoundObject(std::function<void()> command) {
+    return [this, command = std::move(command)] {
+        if (!objectFound_) return dialogs_->ShowMessage(kFindObjectFirst);
+        command();
+    };
+}
+
 CommandRow TForm1::CharsMenu() {
     return Menu("CharsMenu", "Характеристики",
                 {
-                    // Offered once an object is found (EnableObjectCommands).
-                    Item("CreaCharsMenu", "Создать/добавить ", Ed(&Editor::CreaCharsMenuClick),
-                         Disabled),
-                    Item("DeleteCharsMenu", "Удалить ", Ed(&Editor::DeleteCharsMenuClick),
-                         Disabled),
-                    Item("CharsChangeMenu", "Корректировать", Ed(&Editor::CharsChangeMenuClick),
-                         Disabled),
+                    // They act on the object found: always offered, they say so when no
+                    // object is found (EnableObjectCommands says when one is).
+                    Item("CreaCharsMenu", "Создать/добавить ",
+                         OnFoundObject(Ed(&Editor::CreaCharsMenuClick))),
+                    Item("DeleteCharsMenu", "Удалить ",
+                         OnFoundObject(Ed(&Editor::DeleteCharsMenuClick))),
+                    Item("CharsChangeMenu", "Корректировать",
+                         OnFoundObject(Ed(&Editor::CharsChangeMenuClick))),
                     Item("ChangeFontChars", "Заменить шрифт у всех характ.",
                          Ed(&Editor::ChangeFontCharsClick)),
                     Separator(),

@@ -318,13 +318,15 @@ void TForm1::SetButtonEnabled(UiButton button, bool enabled) {
 }
 
 void TForm1::EnableObjectCommands(bool enabled) {
-    // The commands on a found object.
+    // The commands on a found object; those of "Характеристики" stay offered and say that
+    // an object must be found first.
+    objectFound_ = enabled;
     for (const char* name :
          {"DeleteButton", "ChangeButton", "ChangeSem", "MovPoinButton", "DelPointButton",
           "Udline", "IsertFagmBitton", "ChangDirection", "SloiChangeMenu", "zmknut",
           "RazmkMenu", "TurnObj", "DivideButton", "SuitButton", "LargeButton", "BringToFirst",
           "SendToLast", "PiketShowMenu", "DivPiketsMenu", "ParallelMenu", "JointUzelMenu",
-          "ChangeOtmGor", "CreaCharsMenu", "DeleteCharsMenu", "CharsChangeMenu"})
+          "ChangeOtmGor"})
         Action(name)->setEnabled(enabled);
 }
 

@@ -43,6 +43,10 @@ class PictureView;
 class QtCanvas;
 class StatusPanels;
 
+// What a command on the found object says while none is found.
+inline constexpr const char* kFindObjectFirst =
+    "Сначала найдите объект: кнопка «Искать объект» и щелчок по его линии или контуру.";
+
 // The filters of the window's map file dialogs, in the form Qt's file dialogs take: the
 // open dialog (OpenDialog1) and the save dialog (SaveDialog1). Every command that shows one
 // of these dialogs, the node file commands too, offers the same filter.
@@ -242,6 +246,9 @@ private:
     // message instead of ending the program (what it changed so far is an undoable step).
     std::function<void()> Guarded(std::function<void()> command);
     void RunGuarded(const std::function<void()>& command);
+    // A command on the object found: said to need one while none is found.
+    std::function<void()> OnFoundObject(std::function<void()> command);
+    bool objectFound_ = false;  // the commands on a found object are offered
     // A composing command: Ed, then the menu shows the composing's state.
     std::function<void()> Composing(void (Editor::*command)());
     QAction* MakeCommand(const CommandRow& row);

@@ -31,8 +31,27 @@ protected:
     }
 };
 
+// The commands of "Характеристики" taken before an object is found (a press inside an area
+// finds none) say what they need and arm nothing.
+TEST_F(CharsWindowTest, CommandsBeforeAnObjectIsFoundSaySo) {
+    for (const char* command : {"CreaCharsMenu", "DeleteCharsMenu", "CharsChangeMenu"}) {
+        SCOPED_TRACE(command);
+        ui.messages.clear();
+        ASSERT_TRUE(A(command)->isEnabled());
+        A(command)->trigger();
+        EXPECT_EQ(ui.messages, std::vector<std::string>{kFindObjectFirst});
+        EXPECT_EQ(window->editor().Armed(), ArmedTool::None);
+        EXPECT_TRUE(ui.charsOpened.empty());
+    }
+    // Found, then let go by an edit: the same.
+    FindTheObject();
+    A("OtmenaRedk")->trigger();
+    ui.messages.clear();
+    A("CreaCharsMenu")->trigger();
+    EXPECT_EQ(ui.messages, std::vector<std::string>{kFindObjectFirst});
+}
+
 TEST_F(CharsWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
-    EXPECT_FALSE(A("CreaCharsMenu")->isEnabled());
     FindTheObject();
     EXPECT_EQ(Panel1(4), "Дороги  41");
     EXPECT_EQ(Panel2(1), "");

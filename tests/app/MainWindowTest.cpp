@@ -163,8 +163,8 @@ TEST_F(MainWindowTest, MenuItemsStartWithTheirCaptionsTicksAndStates) {
     EXPECT_EQ(A("CreaCharsMenu")->text().toStdString(), "Создать/добавить ");
     EXPECT_FALSE(A("ImageProp")->isEnabled());
     for (const char* name :
-         {"ShowUzls", "SaveUzls", "SaveUzlsAs", "ChangeUzl", "UzlsShow", "CreaCharsMenu",
-          "DeleteCharsMenu", "CharsChangeMenu", "SloiChangeMenu", "DeleteButton", "ChangeOtmGor",
+         {"ShowUzls", "SaveUzls", "SaveUzlsAs", "ChangeUzl", "UzlsShow", "SloiChangeMenu",
+          "DeleteButton", "ChangeOtmGor",
           "SloyToSend", "SloyToFront", "SaveNewObj1", "DeleteOldObj"}) {
         SCOPED_TRACE(name);
         ASSERT_NE(A(name), nullptr);
