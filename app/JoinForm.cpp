@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -46,6 +47,12 @@ TJoinForm::TJoinForm(const QString& folder, QWidget* parent) : QDialog(parent) {
     FileListBox1->setMinimumHeight(240);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
+    SnapEdit = new QDoubleSpinBox(this);
+    SnapEdit->setObjectName("SnapEdit");
+    SnapEdit->setRange(0, 100);
+    SnapEdit->setDecimals(2);
+    SnapEdit->setSingleStep(0.1);
+    SnapEdit->setSpecialValueText("нет");
     OkButton = new QPushButton("OK", this);
     OkButton->setDefault(true);
     CancelButton = new QPushButton("Отмена", this);
@@ -64,6 +71,8 @@ TJoinForm::TJoinForm(const QString& folder, QWidget* parent) : QDialog(parent) {
     layout->addWidget(FileListBox1);
     layout->addWidget(new QLabel("Имя общего файла", this));
     layout->addWidget(Edit1);
+    layout->addWidget(new QLabel("Сводить концы линий у общей рамки, м", this));
+    layout->addWidget(SnapEdit);
     layout->addLayout(buttons);
     ShowFolder(folder);
 }
@@ -109,6 +118,7 @@ void TJoinForm::Load(const JoinDialogData& data) {
         }
     }
     Edit1->setText(Q(data.Name));
+    SnapEdit->setValue(data.Snap);
 }
 
 JoinDialogData TJoinForm::Result() const {
@@ -118,6 +128,7 @@ JoinDialogData TJoinForm::Result() const {
         if (FileListBox1->item(i)->isSelected())
             d.Files.push_back(QDir(folder).filePath(FileListBox1->item(i)->text()).toStdString());
     d.Name = Edit1->text().toStdString();
+    d.Snap = SnapEdit->value();
     return d;
 }
 

@@ -7,6 +7,7 @@
 
 #include "editor/Dialogs.h"
 
+class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -33,6 +34,7 @@ public:
     QPushButton* FolderButton = nullptr;
     QListWidget* FileListBox1 = nullptr;
     QLineEdit* Edit1 = nullptr;
+    QDoubleSpinBox* SnapEdit = nullptr;  // metres, 0: off
     QPushButton* OkButton = nullptr;
     QPushButton* CancelButton = nullptr;
 

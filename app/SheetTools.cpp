@@ -90,13 +90,14 @@ void TForm1::JoinMapClick() {
         dialogs_->ShowJoinRunning(data, true);
         WaitCursor wait;
         try {
-            joined = JoinMaps(data.Files, path);
+            joined = JoinMaps(data.Files, path, {.Snap = data.Snap});
         } catch (const TravikError& e) {
             Report(e.what());
             return;
         }
         for (const std::string& m : joined.Messages) Report(m);
     }
+    if (data.Snap > 0) Report(SnapReport(joined));
     // Opened as any map is, so that its names, nodes and edit steps are its own (and, having
     // no passport, it is reminded of one).
     OpenMapCommand(path);

@@ -22,7 +22,8 @@ extern const CliCommand kDxfCommand;        // dxf MAP --scale N --out FILE.dxf 
 extern const CliCommand kExportCommand;     // export MAP --out FILE [--format F] [--crs EPSG:N]
 extern const CliCommand kTraceCommand;      // trace SCAN --from U,V --to U,V
 extern const CliCommand kOrientCommand;     // orient SCAN --points FILE [--sheet NOM ...]
-extern const CliCommand kJoinCommand;       // join OUT.bim MAP1.bim MAP2.bim ...
+extern const CliCommand kJoinCommand;       // join OUT.bim MAP1.bim MAP2.bim ... [--snap M]
+extern const CliCommand kValidateCommand;   // validate MAP [--tolerance M] [--json]
 
 // The option every command of long work takes.
 inline CliOption ProgressOption() {

@@ -23,6 +23,7 @@ const CliCommand* const kCommands[] = {
     &kInfoCommand,   &kDumpCommand,  &kCheckCommand,  &kGeoToGkCommand, &kGkToGeoCommand,
     &kSheetCommand,  &kWorldFileCommand, &kRenderCommand, &kPrintCommand, &kDxfCommand,
     &kExportCommand, &kTraceCommand, &kOrientCommand, &kJoinCommand,
+    &kValidateCommand,
 };
 
 void Usage(std::FILE* out) {

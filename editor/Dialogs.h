@@ -114,6 +114,9 @@ struct TrapeziumWindowData {
 struct JoinDialogData {
     std::vector<std::string> Files;
     std::string Name;
+    // Metres within which line ends of different maps at the common frame are brought
+    // together (and the lines they end joined); 0: the lines stay as they are.
+    double Snap = 0;
 };
 
 // The outcome of the object layer dialog: OK with the selected row (Index -1 when nothing

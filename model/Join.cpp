@@ -53,6 +53,7 @@ JoinedMap ReadJoinedMap(const std::vector<std::string>& allMaps) {
     double axialMeridian = 0;
     for (size_t i = 0; i < maps.size(); ++i) {
         const OrientationRecord rec = ReadOrientationFile(ChangeFileExt(maps[i], ".orm"));
+        joined.SheetBounds.push_back({rec.XMin, rec.XMax, rec.YMin, rec.YMax});
         if (i == 0) {
             axialMeridian = rec.AxialMeridian;
             joined.Orientation = rec;
@@ -70,8 +71,8 @@ JoinedMap ReadJoinedMap(const std::vector<std::string>& allMaps) {
     joined.Orientation.OrnState = 1;
 
     std::int32_t largest = -1;
-    for (const std::string& m : maps) {
-        const std::string bim = ChangeFileExt(m, ".bim");
+    for (size_t sheet = 0; sheet < maps.size(); ++sheet) {
+        const std::string bim = ChangeFileExt(maps[sheet], ".bim");
         if (!FileExists(bim)) {
             joined.Messages.push_back("Файл " + bim + " не существует");
             continue;
@@ -81,6 +82,7 @@ JoinedMap ReadJoinedMap(const std::vector<std::string>& allMaps) {
         for (auto& obj : one.ObjectList) {
             largest = std::max(largest, obj->Number);
             joined.Map.ObjectList.push_back(std::move(obj));
+            joined.ObjectSheet.push_back(static_cast<std::int32_t>(sheet));
         }
     }
     joined.Map.ObjectCounter =
@@ -117,7 +119,8 @@ void WriteJoinedMap(JoinedMap& joined, const std::string& outMapPath) {
     joined.Map.MapFileName = bim;
 }
 
-JoinedMap JoinMaps(const std::vector<std::string>& allMaps, const std::string& outMapPath) {
+JoinedMap JoinMaps(const std::vector<std::string>& allMaps, const std::string& outMapPath,
+                    const JoinOptions& options) {
     const std::vector<std::string> maps = Capped(allMaps);
     if (maps.empty()) throw TravikError("Не выбрано ни одного файла");
     CheckJoinOutput(outMapPath, maps);
@@ -125,6 +128,7 @@ JoinedMap JoinMaps(const std::vector<std::string>& allMaps, const std::string& o
     // is written: running out on the way is said, and nothing is written.
     try {
         JoinedMap joined = ReadJoinedMap(maps);
+        if (options.Snap > 0) SnapSheetEdges(joined, options.Snap);
         WriteJoinedMap(joined, outMapPath);
         return joined;
     } catch (const std::bad_alloc&) {

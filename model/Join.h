@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geodesy/OrientationRecord.h"
+#include "model/ObjectIndex.h"
 #include "model/Workspace.h"
 
 namespace travik {
@@ -25,7 +26,30 @@ struct JoinedMap {
     MapState Map;
     // One "Файл ... не существует" per map without a map file; those maps add no objects.
     std::vector<std::string> Messages;
+    // For each object of Map.ObjectList, the map it came from (its index in the choice),
+    // and the bounds of each map's orientation record.
+    std::vector<std::int32_t> ObjectSheet;
+    std::vector<GroundBox> SheetBounds;
+    // What SnapSheetEdges did: the line ends moved and the lines joined into others.
+    int SnappedEnds = 0;
+    int JoinedLines = 0;
 };
+
+struct JoinOptions {
+    // Metres; 0: the sheets' lines are left as they were read.
+    double Snap = 0;
+};
+
+// Line ends of different maps within `snap` metres of each other, each within `snap` of
+// its own map's frame, go to one point (their mean); then two lines of the same code (and
+// the same elevation) whose ends were brought together there, and no other line of that
+// code ends there, become one object: the one earlier in the list takes the other's
+// vertices and characteristics and its end node, the other goes. Counts go to SnappedEnds
+// and JoinedLines.
+void SnapSheetEdges(JoinedMap& joined, double snap);
+
+// The join's report of the snap: "Сведено концов линий у рамок: N, соединено линий: K".
+std::string SnapReport(const JoinedMap& joined);
 
 // The joined map's files: the folder of the first map, `name` and ".bim" (".orm" and
 // ".nzm" beside it). Throws TravikError when no map is given or the name is empty.
@@ -46,6 +70,7 @@ void WriteJoinedMap(JoinedMap& joined, const std::string& outMapPath);
 // The whole join of the program and the scripts: refuses an empty choice, an output that
 // would replace one of the inputs, any input that cannot be read and a join beyond the
 // memory left, before writing anything; returns what was joined.
-JoinedMap JoinMaps(const std::vector<std::string>& maps, const std::string& outMapPath);
+JoinedMap JoinMaps(const std::vector<std::string>& maps, const std::string& outMapPath,
+                    const JoinOptions& options = {});
 
 }  // namespace travik

@@ -1,6 +1,7 @@
 // travik-demo: writes the bundled demo sheet (demo.bim, .orm, .nzm, .uzl, .psp) into the
 // folder given on the command line. Every value comes from a fixed seed, so the build
 // produces the same bytes every time.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -66,9 +67,12 @@ struct Builder {
         return v;
     }
 
+    // The line moved by (dx, dy), kept within the sheet's frame: a bank drawn beside a
+    // river that swings close to the frame stops at it.
     static std::vector<TXY> Offset(const std::vector<TXY>& line, double dx, double dy) {
         std::vector<TXY> v;
-        for (const TXY& p : line) v.push_back({p.X + dx, p.Y + dy});
+        for (const TXY& p : line)
+            v.push_back({std::clamp(p.X + dx, kXMin, kXMax), std::clamp(p.Y + dy, kYMin, kYMax)});
         return v;
     }
 

@@ -8,6 +8,7 @@
 #include "model/Join.h"
 #include "tests/TempDir.h"
 #include "tests/cli/CliRun.h"
+#include "tests/model/EdgeSheets.h"
 #include "tests/model/SheetMaps.h"
 
 namespace travik {
@@ -93,6 +94,38 @@ TEST_F(JoinCli, RefusalsSayWhyAndWriteNothing) {
         EXPECT_EQ(r.status, k.status) << k.args;
         EXPECT_NE(r.err.find(k.inErr), std::string::npos) << k.args << ": " << r.err;
         EXPECT_EQ(Snapshot(dir.path), before) << k.args;
+    }
+}
+
+}  // namespace
+}  // namespace travik
+
+namespace travik {
+namespace {
+
+TEST(JoinCliSnap, SheetsMeetWithSnapAndStayApartWithout) {
+    test::TempDir dir, scratch;
+    test::WriteEdgeSheet(dir.file("a"), false);
+    test::WriteEdgeSheet(dir.file("b"), true);
+    const std::string cli = "'" + std::string(TRAVIK_DATA_DIR) + "/../travik-cli' join ";
+    const std::string maps = " '" + dir.file("a.bim") + "' '" + dir.file("b.bim") + "'";
+    const auto apart = test::RunShell(cli + "'" + dir.file("ab.bim") + "'" + maps, scratch.path);
+    ASSERT_EQ(apart.status, 0) << apart.err;
+    EXPECT_NE(apart.out.find(": объектов 9,"), std::string::npos) << apart.out;
+    EXPECT_EQ(apart.out.find("Сведено"), std::string::npos) << apart.out;
+
+    const auto met =
+        test::RunShell(cli + "'" + dir.file("cd.bim") + "'" + maps + " --snap 0.5", scratch.path);
+    ASSERT_EQ(met.status, 0) << met.err;
+    EXPECT_NE(met.out.find(": объектов 7,"), std::string::npos) << met.out;
+    EXPECT_NE(met.out.find("Сведено концов линий у рамок: 8, соединено линий: 2\n"),
+              std::string::npos)
+        << met.out;
+
+    for (const char* bad : {" --snap", " --snap 0", " --snap -1", " --snap x"}) {
+        const auto r = test::RunShell(cli + "'" + dir.file("ef.bim") + "'" + maps + bad, scratch.path);
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("ef.bim"))) << bad;
     }
 }
 
