@@ -117,6 +117,8 @@ TForm1::~TForm1() {
     // Gone without a crash: the changes were saved or given up.
     doc_.StopJournal(true);
     ReleaseLock();
+    unnamedMap_.clear();
+    SweepUnnamedMaps();
     qApp->removeEventFilter(this);
     editor_->SetCanvas(nullptr);
     canvas_.reset();

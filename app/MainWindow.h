@@ -277,6 +277,13 @@ private:
     void MarkSaved(bool objects, bool names = false, bool nodes = false);
     void Report(const std::string& text);
     bool SaveAll();
+    // Writes the parts of the map that changed (the objects also unchanged with
+    // `objectsAlways`), first asking where the map goes when it has no file of its own;
+    // false when something was not written.
+    bool SaveMap(bool objectsAlways);
+    // The map's file from now on; the title shows it once it is written.
+    void NameMap(const std::string& path);
+    bool titleFollows_ = false;
 
     Workspace ws_;
     MapDocument doc_{ws_.map};
@@ -308,6 +315,21 @@ private:
     void RefreshEditCommands();
     void NoteChange(MapPart part);
     void StartJournal(std::optional<JournalContents> recovered);
+    // The first change of a map whose journal has not started (one with no name, or on a
+    // scan) starts it; a map without a file of its own is given a name in the journal's
+    // folder first, with the orientation it is drawn in beside it.
+    void EnsureJournal();
+    // The name the journal knows the map by: its file, or the one given in the journal's
+    // folder to a map that has none yet (empty before its first change).
+    std::string JournalMapName() const;
+    bool IsUnnamedMap(const std::string& path) const;
+    // Removes what the journal's folder holds of maps without a name whose journals are gone.
+    void SweepUnnamedMaps();
+    // The map has a file of its own: opened from one or saved into one. A scan loaded with
+    // no map open, and the window before any map, have none, and saving asks where it goes.
+    bool mapHasFile_ = false;
+    std::string unnamedMap_;   // the ".bim" path given in the journal's folder, or empty
+    std::string journalTried_;  // the map name a journal was last started for
     // The journal of the map at `mapPath`, when there is one to offer and the operator takes
     // it; `asked` tells whether the question was put.
     std::optional<JournalContents> OfferRecovery(const std::string& mapPath, bool* asked = nullptr);

@@ -75,7 +75,9 @@ void TForm1::OpenMapCommand(const std::string& path) {
     editor_->FindOff();
     Action("BlickButton")->setChecked(false);
     Action("UzelsMenu1")->setEnabled(true);
-    if (!ws_.map.MapFileName.empty() && !FileExists(ChangeFileExt(ws_.map.MapFileName, ".psp"))) {
+    // A map recovered without a name has no place for a passport until it is saved.
+    if (!ws_.map.MapFileName.empty() && mapHasFile_ &&
+        !FileExists(ChangeFileExt(ws_.map.MapFileName, ".psp"))) {
         dialogs_->ShowInformation("Заполните паспорт");  // a reminder, nothing failed
     }
 }
@@ -117,6 +119,9 @@ bool TForm1::OpenMap(const std::string& path) {
     KeepLockOf(path, as, true);
     ws_.view = view;
     ws_.map.MapFileName = path;
+    // A map given a name in the journal's folder comes back as it was left: without a file.
+    mapHasFile_ = !IsUnnamedMap(path);
+    unnamedMap_ = mapHasFile_ ? std::string() : ChangeFileExt(path, ".bim");
     Action("OrnPresizMenu")->setVisible(true);
     SetStatus1(4, "");
     // What the panels said of the previous map's objects (text, length or area, their
@@ -170,45 +175,92 @@ bool TForm1::OpenMap(const std::string& path) {
     return true;
 }
 
-void TForm1::SaveFileClick() {
-    if (ws_.map.MapFileName.empty()) {
-        SaveAs1Click();
-        return;
-    }
-    ResetModes();
-    Action("FindButton")->setChecked(false);
-    ws_.map.MapFileName = ChangeFileExt(ws_.map.MapFileName, ".bim");
-    // A read-only map says so even when there is nothing to write.
-    if (readOnly_ && !MayWrite(ws_.map.MapFileName)) return;
-    if (ws_.map.ObjectList.empty()) {
-        // Nothing to write: an existing file stays as it is.
-        MarkSaved(true);
-        return;
-    }
-    if (!MayWrite(ws_.map.MapFileName)) return;
-    WaitCursor wait;
-    StatusBar1->BeginProgress(3);
-    try {
-        doc_.SaveObjects(ws_.map.MapFileName,
-                         [this](int percent) { StatusBar1->SetPercent(percent); });
-        StampWritten(ws_.map.MapFileName);
-        MarkSaved(true);
-        // A map saved under another name, or saved for the first time, keeps its journal
-        // under its own name.
-        if (doc_.JournalPath() != JournalPathFor(stateDir_, ws_.map.MapFileName)) StartJournal({});
-    } catch (const TravikError& e) {
-        StatusBar1->EndProgress();
-        Report(e.what());
-    }
-    StatusBar1->EndProgress();
-}
+void TForm1::SaveFileClick() { SaveMap(true); }
 
 void TForm1::SaveAs1Click() {
     std::string path = dialogs_->SaveMapFileName(SaveMapDialogFilter());
     if (path.empty()) return;
     if (!LockForSavingAs(path)) return;
+    NameMap(path);
+    SaveMap(true);
+}
+
+void TForm1::NameMap(const std::string& path) {
+    // The names of a map that had no file of its own go with it, not beside the scan.
+    if (!mapHasFile_ && !ws_.map.NamesFileName.empty())
+        ws_.map.NamesFileName = ChangeFileExt(path, ".nzm");
     ws_.map.MapFileName = path;
-    SaveFileClick();
+    mapHasFile_ = true;
+    // The title names the map from now on.
+    titleFollows_ = true;
+}
+
+bool TForm1::SaveMap(bool objectsAlways) {
+    if (ws_.map.MapFileName.empty() || !mapHasFile_) {
+        // Where a map without a file goes is asked, proposing the scan's name beside it.
+        const bool besideScan = !ws_.map.MapFileName.empty() && !IsUnnamedMap(ws_.map.MapFileName);
+        const std::string path =
+            besideScan ? dialogs_->SaveFileNameAt(SaveMapDialogFilter(),
+                                                  ChangeFileExt(ws_.map.MapFileName, ".bim"))
+                       : dialogs_->SaveMapFileName(SaveMapDialogFilter());
+        if (path.empty()) return false;
+        if (!LockForSavingAs(path)) return false;
+        NameMap(path);
+    }
+    ResetModes();
+    Action("FindButton")->setChecked(false);
+    ws_.map.MapFileName = ChangeFileExt(ws_.map.MapFileName, ".bim");
+    // A read-only map says so even when there is nothing to write.
+    if (readOnly_ && !MayWrite(ws_.map.MapFileName)) return false;
+    if (ws_.map.ObjectList.empty()) {
+        // Nothing to write: an existing file stays as it is.
+        MarkSaved(true);
+    } else if (objectsAlways || PartModified(PartObjects)) {
+        if (!MayWrite(ws_.map.MapFileName)) return false;
+        WaitCursor wait;
+        StatusBar1->BeginProgress(3);
+        try {
+            doc_.SaveObjects(ws_.map.MapFileName,
+                             [this](int percent) { StatusBar1->SetPercent(percent); });
+            StampWritten(ws_.map.MapFileName);
+            MarkSaved(true);
+        } catch (const TravikError& e) {
+            StatusBar1->EndProgress();
+            Report(e.what());
+            return false;
+        }
+        StatusBar1->EndProgress();
+    }
+    try {
+        if (PartModified(PartNames)) {
+            if (ws_.map.NamesFileName.empty())
+                ws_.map.NamesFileName = ChangeFileExt(ws_.map.MapFileName, ".nzm");
+            if (!MayWrite(ws_.map.NamesFileName)) return false;
+            doc_.SaveNames(ws_.map.NamesFileName);
+            StampWritten(ws_.map.NamesFileName);
+            MarkSaved(false, true);
+        }
+        if (PartModified(PartNodes)) {
+            const std::string uzl = ChangeFileExt(ws_.map.MapFileName, ".uzl");
+            if (!MayWrite(uzl)) return false;
+            doc_.SaveNodes(uzl);
+            StampWritten(uzl);
+            MarkSaved(false, false, true);
+        }
+    } catch (const TravikError& e) {
+        dialogs_->ShowMessage(e.what());
+        return false;
+    }
+    if (titleFollows_) SetTitle(ws_.map.MapFileName);
+    titleFollows_ = false;
+    // A map saved under another name, or saved for the first time, keeps its journal under
+    // its own name; what a map without a name kept in the journal's folder goes.
+    if (doc_.JournalPath() != JournalPathFor(stateDir_, ws_.map.MapFileName)) StartJournal({});
+    if (!unnamedMap_.empty()) {
+        unnamedMap_.clear();
+        SweepUnnamedMaps();
+    }
+    return true;
 }
 
 namespace {
@@ -260,33 +312,7 @@ bool TForm1::MaybeSave() {
 
 // Writes every changed part of the map with its own file; false when something was not
 // written (the save dialog cancelled, a write failed), so nothing is discarded.
-bool TForm1::SaveAll() {
-    if (PartModified(PartObjects)) {
-        SaveFileClick();
-        if (PartModified(PartObjects)) return false;
-    }
-    try {
-        if (PartModified(PartNames)) {
-            if (ws_.map.NamesFileName.empty())
-                ws_.map.NamesFileName = ChangeFileExt(ws_.map.MapFileName, ".nzm");
-            if (!MayWrite(ws_.map.NamesFileName)) return false;
-            doc_.SaveNames(ws_.map.NamesFileName);
-            StampWritten(ws_.map.NamesFileName);
-            MarkSaved(false, true);
-        }
-        if (PartModified(PartNodes)) {
-            const std::string uzl = ChangeFileExt(ws_.map.MapFileName, ".uzl");
-            if (!MayWrite(uzl)) return false;
-            doc_.SaveNodes(uzl);
-            StampWritten(uzl);
-            MarkSaved(false, false, true);
-        }
-    } catch (const TravikError& e) {
-        dialogs_->ShowMessage(e.what());
-        return false;
-    }
-    return true;
-}
+bool TForm1::SaveAll() { return SaveMap(false); }
 
 void TForm1::OpenRastrClick() {
     std::string path = dialogs_->OpenRasterFileName(RasterPictureFilter().toStdString());

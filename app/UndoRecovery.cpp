@@ -1,5 +1,6 @@
 // Undo and redo in the window, and the recovery journal of the open map: started when a map
-// is opened, offered again after a crash, removed when the window closes cleanly.
+// is opened or first changed, offered again after a crash, removed when the window closes
+// cleanly.
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include "app/MainWindow.h"
 #include "platform/Error.h"
+#include "model/OrientationFile.h"
 #include "platform/FileReplace.h"
 
 namespace travik {
@@ -26,6 +28,9 @@ void SetAside(const std::string& journal) {
     QFile::remove(Q(journal + kAside));
     QFile::rename(Q(journal), Q(journal + kAside));
 }
+
+// A map without a name is named in the journal's folder after the moment of its first change.
+const QString kUnnamedPrefix = QStringLiteral("Без имени ");
 
 }  // namespace
 
@@ -61,6 +66,7 @@ void TForm1::RefreshEditCommands() {
     QAction* undo = Action("UndoMenu");
     QAction* redo = Action("RedoMenu");
     const std::string undoName = doc_.UndoName(), redoName = doc_.RedoName();
+    EnsureJournal();
     undo->setEnabled(doc_.CanUndo());
     undo->setText(doc_.CanUndo() ? Q("Отменить: " + undoName) : QString("Отменить"));
     redo->setEnabled(doc_.CanRedo());
@@ -83,14 +89,68 @@ void TForm1::NoteChange(MapPart part) {
     QTimer::singleShot(0, this, [this] { RefreshEditCommands(); });
 }
 
+std::string TForm1::JournalMapName() const {
+    return mapHasFile_ ? ws_.map.MapFileName : unnamedMap_;
+}
+
+bool TForm1::IsUnnamedMap(const std::string& path) const {
+    const QFileInfo info(Q(path));
+    return info.fileName().startsWith(kUnnamedPrefix) &&
+           QFileInfo(info.absolutePath()) == QFileInfo(Q(stateDir_));
+}
+
+void TForm1::EnsureJournal() {
+    // A map open read-only has its journal in the window that writes it.
+    if (readOnly_ || doc_.Journaling() || !doc_.Modified()) return;
+    if (!mapHasFile_ && unnamedMap_.empty()) {
+        const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hh-mm-ss");
+        std::string name = stateDir_ + "/" + (kUnnamedPrefix + stamp).toStdString();
+        // Two maps begun in one second (another window) keep names of their own.
+        for (int n = 2; FileExists(name + ".orm"); ++n)
+            name = stateDir_ + "/" + (kUnnamedPrefix + stamp).toStdString() + " (" +
+                   std::to_string(n) + ")";
+        // The orientation the map is drawn in comes back with it: opened, it has the view
+        // it was digitized in.
+        try {
+            QDir().mkpath(Q(stateDir_));
+            ViewState view = ws_.view;
+            SaveOrientation(view, name + ".orm");
+        } catch (const TravikError& e) {
+            journalTried_ = name;
+            Report("Журнал восстановления не пишется: " + std::string(e.what()));
+            return;
+        }
+        unnamedMap_ = name + ".bim";
+    }
+    // One attempt for each name: a journal that cannot be made is said once.
+    if (journalTried_ == JournalMapName()) return;
+    StartJournal({});
+}
+
+void TForm1::SweepUnnamedMaps() {
+    QDir dir(Q(stateDir_));
+    for (const QFileInfo& orm : dir.entryInfoList({kUnnamedPrefix + "*.orm"}, QDir::Files)) {
+        const std::string bim = ChangeFileExt(orm.filePath().toStdString(), ".bim");
+        if (bim == unnamedMap_) continue;
+        const std::string journal = JournalPathFor(stateDir_, bim);
+        if (FileExists(journal) || FileExists(journal + kAside) ||
+            FileExists(journal + kAside + kOld))
+            continue;
+        for (const char* ext : {".orm", ".bim", ".nzm", ".uzl", ".psp", ".dor", ".lock"})
+            QFile::remove(Q(ChangeFileExt(bim, ext)));
+    }
+}
+
 void TForm1::StartJournal(std::optional<JournalContents> recovered) {
-    if (ws_.map.MapFileName.empty()) return;
-    const std::string path = JournalPathFor(stateDir_, ws_.map.MapFileName);
+    const std::string name = JournalMapName();
+    if (name.empty()) return;
+    journalTried_ = name;
+    const std::string path = JournalPathFor(stateDir_, name);
     // A map saved under another name leaves no journal under its old one.
     if (doc_.Journaling() && doc_.JournalPath() != path) doc_.StopJournal(true);
     if (!recovered) {
         try {
-            doc_.StartJournal(path);
+            doc_.StartJournal(path, mapHasFile_ ? std::string() : name);
         } catch (const TravikError& e) {
             Report(e.what());
         }
@@ -151,6 +211,7 @@ void TForm1::OfferRecoveryAtStart() {
         dir.remove(old);
     for (const QString& aside : dir.entryList({QString("*.journal") + kAside}, QDir::Files))
         dir.rename(aside, aside + kOld);
+    SweepUnnamedMaps();
     // The newest journal is offered; others wait for their map to be opened.
     const QFileInfoList journals = dir.entryInfoList({"*.journal"}, QDir::Files, QDir::Time);
     for (const QFileInfo& info : journals) {

@@ -373,14 +373,20 @@ Bytes EncodeWholeParts(const MapState& map, unsigned parts) {
     return Frame(w.data());
 }
 
-JournalHeader HeaderFor(const MapState& map) {
+JournalHeader HeaderFor(const std::string& mapFileName, const std::string& namesPath) {
     JournalHeader h;
-    h.MapFileName = map.MapFileName;
-    h.MapPath = ChangeFileExt(map.MapFileName, ".bim");
-    h.NamesPath = map.NamesFileName.empty() ? ChangeFileExt(map.MapFileName, ".nzm") : map.NamesFileName;
+    h.MapFileName = mapFileName;
+    h.MapPath = ChangeFileExt(mapFileName, ".bim");
+    h.NamesPath = namesPath;
     h.Map = StampOf(h.MapPath);
     h.Names = StampOf(h.NamesPath);
     return h;
+}
+
+JournalHeader HeaderFor(const MapState& map) {
+    return HeaderFor(map.MapFileName, map.NamesFileName.empty()
+                                          ? ChangeFileExt(map.MapFileName, ".nzm")
+                                          : map.NamesFileName);
 }
 
 bool JournalMatchesFiles(const JournalHeader& h) {

@@ -113,6 +113,8 @@ ReplayResult ReplayJournal(MapDocument& doc, const JournalContents& journal);
 std::string JournalPathFor(const std::string& stateDir, const std::string& mapFileName);
 // The header written for the map as it stands.
 JournalHeader HeaderFor(const MapState& map);
+// The header naming the map `mapFileName` (any of its files) with its names at `namesPath`.
+JournalHeader HeaderFor(const std::string& mapFileName, const std::string& namesPath);
 // The journal's files are as it names them.
 bool JournalMatchesFiles(const JournalHeader& header);
 

@@ -459,20 +459,24 @@ void MapDocument::FilesWritten(unsigned parts) {
     }
 }
 
-void MapDocument::StartJournal(const std::string& path) {
+void MapDocument::StartJournal(const std::string& path, const std::string& mapFileName) {
     StopJournal(false);
     h_.JournalError.clear();
+    const JournalHeader header = mapFileName.empty()
+                                     ? HeaderFor(map_)
+                                     : HeaderFor(mapFileName, ChangeFileExt(mapFileName, ".nzm"));
     // The replay reads the files and starts with no nodes: whatever differs from that now
     // goes into the journal whole, as the journal is made.
     unsigned whole = ModifiedParts() & (PartObjects | PartNames);
     if (std::any_of(map_.ObjectList.begin(), map_.ObjectList.end(),
                     [](const auto& o) { return o->Vertices.empty(); }))
         whole |= PartObjects;  // the map file leaves these out
-    if (!FileExists(ChangeFileExt(map_.MapFileName, ".bim"))) whole |= PartObjects;
+    if (!header.Map.Exists) whole |= PartObjects;
+    if (!header.Names.Exists && !map_.NameList.empty()) whole |= PartNames;
     if (!map_.NodeList.empty()) whole |= PartNodes;
     // A large map never saved may not leave the memory for its record.
     const Bytes first = GuardMemory(path, [&] { return whole != 0 ? EncodeWholeParts(map_, whole) : Bytes{}; });
-    h_.Journal = std::make_unique<EditJournal>(path, HeaderFor(map_), first);
+    h_.Journal = std::make_unique<EditJournal>(path, header, first);
 }
 
 // The replay goes on without a journal, whose old file holds the steps being replayed until

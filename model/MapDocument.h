@@ -99,9 +99,10 @@ public:
 
     // The recovery journal: once started, each step is appended as it is made. Starting
     // writes a fresh journal at `path` naming the map's files as they are on disk now, with
-    // the parts that differ from their files written whole. Throws TravikError when the
-    // file cannot be made.
-    void StartJournal(const std::string& path);
+    // the parts that differ from their files written whole. A map that has no files of its
+    // own yet is journaled under `mapFileName`, the name it is given meanwhile (the map's
+    // own name when empty). Throws TravikError when the file cannot be made.
+    void StartJournal(const std::string& path, const std::string& mapFileName = {});
     // Replays `journal` (read from `path`) onto the map just opened and starts the journal
     // at `path` afresh with what it gave; a process killed on the way leaves the old
     // journal. A journal that cannot be started is said by JournalError; so is a replay cut

@@ -570,11 +570,10 @@ TEST_F(MainWindowTest, SavingWritesTheObjectsAndSaveAsWritesOnlyTheMapFile) {
 
     QTemporaryDir elsewhere;
     const std::string copy = elsewhere.path().toStdString() + "/copy.bim";
-    const std::string title = window->ShownTitle().toStdString();
     ui.saveNames.push_back(copy);
     A("SaveAs1")->trigger();
     EXPECT_EQ(ws().map.MapFileName, copy);
-    EXPECT_EQ(window->ShownTitle().toStdString(), title);
+    EXPECT_EQ(window->ShownTitle().toStdString(), copy);  // the title names the map
     // Of the map's files only the ".bim"; beside it the lock of the map now open under
     // that name.
     std::vector<std::string> written;
@@ -839,16 +838,65 @@ TEST_F(MainWindowTest, ADamagedJpegLoadsWithAWarningOfHowMuchWasRead) {
     EXPECT_NEAR(bottom.green(), 128, 4);
 }
 
-TEST_F(MainWindowTest, SavingAfterARasterWritesTheMapBesideIt) {
+// A map digitized on a scan with no map open has no file yet: saving asks where it goes,
+// proposing the scan's name beside it, and writes nothing when the dialog is cancelled.
+TEST_F(MainWindowTest, SavingAMapMadeOnAScanAsksWhereItGoes) {
     const std::string path = scratch.Path("sheet.bmp");
     WriteRaster(path, "BMP", 64, 48);
     ui.rasterNames.push_back(path);
     A("OpenRastr")->trigger();
     ws().map.ObjectList.push_back(Line(0, 41, {{0, 0}, {1, 1}}));
     ws().map.ObjectCounter = 0;
+    window->SetModified(true);
     A("SaveFile")->trigger();
-    EXPECT_TRUE(fs::exists(scratch.Path("sheet.bim")));
-    EXPECT_EQ(ws().map.MapFileName, scratch.Path("sheet.bim"));
+    EXPECT_EQ(ui.saveSuggested, std::vector<std::string>{scratch.Path("sheet.bim")});
+    EXPECT_FALSE(fs::exists(scratch.Path("sheet.bim")));
+    EXPECT_EQ(ws().map.MapFileName, path);
+    EXPECT_TRUE(window->IsModified());
+
+    const std::string chosen = scratch.Path("forest.bim");
+    ui.saveNames.push_back(chosen);
+    A("SaveFile")->trigger();
+    EXPECT_TRUE(fs::exists(chosen));
+    EXPECT_FALSE(fs::exists(scratch.Path("sheet.bim")));
+    EXPECT_EQ(ws().map.MapFileName, chosen);
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(window->ShownTitle().toStdString(), "TRAVIK - Векторизатор " + chosen);
+    // From now on it has its file: saving asks nothing.
+    const size_t asked = ui.saveFilters.size();
+    window->SetModified(true);
+    A("SaveFile")->trigger();
+    EXPECT_EQ(ui.saveFilters.size(), asked);
+    EXPECT_FALSE(window->IsModified());
+}
+
+// "Сохранить" (Ctrl+S) writes every part that changed, the names and the nodes with the
+// objects, and the title loses its mark.
+TEST_F(MainWindowTest, SavingWritesEveryChangedPart) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 2, true);
+    Open(base + ".bim");
+    ASSERT_FALSE(fs::exists(base + ".nzm"));
+    {
+        EditStepScope step(ws().map, "Создать");
+        auto name = std::make_unique<TNazv>();
+        name->OldName = "Ока";
+        name->Points = {{6000500, 7400500}, {6000500, 7400600}};
+        ws().map.NameList.push_back(std::move(name));
+    }
+    A("CreaUzls")->trigger();
+    Press(100, 100);
+    Press(100, 100, Qt::RightButton);
+    ASSERT_TRUE(window->PartModified(PartNames));
+    ASSERT_TRUE(window->PartModified(PartNodes));
+    A("SaveFile")->trigger();
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_EQ(window->ShownTitle().toStdString().back(), 'm');  // no "*"
+    MapState back;
+    ReadNamesFile(back, base + ".nzm");
+    ASSERT_EQ(back.NameList.size(), 1u);
+    EXPECT_EQ(back.NameList[0]->OldName, "Ока");
+    EXPECT_TRUE(fs::exists(base + ".uzl"));
 }
 
 TEST_F(MainWindowTest, ANonPictureEmptiesTheImageAndIsReported) {

@@ -2,7 +2,9 @@
 // recovery journal offered when a map with unsaved work left by a crash is opened again.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRegularExpression>
+#include <algorithm>
 #include <filesystem>
 
 #include "model/MapFile.h"
@@ -217,6 +219,152 @@ TEST_F(UndoWindowTest, AJournalWhoseMapChangedSinceIsNotOffered) {
     Open();
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_EQ(ws().map.ObjectList.size(), 3u);
+}
+
+// Work on a map that has no file: on a scan loaded with no map open, or in the window as it
+// starts. The journal must start with the first change and bring the work back after a kill.
+class UnnamedMapJournalTest : public ::testing::Test {
+protected:
+    std::string JournalDir() { return scratch.ProgramDir() + "/state"; }
+    std::vector<std::string> StateFiles() {
+        std::vector<std::string> out;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(JournalDir(), ec))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    void Click(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+        window->ImageMouseMove(x, y);
+        window->ImageMouseDown(b, x, y);
+        window->ImageMouseUp(b, x, y);
+    }
+    // The program killed: nothing of a clean end runs, so the journal's folder stays as the
+    // work left it.
+    void KillAndStartAgain() {
+        const std::string kept = scratch.Path("kept");
+        std::filesystem::remove_all(kept);
+        std::filesystem::copy(JournalDir(), kept);
+        window.reset();
+        std::filesystem::remove_all(JournalDir());
+        std::filesystem::copy(kept, JournalDir());
+        window = MakeWindow(ui, scratch.ProgramDir());
+    }
+    Workspace& ws() { return window->ws(); }
+    QAction* A(const char* name) { return window->Action(name); }
+
+    Scratch scratch;
+    ScriptedDialogs ui;
+    std::unique_ptr<TForm1> window;
+};
+
+TEST_F(UnnamedMapJournalTest, AnAreaDigitizedWithoutAMapFileComesBackAfterAKill) {
+    for (bool onScan : {true, false}) {
+        SCOPED_TRACE(onScan ? "on a scan" : "no map at all");
+        std::filesystem::remove_all(JournalDir());
+        window = MakeWindow(ui, scratch.ProgramDir());
+        if (onScan) {
+            const std::string scan = scratch.Path("scan.bmp");
+            QImage img(300, 200, QImage::Format_RGB32);
+            img.fill(qRgb(200, 180, 120));
+            ASSERT_TRUE(img.save(QString::fromStdString(scan), "BMP"));
+            ui.rasterNames.push_back(scan);
+            A("OpenRastr")->trigger();
+            ASSERT_TRUE(ws().view.RasterMode);
+            // Oriented: a metre a pixel, column 0 on Y 7400000, row 0 on X 6000200.
+            OrientationRecord& o = ws().view.Orientation;
+            o.PixelSize = 1;
+            o.StretchX = o.StretchY = 1;
+            o.MeanX = 6000200;
+            o.MeanY = 7400000;
+            o.XMax = ws().view.XMax = 6000200;
+            o.XMin = ws().view.XMin = 6000000;
+            o.YMax = ws().view.YMax = 7400300;
+            o.YMin = ws().view.YMin = 7400000;
+        }
+        ws().sel.CurrentSemCode = 51;
+        ws().sel.CurrentLayer = 3;
+        A("AreaButton")->trigger();
+        EXPECT_TRUE(StateFiles().empty()) << "nothing changed yet";
+        for (auto [x, y] : {std::pair{50, 50}, {150, 50}, {150, 150}, {50, 150}}) Click(x, y);
+        Click(10, 10, Qt::RightButton);
+        ASSERT_EQ(ws().map.ObjectList.size(), 1u);
+        const TDn made = ws().map.ObjectList[0]->Vertices;
+        EXPECT_EQ(made.size(), 5u);
+        // The journal runs, under a name given in its folder.
+        const std::vector<std::string> files = StateFiles();
+        ASSERT_EQ(files.size(), 2u);
+        EXPECT_EQ(files[0].rfind("Без имени ", 0), 0u) << files[0];
+        EXPECT_NE(files[0].find(".journal"), std::string::npos) << files[0];
+        EXPECT_NE(files[1].find(".orm"), std::string::npos) << files[1];
+
+        KillAndStartAgain();
+        ui.questions.clear();
+        ui.yesNo.push_back(true);
+        window->OfferRecoveryAtStart();
+        ASSERT_EQ(ui.questions.size(), 1u);
+        const QRegularExpression question(
+            "^Найдены несохранённые изменения карты Без имени \\d{4}-\\d\\d-\\d\\d "
+            "\\d\\d-\\d\\d-\\d\\d\\.bim \\(.*\\)\\. Восстановить\\?$");
+        EXPECT_TRUE(question.match(QString::fromStdString(ui.questions[0])).hasMatch())
+            << ui.questions[0];
+        ASSERT_EQ(ws().map.ObjectList.size(), 1u);
+        EXPECT_EQ(ws().map.ObjectList[0]->Vertices, made);
+        EXPECT_TRUE(window->IsModified());
+        EXPECT_EQ(ws().view.XMax, onScan ? 6000200 : 0);  // the view it was digitized in
+
+        // It still has no file: saving asks where it goes and the journal's folder is left
+        // with the journal of the map saved.
+        const std::string forest = scratch.Path("forest.bim");
+        std::filesystem::remove(forest);
+        ui.saveNames.push_back(forest);
+        A("SaveFile")->trigger();
+        EXPECT_FALSE(window->IsModified());
+        MapState back;
+        ReadMapFile(back, forest);
+        ASSERT_EQ(back.ObjectList.size(), 1u);
+        EXPECT_EQ(back.ObjectList[0]->Vertices, made);
+        const std::vector<std::string> after = StateFiles();
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].rfind("forest-", 0), 0u) << after[0];
+        window.reset();
+        EXPECT_TRUE(StateFiles().empty());
+    }
+}
+
+// A recovery declined keeps the work aside; the next starts forget it with what was kept
+// beside it, and an ended window leaves nothing of a map without a name.
+TEST_F(UnnamedMapJournalTest, DeclinedOrGivenUpWorkLeavesNothingBehindInTime) {
+    window = MakeWindow(ui, scratch.ProgramDir());
+    ws().sel.CurrentSemCode = 41;
+    ws().sel.CurrentLayer = 3;
+    A("LineButton")->trigger();
+    Click(50, 50);
+    Click(150, 50);
+    Click(10, 10, Qt::RightButton);
+    ASSERT_EQ(StateFiles().size(), 2u);
+    KillAndStartAgain();
+    ui.yesNo.push_back(false);
+    window->OfferRecoveryAtStart();
+    EXPECT_TRUE(ws().map.ObjectList.empty());
+    for (int start = 0; start < 2; ++start) {
+        window = MakeWindow(ui, scratch.ProgramDir());
+        window->OfferRecoveryAtStart();
+    }
+    EXPECT_TRUE(StateFiles().empty());
+
+    // Given up ("Нет" at the close): gone at once.
+    ws().sel.CurrentSemCode = 41;
+    ws().sel.CurrentLayer = 3;
+    A("LineButton")->trigger();
+    Click(50, 50);
+    Click(150, 50);
+    Click(10, 10, Qt::RightButton);
+    ASSERT_EQ(StateFiles().size(), 2u);
+    ui.saveAnswers.push_back(SaveAnswer::No);
+    EXPECT_TRUE(window->close());
+    window.reset();
+    EXPECT_TRUE(StateFiles().empty());
 }
 
 }  // namespace
