@@ -21,6 +21,7 @@ extern const CliCommand kPrintCommand;      // print MAP --scale N --paper A3|A1
 extern const CliCommand kDxfCommand;        // dxf MAP --scale N --out FILE.dxf ...
 extern const CliCommand kExportCommand;     // export MAP --out FILE [--format F] [--crs EPSG:N]
 extern const CliCommand kTraceCommand;      // trace SCAN --from U,V --to U,V
+extern const CliCommand kVectorizeCommand;  // vectorize SCAN --colour RRGGBB (--json | --out MAP)
 extern const CliCommand kOrientCommand;     // orient SCAN --points FILE [--sheet NOM ...]
 extern const CliCommand kJoinCommand;       // join OUT.bim MAP1.bim MAP2.bim ... [--snap M]
 extern const CliCommand kValidateCommand;   // validate MAP [--tolerance M] [--json]

@@ -22,7 +22,7 @@ namespace {
 const CliCommand* const kCommands[] = {
     &kInfoCommand,   &kDumpCommand,  &kCheckCommand,  &kGeoToGkCommand, &kGkToGeoCommand,
     &kSheetCommand,  &kWorldFileCommand, &kRenderCommand, &kPrintCommand, &kDxfCommand,
-    &kExportCommand, &kTraceCommand, &kOrientCommand, &kJoinCommand,
+    &kExportCommand, &kTraceCommand, &kVectorizeCommand, &kOrientCommand, &kJoinCommand,
     &kValidateCommand,
 };
 
