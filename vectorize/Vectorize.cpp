@@ -28,8 +28,8 @@ struct Rect {
 
 // The ink of a tile and the centre pixels of its middle part, in scan coordinates.
 void VectorizeTile(const ScanPixels& scan, const InkModel& ink, const VectorizeOptions& o,
-                   const Rect& core, const Rect& region, std::vector<SkeletonPixel>& out,
-                   bool& inkFound) {
+                   const Rect& core, const Rect& region, std::mutex& rowsMutex,
+                   std::vector<SkeletonPixel>& out, bool& inkFound) {
     const Rect ext{std::max(region.u0, core.u0 - kOverlap), std::max(region.v0, core.v0 - kOverlap),
                    std::min(region.u1, core.u1 + kOverlap),
                    std::min(region.v1, core.v1 + kOverlap)};
@@ -37,9 +37,18 @@ void VectorizeTile(const ScanPixels& scan, const InkModel& ink, const VectorizeO
     std::vector<std::uint8_t> cls(static_cast<size_t>(w) * h);
     Mask m(w, h);
     std::vector<int> frontier, next;
+    // The tile's pixels first: rows kept compressed are handed out one at a time and one
+    // thread at a time.
+    std::vector<std::uint32_t> px(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        std::unique_lock<std::mutex> lock(rowsMutex, std::defer_lock);
+        if (scan.rows) lock.lock();
+        for (int x = 0; x < w; ++x)
+            px[static_cast<size_t>(y) * w + x] = scan.at(ext.u0 + x, ext.v0 + y);
+    }
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const InkClass c = ink.Classify(scan.at(ext.u0 + x, ext.v0 + y));
+            const InkClass c = ink.Classify(px[static_cast<size_t>(y) * w + x]);
             const size_t i = static_cast<size_t>(y) * w + x;
             cls[i] = static_cast<std::uint8_t>(c);
             if (c == InkClass::Core) {
@@ -452,7 +461,7 @@ VectorizeResult VectorizeInk(const ScanPixels& scan, const VectorizeOptions& o) 
     std::vector<std::uint8_t> inkIn(tiles.size(), 0);
     std::atomic<int> nextTile{0}, done{0};
     std::atomic<bool> stopped{false};
-    std::mutex progressMutex;
+    std::mutex progressMutex, rowsMutex;
     RunAtOnce(threads, [&](int) {
         while (true) {
             if (o.Cancel && o.Cancel->load()) {
@@ -462,7 +471,7 @@ VectorizeResult VectorizeInk(const ScanPixels& scan, const VectorizeOptions& o) 
             const int t = nextTile.fetch_add(1);
             if (t >= total) return;
             bool any = false;
-            VectorizeTile(scan, ink, o, tiles[static_cast<size_t>(t)], region,
+            VectorizeTile(scan, ink, o, tiles[static_cast<size_t>(t)], region, rowsMutex,
                           found[static_cast<size_t>(t)], any);
             inkIn[static_cast<size_t>(t)] = any;
             const int d = done.fetch_add(1) + 1;
@@ -490,7 +499,8 @@ VectorizeResult VectorizeInk(const ScanPixels& scan, const VectorizeOptions& o) 
 
     std::vector<VectorLine> lines(chains.size());
     std::atomic<size_t> nextChain{0};
-    RunAtOnce(threads, [&](int) {
+    // Compressed rows serve one thread at a time: the chains then go on this one.
+    RunAtOnce(scan.rows ? 1 : threads, [&](int) {
         for (size_t c = nextChain.fetch_add(1); c < chains.size(); c = nextChain.fetch_add(1)) {
             lines[c] = CentreChain(chains[c], scan, ink, region);
             Smooth(lines[c]);

@@ -209,6 +209,50 @@ TEST(VectorizeInk, TilesGiveTheSameLinesAsOneWholeRegion) {
     }
 }
 
+// Rows handed out one at a time from a buffer of one row, as a compressed sheet gives them:
+// valid only until the next call, so two threads at once would read each other's row.
+class OneRowAtATime : public ScanRows {
+public:
+    explicit OneRowAtATime(const Drawing& d) : d_(d), row_(static_cast<size_t>(d.w) * 3) {}
+    const std::uint8_t* Row(int v) const override {
+        if (inside_.fetch_add(1) != 0) overlapped_ = true;
+        for (int x = 0; x < d_.w; ++x) {
+            const std::uint32_t c = d_.px[static_cast<size_t>(v) * d_.w + x];
+            row_[3 * x] = (c >> 16) & 0xFF;
+            row_[3 * x + 1] = (c >> 8) & 0xFF;
+            row_[3 * x + 2] = c & 0xFF;
+        }
+        inside_.fetch_sub(1);
+        return row_.data();
+    }
+    bool Overlapped() const { return overlapped_; }
+
+private:
+    const Drawing& d_;
+    mutable std::vector<std::uint8_t> row_;
+    mutable std::atomic<int> inside_{0};
+    mutable std::atomic<bool> overlapped_{false};
+};
+
+TEST(VectorizeInk, RowsKeptCompressedAreReadOneThreadAtATime) {
+    Drawing d(600, 400);
+    for (int k = 0; k < 10; ++k) d.Stroke(5, 20 + 38 * k, 595, 25 + 36 * k, 2, kBrown);
+    const OneRowAtATime rows(d);
+    ScanPixels scan;
+    scan.rows = &rows;
+    scan.width = d.w;
+    scan.height = d.h;
+    VectorizeOptions o = Brown();
+    o.Tile = 64;
+    o.Threads = 8;
+    const VectorizeResult fromRows = VectorizeInk(scan, o);
+    EXPECT_FALSE(rows.Overlapped());
+    const VectorizeResult fromPixels = VectorizeInk(d.Scan(), o);
+    ASSERT_EQ(fromRows.Lines.size(), 10u);
+    ASSERT_EQ(fromPixels.Lines.size(), 10u);
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(fromRows.Lines[i].size(), fromPixels.Lines[i].size());
+}
+
 TEST(VectorizeInk, RegionNoInkAndCancel) {
     Drawing d(300, 200);
     d.Stroke(10, 40, 290, 40, 2, kBrown);
