@@ -18,9 +18,13 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 std::function<void()> TForm1::Ed(void (Editor::*command)()) {
+    return Shown([this, command] { (editor_.get()->*command)(); });
+}
+
+std::function<void()> TForm1::Shown(std::function<void()> command) {
     // The picture is shown again after each command for the marks and drawings it made.
-    return [this, command] {
-        (editor_.get()->*command)();
+    return [this, command = std::move(command)] {
+        command();
         Image->update();
         RefreshEditCommands();
     };
@@ -161,8 +165,8 @@ CommandRow TForm1::OptionsMenu() {
                  Check | Checked),
             Item("Precision", "Точные измерения",
                  [this] {
-                     editor_->PrecisionClick();
-                     Action("Precision")->setChecked(editor_->Precision());
+                     editor_->Measuring().PrecisionClick();
+                     Action("Precision")->setChecked(editor_->Measuring().Precision());
                      Image->update();
                  },
                  Check),
@@ -225,7 +229,7 @@ std::vector<CommandRow> TForm1::ToolBarCommands() {
              Hidden | Disabled),
         Item("FontButton", "Шрифт", Ed(&Editor::FontButtonClick)),
         // The tool decides whether it is on; the button shows what it decided.
-        Item("GeocordButton", "Координаты и расстояния", Ed(&Editor::GeocordButtonClick), Latch),
+        Item("GeocordButton", "Координаты и расстояния", Ed(&Editor::Measuring, &MeasureTool::GeocordButtonClick), Latch),
         Item("JoinMap", "Соединить карты", [this] { JoinMapClick(); }),
         Item("PrnCanv", "Печать", [this] { PrnCanvClick(); }),
         Item("MoveRastrButton", "Перемещение изображения", [this] { MoveRastrButtonClick(); },

@@ -8,6 +8,9 @@ CommandRow TForm1::EditMenu() {
     auto onFound = [this](const char* name, const char* caption, void (Editor::*command)()) {
         return Item(name, caption, Ed(command), Disabled);
     };
+    auto onFoundTool = [this](const char* name, const char* caption, auto tool, auto command) {
+        return Item(name, caption, Ed(tool, command), Disabled);
+    };
     return Menu(
         "N7", "Редактор",
         {
@@ -16,7 +19,7 @@ CommandRow TForm1::EditMenu() {
             Item("RedoMenu", "Повторить", [this] { RedoClick(); }, Disabled).Key("Ctrl+Shift+Z"),
             Separator(),
             onFound("DeleteButton", "Удалить объект", &Editor::DeleteButtonClick),
-            onFound("ChangeButton", "Переместить объект", &Editor::ChangeButtonClick),
+            onFoundTool("ChangeButton", "Переместить объект", &Editor::Move, &MoveTool::ChangeButtonClick),
             onFound("DelPointButton", "Удалить точку", &Editor::DelPointButtonClick),
             onFound("MovPoinButton", "Переместить точку", &Editor::MovPoinButtonClick),
             onFound("Udline", "Удалить фрагмент", &Editor::UdlineClick),
@@ -28,8 +31,8 @@ CommandRow TForm1::EditMenu() {
             onFound("RazmkMenu", "Разомкнуть", &Editor::RazmkMenuClick),
             onFound("JointUzelMenu", "Привязать конечную точку к узлу",
                     &Editor::JointUzelMenuClick),
-            onFound("TurnObj", "Вращать объект", &Editor::TurnObjClick),
-            onFound("ParallelMenu", "Параллельный", &Editor::ParallelMenuClick),
+            onFoundTool("TurnObj", "Вращать объект", &Editor::Turn, &TurnTool::TurnObjClick),
+            onFoundTool("ParallelMenu", "Параллельный", &Editor::Move, &MoveTool::ParallelMenuClick),
             onFound("DivideButton", "Разделить объект", &Editor::DivideButtonClick),
             onFound("SuitButton", "Найти следующий объект", &Editor::SuitButtonClick),
             onFound("BringToFirst", "Объект на передний план", &Editor::BringToFirstClick),

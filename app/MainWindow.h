@@ -242,6 +242,13 @@ private:
     std::vector<CommandRow> ToolBarCommands();
     // An editor command as a handler, the picture shown again after it.
     std::function<void()> Ed(void (Editor::*command)());
+    // A tool's command as a handler: the button reports to the tool that owns it.
+    template <class T>
+    std::function<void()> Ed(T& (Editor::*tool)(), void (T::*command)()) {
+        return Shown([this, tool, command] { (((*editor_).*tool)().*command)(); });
+    }
+    // `command` with the picture shown again and the edit commands refreshed after it.
+    std::function<void()> Shown(std::function<void()> command);
     // `command` as the window runs it: running out of memory on the way stops it with a
     // message instead of ending the program (what it changed so far is an undoable step).
     std::function<void()> Guarded(std::function<void()> command);

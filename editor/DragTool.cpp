@@ -5,7 +5,7 @@
 namespace travik {
 
 void Editor::MoveRastrButtonClick() {
-    EndMeasuring();
+    measure_.Cancel();
     modes.FindMode = false;
     modes.ImageDragMode = !modes.ImageDragMode;
     ui.SetButtonDown(UiButton::MoveRastrButton, modes.ImageDragMode);

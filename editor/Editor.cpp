@@ -6,6 +6,7 @@
 #include "editor/EditSupport.h"
 #include "model/HitTest.h"
 #include "model/Measure.h"
+#include "model/View.h"
 #include "platform/Canvas.h"
 #include "platform/Codec.h"
 #include "symbology/Classifier.h"
@@ -14,7 +15,7 @@ namespace travik {
 
 Editor::Editor(Workspace& w, EditorUi& u, Dialogs& d) : ctx_(w, u, d) {
     ctx_.resetModes = [this] { ResetModes(); };
-    ctx_.endMeasuring = [this] { EndMeasuring(); };
+    ctx_.endMeasuring = [this] { measure_.Cancel(); };
 }
 
 void Editor::ImageMouseDown(MouseButton b, int x, int y) {
@@ -40,15 +41,15 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (RowControlPoint(b)) return;    // 9  orientation: control points
     if (RowCompose(b)) return;         // 10 creation: compose from pickets
     if (offer(zoom_)) return;          // 11 view: zoom rectangle
-    if (RowMeasure(b)) return;         // 12 measuring
-    if (RowRotate(b)) return;          // 13 editing: rotate
+    if (offer(measure_)) return;       // 12 measuring
+    if (offer(turn_)) return;          // 13 editing: rotate
     if (RowVertexMove(b)) return;      // 14 editing: move a vertex
     if (RowDivide(b)) return;          // 15 editing: divide
     if (RowFragmentDelete(b)) return;  // 16 editing: delete a fragment
     if (RowFragmentInsert(b)) return;  // 17 editing: insert a fragment
     if (RowVertexDelete(b)) return;    // 18 editing: delete a vertex
-    if (RowObjectDrop(b)) return;      // 19 editing: drop the moved object
-    if (RowObjectPick(b)) return;      // 20 editing: pick the object to move
+    if (offer(move_)) return;          // 19 editing: drop the moved object
+                                       // 20 editing: pick the object to move
     if (RowFind(b)) return;            // 21 find
     if (RowNameCreate(b)) return;      // 22 names: create
     if (RowNameDelete(b)) return;      // 23 names: delete
@@ -59,12 +60,12 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
 }
 
 void Editor::ResetModes() {
-    EndMeasuring();
+    measure_.Cancel();
     const bool group = modes.GroupSelectMode, divide = modes.DivideMode, next = modes.FindNextMode,
                drag = modes.ImageDragMode, dragging = modes.ImageDragging;
     modes = SideModes{};
     armed_ = ArmedTool::None;
-    move_.parallel = false;
+    move_.Cancel();
     modes.GroupSelectMode = group;
     modes.DivideMode = divide;
     modes.FindNextMode = next;
@@ -90,7 +91,7 @@ EditModes Editor::Modes() const {
     m.FragmentInsertMode = Armed(ArmedTool::FragmentInsert);
     m.VertexDeleteMode = Armed(ArmedTool::VertexDelete);
     m.ObjectMoveMode = Armed(ArmedTool::ObjectMove);
-    m.ParallelMode = move_.parallel;
+    m.ParallelMode = move_.Parallel();
     m.NameCreateMode = Armed(ArmedTool::NameCreate);
     m.NameDeleteMode = Armed(ArmedTool::NameDelete);
     m.NameMoveMode = Armed(ArmedTool::NameMove);
@@ -99,23 +100,33 @@ EditModes Editor::Modes() const {
     return m;
 }
 
+void Editor::PictureDrawnAnew() {
+    // A name being placed: its lines went with the picture.
+    if (Armed(ArmedTool::NameCreate) && names_.newName && !names_.pixels.empty() &&
+        names_.pixels.size() == names_.newName->Points.size()) {
+        names_.shownFrom = names_.pixels.size() - 1;
+        names_.pixels.back() = WorldToScreen(ws.view, names_.newName->Points.back());
+        names_.rubberTo = names_.pixels.back();
+    }
+    measure_.PictureDrawnAnew();
+}
+
 void Editor::KfUmClick() { EditState = Idle; }
 
 // Mouse move, in this order; several steps can act on one move.
 void Editor::ImageMouseMove(int x, int y) {
     const TGn mouse{x, y};
     const int n = click.ClickCount;
-    if (modes.RotateMode && EditState == RotateDragging) RotatePreview(mouse);  // 1
+    turn_.OnMove(mouse);  // 1
     if (canvas_) {                                                              // 2
         canvas_->SetPenWidth(1);
         canvas_->SetPenColor(0xFF0000);
     }
-    if (Armed(ArmedTool::ObjectMove) && n > 0) MovePreview(mouse);                                // 3
+    move_.OnMove(mouse);  // 3
     if (Armed(ArmedTool::VertexMove) && EditState == VertexPicked) VertexMovePreview(mouse);      // 4
     if (Armed(ArmedTool::NameCreate) && !names_.pixels.empty())  // 5
         ctx_.RubberLine(names_.pixels.back(), names_.rubberTo, mouse);
-    if (modes.MeasureMode && measure_.Count() > 0)  // 6
-        ctx_.RubberLine(measure_.pixels.back(), measure_.rubberTo, mouse);
+    measure_.OnMove(mouse);  // 6
     zoom_.OnMove(mouse);  // 7
     if (modes.ImageDragging)  // 8
         ui.MoveImageBy(x - click.AnchorPixel.x, y - click.AnchorPixel.y);

@@ -92,6 +92,10 @@ public:
 
     // The tools the window's buttons report to.
     ZoomTool& Zoom() { return zoom_; }
+    MeasureTool& Measuring() { return measure_; }
+    const MeasureTool& Measuring() const { return measure_; }
+    TurnTool& Turn() { return turn_; }
+    MoveTool& Move() { return move_; }
     // The editor's part of "Уменьшить": a pick made in the old view is let go.
     void KfUmClick();
     // "Мигание" ends finding; the find button stays as it is.
@@ -178,15 +182,6 @@ public:
     const TNazv* NewName() const { return names_.newName.get(); }
     const TChars* NewChars() const { return chars_.newChars.get(); }
 
-    // The coordinates and distances tool and "Точные измерения" (points snap to vertices).
-    void GeocordButtonClick();
-    void PrecisionClick();
-    bool Precision() const { return measure_.precision; }
-    double MeasureSum() const { return measure_.sum; }  // metres since the tool was armed
-    // The measured points from index 1 (index 0 is not used), as pressed and on the ground.
-    const std::vector<TGn>& MeasuredPixels() const { return measure_.pixels; }
-    const std::vector<TXY>& MeasuredPoints() const { return measure_.world; }
-
     // Menu "Ориентирование" and "Сохранить ориентировку" of "Файл". OrnExecuteClick is
     // true once an orientation has been computed and written, when the window fits the
     // view to the new bounds and offers the node menu and "Результаты".
@@ -211,8 +206,6 @@ public:
 
     // Commands of the menu "Редактор" on the found object (CurrentObject, PointList).
     void DeleteButtonClick();     // "Удалить объект"
-    void ChangeButtonClick();     // "Переместить объект"
-    void ParallelMenuClick();     // "Параллельный"
     void DelPointButtonClick();   // "Удалить точку"
     void MovPoinButtonClick();    // "Переместить точку"
     void UdlineClick();           // "Удалить фрагмент"
@@ -223,7 +216,6 @@ public:
     void zmknutClick();           // "Замкнуть"
     void RazmkMenuClick();        // "Разомкнуть"
     void JointUzelMenuClick();    // "Привязать конечную точку к узлу"
-    void TurnObjClick();          // "Вращать объект"
     void DivideButtonClick();     // "Разделить объект"
     void SuitButtonClick();       // "Найти следующий объект"
     void BringToFirstClick();     // "Объект на передний план"
@@ -311,15 +303,11 @@ private:
     void CornerPress(int u, int v);
     void GridPress(int u, int v);
     bool RowCompose(MouseButton b);
-    bool RowMeasure(MouseButton b);
-    bool RowRotate(MouseButton b);
     bool RowVertexMove(MouseButton b);
     bool RowDivide(MouseButton b);
     bool RowFragmentDelete(MouseButton b);
     bool RowFragmentInsert(MouseButton b);
     bool RowVertexDelete(MouseButton b);
-    bool RowObjectDrop(MouseButton b);
-    bool RowObjectPick(MouseButton b);
     bool RowFind(MouseButton b);
     bool RowNameCreate(MouseButton b);
     bool RowNameDelete(MouseButton b);
@@ -342,16 +330,9 @@ private:
     void Describe(int bar, int panel, const TObj& obj, const std::string& text);
     void ClearDescriptions(bool everyObject);
 
-    // Characteristics and measuring: the pieces of their rows.
+    // Characteristics: the pieces of their rows.
     bool AskChars(TChars& chars);
     void AttachNewChars();
-    void MeasurePoint();
-    void MeasureArea();
-    // The measured segments and the rubber line hanging from the last point drawn once more
-    // in not-xor, which takes them off the picture.
-    void TakeOffMeasuredLines();
-    // Measuring ends by anything but its closing right press: its lines leave the picture.
-    void EndMeasuring();
 
     // Nodes and names: the pieces their rows and commands share.
     void DrawTiedObjects(int nodeNumber, bool erase);
@@ -378,8 +359,6 @@ private:
 
 
     // Feedback of the editing operations while the mouse moves.
-    void RotatePreview(TGn mouse);
-    void MovePreview(TGn mouse);
     void VertexMovePreview(TGn mouse);
     void VertexMoveLines();
 
@@ -392,9 +371,9 @@ private:
 
     // Each tool's own state.
     ZoomTool zoom_{ctx_};
-    TurnTool turn_;
-    MoveTool move_;
-    MeasureTool measure_;
+    TurnTool turn_{ctx_};
+    MoveTool move_{ctx_};
+    MeasureTool measure_{ctx_};
     ControlPointTool controlPoints_;
     TraceTool trace_;
     NameTool names_;

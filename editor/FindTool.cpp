@@ -12,7 +12,7 @@ void Editor::FindButtonClick() {
     Disarm(ArmedTool::VertexMove);
     Disarm(ArmedTool::VertexDelete);
     Disarm(ArmedTool::FragmentDelete);
-    EndMeasuring();
+    measure_.Cancel();
     modes.FindNextMode = false;
     ui.SetButtonDown(UiButton::FindButton, true);
     if (canvas_) canvas_->SetPenWidth(1);

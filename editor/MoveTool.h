@@ -1,18 +1,40 @@
 // The move of the found object ("Переместить объект") and its parallel copy
-// ("Параллельный"), which share their presses. A plain move needs only the press in hand;
-// the copy's pick press saves the source's attributes and the ground position of the
-// picked vertex, from which the drag to the copy is measured.
+// ("Параллельный"), which share their presses: the pick press takes the vertex the outline
+// is dragged by, the outline follows the mouse, and the drop moves the object there or
+// makes the displaced copy. The copy's pick press saves the source's attributes and the
+// ground position of the picked vertex, from which the drag to the copy is measured.
 #pragma once
 
+#include "editor/Tool.h"
 #include "model/Geometry.h"
-#include "model/Obj.h"
 
 namespace travik {
 
-struct MoveTool {
-    bool parallel = false;  // the drop makes a displaced copy and leaves the object
-    ParallelSource source;
-    TXY start;
+class MoveTool : public Tool {
+public:
+    using Tool::Tool;
+
+    void ChangeButtonClick();  // "Переместить объект"
+    void ParallelMenuClick();  // "Параллельный"
+    // Whether the drop makes a displaced copy and leaves the object.
+    bool Parallel() const { return parallel_; }
+
+    // Rows 19 and 20: the drop, then the pick of the vertex the object is dragged by.
+    bool OnPress(const Press& press) override;
+    // Move step 3: the outline of the object follows the mouse by its picked vertex.
+    void OnMove(TGn mouse) override;
+    // ResetModes: the copy is given up with the tool.
+    void Cancel() override { parallel_ = false; }
+    // The drag outline where PointList lies.
+    void DrawOverlay(Canvas& canvas) override;
+
+private:
+    bool Drop(const Press& press);
+    bool Pick(const Press& press);
+
+    bool parallel_ = false;
+    ParallelSource source_;
+    TXY start_;
 };
 
 }  // namespace travik

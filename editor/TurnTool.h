@@ -6,13 +6,28 @@
 
 #include <vector>
 
-#include "model/Obj.h"
+#include "editor/Tool.h"
 
 namespace travik {
 
-struct TurnTool {
-    std::vector<TXY> world;
-    std::vector<TGn> pixels;
+class TurnTool : public Tool {
+public:
+    using Tool::Tool;
+
+    // "Вращать объект": the found object's vertices are marked and the pivot asked for.
+    void TurnObjClick();
+
+    // Row 13: pivot, handle, then the turn shown is applied.
+    bool OnPress(const Press& press) override;
+    // Move step 1: the working copy turns about the pivot until the handle points at the
+    // mouse; distances from the pivot stay as they are.
+    void OnMove(TGn mouse) override;
+    // The outline of the working copy as the mouse last turned it.
+    void DrawOverlay(Canvas& canvas) override;
+
+private:
+    std::vector<TXY> world_;
+    std::vector<TGn> pixels_;
 };
 
 }  // namespace travik

@@ -105,14 +105,14 @@ TEST_F(CharsWindowTest, CoordinatesToolFromItsButton) {
     EXPECT_EQ(Panel1(4).rfind("X=", 0), 0u) << Panel1(4);
     Click({100, 200});
     EXPECT_NE(Panel1(4).find(" Сумма="), std::string::npos) << Panel1(4);
-    EXPECT_DOUBLE_EQ(window->editor().MeasureSum(), a.X - b.X);
+    EXPECT_DOUBLE_EQ(window->editor().Measuring().Sum(), a.X - b.X);
     Click({100, 200}, Qt::RightButton);
     EXPECT_EQ(Panel1(4).rfind("Площадь=", 0), 0u) << Panel1(4);
     EXPECT_FALSE(A("GeocordButton")->isChecked());
 
     A("Precision")->trigger();
     EXPECT_TRUE(A("Precision")->isChecked());
-    EXPECT_TRUE(window->editor().Precision());
+    EXPECT_TRUE(window->editor().Measuring().Precision());
 }
 
 // On a Russian desktop the C library would write 4.29 as "4,29"; the window writes the

@@ -156,7 +156,7 @@ TEST_F(EditorWindowTest, MeasuringLeavesNoLineOnThePicture) {
     EXPECT_EQ(ui.messages[0], "Точка не найдена");
     window->ImageMouseMove(v1.x, v1.y + 1);
     Press(v1.x, v1.y + 1);
-    EXPECT_EQ(window->editor().MeasuredPixels()[2], v1);
+    EXPECT_EQ(window->editor().Measuring().Pixels()[2], v1);
     window->ImageMouseMove(650, 500);
     Press(650, 500, Qt::RightButton);
     EXPECT_EQ(ChangedPixels(before), 0);

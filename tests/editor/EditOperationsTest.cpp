@@ -420,7 +420,7 @@ TEST_F(EditTest, DivideGivesTwoPartsSharingTheVertexAndSplitsTheTies) {
 TEST_F(EditTest, RotateTurnsAboutThePivotKeepingEverySide) {
     TObj& obj = Add(KindArea, {{100, 100}, {200, 100}, {200, 200}, {100, 200}, {100, 100}});
     Found(obj);
-    ed.TurnObjClick();
+    ed.Turn().TurnObjClick();
     EXPECT_TRUE(ed.Modes().RotateMode);
     EXPECT_EQ(ui.Prompt4(), "Укажите постоянную точку.");
     press(101, 99);
@@ -461,7 +461,7 @@ TEST_F(EditTest, RotateTurnsAboutThePivotKeepingEverySide) {
 TEST_F(EditTest, RotateRefusesAPointObject) {
     TObj& obj = Add(KindPoint, {{10, 10}});
     Found(obj);
-    ed.TurnObjClick();
+    ed.Turn().TurnObjClick();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точечные объекты вращать нельзя"});
     EXPECT_FALSE(ed.Modes().RotateMode);
     EXPECT_EQ(ed.State(), Idle);
@@ -472,7 +472,7 @@ TEST_F(EditTest, RotateRefusesAPointObject) {
 TEST_F(EditTest, RotateWithTheHandleOnThePivotDoesNotTurn) {
     TObj& obj = Add(KindLine, {{100, 100}, {200, 100}});
     Found(obj);
-    ed.TurnObjClick();
+    ed.Turn().TurnObjClick();
     press(100, 100);
     press(100, 100);
     move(100, 300);
@@ -485,7 +485,7 @@ TEST_F(EditTest, RotateWithTheHandleOnThePivotDoesNotTurn) {
 TEST_F(EditTest, MoveDragsTheObjectByItsPickedVertex) {
     TObj& obj = Add(KindLine, {{100, 100}, {150, 120}, {180, 90}});
     Found(obj);
-    ed.ChangeButtonClick();
+    ed.Move().ChangeButtonClick();
     EXPECT_TRUE(ed.Modes().ObjectMoveMode);
     press(151, 121);
     EXPECT_EQ(ed.Click().PickIndex, 1);
@@ -518,7 +518,7 @@ TEST_F(EditTest, ParallelCopyIsTheDragAwayAndOwnsItsCharacteristics) {
     const TDn before = src.Vertices;
     Found(src);
 
-    ed.ParallelMenuClick();
+    ed.Move().ParallelMenuClick();
     EXPECT_EQ(ui.Prompt4(), "Укажите точку объекта.");
     EXPECT_TRUE(ed.Modes().ParallelMode);
     press(60, 21);
@@ -553,7 +553,7 @@ TEST_F(EditTest, ParallelCopyIsTheDragAwayAndOwnsItsCharacteristics) {
 TEST_F(EditTest, ObjectMovePickMissWaits) {
     TObj& obj = Add(KindLine, Row(3));
     Found(obj);
-    ed.ChangeButtonClick();
+    ed.Move().ChangeButtonClick();
     press(300, 300);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
     EXPECT_EQ(ed.Click().ClickCount, 0);
@@ -858,7 +858,7 @@ TEST_F(EditTest, CancelAfterAMovePickLeavesTheObjectWhereItIs) {
     TObj& obj = Add(KindLine, Row(3));
     const TDn before = obj.Vertices;
     Found(obj);
-    ed.ChangeButtonClick();
+    ed.Move().ChangeButtonClick();
     press(10, 100);
     ed.OtmenaRedkClick();
     EXPECT_FALSE(ed.Modes().ObjectMoveMode);

@@ -19,7 +19,7 @@ TGn Pixel(double X, double Y) { return {int(Y), int(1000 - X)}; }
 
 TEST_F(Measuring, RectangularCoordinatesDistancesAndSum) {
     ws.view.CoordKind = 1;
-    editor.GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
     EXPECT_TRUE(editor.Modes().MeasureMode);
     EXPECT_TRUE(ui.IsButtonDown(UiButton::GeocordButton));
     const TGn p1 = Pixel(0, 0), p2 = Pixel(0, 300), p3 = Pixel(400, 300);
@@ -36,13 +36,13 @@ TEST_F(Measuring, RectangularCoordinatesDistancesAndSum) {
     EXPECT_EQ(lines[1].Points[1], (CanvasPoint{350, 700}));
     click(p3.x, p3.y);
     EXPECT_EQ(ui.prompts.back(), "X=  400.00 Y=   300.00  L=     400.0 м. Сумма=     700.0 м.");
-    EXPECT_DOUBLE_EQ(editor.MeasureSum(), 700);
+    EXPECT_DOUBLE_EQ(editor.Measuring().Sum(), 700);
 
     // A second click of the button ends the tool and starts the next sum from nothing.
-    editor.GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
     EXPECT_FALSE(editor.Modes().MeasureMode);
     EXPECT_FALSE(ui.IsButtonDown(UiButton::GeocordButton));
-    EXPECT_EQ(editor.MeasureSum(), 0);
+    EXPECT_EQ(editor.Measuring().Sum(), 0);
     EXPECT_EQ(ui.prompts.back(), "");
     click(10, 10);
     EXPECT_EQ(ui.prompts.back(), "");
@@ -55,7 +55,7 @@ TEST_F(Measuring, RightPressClosesTheOutlineAndShowsItsArea) {
         ws.view.AxialMeridian = DmsToRadians(27, 0, 0);
         canvas.Clear();
         ui.status1[5] = "old";
-        editor.GeocordButtonClick();
+        editor.Measuring().GeocordButtonClick();
         for (TGn p : {Pixel(0, 0), Pixel(0, 100), Pixel(100, 100), Pixel(100, 0)}) click(p.x, p.y);
         click(37, 951);  // the fifth press: replaced by the first point
         click(500, 500, MouseButton::Right);
@@ -63,7 +63,7 @@ TEST_F(Measuring, RightPressClosesTheOutlineAndShowsItsArea) {
         EXPECT_EQ(ui.status1[5], "");
         EXPECT_FALSE(editor.Modes().MeasureMode);
         EXPECT_FALSE(ui.IsButtonDown(UiButton::GeocordButton));
-        EXPECT_TRUE(editor.MeasuredPixels().empty());
+        EXPECT_TRUE(editor.Measuring().Pixels().empty());
         EXPECT_EQ(editor.Click().ClickCount, 0);
         // The measured lines leave the picture: the last rubber line and the outline are
         // drawn once more in not-xor.
@@ -88,10 +88,10 @@ TEST_F(Measuring, GeographicCoordinatesFromTheAxialMeridian) {
     ws.view.XMin = X - 500;
     ws.view.YMin = Y - 500;
     ws.view.YMax = Y + 500;
-    editor.GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
     click(500, 500);
     EXPECT_EQ(ui.prompts.back(), "B=55 45 30.0  L=37 37 10.0");
-    EXPECT_DOUBLE_EQ(editor.MeasuredPoints()[1].Y, 7000000 + Y);
+    EXPECT_DOUBLE_EQ(editor.Measuring().Points()[1].Y, 7000000 + Y);
     click(530, 460);  // 40 m north, 30 m east
     const std::string& t = ui.prompts.back();
     EXPECT_NE(t.find("  L=      50.0 м. Сумма=      50.0 м."), std::string::npos) << t;
@@ -101,16 +101,16 @@ TEST_F(Measuring, GeographicCoordinatesFromTheAxialMeridian) {
 TEST_F(Measuring, PrecisionSnapsToVerticesAndMissesAreNotCounted) {
     ws.view.CoordKind = 1;
     addObject({{900, 100}, {900, 300}});  // pixels (100, 100) and (300, 100)
-    editor.PrecisionClick();
-    EXPECT_TRUE(editor.Precision());
-    editor.GeocordButtonClick();
+    editor.Measuring().PrecisionClick();
+    EXPECT_TRUE(editor.Measuring().Precision());
+    editor.Measuring().GeocordButtonClick();
     click(105, 100);  // five pixels from every vertex
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
     EXPECT_EQ(editor.Click().ClickCount, 0);
     click(102, 98);
     EXPECT_EQ(editor.Click().ClickCount, 1);
     EXPECT_EQ(ui.prompts.back(), "X=  900.00 Y=   100.00");
-    EXPECT_EQ(editor.MeasuredPixels()[1], (TGn{100, 100}));
+    EXPECT_EQ(editor.Measuring().Pixels()[1], (TGn{100, 100}));
     click(299, 101);
     EXPECT_EQ(ui.prompts.back(), "X=  900.00 Y=   300.00  L=     200.0 м. Сумма=     200.0 м.");
     // The segment left on the picture ends on the vertex, not on the press beside it.
@@ -120,14 +120,14 @@ TEST_F(Measuring, PrecisionSnapsToVerticesAndMissesAreNotCounted) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].Points[0], (CanvasPoint{300, 100}));
     EXPECT_EQ(lines[0].Points[1], (CanvasPoint{300, 100}));
-    editor.PrecisionClick();
-    EXPECT_FALSE(editor.Precision());
+    editor.Measuring().PrecisionClick();
+    EXPECT_FALSE(editor.Measuring().Precision());
 }
 
 TEST_F(Measuring, NoMapShownPressesDoNothing) {
     ws.view.ViewScale = 0;
     EditorTestAccess::Modes(editor).FindMode = true;
-    editor.GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
     click(10, 10);
     EXPECT_EQ(editor.Click().ClickCount, 0);
     EXPECT_EQ(ui.prompts.back(), "");

@@ -382,16 +382,16 @@ public:
             {"OtmenaCharsClick", [&e] { e.OtmenaCharsClick(); }},
             {"ShowCharMenuClick", [this] { editor.ShowCharMenuClick(rng.Chance(50)); }},
             {"FontButtonClick", [&e] { e.FontButtonClick(); }},
-            {"GeocordButtonClick", [&e] { e.GeocordButtonClick(); }},
-            {"PrecisionClick", [&e] { e.PrecisionClick(); }},
+            {"GeocordButtonClick", [&e] { e.Measuring().GeocordButtonClick(); }},
+            {"PrecisionClick", [&e] { e.Measuring().PrecisionClick(); }},
             {"OrnPointsCreaClick", [&e] { e.OrnPointsCreaClick(); }},
             {"OrnExecuteClick", [&e] { e.OrnExecuteClick(); }},
             {"OrnPresizMenuClick", [&e] { e.OrnPresizMenuClick(); }},
             {"OrnSaveClick", [&e] { e.OrnSaveClick(); }},
             {"OrnWorldFileClick", [this] { editor.OrnWorldFileClick(rng.Chance(20) ? "" : ScratchPath("sheet.bmp")); }},
             {"DeleteButtonClick", [&e] { e.DeleteButtonClick(); }},
-            {"ChangeButtonClick", [&e] { e.ChangeButtonClick(); }},
-            {"ParallelMenuClick", [&e] { e.ParallelMenuClick(); }},
+            {"ChangeButtonClick", [&e] { e.Move().ChangeButtonClick(); }},
+            {"ParallelMenuClick", [&e] { e.Move().ParallelMenuClick(); }},
             {"DelPointButtonClick", [&e] { e.DelPointButtonClick(); }},
             {"MovPoinButtonClick", [&e] { e.MovPoinButtonClick(); }},
             {"UdlineClick", [&e] { e.UdlineClick(); }},
@@ -402,7 +402,7 @@ public:
             {"zmknutClick", [&e] { e.zmknutClick(); }},
             {"RazmkMenuClick", [&e] { e.RazmkMenuClick(); }},
             {"JointUzelMenuClick", [&e] { e.JointUzelMenuClick(); }},
-            {"TurnObjClick", [&e] { e.TurnObjClick(); }},
+            {"TurnObjClick", [&e] { e.Turn().TurnObjClick(); }},
             {"DivideButtonClick", [&e] { e.DivideButtonClick(); }},
             {"SuitButtonClick", [&e] { e.SuitButtonClick(); }},
             {"BringToFirstClick", [&e] { e.BringToFirstClick(); }},
@@ -681,12 +681,12 @@ TEST_F(RandomSessionFault, OpeningAPointKeepsItsVertex) {
 TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertices) {
     choose(300);
     editor.LineButtonClick();
-    editor.GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
     ASSERT_TRUE(editor.Modes().MeasureMode);
     click(100, 100);
     click(200, 150);
     EXPECT_EQ(editor.Click().ClickCount, 2);
-    EXPECT_EQ(editor.MeasureSum(), 0);
+    EXPECT_EQ(editor.Measuring().Sum(), 0);
     click(250, 300, Right);
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 100), At(200, 150)}));
@@ -700,7 +700,7 @@ TEST_F(RandomSessionFault, MeasuringsButtonLeavesTheLineAndThePicketsTheirPoints
     editor.LineButtonClick();
     click(100, 100);
     click(200, 150);
-    editor.GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
     ASSERT_TRUE(editor.Modes().MeasureMode);
     click(300, 100);
     click(350, 200, Right);
@@ -711,8 +711,8 @@ TEST_F(RandomSessionFault, MeasuringsButtonLeavesTheLineAndThePicketsTheirPoints
     addObject({At(100, 400), At(200, 400), At(300, 400)});
     editor.SostObjMenuClick();
     click(100, 400);
-    editor.GeocordButtonClick();
-    editor.GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
     click(200, 400);
     click(300, 400);
     ui.objectTypes.push_back(false);
@@ -739,7 +739,7 @@ TEST_F(RandomSessionFault, ATurnArmedWhileComposingTurnsTheObject) {
     click(200, 100);
     ASSERT_EQ(ws.map.CurrentObject, &line);
     editor.SostObjMenuClick();
-    editor.TurnObjClick();
+    editor.Turn().TurnObjClick();
     ASSERT_TRUE(editor.Modes().RotateMode);
     click(100, 100, Middle);  // two pickets for the composed object
     click(300, 100, Middle);
@@ -769,7 +769,7 @@ TEST_F(RandomSessionFault, ATurnArmedWhileDigitizingLeavesTheLineItsPoints) {
     click(100, 100);
     click(200, 150);
     click(300, 100);
-    editor.TurnObjClick();
+    editor.Turn().TurnObjClick();
     ASSERT_TRUE(editor.Modes().CreateMode);
     click(400, 150);
     click(450, 200, Right);
@@ -785,7 +785,7 @@ TEST_F(RandomSessionFault, ATurnArmedWhileDigitizingLeavesTheLineItsPoints) {
     ASSERT_EQ(ws.map.CurrentObject, &longLine);
     editor.LineButtonClick();
     click(100, 300);
-    editor.TurnObjClick();
+    editor.Turn().TurnObjClick();
     click(200, 300);
     click(250, 350, Right);
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 300), At(200, 300)}));
@@ -797,8 +797,8 @@ TEST_F(RandomSessionFault, MeasuringDuringATurnLeavesTheTurnWhole) {
     TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
     editor.FindButtonClick();
     click(200, 100);
-    editor.TurnObjClick();
-    editor.GeocordButtonClick();
+    editor.Turn().TurnObjClick();
+    editor.Measuring().GeocordButtonClick();
     click(500, 500);
     click(600, 500);
     click(500, 500, Right);
@@ -826,10 +826,10 @@ TEST_F(RandomSessionFault, MeasuringBeforeAFragmentStartsLeavesItTheVertices) {
         ASSERT_EQ(ws.map.CurrentObject, &line);
         editor.IsertFagmBittonClick();
         if (measured) {
-            editor.GeocordButtonClick();
+            editor.Measuring().GeocordButtonClick();
             click(500, 500);
             click(600, 500);
-            editor.GeocordButtonClick();
+            editor.Measuring().GeocordButtonClick();
             ASSERT_FALSE(editor.Modes().MeasureMode);
         }
         click(200, 100);  // the start vertex
@@ -850,7 +850,7 @@ TEST_F(RandomSessionFault, ChangingTheCharacteristicsFontDuringATurnKeepsTheVert
     TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
     editor.FindButtonClick();
     click(200, 100);
-    editor.TurnObjClick();
+    editor.Turn().TurnObjClick();
     editor.ChangeFontCharsClick();
     ASSERT_TRUE(ws.map.PointList.empty());
     click(100, 100);
@@ -866,7 +866,7 @@ TEST_F(RandomSessionFault, ChangingTheCharacteristicsFontDuringATurnKeepsTheVert
 // counted as the name's: the right press then finished a name without points.
 TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
     editor.CreaNazvClick();
-    editor.GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
     click(100, 100);
     click(200, 100);
     editor.FindButtonClick();  // the tool goes off, its count stays
@@ -883,8 +883,8 @@ TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
     editor.CreaNazvClick();
     click(100, 300);
     click(200, 300);
-    editor.GeocordButtonClick();
-    editor.GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
+    editor.Measuring().GeocordButtonClick();
     click(300, 300);
     ASSERT_TRUE(editor.NewName());
     EXPECT_EQ(editor.NewName()->Points.size(), 3u);
