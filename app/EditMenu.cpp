@@ -42,6 +42,8 @@ CommandRow TForm1::EditMenu() {
             onFound("ChangeOtmGor", "Изменить отметку горизонтали", &Editor::ChangeOtmGorClick),
             Item("SostObjMenu", "Составить объект", Ed(&Editor::SostObjMenuClick)),
             Separator(),
+            Item("ValidateMenu", "Проверка карты", [this] { ValidateMapClick(); }),
+            Separator(),
             Item("OtmenaRedk", "Отмена", Ed(&Editor::OtmenaRedkClick)),
         },
         0, [this] { RefreshEditCommands(); });

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/CommandTable.h"
+#include "app/ValidateForm.h"
 #include "editor/Dialogs.h"
 #include "editor/Editor.h"
 #include "editor/EditorUi.h"
@@ -150,6 +151,10 @@ public:
     void PsprtClick();              // "Паспорт"
     void InfoFileMenuClick();       // "Информация"
     void JoinMapClick();            // "Соединить карты"
+    // "Проверка карты" of "Редактор" (app/ValidateCommand.cpp): the list of problems beside
+    // the window, null until first shown.
+    void ValidateMapClick();
+    TValidateForm* ValidateForm() const { return validateForm_.get(); }
     void NomenklatButtonClick();    // "42"
     void N63ButtonClick();          // "63"
     // "42" and "63": the scale, the nomenclature, then the trapezium window.
@@ -369,6 +374,18 @@ private:
         std::vector<std::pair<QRect, QImage>> Pieces;
     };
     BlinkUnder blinkUnder_;
+    // The map check's list and the state of the map it was made in.
+    std::unique_ptr<TValidateForm> validateForm_;
+    std::vector<MapProblem> problems_;
+    struct CheckedState {
+        std::uint64_t State = 0;
+        std::string Map;
+        size_t Objects = 0;
+    } checked_;
+    void RecheckMap(const std::string& note = {});
+    bool ProblemsCurrent() const;
+    void ShowProblem(int row);
+    void MendMapProblems();
     void SaveUnderBlink(const TObj& obj);
     void RestoreUnderBlink();
     std::map<QString, QAction*> actions_;

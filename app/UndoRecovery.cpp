@@ -58,6 +58,8 @@ void TForm1::StepThroughHistory(bool back) {
         ShowComposeState();
         EnableObjectCommands(false);
         Redraw();
+        // The list of the map check follows the map it describes.
+        if (validateForm_ && validateForm_->isVisible()) RecheckMap();
     }
     RefreshEditCommands();
 }
