@@ -133,6 +133,8 @@ TEST_F(MenuTextsTest, TheMenuBarHoldsEveryMenuWithItsItemsInOrderAndTheirExactCa
         {1, {"ChangeOtmGor", "Изменить отметку горизонтали"}},
         {1, {"SostObjMenu", "Составить объект"}},
         {1, {"-", ""}},
+        {1, {"ValidateMenu", "Проверка карты"}},
+        {1, {"-", ""}},
         {1, {"OtmenaRedk", "Отмена"}},
         {0, {"Nazvania", "Названия"}},
         {1, {"CreaNazv", "Создать"}},
