@@ -159,10 +159,11 @@ void DrawPrintArea(Canvas& c, const Workspace& ws, std::span<const TGn> v, int c
     }
 }
 
+// A stored pen width of 0 prints as 1; the object keeps its 0.
 void SetObjectPenAndBrush(Canvas& c, const TObj& obj) {
     c.SetPenColor(obj.PenColor);
     c.SetPenStyle(static_cast<PenStyle>(obj.PenStyle));
-    c.SetPenWidth(obj.PenWidth);
+    c.SetPenWidth(obj.PenWidth == 0 ? 1 : obj.PenWidth);
     c.SetBrushColor(obj.BrushColor);
     c.SetBrushStyle(static_cast<BrushStyle>(obj.BrushStyle));
 }
@@ -181,16 +182,12 @@ TGn PrintPoint(const Workspace& ws, const TXY& v, double p) {
     return {Rnd((v.Y - ws.view.YMin) * p), Rnd((ws.view.XMax - v.X) * p)};
 }
 
-void DrawObjectForPrint(Canvas& c, const Workspace& ws, TObj& obj, double factor,
-                        double pxPerMetre) {
+void DrawObjectSignForPrint(Canvas& c, const Workspace& ws, const TObj& obj, double factor,
+                            double pxPerMetre) {
     if (obj.Vertices.empty()) return;
-    if (obj.PenWidth == 0) obj.PenWidth = 1;
-    SetObjectPenAndBrush(c, obj);
     std::vector<TGn> pts;
     pts.reserve(obj.Vertices.size());
     for (const TXY& p : obj.Vertices) pts.push_back(PrintPoint(ws, p, pxPerMetre));
-
-    for (const TChars& chars : obj.Chars) DrawCharsScaled(c, ws, chars, factor, pxPerMetre);
 
     const PrintUnits u = MakePrintUnits(ws, factor, pxPerMetre);
     SetObjectPenAndBrush(c, obj);
@@ -198,8 +195,8 @@ void DrawObjectForPrint(Canvas& c, const Workspace& ws, TObj& obj, double factor
     const CanvasBrush objBrush = c.Brush();
 
     if (obj.Figure == FigureCircle || obj.Figure == FigureArc) {
+        // Only the first three vertices make the figure; the object keeps all it has.
         if (pts.size() < 3) return;
-        if (obj.Vertices.size() > 3) obj.Vertices.resize(3);
         const std::span<const TGn> v(pts.data(), 3);
         if (obj.Figure == FigureCircle)
             DrawCircleFigure(c, v);
@@ -226,6 +223,19 @@ void DrawObjectForPrint(Canvas& c, const Workspace& ws, TObj& obj, double factor
     }
 }
 
+void DrawObjectCharsForPrint(Canvas& c, const Workspace& ws, const TObj& obj, double factor,
+                             double pxPerMetre) {
+    if (obj.Vertices.empty() || obj.Chars.empty()) return;
+    SetObjectPenAndBrush(c, obj);
+    for (const TChars& chars : obj.Chars) DrawCharsScaled(c, ws, chars, factor, pxPerMetre);
+}
+
+void DrawObjectForPrint(Canvas& c, const Workspace& ws, const TObj& obj, double factor,
+                        double pxPerMetre) {
+    DrawObjectSignForPrint(c, ws, obj, factor, pxPerMetre);
+    DrawObjectCharsForPrint(c, ws, obj, factor, pxPerMetre);
+}
+
 void PrintMap(Canvas& c, Workspace& ws, double pxPerMetre, bool names,
               const std::function<void(double)>& progress) {
     c.SetPenMode(PenMode::Copy);
@@ -239,9 +249,13 @@ void PrintMap(Canvas& c, Workspace& ws, double pxPerMetre, bool names,
     // The current object and name are left alone: the drawing takes each item as an
     // argument, and a print must not change what the operator has picked.
     for (const auto& obj : ws.map.ObjectList) {
-        DrawObjectForPrint(c, ws, *obj, kPrintFactor, pxPerMetre);
+        DrawObjectSignForPrint(c, ws, *obj, kPrintFactor, pxPerMetre);
         step();
     }
+    // The characteristics over every sign: an area filled later in the list would cover
+    // the characteristics of what lies under it.
+    for (const auto& obj : ws.map.ObjectList)
+        DrawObjectCharsForPrint(c, ws, *obj, kPrintFactor, pxPerMetre);
     if (!withNames) return;
     for (const auto& name : ws.map.NameList) {
         DrawNameScaled(c, ws, *name, pxPerMetre);

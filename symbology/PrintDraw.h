@@ -37,14 +37,20 @@ TGn PrintPoint(const Workspace& ws, const TXY& v, double pxPerMetre);
 void DrawPrintPointSign(Canvas& canvas, int code, int x, int y, const PrintUnits& u,
                         const CanvasBrush& objBrush);
 
-// One object on paper: its characteristics first, then its sign by figure, kind and code.
-// Composite areas print as areas. obj may change as on the screen (a pen width of 0
-// becomes 1, a circle or arc figure keeps only its first three vertices).
-void DrawObjectForPrint(Canvas& canvas, const Workspace& ws, TObj& obj, double factor,
+// One object on paper: its sign by figure, kind and code, then its characteristics over
+// it. Composite areas print as areas; a pen width of 0 prints as 1 and a circle or arc is
+// made of its first three vertices. The object is left as it is.
+void DrawObjectForPrint(Canvas& canvas, const Workspace& ws, const TObj& obj, double factor,
                         double pxPerMetre);
+// The two halves of it: the sign alone, and the characteristics alone.
+void DrawObjectSignForPrint(Canvas& canvas, const Workspace& ws, const TObj& obj, double factor,
+                            double pxPerMetre);
+void DrawObjectCharsForPrint(Canvas& canvas, const Workspace& ws, const TObj& obj,
+                             double factor, double pxPerMetre);
 
-// Every object of ObjectList in order, then, when names is on and the map has a names
-// file, every name at pxPerMetre. ws.view.ScaleDenominator must hold the print scale.
+// The sign of every object of ObjectList in order, then their characteristics over all the
+// signs, then, when names is on and the map has a names file, every name at pxPerMetre.
+// The map is left as it was. ws.view.ScaleDenominator must hold the print scale.
 // `progress`, when given, is told the share of the items drawn after each one.
 void PrintMap(Canvas& canvas, Workspace& ws, double pxPerMetre, bool names,
               const std::function<void(double)>& progress = {});

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "model/MapFile.h"
 #include "model/Workspace.h"
 #include "platform/Error.h"
 #include "print/PrintJob.h"
@@ -95,6 +96,41 @@ TEST_F(PrintJob, ThePlayedPictureIsTheStraightDrawing) {
     // Something was drawn: not every pixel white.
     EXPECT_NE(straight.find_first_not_of('\xff', 20), std::string::npos);
     EXPECT_TRUE(straight == played) << "the two paths give different pages";
+}
+
+// Print, save, compare: whatever a print draws, the map written after it is the map
+// written before it (a pen width of 0, a circle of more than three vertices, an arc, the
+// characteristics, the names).
+TEST_F(PrintJob, PrintingLeavesTheMapAsItWas) {
+    for (PaperFormat paper : {PaperFormat::A3, PaperFormat::A1}) {
+        Workspace ws = SampleMap();
+        for (auto& o : ws.map.ObjectList) o->PenWidth = 0;
+        auto circle = std::make_unique<TObj>();
+        circle->Kind = KindLine;
+        circle->Figure = FigureCircle;
+        circle->SemCode = 999;
+        circle->Vertices = {{4900, 1050}, {4920, 1070}, {4900, 1090}, {4880, 1070}, {4900, 1050}};
+        ws.map.ObjectList.push_back(std::move(circle));
+        auto arc = std::make_unique<TObj>(*ws.map.ObjectList.back());
+        arc->Figure = FigureArc;
+        ws.map.ObjectList.push_back(std::move(arc));
+        TChars mark;
+        mark.CharKind = 1;
+        mark.CharText = "123.4;";
+        mark.Placement = 1;
+        mark.X1 = mark.X2 = 4950;
+        mark.Y1 = 1020;
+        mark.Y2 = 1040;
+        mark.FontName = "DejaVu Sans";
+        mark.FontSize = 8;
+        ws.map.ObjectList.front()->Chars.push_back(mark);
+        const Bytes before = EncodeMapFile(ws.map);
+        PrintRequest r;
+        r.Denominator = 1000;
+        r.Paper = paper;
+        PrintToPdf(dir.file("map.pdf"), ws, r);
+        EXPECT_EQ(EncodeMapFile(ws.map), before);
+    }
 }
 
 TEST_F(PrintJob, APrintWithoutAScaleIsRefused) {

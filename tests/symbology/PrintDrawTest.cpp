@@ -3,6 +3,7 @@
 // metre, so a millimetre of paper is 10 pixels and the fixed factor is 1.5.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -231,12 +232,31 @@ TEST(PrintObject, PenWidthIsAFifthOfAMillimetreOfPaper) {
         EXPECT_EQ(calls[0].Pen.Width, k.width) << k.mm;
         EXPECT_EQ(calls[0].Pen.Color, kObjPen);
     }
-    // A stored width of 0 becomes 1 in the object itself.
+}
+
+TObj WithMark(TObj o) {
+    TChars ch;
+    ch.CharKind = 1;
+    ch.CharText = "12;";
+    ch.Placement = 1;
+    ch.X1 = ch.X2 = 900;
+    ch.Y1 = 100;
+    ch.Y2 = 400;
+    ch.FontName = "Arial";
+    ch.FontSize = 8;
+    o.Chars.push_back(ch);
+    return o;
+}
+
+TEST(PrintObject, AStoredPenWidthOfZeroPrintsAsOneAndStaysInTheObject) {
     const Workspace ws = PrintWorkspace(10000);
-    TObj o = MakeObj(KindLine, 999, {{0, 0}, {100, 0}});
+    TObj o = WithMark(MakeObj(KindLine, 999, {{0, 0}, {100, 0}}));
     o.PenWidth = 0;
-    Print(ws, o);
-    EXPECT_EQ(o.PenWidth, 1);
+    const auto calls = Print(ws, o);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1].Op, CanvasOp::Text);
+    EXPECT_EQ(calls[1].Pen.Width, 1);  // the characteristic's pen is the object's
+    EXPECT_EQ(o.PenWidth, 0);
 }
 
 TEST(PrintObject, PrintPositionsFromTheNorthWestCornerOfTheView) {
@@ -254,7 +274,7 @@ TEST(PrintObject, PrintPositionsFromTheNorthWestCornerOfTheView) {
               (std::vector<Line>{{{0, 0}, {22, 20}, {2000, 2000}}}));
 }
 
-TEST(PrintObject, FiguresNeedThreeVerticesAndKeepOnlyThree) {
+TEST(PrintObject, FiguresNeedThreeVerticesAndAreMadeOfTheFirstThree) {
     const Workspace ws = PrintWorkspace(10000);
     TObj two = MakeObj(KindLine, 999, {{0, 0}, {10, 0}});
     two.Figure = FigureCircle;
@@ -263,7 +283,7 @@ TEST(PrintObject, FiguresNeedThreeVerticesAndKeepOnlyThree) {
     TObj four = MakeObj(KindArea, 999, {{100, 50}, {150, 100}, {100, 150}, {0, 0}});
     four.Figure = FigureCircle;
     EXPECT_EQ(StrokesOf(Print(ws, four)), (Strokes{Circle(100, 100, 50)}));
-    EXPECT_EQ(four.VertexCount(), 3);
+    EXPECT_EQ(four.VertexCount(), 4);  // the object keeps every vertex
 
     TObj arc = MakeObj(KindLine, 999, {{100, 50}, {150, 100}, {100, 150}});
     arc.Figure = FigureArc;
@@ -271,25 +291,15 @@ TEST(PrintObject, FiguresNeedThreeVerticesAndKeepOnlyThree) {
               (Strokes{{CanvasOp::Arc, {{50, 50}, {150, 150}, {100, 150}, {100, 50}}}}));
 }
 
-TEST(PrintObject, CharacteristicsAreDrawnBeforeTheSign) {
+TEST(PrintObject, CharacteristicsAreDrawnOverTheSign) {
     const Workspace ws = PrintWorkspace(10000);
-    TObj o = MakeObj(KindPoint, 999, {{100, 100}});
-    TChars ch;
-    ch.CharKind = 1;
-    ch.CharText = "12;";
-    ch.Placement = 1;
-    ch.X1 = ch.X2 = 900;
-    ch.Y1 = 100;
-    ch.Y2 = 400;
-    ch.FontName = "Arial";
-    ch.FontSize = 8;
-    o.Chars.push_back(ch);
+    TObj o = WithMark(MakeObj(KindPoint, 999, {{100, 100}}));
     const auto calls = Print(ws, o);
-    ASSERT_GE(calls.size(), 2u);
-    EXPECT_EQ(calls.front().Op, CanvasOp::Text);
-    EXPECT_EQ(calls.front().Text, "12");
-    EXPECT_EQ(StrokesOf({calls.back()}), (Strokes{Circle(100, 100, 5)}));
-    EXPECT_EQ(calls.back().Pen.Width, 2);  // the object's pen again, at [0.2 mm]
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(StrokesOf({calls.front()}), (Strokes{Circle(100, 100, 5)}));
+    EXPECT_EQ(calls.front().Pen.Width, 2);  // the object's pen at [0.2 mm]
+    EXPECT_EQ(calls.back().Op, CanvasOp::Text);
+    EXPECT_EQ(calls.back().Text, "12");
 }
 
 // ---- lines ----
@@ -658,6 +668,26 @@ TEST(PrintMap, ObjectsThenNamesOnlyWhenShownAndFromAFile) {
         if (k.texts) EXPECT_EQ(c.Calls(CanvasOp::Text)[0].Text, "Озеро");
         EXPECT_EQ(ws.map.CurrentObject, first);  // the pick stays
     }
+}
+
+// A filled area later in the list would cover the characteristics of what it lies over:
+// every characteristic is drawn after every sign.
+TEST(PrintMap, CharacteristicsPrintOverTheAreaFillsOfLaterObjects) {
+    Workspace ws = PrintWorkspace(10000);
+    ws.map.ObjectList.push_back(std::make_unique<TObj>(WithMark(MakeObj(KindPoint, 999, {{100, 100}}))));
+    ws.map.ObjectList.push_back(std::make_unique<TObj>(
+        MakeObj(KindArea, 999, {{0, 0}, {500, 0}, {500, 500}, {0, 500}, {0, 0}})));
+    RecordingCanvas c;
+    PrintMap(c, ws, 1, false);
+    const auto& calls = c.Calls();
+    const auto text = std::find_if(calls.begin(), calls.end(),
+                                   [](const CanvasCall& k) { return k.Op == CanvasOp::Text; });
+    const auto fill = std::find_if(calls.begin(), calls.end(), [](const CanvasCall& k) {
+        return k.Op == CanvasOp::Polygon || k.Op == CanvasOp::FloodFill;
+    });
+    ASSERT_NE(text, calls.end());
+    ASSERT_NE(fill, calls.end());
+    EXPECT_GT(text - calls.begin(), fill - calls.begin());
 }
 
 }  // namespace
