@@ -107,6 +107,37 @@ TCharsForm::TCharsForm(QWidget* parent) : QDialog(parent) {
     edit(16, 6, 154, 6);
     edit(17, 6, 154, 32);
 
+    // The six forms as a screen reader tells them: each choice by the layout it stands
+    // for, each box by the form and its place in it.
+    static const char* const kFormNames[7] = {
+        "",
+        "Вид 1: значение справа от точки привязки",
+        "Вид 2: значения по обе стороны точки привязки",
+        "Вид 3: значение в рамке",
+        "Вид 4: два значения одно над другим",
+        "Вид 5: значение, точка привязки, значение, дробь, значение",
+        "Вид 6: значение, дробь, значение, точка привязки, два значения одно над другим",
+    };
+    static const std::pair<int, const char*> kBoxNames[18] = {
+        {0, ""},
+        {1, "значение"},
+        {2, "значение слева"},        {2, "значение справа"},
+        {3, "значение в рамке"},
+        {4, "верхнее значение"},      {4, "нижнее значение"},
+        {5, "значение слева"},        {5, "значение справа от точки привязки"},
+        {5, "числитель"},             {5, "знаменатель"},
+        {5, "значение справа"},
+        {6, "значение слева"},        {6, "числитель"},
+        {6, "знаменатель"},           {6, "значение перед точкой привязки"},
+        {6, "верхнее значение"},      {6, "нижнее значение"},
+    };
+    for (int k = 1; k <= 6; ++k) {
+        Radio[k]->setAccessibleName(kFormNames[k]);
+        Panel[k]->setAccessibleName(kFormNames[k]);
+    }
+    for (int n = 1; n <= 17; ++n)
+        Edit[n]->setAccessibleName(QString("Вид %1: %2").arg(kBoxNames[n].first).arg(kBoxNames[n].second));
+
     auto* panel8 = new QGroupBox("Ориентировка", this);
     panel8->setObjectName("Panel8");
     panel8->setGeometry(32, 206, 226, 64);

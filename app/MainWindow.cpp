@@ -175,6 +175,7 @@ void TForm1::CreateCentralArea() {
     ScrollBox1->setBackgroundRole(QPalette::Dark);
     Image = new PictureView;
     Image->setObjectName("Image");
+    Image->setAccessibleName("Карта");
     Image->setFocusPolicy(Qt::ClickFocus);
     ScrollBox1->setWidget(Image);
     ScrollBox1->setWidgetResizable(false);
@@ -199,8 +200,14 @@ void TForm1::CreateCentralArea() {
 
     StatusBar2 = new StatusPanels({300, 270, 50, 50, 160}, central);
     StatusBar2->setObjectName("StatusBar2");
+    StatusBar2->setAccessibleName("Найденный объект");
+    StatusBar2->SetPanelNames({"Текущий слой", "Характеристики объекта", "Слой объекта",
+                               "Номер объекта", "Фильтр слоев"});
     StatusBar1 = new StatusPanels({100, 50, 60, 250, 300, 250}, central);
     StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setAccessibleName("Строка состояния");
+    StatusBar1->SetPanelNames({"Масштаб", "Время", "Указатель", "Ход операции, текст объекта",
+                               "Подсказка", "Измерения"});
     layout->addWidget(StatusBar2);
     layout->addWidget(StatusBar1);
     setCentralWidget(central);

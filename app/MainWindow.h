@@ -277,6 +277,7 @@ private:
     void ScrollToTopLeft();
     void ShowScale(int width);
     void SetTitle(const std::string& path);
+    void DescribePicture();
     void FillSemanticsBox();
     // The blank picture of a view; throws TravikError (prefixed with `source` when given)
     // when the view asks for a picture beyond the program's limits or the memory left.

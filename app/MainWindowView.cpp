@@ -91,11 +91,22 @@ void TForm1::ShowScale(int width) {
     char text[64];
     std::snprintf(text, sizeof text, "1:%*.0f", width, ws_.view.ScaleDenominator);
     SetStatus1(0, text);
+    DescribePicture();
+}
+
+// The picture as a screen reader tells it: what it shows and at what scale.
+void TForm1::DescribePicture() {
+    const std::string& shown = !ws_.map.MapFileName.empty() ? ws_.map.MapFileName : rasterFileName_;
+    QString text = shown.empty() ? QString("Нет карты") : Q(shown);
+    const QString scale = StatusBar1->Text(0).simplified();
+    if (!scale.isEmpty()) text += ", масштаб " + scale;
+    Image->setAccessibleDescription(text);
 }
 
 // A "[*]" of the path itself is doubled, which Qt shows as it is.
 void TForm1::SetTitle(const std::string& path) {
     setWindowTitle(Q(ws_.TitlePrefix + path).replace("[*]", "[*][*]") + "[*]");
+    DescribePicture();
 }
 
 QString TForm1::ShownTitle() const {

@@ -78,11 +78,18 @@ bool QtDialogs::AskYesNo(const std::string& text) {
 std::optional<std::string> QtDialogs::InputBox(const std::string& caption,
                                                const std::string& prompt,
                                                const std::string& defaultText) {
-    bool ok = false;
-    QString text = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal,
-                                         Q(defaultText), &ok);
-    if (!ok) return std::nullopt;
-    return S(text);
+    QInputDialog dialog(parent_);
+    dialog.setWindowTitle(Q(caption));
+    dialog.setLabelText(Q(prompt));
+    dialog.setTextValue(Q(defaultText));
+    // The box is named by the caption, which is all the question says when the prompt is
+    // empty ("Отметка", "Номенклатура"), so that a screen reader can tell it.
+    if (auto* box = dialog.findChild<QLineEdit*>()) {
+        box->setAccessibleName(Q(caption));
+        if (!prompt.empty()) box->setAccessibleDescription(Q(prompt));
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return S(dialog.textValue());
 }
 
 ObjectTypeAnswer QtDialogs::AskObjectType() {

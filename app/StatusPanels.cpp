@@ -14,6 +14,17 @@ namespace travik {
 StatusPanels::StatusPanels(std::vector<int> widths, QWidget* parent)
     : QWidget(parent), widths_(std::move(widths)), texts_(widths_.size()) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    InstallStatusPanelsAccessibility();
+}
+
+QString StatusPanels::PanelName(int i) const {
+    if (i >= 0 && i < static_cast<int>(names_.size()) && !names_[i].isEmpty()) return names_[i];
+    return QString("Панель %1").arg(i + 1);
+}
+
+QString StatusPanels::AccessibleText(int i) const {
+    if (i == progressPanel_) return QString::number(percent_) + " %";
+    return texts_.at(i);
 }
 
 QSize StatusPanels::sizeHint() const {
@@ -96,6 +107,7 @@ void StatusPanels::SetText(int i, const QString& text) {
     texts_[i] = text;
     // The panels after it may move when its width changes.
     update();
+    AnnouncePanelText(this, i);
 }
 
 bool StatusPanels::event(QEvent* e) {

@@ -39,6 +39,13 @@ public:
     // How many times the progress bar has been repainted since BeginProgress.
     int ProgressRepaints() const { return progressRepaints_; }
 
+    // What each panel is, for the accessibility interface (a screen reader reads a panel as
+    // its name and the text it shows); a panel without one is called by its number.
+    void SetPanelNames(std::vector<QString> names) { names_ = std::move(names); }
+    QString PanelName(int i) const;
+    // The panel's text as told to a screen reader: its text, or the progress while it runs.
+    QString AccessibleText(int i) const;
+
     QSize sizeHint() const override;
 
 protected:
@@ -54,10 +61,16 @@ private:
 
     std::vector<int> widths_;
     std::vector<QString> texts_;
+    std::vector<QString> names_;
     int progressPanel_ = -1;
     int percent_ = 0;
     int lastPainted_ = 0;
     int progressRepaints_ = 0;
 };
+
+// The accessibility interfaces of every StatusPanels (the bar and its panels), installed
+// once; AnnouncePanelText tells an assistive tool that panel `index` shows another text.
+void InstallStatusPanelsAccessibility();
+void AnnouncePanelText(StatusPanels* bar, int index);
 
 }  // namespace travik
