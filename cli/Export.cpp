@@ -31,38 +31,71 @@ Classifier LoadRangeClassifier(int range) {
     }
 }
 
+int EpsgOption(const CliArgs& args, const char* option) {
+    const std::string text = args.Value(option);
+    if (text.empty()) return 0;
+    const int epsg = ParseEpsgArg(text);
+    if (!EpsgKnown(epsg))
+        args.Fail(std::string("--") + option + ": нет системы координат '" + text + "'");
+    return epsg;
+}
+
+// The map's base name as a prefix of table names: "demo" -> "demo_".
+std::string MapPrefix(const std::string& map) {
+    return std::filesystem::path(map).stem().string() + "_";
+}
+
 int Run(const CliArgs& args) {
     const std::string map = args.Arg(0);
     const std::string out = args.Required("out");
-    const std::string crsArg = args.Value("crs");
     const int range = std::stoi(args.Choice("range", {"5", "10"}, "5"));
     std::string format = args.Value("format");
     if (format.empty()) format = GisFormatForPath(out);
     if (format.empty())
         args.Fail("ни один формат не пишет '" + out + "'; укажите его в --format");
     if (!GisFormatWritable(format)) args.Fail("--format: GDAL не пишет векторный формат '" + format + "'");
-    int epsg = 0;
-    if (!crsArg.empty()) {
-        epsg = ParseEpsgArg(crsArg);
-        if (!EpsgKnown(epsg)) args.Fail("--crs: нет системы координат '" + crsArg + "'");
-    }
+    int epsg = EpsgOption(args, "crs");
+    const int target = EpsgOption(args, "to-crs");
+    const bool database = format == "PostgreSQL";
+    if (!database && (args.Has("schema") || args.Has("layer-prefix")))
+        args.Fail("--schema и --layer-prefix — для базы данных (--out PG:...)");
+    if (args.Has("assign-crs") && epsg == 0) args.Fail("--assign-crs требует --crs");
     TermProgress progress(args.Has("progress"));
 
     CliMap m = LoadMapForCli(map);
-    if (!crsArg.empty()) {
-        std::printf("система координат: EPSG:%d (%s), как указано\n", epsg, EpsgName(epsg).c_str());
+    if (epsg) {
+        // A system given must be one the map's coordinates can be in, unless the user says
+        // it is to be assigned whatever they hold.
+        const std::string mismatch = CrsMismatch(m.ws.map, m.ws.view, epsg);
+        if (!mismatch.empty() && !args.Has("assign-crs"))
+            throw TravikError("--crs: " + mismatch +
+                              "; чтобы всё же назначить её, добавьте --assign-crs");
+        std::printf("система координат: EPSG:%d (%s), %s\n", epsg, EpsgName(epsg).c_str(),
+                    mismatch.empty() ? "как указано" : "назначена, как указано");
     } else {
         const MapCrs crs = MapCrsOf(m.ws.map, m.ws.view);
         epsg = crs.Epsg;
         if (epsg)
             std::printf("система координат: EPSG:%d (%s)\n", epsg, EpsgName(epsg).c_str());
+        else if (target)
+            throw TravikError("--to-crs: система координат карты не известна (" + crs.Reason +
+                              "); назовите её в --crs");
         else
             std::printf("система координат: не записана (%s); укажите её в --crs\n",
                         crs.Reason.c_str());
     }
+    if (target && target != epsg)
+        std::printf("пересчёт: в EPSG:%d (%s)\n", target, EpsgName(target).c_str());
     const Classifier classifier = LoadRangeClassifier(range);
     progress(0);
-    GisExportOptions options{out, format, epsg, [&](double done) { progress(done); }};
+    GisExportOptions options;
+    options.Path = out;
+    options.Format = format;
+    options.Epsg = epsg;
+    options.TargetEpsg = target;
+    options.Schema = args.Value("schema");
+    options.LayerPrefix = database ? args.Value("layer-prefix", MapPrefix(map)) : std::string();
+    options.Progress = [&](double done) { progress(done); };
     const GisExportResult r = ExportGis(m.ws.map, classifier, options);
     progress.Done();
     for (const std::string& w : r.Warnings) std::fprintf(stderr, "GDAL: %s\n", w.c_str());
@@ -77,7 +110,9 @@ int Run(const CliArgs& args) {
 const CliCommand kExportCommand{
     .Name = "export",
     .Summary = "карта для ГИС: GeoPackage, GeoJSON, Shapefile...",
-    .Synopsis = "КАРТА --out ФАЙЛ [--format ФОРМАТ] [--crs EPSG:N] [--range 5|10] [--progress]",
+    .Synopsis = "КАРТА --out ФАЙЛ|PG:СТРОКА [--format ФОРМАТ] [--crs EPSG:N [--assign-crs]]\n"
+                "       [--to-crs EPSG:N] [--schema СХЕМА] [--layer-prefix ПРЕФИКС] [--range 5|10]\n"
+                "       [--progress]",
     .Description =
         "Пишет объекты и названия карты для ГИС четырьмя слоями: points, lines, areas и\n"
         "names, с номером, кодом, названием класса, слоем, фигурой, отметкой,\n"
@@ -88,16 +123,27 @@ const CliCommand kExportCommand{
         "Система координат: Y с номером зоны дают Pulkovo 1942 / Gauss-Kruger zone N\n"
         "(EPSG 28400+N), ориентирование по географическим точкам систему своего осевого\n"
         "меридиана (EPSG 28460+N); иначе она не пишется, если её не назвать в --crs.\n"
+        "Система из --crs, которой координаты карты принадлежать не могут (градусы для\n"
+        "метров, префикс другой зоны), отвергается, если не добавить --assign-crs.\n"
+        "С --to-crs объекты пересчитываются через PROJ в названную систему; GeoJSON в\n"
+        "EPSG:4326 пишется по RFC 7946 (долгота, широта).\n"
+        "--out PG:\"dbname=...\" пишет четыре таблицы в базу PostgreSQL/PostGIS, с именами\n"
+        "ПРЕФИКС + points, lines, areas, names (по умолчанию имя карты и \"_\"), в СХЕМУ,\n"
+        "когда она названа; прежние таблицы с этими именами заменяются.\n"
         "Названия классов берутся из классификатора диапазона (sem5n.smn или sem100n.smn)\n"
         "из папки данных программы.\n",
     .Options = {{"out", "ФАЙЛ", "куда записать (обязателен)"},
                 {"format", "ФОРМАТ", "имя векторного формата GDAL"},
-                {"crs", "EPSG:N", "система координат, записываемая при данных"},
+                {"crs", "EPSG:N", "система координат карты, записываемая при данных"},
+                {"assign-crs", "", "назначить систему из --crs, даже когда координаты ей не принадлежат"},
+                {"to-crs", "EPSG:N", "пересчитать объекты в эту систему"},
+                {"schema", "СХЕМА", "схема базы данных для таблиц"},
+                {"layer-prefix", "ПРЕФИКС", "начало имён таблиц в базе данных"},
                 {"range", "5|10", "диапазон классификатора (по умолчанию 5)"},
                 ProgressOption()},
     .MinArgs = 1,
     .MaxArgs = 1,
-    .Example = "travik-cli export demo.bim --out demo.gpkg --progress",
+    .Example = "travik-cli export demo.bim --out demo.geojson --to-crs EPSG:4326 --progress",
     .Run = Run,
 };
 

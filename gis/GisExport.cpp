@@ -59,6 +59,17 @@ bool OneLayerPerFile(GDALDriver* d) {
     return name == "ESRI Shapefile" || !d->GetMetadataItem(GDAL_DCAP_MULTIPLE_VECTOR_LAYERS);
 }
 
+// "PG:dbname=..." names a database, not a file.
+bool IsDatabaseTarget(const std::string& path) { return path.rfind("PG:", 0) == 0; }
+
+// An SQL identifier as PostgreSQL reads one quoted: the name can hold nothing that changes
+// the statement.
+std::string QuotedIdentifier(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
 constexpr const char* kStagingPrefix = ".travik-export-";
 
 // Removes the staging folders in `dir` that exports killed on the way left: named with the
@@ -204,21 +215,58 @@ public:
             const char* exts = driver->GetMetadataItem(GDAL_DMD_EXTENSION);
             if (exts && *exts) ext = std::string(".") + exts;
         }
-        if (options.Epsg > 0) {
-            if (srs_.importFromEPSG(options.Epsg) != OGRERR_NONE)
-                throw TravikError(trap.Describe("EPSG:" + std::to_string(options.Epsg)));
-            // Eastings as x, northings as y, as GIS programs expect whatever the
-            // system's own axis order.
+        const int written = options.TargetEpsg > 0 ? options.TargetEpsg : options.Epsg;
+        if (written > 0) {
+            if (srs_.importFromEPSG(written) != OGRERR_NONE)
+                throw TravikError(trap.Describe("EPSG:" + std::to_string(written)));
+            // Eastings as x, northings as y (longitude, latitude), as GIS programs expect
+            // whatever the system's own axis order.
             srs_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-        } else if (std::string(driver->GetDescription()) == "GPKG") {
+        }
+        if (options.TargetEpsg > 0 && options.TargetEpsg != options.Epsg) {
+            if (options.Epsg <= 0)
+                throw TravikError("система координат карты не известна: пересчитать не из чего");
+            OGRSpatialReference from;
+            if (from.importFromEPSG(options.Epsg) != OGRERR_NONE)
+                throw TravikError(trap.Describe("EPSG:" + std::to_string(options.Epsg)));
+            from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+            transform_.reset(OGRCreateCoordinateTransformation(&from, &srs_));
+            if (!transform_)
+                throw TravikError(trap.Describe("EPSG:" + std::to_string(options.Epsg) +
+                                                " в EPSG:" + std::to_string(options.TargetEpsg)));
+        }
+        const std::string format = driver->GetDescription();
+        if (written <= 0 && format == "GPKG") {
             // A GeoPackage layer without a system would be read as undefined *geographic*,
             // in degrees; GeoPackage's undefined Cartesian system (srs_id -1) says metres.
             srs_.SetLocalCS("Undefined Cartesian SRS");
             haveSrs_ = true;
         }
-        haveSrs_ = haveSrs_ || options.Epsg > 0;
-        const bool split = OneLayerPerFile(driver);
-        for (int i = 0; i < 4; ++i) {
+        haveSrs_ = haveSrs_ || written > 0;
+        const bool database = IsDatabaseTarget(options.Path);
+        const bool split = !database && OneLayerPerFile(driver);
+        if (database) {
+            const char* const drivers[] = {"PostgreSQL", nullptr};
+            GDALDataset* ds = GDALDataset::Open(options.Path.c_str(),
+                                                GDAL_OF_VECTOR | GDAL_OF_UPDATE, drivers);
+            if (!ds) throw TravikError(trap.Describe("база данных не открыта"));
+            datasets_.emplace_back(ds);
+            for (auto& l : layers_) l.Dataset = ds;
+            // The tables are replaced and filled in one transaction: a failure on the way
+            // leaves the ones an earlier export wrote.
+            if (ds->StartTransaction(FALSE) != OGRERR_NONE)
+                throw TravikError(trap.Describe(options.Path));
+            transactions_.push_back(ds);
+            if (!options.Schema.empty()) {
+                const std::string sql =
+                    "CREATE SCHEMA IF NOT EXISTS " + QuotedIdentifier(options.Schema);
+                trap.ClearLastError();
+                ds->ReleaseResultSet(ds->ExecuteSQL(sql.c_str(), nullptr, nullptr));
+                if (!trap.LastError().empty())
+                    throw TravikError(trap.Describe("схема " + options.Schema));
+            }
+        }
+        for (int i = 0; i < 4 && !database; ++i) {
             const std::string name = split ? stem + "_" + kGisLayerNames[i] + ext : stem + ext;
             if (!split && i > 0) {
                 layers_[i].Dataset = layers_[0].Dataset;
@@ -233,12 +281,26 @@ public:
         }
         const bool shapefile = std::string(driver->GetDescription()) == "ESRI Shapefile";
         const OGRwkbGeometryType types[] = {wkbMultiPoint, wkbLineString, wkbPolygon, wkbPoint};
+        const bool rfc7946 = format == "GeoJSON" && written == 4326;
         for (int i = 0; i < 4; ++i) {
             char** opts = nullptr;
             // A Shapefile's text is Latin-1 unless told otherwise: Cyrillic would be lost.
             if (shapefile) opts = CSLSetNameValue(opts, "ENCODING", "UTF-8");
+            // RFC 7946: WGS 84 longitude and latitude, rings wound as it says; eight
+            // decimals keep a millimetre.
+            if (rfc7946) {
+                opts = CSLSetNameValue(opts, "RFC7946", "YES");
+                opts = CSLSetNameValue(opts, "COORDINATE_PRECISION", "8");
+            }
+            std::string name = kGisLayerNames[i];
+            if (database) {
+                name = options.LayerPrefix + name;
+                opts = CSLSetNameValue(opts, "OVERWRITE", "YES");
+                if (!options.Schema.empty()) opts = CSLSetNameValue(opts, "SCHEMA", options.Schema.c_str());
+                files_.push_back((options.Schema.empty() ? "" : options.Schema + ".") + name);
+            }
             OGRLayer* layer = layers_[i].Dataset->CreateLayer(
-                kGisLayerNames[i], haveSrs_ ? &srs_ : nullptr, types[i], opts);
+                name.c_str(), haveSrs_ ? &srs_ : nullptr, types[i], opts);
             CSLDestroy(opts);
             if (!layer) throw TravikError(trap.Describe(options.Path));
             const bool names = i == 3;
@@ -254,7 +316,7 @@ public:
             layers_[i].Feature.reset(OGRFeature::CreateFeature(layer->GetLayerDefn()));
         }
         for (auto& ds : datasets_)
-            if (ds->TestCapability(ODsCTransactions)) {
+            if (!database && ds->TestCapability(ODsCTransactions)) {
                 if (ds->StartTransaction(FALSE) != OGRERR_NONE)
                     throw TravikError(trap.Describe(options.Path));
                 transactions_.push_back(ds.get());
@@ -265,6 +327,11 @@ public:
 
     void Write(GisLayer l, OGRGeometry* geometry) {
         OutLayer& out = layers_[static_cast<int>(l)];
+        if (geometry && transform_ && geometry->transform(transform_.get()) != OGRERR_NONE) {
+            delete geometry;
+            throw TravikError(trap_.Describe(std::string(kGisLayerNames[static_cast<int>(l)]) +
+                                             ": координаты не пересчитаны"));
+        }
         out.Feature->SetFID(OGRNullFID);
         out.Feature->SetGeometryDirectly(geometry);
         if (out.Layer->CreateFeature(out.Feature.get()) != OGRERR_NONE)
@@ -291,6 +358,7 @@ public:
 private:
     GdalErrorTrap& trap_;
     OGRSpatialReference srs_;
+    std::unique_ptr<OGRCoordinateTransformation> transform_;  // to TargetEpsg, when asked
     bool haveSrs_ = false;
     std::vector<DatasetPtr> datasets_;
     std::vector<GDALDataset*> transactions_;
@@ -327,6 +395,7 @@ void CheckWritten(GDALDriver* driver, const fs::path& staging,
 }  // namespace
 
 std::string GisFormatForPath(const std::string& path) {
+    if (IsDatabaseTarget(path)) return "PostgreSQL";
     const std::string ext = Lower(StemAndExtension(path).second);
     if (ext == ".gpkg") return "GPKG";
     if (ext == ".geojson" || ext == ".json") return "GeoJSON";
@@ -357,13 +426,17 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
     GDALDriver* driver = FindDriver(result.Format);
     if (!driver) throw TravikError(result.Format + ": GDAL не записывает этот формат");
 
-    const fs::path target = fs::absolute(fs::path(options.Path));
-    const fs::path dir = target.parent_path();
     GdalErrorTrap trap;
-    StagingFolder staging(dir);
+    const bool database = IsDatabaseTarget(options.Path);
+    const fs::path target = database ? fs::path() : fs::absolute(fs::path(options.Path));
+    const fs::path dir = target.parent_path();
+    // A database takes the tables in one transaction; files are written beside the target
+    // first and moved into place.
+    std::optional<StagingFolder> staging;
+    if (!database) staging.emplace(dir);
     GisExportOptions opts = options;
-    opts.Path = target.string();
-    Writer w(driver, opts, staging.path(), trap);
+    if (!database) opts.Path = target.string();
+    Writer w(driver, opts, database ? fs::path() : staging->path(), trap);
 
     const double total = static_cast<double>(map.ObjectList.size() + map.NameList.size());
     double done = 0;
@@ -414,22 +487,27 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
         ++result.Counts[3];
     }
     w.Finish();
-    CheckWritten(driver, staging.path(), w.Files(), result.Counts, trap);
+    if (database) {
+        result.Files = w.Files();
+        result.Warnings = trap.Warnings();
+        return result;
+    }
+    CheckWritten(driver, staging->path(), w.Files(), result.Counts, trap);
 
     // Every file of the staging folder (the datasets and their companions) moves beside
     // the target, each replacing its namesake in one rename. A folder in the place of one
     // of them would stop the moves half way, with some files new and the others old: it is
     // looked for before anything moves.
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(staging.path())) {
+    for (const auto& entry : fs::directory_iterator(staging->path())) {
         const fs::path to = dir / entry.path().filename();
         if (fs::is_directory(fs::symlink_status(to, ec)))
             throw TravikError(to.string() + ": на месте файла папка");
     }
     std::vector<fs::path> staged;
-    for (const auto& entry : fs::directory_iterator(staging.path()))
+    for (const auto& entry : fs::directory_iterator(staging->path()))
         staged.push_back(entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(staging.path())) {
+    for (const auto& entry : fs::directory_iterator(staging->path())) {
         const fs::path to = dir / entry.path().filename();
         fs::rename(entry.path(), to, ec);
         if (ec) throw TravikError(to.string() + ": " + ec.message());

@@ -20,7 +20,15 @@ struct GisExportOptions {
     std::string Path;    // the file to write
     std::string Format;  // GDAL's driver name ("GPKG", "GeoJSON", "ESRI Shapefile"); empty:
                          // taken from the extension of Path
-    int Epsg = 0;        // the coordinate system written; 0 writes none
+    int Epsg = 0;        // the map's coordinate system; 0 writes none
+    // The system the features are written in, reprojected from Epsg through PROJ; 0 keeps
+    // Epsg. A GeoJSON file in EPSG:4326 is written as RFC 7946 has it (longitude first).
+    int TargetEpsg = 0;
+    // A database target ("PG:dbname=..."): the schema the tables go to (made when missing;
+    // empty: the database's default) and the prefix of the four tables' names
+    // ("<prefix>points", ...), so that several maps share one database.
+    std::string Schema;
+    std::string LayerPrefix;
     // Told the share of the objects and names written (0 to 1) as the export goes.
     std::function<void(double)> Progress;
 };
@@ -33,7 +41,7 @@ struct GisExportResult {
 };
 
 // The driver for a file name's extension: ".gpkg" GPKG, ".geojson" and ".json" GeoJSON,
-// ".shp" ESRI Shapefile, else the first vector driver that writes files of that extension.
+// ".shp" ESRI Shapefile, "PG:..." a PostgreSQL/PostGIS database, else the first vector driver that writes files of that extension.
 // Empty when none does.
 std::string GisFormatForPath(const std::string& path);
 

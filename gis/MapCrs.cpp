@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numbers>
 
 #include "gis/Gdal.h"
@@ -96,6 +97,63 @@ std::string EpsgName(int epsg) {
     if (srs.importFromEPSG(epsg) != OGRERR_NONE) return {};
     const char* name = srs.GetName();
     return name ? name : "";
+}
+
+std::string CrsMismatch(const MapState& map, const ViewState& view, int epsg) {
+    EnsureGdal();
+    GdalErrorTrap trap;
+    OGRSpatialReference srs;
+    if (srs.importFromEPSG(epsg) != OGRERR_NONE)
+        throw TravikError(trap.Describe("EPSG:" + std::to_string(epsg) + " неизвестна"));
+    const std::string code = "EPSG:" + std::to_string(epsg);
+    if (srs.IsGeographic())
+        return code + ": географическая система в градусах, а координаты карты в метрах";
+    if (!srs.IsProjected()) return {};
+    // The corners of the map's bounds, easting first, taken to longitude and latitude.
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    bool any = false;
+    auto add = [&](const TXY& p) {
+        if (!std::isfinite(p.X) || !std::isfinite(p.Y)) return;
+        if (!any) {
+            xmin = xmax = p.X;
+            ymin = ymax = p.Y;
+            any = true;
+        }
+        xmin = std::min(xmin, p.X), xmax = std::max(xmax, p.X);
+        ymin = std::min(ymin, p.Y), ymax = std::max(ymax, p.Y);
+    };
+    for (const auto& obj : map.ObjectList)
+        for (const TXY& p : obj->Vertices) add(p);
+    for (const auto& name : map.NameList)
+        for (const TXY& p : name->Points) add(p);
+    if (!any && view.XMax != view.XMin && view.YMax != view.YMin) {
+        add({view.XMin, view.YMin});
+        add({view.XMax, view.YMax});
+    }
+    if (!any) return {};
+    double west = 0, south = 0, east = 0, north = 0;
+    const char* area = nullptr;
+    if (!srs.GetAreaOfUse(&west, &south, &east, &north, &area) || west < -180) return {};
+    srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    std::unique_ptr<OGRSpatialReference> geographic(srs.CloneGeogCS());
+    geographic->SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    std::unique_ptr<OGRCoordinateTransformation> ct(
+        OGRCreateCoordinateTransformation(&srs, geographic.get()));
+    if (!ct) return {};
+    // A degree of slack: a sheet at the edge of its zone may reach a little over it.
+    constexpr double kSlack = 1.0;
+    const bool across = west > east;  // an area across the antimeridian
+    for (double x : {xmin, xmax})
+        for (double y : {ymin, ymax}) {
+            double lon = y, lat = x;
+            const bool ok = ct->Transform(1, &lon, &lat) && std::isfinite(lon) && std::isfinite(lat);
+            const bool inLon = across ? (lon >= west - kSlack || lon <= east + kSlack)
+                                      : (lon >= west - kSlack && lon <= east + kSlack);
+            if (!ok || !inLon || lat < south - kSlack || lat > north + kSlack)
+                return "координаты карты лежат вне области системы " + code + " (" +
+                       (area ? std::string(area) : EpsgName(epsg)) + ")";
+        }
+    return {};
 }
 
 std::string EsriPrjText(int epsg) {

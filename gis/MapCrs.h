@@ -30,6 +30,12 @@ int ParseEpsgArg(const std::string& text);
 // True when PROJ's database knows the code.
 bool EpsgKnown(int epsg);
 
+// Why the code cannot be the map's system, in the words shown to the operator: a
+// geographic system (degrees) for the map's metres, or the map's coordinates, read in that
+// system, lying outside the region it is defined for (another zone's prefix). Empty when
+// it can be the map's. Throws TravikError when PROJ does not know the code.
+std::string CrsMismatch(const MapState& map, const ViewState& view, int epsg);
+
 // The short name GIS programs show for the code ("Pulkovo 1942 / Gauss-Kruger zone 7").
 std::string EpsgName(int epsg);
 

@@ -163,8 +163,11 @@ TEST(ExportCli, FormatsSystemsAndFaults) {
         {"export " + Q(local) + " --out " + Q(dir.file("local.gpkg")), 0,
          "система координат: не записана (координаты Y карты без номера зоны); укажите её в "
          "--crs"},
-        {"export " + Q(local) + " --out " + Q(dir.file("given.geojson")) + " --crs 28407", 0,
-         "система координат: EPSG:28407 (Pulkovo 1942 / Gauss-Kruger zone 7), как указано"},
+        {"export " + Q(local) + " --out " + Q(dir.file("given.geojson")) + " --crs 28407", 1,
+         "координаты карты лежат вне области системы EPSG:28407"},
+        {"export " + Q(local) + " --out " + Q(dir.file("given.geojson")) +
+             " --crs 28407 --assign-crs",
+         0, "система координат: EPSG:28407 (Pulkovo 1942 / Gauss-Kruger zone 7), назначена, как указано"},
         {"export " + Q(kDemo) + " --out " + Q(dir.file("shp")) + " --format 'ESRI Shapefile'", 0,
          "shp_names.shp"},
     };
@@ -312,6 +315,106 @@ TEST(ExportCli, TheScanCarriesItsSystemInGdalsSideFile) {
                          std::to_string(h / 4) + " точек)"),
               std::string::npos)
         << r.out;
+}
+
+// A system given must be one the map's coordinates can be in: degrees for metres and
+// another zone's system are refused unless assigned on purpose; nothing is written then.
+TEST(ExportCli, ASystemTheMapCannotBeInIsRefusedUnlessAssigned) {
+    test::TempDir dir;
+    const std::string out = Q(dir.file("a.gpkg"));
+    struct Case {
+        std::string args;
+        int status;
+        std::string expected;
+        int written;  // the system of the layers written, 0 for none written
+    } cases[] = {
+        {"--crs EPSG:4326", 1, "EPSG:4326: географическая система в градусах, а координаты карты в метрах", 0},
+        {"--crs EPSG:28408", 1, "координаты карты лежат вне области системы EPSG:28408", 0},
+        {"--crs EPSG:28467", 1, "вне области системы EPSG:28467", 0},
+        {"--crs EPSG:28408 --assign-crs", 0, "EPSG:28408 (Pulkovo 1942 / Gauss-Kruger zone 8), назначена", 28408},
+        {"--crs EPSG:28407", 0, "EPSG:28407 (Pulkovo 1942 / Gauss-Kruger zone 7), как указано", 28407},
+        {"--assign-crs", 2, "--assign-crs требует --crs", 0},
+        {"--to-crs EPSG:0", 2, "--to-crs: нет системы координат 'EPSG:0'", 0},
+        {"--schema s", 2, "для базы данных", 0},
+    };
+    for (const Case& c : cases) {
+        fs::remove(dir.file("a.gpkg"));
+        const CliResult r = Cli("export " + Q(kDemo) + " --out " + out + " " + c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(fs::exists(dir.file("a.gpkg")), c.written != 0) << c.args;
+        if (!c.written) continue;
+        Dataset ds = Open(dir.file("a.gpkg"));
+        ASSERT_TRUE(ds);
+        EXPECT_EQ(std::string(ds->GetLayerByName("lines")->GetSpatialRef()->GetAuthorityCode(nullptr)),
+                  std::to_string(c.written))
+            << c.args;
+    }
+    // A map of no known system cannot be reprojected.
+    Workspace ws;
+    auto o = std::make_unique<TObj>();
+    o->Kind = KindLine;
+    o->Vertices = {{1000, 2000}, {1100, 2050}};
+    ws.map.ObjectList.push_back(std::move(o));
+    WriteMapFile(ws.map, dir.file("local.bim"));
+    WriteOrientationFile(dir.file("local.orm"), OrientationRecord{});
+    const CliResult r = Cli("export " + Q(dir.file("local.bim")) + " --out " + out + " --to-crs 4326");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("система координат карты не известна"), std::string::npos) << r.out;
+}
+
+// --to-crs EPSG:4326 to GeoJSON: RFC 7946 (no "crs", longitude first), every point where
+// PROJ's own gdaltransform puts it, to a centimetre.
+TEST(ExportCli, ReprojectedGeoJsonAgreesWithProj) {
+    test::TempDir dir;
+    CliResult r = Cli("export " + Q(kDemo) + " --out " + Q(dir.file("wgs.geojson")) +
+                      " --to-crs EPSG:4326");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("пересчёт: в EPSG:4326 (WGS 84)"), std::string::npos) << r.out;
+    const std::string text = ReadAll(dir.file("wgs_points.geojson"));
+    EXPECT_EQ(text.find("\"crs\""), std::string::npos) << "RFC 7946 has no crs member";
+
+    MapState map;
+    ReadMapFile(map, kDemo);
+    std::vector<TXY> given;  // the point objects' vertices, in the order written
+    for (const auto& obj : map.ObjectList)
+        if (obj->Kind == KindPoint)
+            for (const TXY& p : obj->Vertices) given.push_back(p);
+    ASSERT_FALSE(given.empty());
+    {
+        std::ofstream in(dir.file("in.txt"));
+        in.precision(17);
+        for (const TXY& p : given) in << p.Y << " " << p.X << "\n";
+    }
+    const std::string cmd = "gdaltransform -s_srs EPSG:28407 -t_srs EPSG:4326 < " +
+                            Q(dir.file("in.txt")) + " > " + Q(dir.file("proj.txt"));
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream proj(dir.file("proj.txt"));
+
+    Dataset ds = Open(dir.file("wgs_points.geojson"));
+    ASSERT_TRUE(ds);
+    OGRLayer* layer = ds->GetLayer(0);
+    std::size_t k = 0;
+    double worst = 0;
+    for (auto& f : *layer) {
+        const OGRMultiPoint* mp = f->GetGeometryRef()->toMultiPoint();
+        for (const OGRPoint* p : *mp) {
+            double lon = 0, lat = 0, h = 0;
+            ASSERT_TRUE(proj >> lon >> lat >> h) << k;
+            const double dn = (p->getY() - lat) * 111320.0;
+            const double de = (p->getX() - lon) * 111320.0 * std::cos(lat * std::numbers::pi / 180);
+            worst = std::max(worst, std::hypot(dn, de));
+            ++k;
+        }
+    }
+    EXPECT_EQ(k, given.size());
+    EXPECT_LT(worst, 0.01) << "metres off PROJ";
+    // Latitude and longitude of the sheet near 54.7 N, 39 E: longitude first.
+    layer->ResetReading();
+    OGRFeatureUniquePtr first(layer->GetNextFeature());
+    const OGRPoint* p = first->GetGeometryRef()->toMultiPoint()->getGeometryRef(0);
+    EXPECT_NEAR(p->getX(), 39, 1.5);
+    EXPECT_NEAR(p->getY(), 54.7, 1.0);
 }
 
 }  // namespace
