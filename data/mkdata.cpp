@@ -8,6 +8,7 @@
 // Usage: mkdata SOURCE_DIR OUTPUT_DIR
 #include <cstdio>
 #include <fstream>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -237,7 +238,7 @@ void WriteDxfLayers(const std::string& file, const Themes& themes, const std::st
         if (line.empty() || line[0] == '#') continue;
         const std::vector<std::string> f = Split(line, '|');
         if (f.size() != 3) Fail(file, no, "expected name | colour | themes");
-        const std::optional<std::string> path = LayerFilePath(out, f[0]);
+        const std::optional<std::string> path = DxfLayerFilePath(out, f[0]);
         if (!path || !fitsCp1251(f[0])) Fail(file, no, "\"" + f[0] + "\" cannot be a layer name");
         if (!IsKnownColorName(f[1])) Fail(file, no, "unknown colour name \"" + f[1] + "\"");
         std::vector<std::string> lines{f[1]};
@@ -249,6 +250,7 @@ void WriteDxfLayers(const std::string& file, const Themes& themes, const std::st
             for (std::int32_t c : codes->second) lines.push_back(std::to_string(c));
         }
         names.push_back(f[0]);
+        std::filesystem::create_directories(std::filesystem::path(*path).parent_path());
         WriteBytes(*path, WriteRtfDocument(lines));
     }
     for (const std::string& theme : themes.Order)

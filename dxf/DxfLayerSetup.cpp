@@ -22,7 +22,7 @@ std::string ChangeDxfLayerColorCommand(const LayerFolders& folders, const std::s
                                        const std::string& colorName) {
     if (name.empty()) return kNoLayerName;
     if (colorName.empty()) return kNoLayerColor;
-    const auto path = LayerFilePath(folders.Own, name);
+    const auto path = DxfLayerFilePath(folders.Own, name);
     if (!path) return kDxfBadLayerName + name;
     if (!ChangeDxfLayerColor(folders, name, colorName)) return kDxfNoFile + *path;
     return {};

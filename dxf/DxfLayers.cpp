@@ -12,7 +12,11 @@ DxfLayerListT BuildDxfLayerList(const LayerFolders& folders,
                                 const std::vector<std::string>& tickedNames) {
     DxfLayerListT layers;
     for (const std::string& name : tickedNames) {
-        const auto path = LayerFileToRead(folders, name);
+        // A list from before a saved name kept its place may hold it twice: one layer.
+        if (std::any_of(layers.begin(), layers.end(),
+                        [&](const TSloy& s) { return s.LayerName == name; }))
+            continue;
+        const auto path = DxfLayerFileToRead(folders, name);
         if (!path || !FileExists(*path)) continue;
         DxfLayerFile f = ReadDxfLayerFile(*path);
         TSloy s;

@@ -18,25 +18,55 @@ bool IsListFileName(const std::string& fileName) {
     return fileName == kDisplayLayerList || fileName == kDxfLayerList;
 }
 
+bool IsFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// A DXF layer of a set written before the DXF layers had their folder has its file where a
+// display layer of its name writes and deletes its own: it moves to its folder first.
+// The file to write in its folder (path and text), if any.
+struct MovedFile {
+    std::string Path, Text;
+};
+std::optional<MovedFile> DxfLayerMovedAside(const LayerFolders& folders, const std::string& name) {
+    const std::optional<std::string> shared = LayerFilePath(folders.Own, name);
+    const std::optional<std::string> own = DxfLayerFilePath(folders.Own, name);
+    if (!shared || !own || IsFile(*own) || !IsFile(*shared) || !IsDxfLayerFile(*shared))
+        return std::nullopt;
+    return MovedFile{*own, TextListDocument(*own, ReadTextListFile(*shared))};
+}
+
+void MakeFolderOf(const std::string& file) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+}
+
 LayerEditResult AddLayer(const LayerFolders& folders, const char* listName,
                          const std::string& name, std::vector<std::string> fileLines) {
     // A name that cannot be a file adds nothing to the list, which would otherwise name a
     // layer without codes. The layer's file and the list are written together: either that
     // cannot be written leaves both as they were (the user's codes of a layer added anew too).
-    const std::optional<std::string> file = LayerFilePath(folders.Own, name);
+    const bool dxf = std::string(listName) == kDxfLayerList;
+    const std::optional<std::string> file =
+        dxf ? DxfLayerFilePath(folders.Own, name) : LayerFilePath(folders.Own, name);
     if (!file) return LayerEditResult::NoFileForName;
     std::vector<std::string> list = ReadLayerList(LayerListToRead(folders, listName));
-    list.push_back(name);
+    // A DXF layer saved again is the same layer: listed twice it would be in the drawing's
+    // layer table twice.
+    if (!dxf || std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
     const std::string listPath = folders.Own + "/" + listName;
+    const std::optional<MovedFile> moved =
+        dxf ? std::nullopt : DxfLayerMovedAside(folders, name);
     const std::string layerText = TextListDocument(*file, fileLines);
     const std::string listText = TextListDocument(listPath, list);
-    ReplaceFiles({{*file, layerText}, {listPath, listText}});
+    std::vector<FileContents> files;
+    if (moved) files.push_back({moved->Path, moved->Text});
+    files.push_back({*file, layerText});
+    files.push_back({listPath, listText});
+    for (const FileContents& f : files) MakeFolderOf(f.Path);
+    ReplaceFiles(files);
     return LayerEditResult::Done;
-}
-
-bool IsFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
 }
 
 }  // namespace
@@ -50,6 +80,30 @@ std::optional<std::string> LayerFilePath(const std::string& programDir, const st
     // File names are counted in bytes: 119 Cyrillic letters with ".rtf" are already too long.
     if (fileName.size() > kMaxLayerFileNameBytes) return std::nullopt;
     return programDir + "/" + fileName;
+}
+
+std::optional<std::string> DxfLayerFilePath(const std::string& programDir, const std::string& name) {
+    return LayerFilePath(programDir + "/" + kDxfLayerFolder, name);
+}
+
+bool IsDxfLayerFile(const std::string& path) {
+    try {
+        const std::vector<std::string> lines = ReadTextListFile(path);
+        return !lines.empty() && !ParseClassifierInt(lines.front());
+    } catch (const TravikError&) {
+        return false;
+    }
+}
+
+std::optional<std::string> DxfLayerFileToRead(const LayerFolders& folders, const std::string& name) {
+    const std::optional<std::string> own = DxfLayerFilePath(folders.Own, name);
+    if (!own) return own;
+    for (const std::string& dir : {folders.Own, folders.Bundled})
+        if (const auto path = DxfLayerFilePath(dir, name); path && IsFile(*path)) return path;
+    for (const std::string& dir : {folders.Own, folders.Bundled})
+        if (const auto path = LayerFilePath(dir, name); path && IsFile(*path) && IsDxfLayerFile(*path))
+            return path;
+    return own;
 }
 
 LayerFolders LayerFoldersOf(const Workspace& ws) { return {ws.LayerFolder(), ws.ProgramDir}; }
@@ -137,22 +191,39 @@ void RemoveLayer(const LayerFolders& folders, const std::string& listName,
         list.erase(it);
         WriteLayerList(folders.Own + "/" + listName, list);
     }
-    if (const std::optional<std::string> file = LayerFilePath(folders.Own, name);
-        file && FileExists(*file)) {
-        if (std::remove(file->c_str()) != 0) throw TravikError(*file + ": cannot be deleted");
+    auto remove = [](const std::string& file) {
+        if (std::remove(file.c_str()) != 0) throw TravikError(file + ": cannot be deleted");
+    };
+    const std::optional<std::string> shared = LayerFilePath(folders.Own, name);
+    if (listName == kDxfLayerList) {
+        if (const auto file = DxfLayerFilePath(folders.Own, name); file && FileExists(*file))
+            remove(*file);
+        // One of a set from before the folder, while it is not a display layer's codes.
+        if (shared && IsFile(*shared) && IsDxfLayerFile(*shared)) remove(*shared);
+        return;
+    }
+    if (shared && FileExists(*shared)) {
+        // The DXF layer of that name that shared the file keeps it in its own folder.
+        if (const std::optional<MovedFile> moved = DxfLayerMovedAside(folders, name)) {
+            MakeFolderOf(moved->Path);
+            ReplaceFiles({{moved->Path, moved->Text}}, /*keepBackup=*/false);
+        }
+        remove(*shared);
     }
 }
 
 bool ChangeDxfLayerColor(const LayerFolders& folders, const std::string& name,
                          const std::string& colorName) {
-    const std::optional<std::string> read = LayerFileToRead(folders, name);
+    const std::optional<std::string> read = DxfLayerFileToRead(folders, name);
     if (!read || !FileExists(*read)) return false;
     std::vector<std::string> lines = ReadTextListFile(*read);
     if (lines.empty())
         lines.push_back(colorName);
     else
         lines.front() = colorName;
-    WriteTextListFile(*LayerFilePath(folders.Own, name), lines);
+    const std::string own = *DxfLayerFilePath(folders.Own, name);
+    MakeFolderOf(own);
+    WriteTextListFile(own, lines);
     return true;
 }
 

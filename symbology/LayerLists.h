@@ -1,7 +1,8 @@
 // The layer list files beside the classifier: "Sloys.rtf" with the display layers and one
-// codes file per layer, "AcadSloys.rtf" with the DXF layers and one file per layer (its
-// colour name, then its codes). All are RTF, one line per paragraph, read as RTF or plain
-// text. A display layer and a DXF layer of the same name share one file.
+// codes file per layer beside it, "AcadSloys.rtf" with the DXF layers and one file per layer
+// (its colour name, then its codes) in the folder "AcadSloys" beside it, so that a display
+// layer and a DXF layer of the same name keep files of their own. All are RTF, one line per
+// paragraph, read as RTF or plain text.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@ struct Workspace;
 
 inline constexpr const char* kDisplayLayerList = "Sloys.rtf";
 inline constexpr const char* kDxfLayerList = "AcadSloys.rtf";
+inline constexpr const char* kDxfLayerFolder = "AcadSloys";
 
 // Where the layer lists live: the user's own folder, read first and the only one written,
 // and the program's folder with the lists that ship with it, read for what the user's folder
@@ -48,6 +50,16 @@ std::optional<std::string> LayerFileToRead(const LayerFolders& folders, const st
 // A file name has at most 255 bytes, and saving the file also makes "<name>.bak.tmp-XXXXXX".
 inline constexpr std::size_t kMaxLayerFileNameBytes = 255 - 15;
 std::optional<std::string> LayerFilePath(const std::string& programDir, const std::string& name);
+
+// The file of a DXF layer: programDir + "/AcadSloys/" + name + ".rtf", by the same rules.
+std::optional<std::string> DxfLayerFilePath(const std::string& programDir, const std::string& name);
+// The DXF layer's file to read: its own folder's, the bundled one's, and then, for a layer
+// set written before DXF layers had a folder of their own, the file of that name beside
+// the list while it holds a DXF layer (a colour name on line 1, not a code). nullopt when
+// the name cannot be a file; the own path when there is no file at all.
+std::optional<std::string> DxfLayerFileToRead(const LayerFolders& folders, const std::string& name);
+// Whether the file holds a DXF layer: its first line is not a code.
+bool IsDxfLayerFile(const std::string& path);
 
 // The lines of a layer list; empty when the file does not exist. Throws TravikError naming
 // the path when it exists but cannot be read.
@@ -95,8 +107,8 @@ inline constexpr const char* kNoLayerCodes = "Не отобраны элемен
 LayerEditResult AddDisplayLayer(const LayerFolders& folders, const std::string& name,
                                 const std::vector<std::string>& codeFields);
 
-// "Сохранить" of the DXF layer set-up: the same for AcadSloys.rtf, the file starting with
-// the colour name.
+// "Сохранить" of the DXF layer set-up: the same for AcadSloys.rtf, the file (in the DXF
+// layers' folder) starting with the colour name; a name already listed keeps its place.
 LayerEditResult AddDxfLayer(const LayerFolders& folders, const std::string& name,
                             const std::string& colorName,
                             const std::vector<std::string>& codeFields);
@@ -104,6 +116,7 @@ LayerEditResult AddDxfLayer(const LayerFolders& folders, const std::string& name
 // "Удалить": removes the first line equal to the name from the list read and saves the list
 // in the own folder, then deletes the layer's own file when it exists (a list that cannot be
 // saved leaves it). A file that came with the program is left; the list no longer names it.
+// The layer of the other kind of that name keeps its file.
 void RemoveLayer(const LayerFolders& folders, const std::string& listName,
                  const std::string& name);
 

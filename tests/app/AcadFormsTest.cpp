@@ -243,8 +243,9 @@ TEST_F(AcadLayerSetup, SaveWritesTheListAndTheLayerFile) {
     f->SaveButton->click();
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ReadTextListFile(scratch.Path("AcadSloys.rtf")), std::vector<std::string>{"Вода"});
-    EXPECT_EQ(ReadTextListFile(scratch.Path("Вода.rtf")),
+    EXPECT_EQ(ReadTextListFile(scratch.Path("AcadSloys/Вода.rtf")),
               (std::vector<std::string>{"clAqua", "31", "3101"}));
+    EXPECT_FALSE(FileExists(scratch.Path("Вода.rtf")));  // a display layer's place
     EXPECT_EQ(f->RichEdit1->toPlainText().toStdString(), "Вода");
     EXPECT_TRUE(f->Edit1->text().isEmpty());
     EXPECT_TRUE(f->ListBox2->selectedItems().isEmpty());
@@ -263,22 +264,22 @@ TEST_F(AcadLayerSetup, ColourChangeAndDeleteWorkOnTheSelectedLayer) {
     f->Edit1->setText("Нет");
     f->Edit2->setText("clRed");
     f->ChangeColButton->click();
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"Нет файла " + scratch.Path("Нет.rtf")});
-    EXPECT_FALSE(FileExists(scratch.Path("Нет.rtf")));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Нет файла " + scratch.Path("AcadSloys/Нет.rtf")});
+    EXPECT_FALSE(FileExists(scratch.Path("AcadSloys/Нет.rtf")));
     EXPECT_EQ(f->Edit2->text().toStdString(), "clRed");
 
     SelectListed("Вода");
     EXPECT_EQ(f->Edit1->text().toStdString(), "Вода");  // the selection names the layer
     f->ColorCells[0]->click();                          // clBlack
     f->ChangeColButton->click();
-    EXPECT_EQ(ReadTextListFile(scratch.Path("Вода.rtf")),
+    EXPECT_EQ(ReadTextListFile(scratch.Path("AcadSloys/Вода.rtf")),
               (std::vector<std::string>{"clBlack", "3101"}));
     EXPECT_TRUE(f->Edit1->text().isEmpty());
     EXPECT_TRUE(f->Edit2->text().isEmpty());
 
     SelectListed("Вода");
     f->DeleteButton->click();
-    EXPECT_FALSE(FileExists(scratch.Path("Вода.rtf")));
+    EXPECT_FALSE(FileExists(scratch.Path("AcadSloys/Вода.rtf")));
     EXPECT_EQ(ReadTextListFile(scratch.Path("AcadSloys.rtf")), std::vector<std::string>{"Дороги"});
     EXPECT_EQ(f->RichEdit1->toPlainText().toStdString(), "Дороги");
 }

@@ -244,6 +244,19 @@ TEST(DxfExport, LayerListFromTheTickedLayersThatHaveFiles) {
     EXPECT_THROW(BuildDxfLayerList(dir.path.string(), {"Roads", "Bad"}), TravikError);
 }
 
+// A list that names a layer twice (saved again before a saved name kept its place) gives
+// the drawing that layer once; a display layer's codes file of the same name is not a DXF
+// layer's.
+TEST(DxfExport, ALayerListedTwiceIsOneLayerAndADisplayLayersFileIsNotOne) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path / kDxfLayerFolder);
+    WriteTextListFile((dir.path / kDxfLayerFolder / "Roads.rtf").string(), {"clRed", "1500"});
+    WriteLayerFile(dir, "Water", {"2130", "2131"});  // the display layer "Water"
+    const DxfLayerListT l = BuildDxfLayerList(dir.path.string(), {"Roads", "Water", "Roads"});
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].LayerName, "Roads");
+}
+
 // The user's layer file first, else the one that came with the program.
 TEST(DxfExport, LayerListReadsTheUsersFilesBeforeThePrograms) {
     test::TempDir user, program;

@@ -442,8 +442,10 @@ TEST(BundledLayerLists, DisplayListIsEmptyAndEveryDxfLayerHasItsFile) {
     const std::vector<std::string> dxf = ReadLayerList(kData + "/" + kDxfLayerList);
     EXPECT_GE(dxf.size(), 5u);
     for (const std::string& name : dxf) {
-        const auto path = LayerFilePath(kData, name);
+        // In the DXF layers' own folder, where no display layer writes.
+        const auto path = DxfLayerFilePath(kData, name);
         ASSERT_TRUE(path) << name;
+        ASSERT_TRUE(FileExists(*path)) << *path;
         const DxfLayerFile f = ReadDxfLayerFile(*path);
         EXPECT_EQ(f.ColorName.rfind("cl", 0), 0u) << name;
         EXPECT_FALSE(f.Codes.empty()) << name;

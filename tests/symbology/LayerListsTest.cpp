@@ -113,7 +113,9 @@ TEST(DisplayLayers, ANameThatCannotBeAFileAddsNothing) {
                 << c.name.size() << " bytes";
             EXPECT_EQ(ReadLayerList(list), expected) << c.name.size() << " bytes";
             if (c.added) {
-                EXPECT_EQ(ReadLayerCodes(dir.program() + "/" + c.name + ".rtf", dxf ? 1 : 0),
+                EXPECT_EQ(ReadLayerCodes(dir.program() + (dxf ? "/AcadSloys/" : "/") + c.name +
+                                             ".rtf",
+                                         dxf ? 1 : 0),
                           std::vector<std::int32_t>{3100});
             }
         }
@@ -122,6 +124,55 @@ TEST(DisplayLayers, ANameThatCannotBeAFileAddsNothing) {
     TempDir dir;
     AddDisplayLayer(dir.program(), "../Sloys", {"3100"});
     EXPECT_FALSE(FileExists((dir.path / "Sloys.rtf").string()));
+}
+
+// A display layer and a DXF layer of one name are two layers: adding, reading and deleting
+// one leaves the other's file, also for a DXF layer of a set written when both kinds shared
+// the file beside the lists.
+TEST(LayerKinds, ADisplayLayerAndADxfLayerOfOneNameKeepFilesOfTheirOwn) {
+    for (bool legacy : {false, true}) {
+        SCOPED_TRACE(legacy ? "DXF layer beside the list" : "DXF layer in its folder");
+        TempDir dir;
+        const LayerFolders folders(dir.program());
+        if (legacy) {
+            WriteLayerList(dir.program() + "/" + kDxfLayerList, {"Дороги"});
+            WriteTextListFile(dir.program() + "/Дороги.rtf", {"clRed", "41", "42"});
+        } else {
+            ASSERT_EQ(AddDxfLayer(folders, "Дороги", "clRed", {"41", "42"}), LayerEditResult::Done);
+        }
+        ASSERT_EQ(AddDisplayLayer(folders, "Дороги", {"300"}), LayerEditResult::Done);
+        const auto dxfFile = DxfLayerFileToRead(folders, "Дороги");
+        ASSERT_TRUE(dxfFile);
+        const DxfLayerFile dxf = ReadDxfLayerFile(*dxfFile);
+        EXPECT_EQ(dxf.ColorName, "clRed");
+        EXPECT_EQ(dxf.Codes, (std::vector<std::int32_t>{41, 42}));
+        EXPECT_EQ(CollectCodeFilter(folders, {"Дороги"}).Codes, std::vector<std::int32_t>{300});
+
+        // The display layer goes: the DXF layer stays whole.
+        RemoveLayer(folders, kDisplayLayerList, "Дороги");
+        EXPECT_EQ(ReadDxfLayerFile(*DxfLayerFileToRead(folders, "Дороги")).Codes,
+                  (std::vector<std::int32_t>{41, 42}));
+        // And the other way round.
+        ASSERT_EQ(AddDisplayLayer(folders, "Дороги", {"300"}), LayerEditResult::Done);
+        RemoveLayer(folders, kDxfLayerList, "Дороги");
+        EXPECT_FALSE(FileExists(*DxfLayerFileToRead(folders, "Дороги")));
+        EXPECT_EQ(CollectCodeFilter(folders, {"Дороги"}).Codes, std::vector<std::int32_t>{300});
+    }
+}
+
+// A DXF layer saved again under a name listed keeps its place in the list and takes the new
+// colour and codes.
+TEST(LayerKinds, ADxfLayerSavedAgainIsReplacedInPlace) {
+    TempDir dir;
+    const LayerFolders folders(dir.program());
+    AddDxfLayer(folders, "Вода", "clBlue", {"31"});
+    AddDxfLayer(folders, "Дороги", "clRed", {"41"});
+    AddDxfLayer(folders, "Вода", "clAqua", {"3101"});
+    EXPECT_EQ(ReadLayerList(dir.program() + "/" + kDxfLayerList),
+              (std::vector<std::string>{"Вода", "Дороги"}));
+    const DxfLayerFile f = ReadDxfLayerFile(*DxfLayerFileToRead(folders, "Вода"));
+    EXPECT_EQ(f.ColorName, "clAqua");
+    EXPECT_EQ(f.Codes, std::vector<std::int32_t>{3101});
 }
 
 // A codes file that cannot be written leaves the list as it was.
@@ -195,18 +246,18 @@ TEST(DxfLayers, ColourThenCodes) {
               LayerEditResult::Done);
     EXPECT_EQ(ReadLayerList(dir.program() + "/AcadSloys.rtf"),
               (std::vector<std::string>{"Рельеф"}));
-    DxfLayerFile f = ReadDxfLayerFile(dir.program() + "/Рельеф.rtf");
+    DxfLayerFile f = ReadDxfLayerFile(dir.program() + "/AcadSloys/Рельеф.rtf");
     EXPECT_EQ(f.ColorName, "clOlive");
     EXPECT_EQ(f.Codes, (std::vector<std::int32_t>{2130, 3100}));
 
     EXPECT_TRUE(ChangeDxfLayerColor(dir.program(), "Рельеф", "clNavy"));
-    f = ReadDxfLayerFile(dir.program() + "/Рельеф.rtf");
+    f = ReadDxfLayerFile(dir.program() + "/AcadSloys/Рельеф.rtf");
     EXPECT_EQ(f.ColorName, "clNavy");
     EXPECT_EQ(f.Codes, (std::vector<std::int32_t>{2130, 3100}));
 
     // A layer without a file gets none: nothing to change the colour of.
     EXPECT_FALSE(ChangeDxfLayerColor(dir.program(), "Нет такого", "clRed"));
-    EXPECT_FALSE(FileExists(dir.program() + "/Нет такого.rtf"));
+    EXPECT_FALSE(FileExists(dir.program() + "/AcadSloys/Нет такого.rtf"));
 }
 
 // The codes of the ticked display layers: each layer's codes after the previous one's, and
@@ -266,7 +317,7 @@ TEST(LayerFolders, TheUsersFolderFirstThenTheProgramsOwnLists) {
     // Nothing of the user's yet: everything comes from the program's folder.
     EXPECT_EQ(LayerListToRead(folders, kDisplayLayerList), prog + "/" + kDisplayLayerList);
     EXPECT_EQ(CollectCodeFilter(folders, {"Реки", "Дороги"}).Codes, (std::vector<std::int32_t>{3101, 41}));
-    EXPECT_EQ(ReadDxfLayerFile(*LayerFileToRead(folders, "Вода")).ColorName, "clBlue");
+    EXPECT_EQ(ReadDxfLayerFile(*DxfLayerFileToRead(folders, "Вода")).ColorName, "clBlue");
 
     // A layer added goes to the user's list, which starts from the program's.
     ASSERT_EQ(AddDisplayLayer(folders, "Леса", {"71"}), LayerEditResult::Done);
@@ -284,8 +335,9 @@ TEST(LayerFolders, TheUsersFolderFirstThenTheProgramsOwnLists) {
 
     // The DXF colour of a program's layer is changed in a copy of the user's.
     EXPECT_TRUE(ChangeDxfLayerColor(folders, "Вода", "clNavy"));
-    EXPECT_EQ(ReadTextListFile(user + "/Вода.rtf"), (std::vector<std::string>{"clNavy", "31"}));
-    EXPECT_EQ(*LayerFileToRead(folders, "Вода"), user + "/Вода.rtf");
+    EXPECT_EQ(ReadTextListFile(user + "/AcadSloys/Вода.rtf"),
+              (std::vector<std::string>{"clNavy", "31"}));
+    EXPECT_EQ(*DxfLayerFileToRead(folders, "Вода"), user + "/AcadSloys/Вода.rtf");
     EXPECT_FALSE(ChangeDxfLayerColor(folders, "Нет", "clNavy"));
     EXPECT_EQ(AddDxfLayer(folders, "Дороги", "clRed", {"41"}), LayerEditResult::Done);
     EXPECT_EQ(ReadLayerList(user + "/" + kDxfLayerList), (std::vector<std::string>{"Вода", "Дороги"}));
