@@ -20,6 +20,9 @@ CommandRow TForm1::CreateObjectMenu() {
                     Item("TraceButton", "Трассировка",
                          [this] { editor_->TraceButtonClick(Action("TraceButton")->isChecked()); },
                          Latch),
+                    Item("VectorizeMenu", "Векторизовать слой", [this] { VectorizeClick(); }),
+                    Item("ContourMarksMenu", "Отметки горизонталей",
+                         [this] { ContourElevationsClick(); }),
                     Separator(),
                     Item("OtmenaCrea", "Отмена", Ed(&Editor::OtmenaCreaClick)),
                 });

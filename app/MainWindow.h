@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QRect>
 #include <QMainWindow>
 #include <array>
@@ -17,6 +18,7 @@
 
 #include "app/CommandTable.h"
 #include "app/ValidateForm.h"
+#include "app/VectorizeForm.h"
 #include "editor/Dialogs.h"
 #include "editor/Editor.h"
 #include "editor/EditorUi.h"
@@ -163,6 +165,10 @@ public:
     void FormCushesClick();         // "Слои", "Формировать"
     void SloyOtklClick();           // "Слои", "Отключить/Включить"
     void KlsfktrClick();            // "Опции", "Классификатор"
+    // "Векторизовать слой" and "Отметки горизонталей" of "Создать объект".
+    void VectorizeClick();
+    void ContourElevationsClick();
+    TVectorizeForm* VectorizeForm() const { return vectorizeForm_; }
     const Classifier& classifier() const { return classifier_; }
     const PictureFile& pictures() const { return pictures_; }
     // Objects only, through the code filter, on a white page; then the filter is on.
@@ -392,6 +398,16 @@ private:
     std::map<QString, QAction*> actions_;
 
     bool crossCursor_ = false;  // "Курсор - крест" chosen
+
+    // The presses "Векторизовать слой" and "Отметки горизонталей" ask for on the picture,
+    // taken before the editor's; the dialog of the first.
+    ScanPicks picks_;
+    QPointer<TVectorizeForm> vectorizeForm_;
+    void ShowScanPicks();
+    bool ScanPickPress(Qt::MouseButton button, int x, int y);
+    bool ScanPickMove(int x, int y);
+    bool ScanPickRelease(Qt::MouseButton button, int x, int y);
+    void ContourLineDrawn(QPoint a, QPoint b);
 };
 
 }  // namespace travik

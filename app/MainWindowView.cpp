@@ -476,17 +476,20 @@ void TForm1::CursDefaultClick() {
 // --------------------------------------------------------
 
 void TForm1::ImageMouseDown(Qt::MouseButton button, int x, int y) {
+    if (ScanPickPress(button, x, y)) return;
     editor_->ImageMouseDown(ToEditorButton(button), x, y);
     Image->update();
     RefreshEditCommands();
 }
 
 void TForm1::ImageMouseMove(int x, int y) {
+    if (ScanPickMove(x, y)) return;
     editor_->ImageMouseMove(x, y);
     Image->update();
 }
 
 void TForm1::ImageMouseUp(Qt::MouseButton button, int x, int y) {
+    if (ScanPickRelease(button, x, y)) return;
     editor_->ImageMouseUp(ToEditorButton(button), x, y);
     RefreshEditCommands();
 }

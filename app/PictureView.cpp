@@ -23,6 +23,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const QRect r = event->rect();
     p.drawImage(r.topLeft(), *picture_, r);
+    if (Overlay) Overlay(p);
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event) {

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+class QPainter;
+
 namespace travik {
 
 class PictureView : public QWidget {
@@ -18,6 +20,8 @@ public:
     std::function<void(Qt::MouseButton, QPoint)> MouseDown;
     std::function<void(QPoint)> MouseMove;
     std::function<void(Qt::MouseButton, QPoint)> MouseUp;
+    // Painted over the picture, never into it (lines waiting to be accepted).
+    std::function<void(QPainter&)> Overlay;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -97,6 +97,8 @@ TEST_F(MenuTextsTest, TheMenuBarHoldsEveryMenuWithItsItemsInOrderAndTheirExactCa
         {2, {"CircleMenu", "Круг"}},
         {2, {"ArcMenu", "Дуга"}},
         {1, {"TraceButton", "Трассировка"}},
+        {1, {"VectorizeMenu", "Векторизовать слой"}},
+        {1, {"ContourMarksMenu", "Отметки горизонталей"}},
         {1, {"-", ""}},
         {1, {"OtmenaCrea", "Отмена"}},
         {0, {"CharsMenu", "Характеристики"}},
