@@ -357,6 +357,9 @@ void TForm1::LoadRaster(const std::string& path) {
                 error = "Файл " + path + " повреждён: прочитано строк изображения " +
                         std::to_string(read.RowsRead) + " из " + std::to_string(read.Height) +
                         ", остальные показаны серым.";
+            else if (!read.Clean())
+                error = "Файл " + path + " повреждён (" + read.Warning +
+                        "): часть изображения может быть показана неверно.";
         } catch (const TravikError& e) {
             loaded = QImage();
             sheet_ = SheetRaster();

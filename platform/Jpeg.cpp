@@ -46,6 +46,7 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    char warning[JMSG_LENGTH_MAX];  // the first warning, as libjpeg words it
     int endRow = -1;  // the output row reached when the file ended early; -1: it did not
 };
 
@@ -65,6 +66,7 @@ extern "C" void OnEmitMessage(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     if (err->pub.msg_code == JWRN_JPEG_EOF && err->endRow < 0 && cinfo->is_decompressor)
         err->endRow = static_cast<int>(reinterpret_cast<j_decompress_ptr>(cinfo)->output_scanline);
+    if (err->pub.num_warnings == 0) (*cinfo->err->format_message)(cinfo, err->warning);
     ++err->pub.num_warnings;
 }
 
@@ -100,6 +102,7 @@ jpeg_error_mgr* QuietErrors(ErrorManager& err) {
     err.pub.output_message = OnOutputMessage;
     err.pub.emit_message = OnEmitMessage;
     err.message[0] = '\0';
+    err.warning[0] = '\0';
     return &err.pub;
 }
 
@@ -273,6 +276,7 @@ bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
              [](int, int) {});
     jpeg_finish_decompress(&s.cinfo);
     info.warnings = static_cast<int>(s.err.pub.num_warnings);
+    info.warning = s.err.warning;
     info.rowsRead = s.err.endRow >= 0 ? std::min(s.err.endRow, height) : height;
     return true;
 }

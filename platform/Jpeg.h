@@ -24,6 +24,7 @@ struct JpegInfo {
     int height = 0;
     int components = 0;  // in the file: 1 grey, 3 colour, 4 CMYK or YCCK
     int warnings = 0;    // recoverable faults while decoding (such as a truncated file)
+    std::string warning;  // the first of them in libjpeg's words ("Corrupt JPEG data: ...")
     // Rows decoded from the file's own data: the height, unless the file ends early; the
     // rows below are then grey. Set by DecodeJpeg only.
     int rowsRead = 0;

@@ -33,7 +33,7 @@ QImage LoadJpeg(const std::string& path, RasterReadReport* report) {
             Fail(path, "недостаточно памяти для изображения " + SizeText(info.width, info.height));
         return JpegTarget{image.bits(), static_cast<std::size_t>(image.bytesPerLine())};
     });
-    if (report) *report = {read.rowsRead, read.height};
+    if (report) *report = {read.rowsRead, read.height, read.warnings, read.warning};
     return image;
 }
 
@@ -129,7 +129,7 @@ static QImage LoadAnyRaster(const std::string& path, RasterReadReport* report) {
     }
     if (LooksLikeJpeg(std::string_view(head, got))) return LoadJpeg(path, report);
     QImage image = LoadWithQt(path);
-    if (report) *report = {image.height(), image.height()};
+    if (report) *report = {image.height(), image.height(), 0, {}};
     return image;
 }
 

@@ -13,11 +13,16 @@ namespace travik {
 // path and the reason when the file is missing, not a picture, damaged beyond reading, or
 // too large for memory.
 // A picture the file could give only in part (a JPEG that ends early) still loads, the
-// missing rows grey; `report`, when given, says how many rows came from the file.
+// missing rows grey; `report`, when given, says how many rows came from the file, and how
+// many faults the decoder got over on the way (damaged data inside the file among them),
+// with the first in the decoder's words.
 struct RasterReadReport {
     int RowsRead = 0;
     int Height = 0;
+    int Warnings = 0;
+    std::string Warning;
     bool Whole() const { return RowsRead >= Height; }
+    bool Clean() const { return Whole() && Warnings == 0; }
 };
 QImage LoadRasterPicture(const std::string& path, RasterReadReport* report = nullptr);
 

@@ -838,6 +838,40 @@ TEST_F(MainWindowTest, ADamagedJpegLoadsWithAWarningOfHowMuchWasRead) {
     EXPECT_NEAR(bottom.green(), 128, 4);
 }
 
+// A scan damaged inside (4 000 bytes overwritten in the middle) decodes to its end, the
+// decoder getting over the damage: the operator is warned as for a scan cut short, with the
+// decoder's own words, not left to orient a sheet whose lower part is wrong.
+TEST_F(MainWindowTest, AJpegDamagedInsideLoadsWithAWarning) {
+    const std::string good = scratch.Path("good.jpg");
+    QImage img(1000, 800, QImage::Format_RGB32);
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 1000; ++x)
+            img.setPixel(x, y, qRgb(x / 4, y / 4, ((x / 16 + y / 16) % 2) * 200));
+    ASSERT_TRUE(img.save(QString::fromStdString(good), "JPEG", 90));
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 20000u);
+    const size_t middle = bytes.size() / 2;
+    for (size_t i = 0; i < 4000; ++i)
+        bytes[middle + i] = static_cast<char>(((i * 2654435761u) >> 13) % 255);  // no marker
+    const std::string damaged = scratch.Path("damaged.jpg");
+    WriteBytes(damaged, bytes);
+
+    ui.rasterNames.push_back(damaged);
+    A("OpenRastr")->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& text = ui.messages[0];
+    EXPECT_EQ(text.rfind("Файл " + damaged + " повреждён (", 0), 0u) << text;
+    EXPECT_NE(text.find("Corrupt JPEG data"), std::string::npos) << text;  // the decoder's words
+    EXPECT_NE(text.find("): часть изображения может быть показана неверно."), std::string::npos)
+        << text;
+    EXPECT_EQ(window->Picture().size(), QSize(1000, 800));
+    EXPECT_EQ(ws().map.MapFileName, damaged);
+}
+
 // A map digitized on a scan with no map open has no file yet: saving asks where it goes,
 // proposing the scan's name beside it, and writes nothing when the dialog is cancelled.
 TEST_F(MainWindowTest, SavingAMapMadeOnAScanAsksWhereItGoes) {

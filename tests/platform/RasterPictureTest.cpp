@@ -95,6 +95,10 @@ TEST(RasterPicture, JpegPixelsAreTheDecodersAtEverySize) {
         ASSERT_EQ(image.size(), QSize(c.w, c.h)) << where;
         EXPECT_EQ(report.RowsRead, info.rowsRead) << where;
         EXPECT_EQ(report.Whole(), !c.truncated) << where;
+        EXPECT_EQ(report.Clean(), !c.truncated) << where;
+        EXPECT_EQ(report.Warnings, info.warnings) << where;
+        EXPECT_EQ(report.Warning, info.warning) << where;
+        EXPECT_EQ(report.Warning.empty(), !c.truncated) << where;
         long long differ = 0;
         for (int y = 0; y < c.h; ++y) {
             const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
