@@ -281,6 +281,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::SetStatus1(int panel, const std::string& text) {
     if (panel >= 0 && panel < StatusBar1->Count()) StatusBar1->SetText(panel, Q(text));
 }
+void TForm1::SetStatusTip1(int panel, const std::string& tip) {
+    if (panel >= 0 && panel < StatusBar1->Count()) StatusBar1->SetTip(panel, Q(tip));
+}
 void TForm1::SetStatus2(int panel, const std::string& text) {
     if (panel >= 0 && panel < StatusBar2->Count()) StatusBar2->SetText(panel, Q(text));
 }

@@ -202,6 +202,7 @@ public:
 
     // EditorUi.
     void SetStatus1(int panel, const std::string& text) override;
+    void SetStatusTip1(int panel, const std::string& tip) override;
     void SetStatus2(int panel, const std::string& text) override;
     std::string StatusText1(int panel) const override;
     std::string StatusText2(int panel) const override;

@@ -12,7 +12,7 @@
 namespace travik {
 
 StatusPanels::StatusPanels(std::vector<int> widths, QWidget* parent)
-    : QWidget(parent), widths_(std::move(widths)), texts_(widths_.size()) {
+    : QWidget(parent), widths_(std::move(widths)), texts_(widths_.size()), tips_(widths_.size()) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     InstallStatusPanelsAccessibility();
 }
@@ -114,8 +114,9 @@ bool StatusPanels::event(QEvent* e) {
     if (e->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(e);
         const int i = PanelAt(help->pos());
-        if (i >= 0 && i != progressPanel_ && !texts_[i].isEmpty())
-            QToolTip::showText(help->globalPos(), texts_[i], this, PanelRect(i));
+        const QString tip = i >= 0 && !tips_[i].isEmpty() ? tips_[i] : i >= 0 ? texts_[i] : QString();
+        if (i >= 0 && i != progressPanel_ && !tip.isEmpty())
+            QToolTip::showText(help->globalPos(), tip, this, PanelRect(i));
         else
             QToolTip::hideText();
         return true;

@@ -22,6 +22,9 @@ public:
     int PanelWidth(int i) const { return widths_.at(i); }
     QString Text(int i) const { return texts_.at(i); }
     void SetText(int i, const QString& text);
+    // What the panel's tool tip says instead of its text; empty: the text.
+    QString Tip(int i) const { return tips_.at(i); }
+    void SetTip(int i, const QString& tip) { tips_.at(i) = tip; }
     QRect PanelRect(int i) const;
     // Whether panel i shows its whole text at its size and in the bar's font.
     bool ShowsWhole(int i) const;
@@ -62,6 +65,7 @@ private:
     std::vector<int> widths_;
     std::vector<QString> texts_;
     std::vector<QString> names_;
+    std::vector<QString> tips_;
     int progressPanel_ = -1;
     int percent_ = 0;
     int lastPainted_ = 0;

@@ -140,7 +140,21 @@ void Editor::ImageMouseMove(int x, int y) {
         ctx_.RubberLine(click.ClickPixels.back(), fragment_.rubberTo, mouse);
     if (Armed(ArmedTool::BoundaryLine) && !boundary_.pixels.empty())  // 12
         ctx_.RubberLine(boundary_.pixels.back(), boundary_.rubberTo, mouse);
-    ui.SetStatus1(2, std::to_string(x) + "," + std::to_string(y));  // 13
+    ShowPointer(x, y);  // 13
+}
+
+// The pointer panel: over an oriented scan the ground under the pointer, in the map's
+// metres, with the scan's pixel in the panel's tool tip; otherwise the pixel itself.
+void Editor::ShowPointer(int x, int y) {
+    const std::string pixel = std::to_string(x) + "," + std::to_string(y);
+    if (ws.view.RasterMode && ws.view.Orientation.IsOriented()) {
+        const TXY g = ScreenToWorld(ws.view, x, y);
+        ui.SetStatus1(2, "X=" + Fixed(g.X, 0, 0) + " Y=" + Fixed(g.Y, 0, 0));
+        ui.SetStatusTip1(2, "Пиксель " + pixel);
+        return;
+    }
+    ui.SetStatus1(2, pixel);
+    ui.SetStatusTip1(2, "");
 }
 
 void Editor::ImageMouseUp(MouseButton, int, int) {

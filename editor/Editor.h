@@ -260,6 +260,7 @@ public:
     std::uint8_t State() const { return EditState; }
 
 private:
+    void ShowPointer(int x, int y);  // the pointer panel for a mouse move
     // Tests arm combinations no command makes, to pin the order of the rows.
     friend struct EditorTestAccess;
 

@@ -36,6 +36,9 @@ public:
     virtual std::string StatusText1(int panel) const = 0;
     virtual std::string StatusText2(int panel) const = 0;
     void Prompt(const std::string& text) { SetStatus1(4, text); }
+    // The tool tip of a lower panel, when it should say more than the panel's text (empty:
+    // the text itself).
+    virtual void SetStatusTip1(int panel, const std::string& tip) { (void)panel, (void)tip; }
 
     virtual void SetButtonDown(UiButton button, bool down) = 0;
     virtual bool IsButtonDown(UiButton button) const = 0;

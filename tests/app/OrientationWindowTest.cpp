@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -343,6 +345,34 @@ TEST_F(OrientationWindowTest, AScanOpenedAgainTakesTheOrientationBesideIt) {
     EXPECT_FALSE(ws().view.Orientation.IsOriented());
     EXPECT_GT(ui.messages.size(), messages);
     EXPECT_EQ(window->Picture().width(), 800);
+}
+
+// The pointer panel over a scan: its pixel until the scan is oriented, then the ground
+// under the pointer, the pixel moving to the panel's tool tip.
+TEST_F(OrientationWindowTest, ThePointerPanelGivesTheGroundOfAnOrientedScan) {
+    LoadScan();
+    window->ImageMouseMove(350, 250);
+    EXPECT_EQ(window->StatusBar1->Text(2).toStdString(), "350,250");
+    EXPECT_EQ(window->StatusBar1->Tip(2).toStdString(), "");
+    EnterFourCorners();
+    A("OrnExecute")->trigger();
+    ASSERT_TRUE(ws().view.Orientation.IsOriented());
+    struct Case {
+        int x, y;
+    } cases[] = {{350, 250}, {0, 0}, {798, 598}};  // whole metres of ground
+    for (const Case& c : cases) {
+        window->ImageMouseMove(c.x, c.y);
+        const std::string want = "X=" + std::to_string(static_cast<long long>(GroundX(c.y))) +
+                                 " Y=" + std::to_string(static_cast<long long>(GroundY(c.x)));
+        EXPECT_EQ(window->StatusBar1->Text(2).toStdString(), want);
+        EXPECT_EQ(window->StatusBar1->Tip(2).toStdString(),
+                  "Пиксель " + std::to_string(c.x) + "," + std::to_string(c.y));
+    }
+    // The tool tip is what the pointer over the panel shows.
+    const QPoint inside = window->StatusBar1->PanelRect(2).center();
+    QHelpEvent help(QEvent::ToolTip, inside, window->StatusBar1->mapToGlobal(inside));
+    QApplication::sendEvent(window->StatusBar1, &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), "Пиксель 798,598");
 }
 
 TEST(OrnDialogs, CoordinateDialogKeepsItsFieldsAndTellsTheTypedKind) {

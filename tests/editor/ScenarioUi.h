@@ -26,6 +26,7 @@ namespace travik::test {
 class ScenarioUi : public EditorUi, public ScriptedDialogs {
 public:
     std::map<int, std::string> status1, status2;
+    std::map<int, std::string> tips1;  // the lower panels' own tool tips
     std::vector<std::string> prompts;  // every text put into panel 4
     std::map<UiButton, bool> down;
     std::map<UiButton, bool> enabled;
@@ -43,6 +44,7 @@ public:
         status1[panel] = text;
         if (panel == 4) prompts.push_back(text);
     }
+    void SetStatusTip1(int panel, const std::string& tip) override { tips1[panel] = tip; }
     void SetStatus2(int panel, const std::string& text) override { status2[panel] = text; }
     std::string StatusText1(int panel) const override {
         auto it = status1.find(panel);
