@@ -26,7 +26,9 @@ void TForm1::GisExportClick() {
     GisExportResult result;
     try {
         WaitCursor wait;
-        result = ExportGis(ws_.map, classifier_, {path, "", crs.Epsg});
+        GisExportOptions options{path, "", crs.Epsg};
+        options.Pictures = &pictures_;
+        result = ExportGis(ws_.map, classifier_, options);
     } catch (const TravikError& e) {
         dialogs_->ShowMessage(e.what());
         return;

@@ -2,6 +2,7 @@
 // programs, through GDAL, with the coordinate system told from the map.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "cli/Commands.h"
@@ -12,6 +13,7 @@
 #include "platform/Error.h"
 #include "symbology/Classifier.h"
 #include "symbology/ClassifierSet.h"
+#include "symbology/Pictures.h"
 #include "symbology/ProgramDir.h"
 
 namespace travik {
@@ -87,6 +89,13 @@ int Run(const CliArgs& args) {
     if (target && target != epsg)
         std::printf("пересчёт: в EPSG:%d (%s)\n", target, EpsgName(target).c_str());
     const Classifier classifier = LoadRangeClassifier(range);
+    std::optional<PictureFile> pictures;
+    try {
+        pictures.emplace(PicturesFileFor(ProgramDataDir(), range));
+    } catch (const TravikError& e) {
+        std::fprintf(stderr, "travik-cli export: %s; точечные знаки в стилях нарисованы кругами\n",
+                     e.what());
+    }
     progress(0);
     GisExportOptions options;
     options.Path = out;
@@ -95,6 +104,7 @@ int Run(const CliArgs& args) {
     options.TargetEpsg = target;
     options.Schema = args.Value("schema");
     options.LayerPrefix = database ? args.Value("layer-prefix", MapPrefix(map)) : std::string();
+    options.Pictures = pictures ? &*pictures : nullptr;
     options.Progress = [&](double done) { progress(done); };
     const GisExportResult r = ExportGis(m.ws.map, classifier, options);
     progress.Done();
@@ -102,6 +112,7 @@ int Run(const CliArgs& args) {
     std::printf("формат: %s\n", r.Format.c_str());
     for (int i = 0; i < 4; ++i) std::printf("%s: %d\n", kGisLayerNames[i], r.Counts[i]);
     for (const std::string& f : r.Files) std::printf("%s\n", f.c_str());
+    for (const std::string& f : r.StyleFiles) std::printf("%s\n", f.c_str());
     return 0;
 }
 

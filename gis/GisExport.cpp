@@ -11,13 +11,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 
 #include "gis/Gdal.h"
 #include "gis/GisFeatures.h"
+#include "gis/GisStyle.h"
 #include "platform/Error.h"
 #include "symbology/Classifier.h"
 #include "symbology/MapLayers.h"
@@ -136,6 +139,7 @@ constexpr FieldSpec kObjectFields[] = {
     {"layer", OFTInteger},    {"layer_name", OFTString}, {"figure", OFTInteger},
     {"elevation", OFTReal},   {"chars", OFTString},      {"text", OFTString},
     {"pen_color", OFTString}, {"pen_width", OFTInteger}, {"fill_color", OFTString},
+    {"pen_style", OFTInteger}, {"fill_style", OFTInteger},
 };
 enum ObjectField {
     FNumber,
@@ -149,14 +153,31 @@ enum ObjectField {
     FText,
     FPenColor,
     FPenWidth,
-    FFillColor
+    FFillColor,
+    FPenStyle,
+    FFillStyle
 };
 
 constexpr FieldSpec kNameFields[] = {
     {"text", OFTString},   {"old_name", OFTString}, {"new_name", OFTString},
     {"rotation", OFTReal}, {"layer", OFTInteger},   {"layer_name", OFTString},
+    {"font_family", OFTString}, {"font_size", OFTReal}, {"font_size_pt", OFTInteger},
+    {"font_bold", OFTInteger}, {"font_italic", OFTInteger}, {"font_color", OFTString},
 };
-enum NameField { NText, NOldName, NNewName, NRotation, NLayer, NLayerName };
+enum NameField {
+    NText,
+    NOldName,
+    NNewName,
+    NRotation,
+    NLayer,
+    NLayerName,
+    NFontFamily,
+    NFontSize,
+    NFontSizePt,
+    NFontBold,
+    NFontItalic,
+    NFontColor
+};
 
 void SetText(OGRFeature& f, int field, const std::string& s) {
     if (s.empty())
@@ -280,7 +301,8 @@ public:
             layers_[i].Dataset = ds;
         }
         const bool shapefile = std::string(driver->GetDescription()) == "ESRI Shapefile";
-        const OGRwkbGeometryType types[] = {wkbMultiPoint, wkbLineString, wkbPolygon, wkbPoint};
+        const OGRwkbGeometryType types[] = {wkbMultiPoint, wkbLineString, wkbPolygon,
+                                            wkbLineString};
         const bool rfc7946 = format == "GeoJSON" && written == 4326;
         for (int i = 0; i < 4; ++i) {
             char** opts = nullptr;
@@ -354,6 +376,51 @@ public:
     }
 
     const std::vector<std::string>& Files() const { return files_; }
+
+    // The layers' styles inside a GeoPackage, in the table QGIS reads a layer's default
+    // style from and writes its own to.
+    void AddGeoPackageStyles(const std::string (&qml)[4], const std::string (&sld)[4]) {
+        GDALDataset* ds = layers_[0].Dataset;
+        char** opts = CSLSetNameValue(nullptr, "ASPATIAL_VARIANT", "GPKG_ATTRIBUTES");
+        OGRLayer* table = ds->CreateLayer("layer_styles", nullptr, wkbNone, opts);
+        CSLDestroy(opts);
+        if (!table) throw TravikError(trap_.Describe("layer_styles"));
+        const std::pair<const char*, OGRFieldType> columns[] = {
+            {"f_table_catalog", OFTString}, {"f_table_schema", OFTString},
+            {"f_table_name", OFTString},    {"f_geometry_column", OFTString},
+            {"styleName", OFTString},       {"styleQML", OFTString},
+            {"styleSLD", OFTString},        {"useAsDefault", OFTInteger},
+            {"description", OFTString},     {"owner", OFTString},
+            {"ui", OFTString},              {"update_time", OFTDateTime}};
+        for (const auto& [name, type] : columns) {
+            OGRFieldDefn def(name, type);
+            if (std::string(name) == "useAsDefault") def.SetSubType(OFSTBoolean);
+            if (table->CreateField(&def) != OGRERR_NONE)
+                throw TravikError(trap_.Describe("layer_styles"));
+        }
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        for (int i = 0; i < 4; ++i) {
+            FeaturePtr row(OGRFeature::CreateFeature(table->GetLayerDefn()));
+            OGRLayer* layer = layers_[i].Layer;
+            row->SetField("f_table_catalog", "");
+            row->SetField("f_table_schema", "");
+            row->SetField("f_table_name", layer->GetName());
+            row->SetField("f_geometry_column", layer->GetGeometryColumn());
+            row->SetField("styleName", layer->GetName());
+            row->SetField("styleQML", qml[i].c_str());
+            row->SetField("styleSLD", sld[i].c_str());
+            row->SetField("useAsDefault", 1);
+            row->SetField("description", "TRAVIK");
+            row->SetField("owner", "");
+            row->SetField(row->GetFieldIndex("update_time"), utc.tm_year + 1900, utc.tm_mon + 1,
+                          utc.tm_mday, utc.tm_hour, utc.tm_min,
+                          static_cast<float>(utc.tm_sec), 100);
+            if (table->CreateFeature(row.get()) != OGRERR_NONE)
+                throw TravikError(trap_.Describe("layer_styles"));
+        }
+    }
 
 private:
     GdalErrorTrap& trap_;
@@ -467,6 +534,8 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
         f.SetField(FPenColor, ColourText(obj.PenColor).c_str());
         f.SetField(FPenWidth, obj.PenWidth);
         f.SetField(FFillColor, ColourText(obj.BrushColor).c_str());
+        f.SetField(FPenStyle, obj.PenStyle);
+        f.SetField(FFillStyle, obj.BrushStyle);
         w.Write(l, l == GisLayer::Points  ? PointsGeometry(obj)
                    : l == GisLayer::Lines ? LineGeometry(obj)
                                           : AreaGeometry(obj));
@@ -482,9 +551,51 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
         f.SetField(NRotation, NameRotation(n));
         f.SetField(NLayer, n.NameLayer);
         SetText(f, NLayerName, LayerNameOf(NameLayerNames(), n.NameLayer));
-        w.Write(GisLayer::Names,
-                n.Points.empty() ? nullptr : new OGRPoint(n.Points[0].Y, n.Points[0].X));
+        SetText(f, NFontFamily, n.FontName);
+        f.SetField(NFontSize, NameLetterSize(n));
+        f.SetField(NFontSizePt, n.FontSize);
+        f.SetField(NFontBold, n.FontBold ? 1 : 0);
+        f.SetField(NFontItalic, n.FontItalic ? 1 : 0);
+        f.SetField(NFontColor, ColourText(n.FontColor).c_str());
+        // The name lies along its own points, as the window lays it: a line, so that GIS
+        // programs can curve the label along it. A name of one point is laid nowhere.
+        OGRGeometry* along = nullptr;
+        if (n.Points.size() >= 2) {
+            auto* ls = new OGRLineString();
+            FillCurve(*ls, n.Points);
+            along = ls;
+        }
+        w.Write(GisLayer::Names, along);
         ++result.Counts[3];
+    }
+    // The map's look travels with it: a QML style per layer (in the GeoPackage's
+    // layer_styles table, or beside each file of the layer), and an SLD beside the data.
+    std::vector<std::string> styleFiles;
+    if (!database) {
+        const GisStyleSource look{map, classifier, options.Pictures};
+        std::string qml[4], sld[4];
+        for (int i = 0; i < 4; ++i) {
+            qml[i] = LayerQml(look, static_cast<GisLayer>(i));
+            sld[i] = LayerSld(look, static_cast<GisLayer>(i), kGisLayerNames[i]);
+        }
+        const std::string format = driver->GetDescription();
+        const std::string stem = StemAndExtension(target.string()).first;
+        auto put = [&](const std::string& name, const std::string& text) {
+            std::ofstream out(staging->path() / name, std::ios::binary);
+            out << text;
+            if (!out.flush()) throw TravikError((dir / name).string() + ": файл не записан");
+            styleFiles.push_back((dir / name).string());
+        };
+        if (format == "GPKG") w.AddGeoPackageStyles(qml, sld);
+        const std::string names[4] = {kGisLayerNames[0], kGisLayerNames[1], kGisLayerNames[2],
+                                      kGisLayerNames[3]};
+        put(stem + ".sld", MapSld(look, names));
+        // QGIS takes a .qml of a file's own name as its default style.
+        if (w.Files().size() == 4)
+            for (int i = 0; i < 4; ++i)
+                put(fs::path(w.Files()[i]).stem().string() + ".qml", qml[i]);
+        else if (format != "GPKG")
+            put(stem + ".qml", qml[0]);
     }
     w.Finish();
     if (database) {
@@ -522,6 +633,7 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
                 fs::remove(prj, ec);
         }
     for (const std::string& f : w.Files()) result.Files.push_back((dir / f).string());
+    result.StyleFiles = styleFiles;
     result.Warnings = trap.Warnings();
     return result;
 }

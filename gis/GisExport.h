@@ -12,6 +12,7 @@
 namespace travik {
 
 struct Classifier;
+class PictureFile;
 
 // The layer names, in the order they are written.
 inline constexpr const char* kGisLayerNames[] = {"points", "lines", "areas", "names"};
@@ -29,6 +30,9 @@ struct GisExportOptions {
     // ("<prefix>points", ...), so that several maps share one database.
     std::string Schema;
     std::string LayerPrefix;
+    // The sign pictures the point markers of the styles are drawn from; null draws the
+    // fallback circle.
+    const PictureFile* Pictures = nullptr;
     // Told the share of the objects and names written (0 to 1) as the export goes.
     std::function<void(double)> Progress;
 };
@@ -36,6 +40,7 @@ struct GisExportOptions {
 struct GisExportResult {
     std::string Format;                 // the driver used
     std::vector<std::string> Files;     // the datasets written, one per layer or one for all
+    std::vector<std::string> StyleFiles;  // the .sld and .qml files written beside them
     int Counts[4] = {0, 0, 0, 0};       // features per layer, in kGisLayerNames order
     std::vector<std::string> Warnings;  // GDAL's warnings (a text cut to a field's width...)
 };
@@ -52,9 +57,13 @@ bool GisFormatWritable(const std::string& format);
 // file per layer, named "<stem>_<layer><ext>" beside Path. Everything is written into a
 // temporary folder beside the target and moved into place only when complete, so a failure
 // leaves the old files as they were; the folder
-// an export killed on the way left is removed by the next export beside it. Every object with vertices is one feature (a point
-// object with several vertices one multipoint); every name one point at its first
-// placement point. Throws TravikError with GDAL's words when anything fails.
+// an export killed on the way left is removed by the next export beside it. Every object
+// with vertices is one feature (a point object with several vertices one multipoint); every
+// name one line through its placement points (none for a name of one point) with its font.
+// The styles go with the data: a GeoPackage holds a QML style per layer in its
+// layer_styles table, a file per layer gets a .qml of its name beside it, and an SLD of
+// the four layers, "<stem>.sld", goes beside the target. Throws TravikError with GDAL's
+// words when anything fails.
 GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
                           const GisExportOptions& options);
 

@@ -135,4 +135,15 @@ double NameRotation(const TNazv& name) {
     return deg >= 360 ? 0 : deg;
 }
 
+double NameLetterSize(const TNazv& name) {
+    if (name.Points.size() < 2) return 0;
+    double length = 0;
+    for (std::size_t i = 1; i < name.Points.size(); ++i)
+        length += std::hypot(name.Points[i].X - name.Points[i - 1].X,
+                             name.Points[i].Y - name.Points[i - 1].Y);
+    std::size_t letters = 0;
+    for (unsigned char c : name.ShownText()) letters += (c & 0xC0) != 0x80;
+    return length / static_cast<double>(letters + 1);
+}
+
 }  // namespace travik

@@ -48,4 +48,9 @@ std::string CharsText(const TObj& obj);
 // equal ones.
 double NameRotation(const TNazv& name);
 
+// The height the name's letters take on the ground, in metres: the window spreads the
+// letters along the name's points, one step of the line's length over the number of letters
+// and one apart, and no letter grows taller than its step. 0 for fewer than two points.
+double NameLetterSize(const TNazv& name);
+
 }  // namespace travik

@@ -161,13 +161,15 @@ TEST(GisExport, DemoSheetReadBackFromGeoPackage) {
     const GisExportResult r = ExportGis(map, demo.classifier, {out, "", crs.Epsg});
     EXPECT_EQ(r.Format, "GPKG");
     EXPECT_EQ(r.Files, std::vector<std::string>{out});
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir.path)) left.push_back(e.path().filename());
-    EXPECT_EQ(left, std::vector<std::string>{"demo.gpkg"});  // no staging folder left over
+    EXPECT_EQ(r.StyleFiles, std::vector<std::string>{dir.file("demo.sld")});
+    std::set<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path)) left.insert(e.path().filename());
+    // No staging folder left over: the data and its SLD.
+    EXPECT_EQ(left, (std::set<std::string>{"demo.gpkg", "demo.sld"}));
 
     Dataset ds = Open(out);
     ASSERT_TRUE(ds);
-    ASSERT_EQ(ds->GetLayerCount(), 4);
+    ASSERT_EQ(ds->GetLayerCount(), 5);  // the four layers and their styles
     std::map<int, OGRFeatureUniquePtr> byNumber[3];
     for (int l = 0; l < 4; ++l) {
         OGRLayer* layer = ds->GetLayerByName(kGisLayerNames[l]);
@@ -243,9 +245,24 @@ TEST(GisExport, DemoSheetReadBackFromGeoPackage) {
         double deg = std::atan2(dn, de) * 180 / std::numbers::pi;
         if (deg < 0) deg += 360;
         EXPECT_NEAR(*Real(f, "rotation"), deg, 0.05);
+        // The name lies along its own points, with its font.
         const std::vector<TXY> at = MapPoints(f.GetGeometryRef());
-        ASSERT_EQ(at.size(), 1u);
-        EXPECT_LT(Dist(at[0], n.Points[0]), 1e-3);
+        ASSERT_EQ(at.size(), n.Points.size());
+        for (size_t k = 0; k < at.size(); ++k) EXPECT_LT(Dist(at[k], n.Points[k]), 1e-3);
+        EXPECT_EQ(Text(f, "font_family"), n.FontName.empty() ? std::nullopt : std::optional(n.FontName));
+        EXPECT_EQ(Int(f, "font_size_pt"), n.FontSize);
+        EXPECT_EQ(Int(f, "font_bold"), n.FontBold ? 1 : 0);
+        EXPECT_EQ(Int(f, "font_italic"), n.FontItalic ? 1 : 0);
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%02X%02X%02X", n.FontColor & 255,
+                      (n.FontColor >> 8) & 255, (n.FontColor >> 16) & 255);
+        EXPECT_EQ(Text(f, "font_color"), colour);
+        // The letters' height on the ground: the line's length over the letters and one.
+        double length = 0;
+        for (size_t k = 1; k < n.Points.size(); ++k) length += Dist(n.Points[k], n.Points[k - 1]);
+        double letters = 0;  // characters, not bytes
+        for (unsigned char ch : n.ShownText()) letters += (ch & 0xC0) != 0x80;
+        EXPECT_NEAR(*Real(f, "font_size"), length / (letters + 1), 1e-9);
     }
     // The renamed settlement keeps both of its names.
     bool renamed = false;
@@ -348,6 +365,7 @@ TEST(GisExport, EveryFormatByItsExtension) {
             ASSERT_TRUE(ds) << r.Files[i];
             for (int l = 0; l < ds->GetLayerCount(); ++l) {
                 OGRLayer* layer = ds->GetLayer(l);
+                if (std::string(layer->GetName()) == "layer_styles") continue;
                 const OGRSpatialReference* srs = layer->GetSpatialRef();
                 ASSERT_TRUE(srs);
                 const char* ignoreAxes[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES", nullptr};
@@ -392,7 +410,8 @@ TEST(GisExport, WithoutASystemAndOverAnEarlierExport) {
     {
         Dataset ds = Open(out);
         ASSERT_TRUE(ds);
-        ASSERT_EQ(ds->GetLayerCount(), 4);
+        ASSERT_EQ(ds->GetLayerCount(), 5);
+        EXPECT_EQ(ds->GetLayerByName("layer_styles")->GetFeatureCount(), 4);
         EXPECT_EQ(ds->GetLayerByName("lines")->GetFeatureCount(), 1);
         EXPECT_EQ(ds->GetLayerByName("names")->GetFeatureCount(), 0);
         // No system: GeoPackage's own "undefined cartesian" one at most, without a code.
@@ -413,7 +432,9 @@ TEST(GisExport, WithoutASystemAndOverAnEarlierExport) {
                  TravikError);
     EXPECT_EQ(fs::file_size(out), before);
     size_t entries = 0;
-    for (const auto& e : fs::directory_iterator(dir.path)) entries += e.path() != out;
+    // The earlier export's own files alone: its data and its SLD.
+    for (const auto& e : fs::directory_iterator(dir.path))
+        entries += e.path() != out && e.path() != dir.file("x.sld");
     EXPECT_EQ(entries, 0u);
     Dataset ds = Open(out);
     ASSERT_TRUE(ds);
