@@ -140,6 +140,8 @@ public:
     // blinking of the object found, which is left in its own sign.
     void FindButtonClick();
     void Timer1Timer();
+    void PaintBlink();
+    void StartBlinkAtOnce();
     void EndBlinkPaint();
     void SloyShowButtonClick();
     void SloiChangeMenuClick();

@@ -1,6 +1,7 @@
 // The view commands of the main window (zoom, redraw, the timer with the clock and the
 // blinking), the semantics box and the scale range, the object layer, and the picture's
 // mouse and the keys handed to the editor.
+#include <QTimer>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -326,6 +327,24 @@ void TForm1::EndBlinkPaint() {
 void TForm1::Timer1Timer() {
     DisplaySwitches& d = ws_.display;
     d.BlinkPhase = d.BlinkPhase % 16 + 1;
+    PaintBlink();
+    SetStatus1(1, QTime::currentTime().toString("HH:mm:ss").toStdString());
+}
+
+// A press that found an object answers with its first blink at once, red, rather than at
+// the next tick of the timer (up to half a second later); the ticks go on from it.
+void TForm1::StartBlinkAtOnce() {
+    DisplaySwitches& d = ws_.display;
+    const TObj* obj = ws_.map.CurrentObject;
+    if (!canvas_ || !d.BlinkOn || !obj || ws_.map.PointList.empty()) return;
+    if (blinkUnder_.Object == obj && blinkUnder_.Points == ws_.map.PointList) return;
+    if (d.BlinkPhase % 2 == 0) d.BlinkPhase = d.BlinkPhase % 16 + 1;
+    PaintBlink();
+    Timer1->start();
+}
+
+void TForm1::PaintBlink() {
+    DisplaySwitches& d = ws_.display;
     if (canvas_) {
         const TObj* obj = ws_.map.CurrentObject;
         const auto& pts = ws_.map.PointList;
@@ -351,7 +370,6 @@ void TForm1::Timer1Timer() {
             Image->update();
         }
     }
-    SetStatus1(1, QTime::currentTime().toString("HH:mm:ss").toStdString());
 }
 
 // --- the semantics box and the scale range ------------------------------------------------------
@@ -478,6 +496,7 @@ void TForm1::CursDefaultClick() {
 void TForm1::ImageMouseDown(Qt::MouseButton button, int x, int y) {
     if (ScanPickPress(button, x, y)) return;
     editor_->ImageMouseDown(ToEditorButton(button), x, y);
+    StartBlinkAtOnce();
     Image->update();
     RefreshEditCommands();
 }

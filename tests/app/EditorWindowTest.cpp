@@ -785,6 +785,41 @@ TEST_F(EditorWindowTest, CommandsThatStopTheBlinkingLeaveNoBlinkColourBehind) {
     }
 }
 
+// A find press answers at once: the object found is painted in the first blink colour by
+// the press itself, not at the timer's next tick up to half a second later.
+TEST_F(EditorWindowTest, AFindPressShowsTheFirstBlinkAtOnce) {
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 0, true);
+    ui.openNames.push_back(base + ".bim");
+    A("OpenFile")->trigger();
+    window->ComboBox1->setCurrentIndex(1);  // "...реки", blue: no red on the picture
+    window->SelectSemantics();
+    ui.layerChoices.push_back({LayerButton::Ok, 4, ObjectLayerNames()[4]});
+    A("SloyShowButton")->trigger();
+    A("LineButton")->trigger();
+    Click({100, 100});
+    Click({300, 150});
+    Click({300, 150}, Qt::RightButton);
+    ASSERT_EQ(ws().map.ObjectList.size(), 1u);
+    const auto red = [this] {
+        int n = 0;
+        const QImage& pic = window->Picture();
+        for (int y = 0; y < pic.height(); ++y)
+            for (int x = 0; x < pic.width(); ++x) n += (pic.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+        return n;
+    };
+    ASSERT_EQ(red(), 0);
+    A("FindButton")->trigger();
+    Click({200, 125});
+    ASSERT_EQ(ws().map.CurrentObject, ws().map.ObjectList[0].get());
+    EXPECT_GT(red(), 150) << "the whole line in the blink's red";
+    // The ticks go on from it: the next one turns it yellow, then blinking stops cleanly.
+    window->Timer1Timer();
+    EXPECT_EQ(red(), 0);
+    A("BlickButton")->trigger();
+    EXPECT_FALSE(ws().display.BlinkOn);
+}
+
 TEST(ObjTipeFrmTest, AreaAtStartAndTheChoiceStandsHoweverTheDialogCloses) {
     App();
     TObjTipeFrm dialog;
