@@ -19,6 +19,39 @@ constexpr float kInkCost = 0.01f;
 // or there is none.
 constexpr double kOnLineShare = 0.6;
 constexpr int kLongestGap = 8;
+// A pixel of the line costs more the nearer it lies to the line's edge, so that the path
+// keeps to the middle of a thick line instead of cutting each bend along its inner side:
+// its cost is multiplied by 1 + kEdgeWeight (1/d² - 1/kCentreReach²), d the distance to the
+// nearest pixel off the line, counted up to kCentreReach (the middle of a line 7 or 8 pixels
+// wide).
+constexpr double kEdgeWeight = 1.0;
+constexpr int kCentreReach = 4;
+
+// The offsets within kCentreReach pixels, nearest first, with their distances.
+struct Offset {
+    int du, dv;
+    float distance;
+};
+const std::vector<Offset>& OffsetsByDistance() {
+    static const std::vector<Offset> offsets = [] {
+        std::vector<Offset> o;
+        for (int dv = -kCentreReach; dv <= kCentreReach; ++dv)
+            for (int du = -kCentreReach; du <= kCentreReach; ++du) {
+                const float d = std::sqrt(static_cast<float>(du * du + dv * dv));
+                if ((du != 0 || dv != 0) && d <= kCentreReach) o.push_back({du, dv, d});
+            }
+        std::stable_sort(o.begin(), o.end(),
+                         [](const Offset& a, const Offset& b) { return a.distance < b.distance; });
+        return o;
+    }();
+    return offsets;
+}
+
+float CentreFactor(float edgeDistance) {
+    const float reach2 = static_cast<float>(kCentreReach * kCentreReach);
+    return 1.0f + static_cast<float>(kEdgeWeight) *
+                      (1.0f / (edgeDistance * edgeDistance) - 1.0f / reach2);
+}
 
 struct Rgb {
     int r = 0, g = 0, b = 0;
@@ -99,7 +132,7 @@ Search Cheapest(const ScanPixels& scan, ScanPoint from, ScanPoint to, const Unli
         float dist = std::numeric_limits<float>::infinity();
         std::int32_t parent = -1;
         std::uint8_t gap = 0;  // pixels off the line just before it on its best path
-        bool ink = false;      // of the line's colour
+        std::int8_t ink = -1;  // of the line's colour: 1 yes, 0 no, -1 not yet known
     };
     constexpr int kTile = 64;
     const int tilesX = (bw + kTile - 1) / kTile, tilesY = (bh + kTile - 1) / kTile;
@@ -111,11 +144,30 @@ Search Cheapest(const ScanPixels& scan, ScanPoint from, ScanPoint to, const Unli
         if (!t) t = std::make_unique<Cell[]>(kTile * kTile);
         return t[(y % kTile) * kTile + x % kTile];
     };
+    // Whether a pixel has the line's colour; off the scan nothing has.
+    auto isInk = [&](int u, int v) {
+        if (u < 0 || v < 0 || u >= scan.width || v >= scan.height) return false;
+        if (u < u0 || u > u1 || v < v0 || v > v1) return unlike(scan.at(u, v)) < 0.5;
+        Cell& c = cell(index(u, v));
+        if (c.ink < 0) c.ink = unlike(scan.at(u, v)) < 0.5 ? 1 : 0;
+        return c.ink == 1;
+    };
+    const std::vector<Offset>& offsets = OffsetsByDistance();
     auto stepCost = [&](Cell& c, int u, int v) {
         if (c.cost < 0) {
             const double s = unlike(scan.at(u, v));
             c.cost = kInkCost + (1 - kInkCost) * static_cast<float>(s * s);
-            c.ink = s < 0.5;
+            c.ink = s < 0.5 ? 1 : 0;
+            if (c.ink) {
+                // The distance to the line's edge: the nearest pixel off the line.
+                float edge = static_cast<float>(kCentreReach);
+                for (const Offset& o : offsets)
+                    if (!isInk(u + o.du, v + o.dv)) {
+                        edge = o.distance;
+                        break;
+                    }
+                c.cost *= CentreFactor(edge);
+            }
         }
         return c.cost;
     };
@@ -151,7 +203,7 @@ Search Cheapest(const ScanPixels& scan, ScanPoint from, ScanPoint to, const Unli
             const float step = (here + stepCost(next, nu, nv)) * (k < 4 ? 0.5f : 0.70710678f);
             // A path never leaves the line for longer than a break in it: the search keeps
             // to the line and its near side, whatever the corridor holds.
-            const int gap = next.ink ? 0 : c.gap + 1;
+            const int gap = next.ink == 1 ? 0 : c.gap + 1;
             if (gap > kLongestGap) continue;
             if (d + step < next.dist) {
                 next.dist = d + step;

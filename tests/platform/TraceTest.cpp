@@ -81,6 +81,45 @@ TEST(Trace, FollowsTheLineAcrossAnotherColourAndAGapAtEveryWidth) {
     }
 }
 
+// A thick line is followed along its middle, not along the inner side of each bend: every
+// point of the traced line within a pixel of the drawn line's centre, for lines 1 to 7
+// pixels wide on curves of gentle and of tight bends.
+TEST(Trace, KeepsToTheMiddleOfAThickLine) {
+    struct Shape {
+        const char* name;
+        double amplitude, period;  // v = 150 + amplitude sin(u / period)
+    } shapes[] = {{"gentle", 60, 60}, {"tight", 50, 30}};
+    for (const Shape& shape : shapes)
+        for (int width = 1; width <= 7; ++width) {
+            auto centre = [&](double u) { return 150 + shape.amplitude * std::sin(u / shape.period); };
+            Picture pic(400, 300);
+            const std::uint32_t ink = Rgb(30, 30, 30);
+            for (double u = 10; u <= 390; u += 0.1) pic.Disc(u, centre(u), (width - 1) / 2.0, ink);
+            const ScanPoint from{30, static_cast<int>(std::lround(centre(30)))};
+            const ScanPoint to{370, static_cast<int>(std::lround(centre(370)))};
+            const TraceResult r = TraceLine(pic.View(), from, to);
+            ASSERT_TRUE(r.Found) << shape.name << " " << width;
+            double worst = 0, worstU = 0, worstV = 0;
+            for (size_t i = 0; i + 1 < r.Path.size(); ++i) {
+                const ScanPoint a = r.Path[i], b = r.Path[i + 1];
+                const double len = std::hypot(b.u - a.u, b.v - a.v);
+                for (double t = 0; t <= len; t += 0.25) {
+                    const double u = a.u + (b.u - a.u) * t / len, v = a.v + (b.v - a.v) * t / len;
+                    double best = 1e9;
+                    for (double c = u - 60; c <= u + 60; c += 0.05)
+                        best = std::min(best, std::hypot(u - c, v - centre(c)));
+                    if (best > worst) {
+                        worst = best;
+                        worstU = u;
+                        worstV = v;
+                    }
+                }
+            }
+            EXPECT_LE(worst, 1.0) << shape.name << " curve " << width << " pixels wide, at "
+                                  << worstU << "," << worstV;
+        }
+}
+
 TEST(Trace, NoLineBetweenThePointsGivesTheStraightSegment) {
     Picture pic(300, 200);
     pic.Disc(50, 50, 1, Rgb(20, 20, 20));  // a dot at the first point, nothing after it
