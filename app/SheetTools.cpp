@@ -27,6 +27,15 @@ void TForm1::PsprtClick() {
             return;
         }
     }
+    // The sheet the orientation was computed from fills what the passport leaves empty.
+    if (const std::optional<SheetChoice>& sheet = editor_->OrientationSheet()) {
+        auto blank = [](const std::string& s) {
+            return s.find_first_not_of(" \t") == std::string::npos;
+        };
+        if (blank(passport.Entries[0])) passport.Entries[0] = sheet->Nomenclature;
+        const std::string& scale = passport.Entries[10];
+        if (blank(scale) || scale == "1:") passport.Entries[10] = "1:" + std::to_string(sheet->Scale);
+    }
     // A failed write keeps the dialog with what was typed, so nothing typed is lost.
     while (dialogs_->EditPassport(passport)) {
         try {

@@ -219,6 +219,7 @@ void Editor::OrnPointsCreaClick() {
     click.ClickCount = 0;
     controlPoints_.entry = ControlEntry::Typed;
     controlPoints_.table.clear();
+    controlPoints_.sheet.reset();
     // A fresh dialog: nothing typed yet.
     controlPoints_.fields = OrnDialogData{};
     ui.Prompt("Укажите ориентирную точку.");
@@ -251,6 +252,7 @@ void Editor::OrnCornersClick(const SheetChoice& offered) {
     controlPoints_.table.clear();
     controlPoints_.corners = SheetCornerPoints(nom.Sheet);
     controlPoints_.sheetScale = sheet.Scale;
+    controlPoints_.sheet = sheet;
     ui.Prompt(CornerPrompt(0));
 }
 

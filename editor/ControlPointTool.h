@@ -4,6 +4,7 @@
 // coordinate dialog kept from one point to the next, and what the sheet entries need.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "editor/Dialogs.h"
@@ -21,6 +22,11 @@ struct ControlPointTool {
     std::vector<ControlPoint> corners;  // the sheet's four corners, clicked in this order
     std::vector<ControlPoint> last;     // the points of the last computed orientation
     int sheetScale = 0;                 // of the sheet named or in the passport; 0 unknown
+    // The sheet whose corners the points in the table start from (grid crosses keep it);
+    // none for typed points.
+    std::optional<SheetChoice> sheet;
+    // The sheet the orientation in force was computed from, while it is known.
+    std::optional<SheetChoice> orientedSheet;
     double limitMm = kDefaultResidualLimitMm;
 };
 

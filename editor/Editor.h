@@ -203,6 +203,13 @@ public:
 
     // The control points entered so far, in order.
     const std::vector<ControlPoint>& ControlPointTable() const { return controlPoints_.table; }
+    // The sheet whose frame corners the orientation in force was computed from (its
+    // nomenclature, scale and system), for the passport; none after typed points or once
+    // another map or scan brings its own orientation.
+    const std::optional<SheetChoice>& OrientationSheet() const {
+        return controlPoints_.orientedSheet;
+    }
+    void ForgetOrientationSheet() { controlPoints_.orientedSheet.reset(); }
 
     // Commands of the menu "Редактор" on the found object (CurrentObject, PointList).
     void DeleteButtonClick();     // "Удалить объект"

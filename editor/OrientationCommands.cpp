@@ -101,6 +101,7 @@ bool Editor::OrnExecuteClick() {
     // A second computation needs the points entered anew; grid crosses start again from the
     // points of this one.
     controlPoints_.last = controlPoints_.table;
+    controlPoints_.orientedSheet = controlPoints_.sheet;
     controlPoints_.table.clear();
     controlPoints_.fields = OrnDialogData{};
 

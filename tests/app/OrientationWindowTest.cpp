@@ -30,6 +30,7 @@
 #include "app/QtDialogs.h"
 #include "app/SloiObjFrm.h"
 #include "geodesy/WorldFile.h"
+#include "model/Passport.h"
 #include "model/View.h"
 #include "tests/NumberText.h"
 
@@ -373,6 +374,53 @@ TEST_F(OrientationWindowTest, ThePointerPanelGivesTheGroundOfAnOrientedScan) {
     QHelpEvent help(QEvent::ToolTip, inside, window->StatusBar1->mapToGlobal(inside));
     QApplication::sendEvent(window->StatusBar1, &help);
     EXPECT_EQ(QToolTip::text().toStdString(), "Пиксель 798,598");
+}
+
+// An orientation by the frame corners of a named sheet fills the passport's nomenclature
+// and scale when the passport leaves them empty; what the operator wrote there stays, and
+// typed points or another scan's own orientation name no sheet.
+TEST_F(OrientationWindowTest, ThePassportTakesTheSheetTheOrientationUsed) {
+    LoadScan();
+    auto orientByCorners = [&] {
+        ui.sheets.push_back(SheetChoice{1942, 25000, "N-37-42-Г-г"});
+        A("OrnCorners")->trigger();
+        for (QPoint p : corners) Click(p);
+        A("OrnExecute")->trigger();
+        ASSERT_TRUE(ws().view.Orientation.IsOriented());
+    };
+    auto passportShown = [&] {
+        ui.passports.push_back(std::nullopt);  // "Выход"
+        A("Psprt")->trigger();
+        return ui.passportOpened.back();
+    };
+    orientByCorners();
+    TPassport shown = passportShown();
+    EXPECT_EQ(shown.Entries[0], "N-37-42-Г-г");
+    EXPECT_EQ(shown.Entries[10], "1:25000");
+    EXPECT_EQ(shown.Entries[1], DefaultPassport().Entries[1]);
+    EXPECT_FALSE(fs::exists(scratch.Path("scan.psp")));  // "Выход" writes nothing
+
+    // A passport of its own keeps its entries; an empty scale is filled.
+    TPassport own = DefaultPassport();
+    own.Entries[0] = "N-37-42-Г-в";
+    own.Entries[10] = "";
+    WritePassportFile(scratch.Path("scan.psp"), own);
+    shown = passportShown();
+    EXPECT_EQ(shown.Entries[0], "N-37-42-Г-в");
+    EXPECT_EQ(shown.Entries[10], "1:25000");
+    fs::remove(scratch.Path("scan.psp"));
+
+    // Typed points name no sheet.
+    EnterFourCorners();
+    A("OrnExecute")->trigger();
+    EXPECT_EQ(passportShown().Entries[0], "");
+
+    // Nor does the orientation a scan brings when it is opened again.
+    orientByCorners();
+    A("OrnSave")->trigger();
+    LoadScan();
+    ASSERT_TRUE(ws().view.Orientation.IsOriented());
+    EXPECT_EQ(passportShown().Entries[0], "");
 }
 
 TEST(OrnDialogs, CoordinateDialogKeepsItsFieldsAndTellsTheTypedKind) {
