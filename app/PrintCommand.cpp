@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 
@@ -15,6 +16,23 @@
 
 namespace travik {
 
+namespace {
+
+std::string WholeMm(double mm) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", mm);
+    return buf;
+}
+
+// "1:14 000": the denominator in groups of three digits.
+std::string ScaleText(double denominator) {
+    std::string digits = WholeMm(denominator);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, " ");
+    return "1:" + digits;
+}
+
+}  // namespace
+
 void TForm1::PrnCanvClick() {
     if (ws_.map.MapFileName.empty()) {
         dialogs_->ShowMessage("Нет карты.");
@@ -22,16 +40,14 @@ void TForm1::PrnCanvClick() {
     }
     PrintScaleChoice choice;
     if (!dialogs_->AskPrintScale(choice)) return;
-    const auto denominator = ResolvePrintScale(choice, ws_.view.ScaleDenominator);
+    auto denominator = ResolvePrintScale(choice, ws_.view.ScaleDenominator);
     if (!denominator) {
         dialogs_->ShowMessage("Не указан масштаб.");
         return;
     }
     // The chosen scale is the scale held for the status bar until the next zoom.
     ws_.view.ScaleDenominator = *denominator;
-
     PrintRequest request;
-    request.Denominator = *denominator;
     request.Paper = choice.Paper;
     request.Names = Action("NazShow")->isChecked();
 
@@ -51,7 +67,7 @@ void TForm1::PrnCanvClick() {
     std::unique_ptr<TParerSizeFrm> paperSize;
     if (request.Paper == PaperFormat::A1) {
         paperSize = std::make_unique<TParerSizeFrm>(this);
-        paperSize->ShowSize(PrintSizeOnPaper(ws_.view, request.Denominator));
+        paperSize->ShowSize(PrintSizeOnPaper(ws_.view, *denominator));
         paperSize->show();
     }
     const bool confirmed = printerDialog_ ? printerDialog_(printer) : [&] {
@@ -64,6 +80,46 @@ void TForm1::PrnCanvClick() {
         return dialog.exec() == QDialog::Accepted;
     }();
     if (!confirmed) return;
+    // A print larger than the sheet the printer has (as its dialog left it) is not cut
+    // without a word: the sheet turned, a scale at which it fits, or the print in pieces
+    // of a sheet each.
+    const QRectF page = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+    const PrintFit fit = JudgePrintFit(ws_.view, *denominator, {page.width(), page.height()});
+    if (!fit.Fits) {
+        PrintFitQuestion q;
+        q.Text = "Карта " + WholeMm(fit.Print.Width) + " × " + WholeMm(fit.Print.Height) +
+                 " мм в масштабе " + ScaleText(*denominator) + " не помещается на листе " +
+                 WholeMm(fit.Sheet.Width) + " × " + WholeMm(fit.Sheet.Height) +
+                 " мм: часть карты не будет напечатана.";
+        q.OfferOtherOrientation = fit.OtherFits;
+        // The sheet turned takes it at the scale asked: no smaller scale is needed.
+        if (!fit.OtherFits) q.SmallerScale = ScaleText(fit.FittingScale);
+        q.Pages = fit.Columns * fit.Rows;
+        auto turn = [&printer](bool landscape) {
+            printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        };
+        switch (dialogs_->AskPrintFit(q)) {
+            case PrintFitAnswer::OtherOrientation:
+                turn(!fit.Landscape);
+                break;
+            case PrintFitAnswer::SmallerScale:
+                denominator = fit.FittingScale;
+                turn(fit.FittingLandscape);
+                if (paperSize) paperSize->ShowSize(PrintSizeOnPaper(ws_.view, *denominator));
+                break;
+            case PrintFitAnswer::SeveralPages:
+                request.Columns = fit.Columns;
+                request.Rows = fit.Rows;
+                turn(fit.PiecesLandscape);
+                break;
+            case PrintFitAnswer::AsIs:
+                break;
+            case PrintFitAnswer::Cancel:
+                return;
+        }
+    }
+    ws_.view.ScaleDenominator = *denominator;
+    request.Denominator = *denominator;
 
     const std::string what = printer.outputFileName().isEmpty()
                                  ? printer.printerName().toStdString()

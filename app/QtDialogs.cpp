@@ -107,6 +107,33 @@ SaveAnswer QtDialogs::AskSaveChanges(const std::string& text) {
     return SaveAnswer::Cancel;
 }
 
+PrintFitAnswer QtDialogs::AskPrintFit(const PrintFitQuestion& question) {
+    QMessageBox box(QMessageBox::Warning, kTitle, Q(question.Text), QMessageBox::NoButton, parent_);
+    QPushButton* turn = question.OfferOtherOrientation
+                            ? box.addButton("Повернуть лист", QMessageBox::AcceptRole)
+                            : nullptr;
+    QPushButton* smaller =
+        question.SmallerScale.empty()
+            ? nullptr
+            : box.addButton(Q("Масштаб " + question.SmallerScale), QMessageBox::AcceptRole);
+    QPushButton* pages =
+        question.Pages > 1
+            ? box.addButton(Q("На " + std::to_string(question.Pages) + " листах"),
+                            QMessageBox::AcceptRole)
+            : nullptr;
+    QPushButton* asIs = box.addButton("Печатать как есть", QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton("Отмена", QMessageBox::RejectRole);
+    box.setDefaultButton(turn ? turn : smaller ? smaller : asIs);
+    box.setEscapeButton(cancel);
+    box.exec();
+    const QAbstractButton* c = box.clickedButton();
+    if (c != nullptr && c == turn) return PrintFitAnswer::OtherOrientation;
+    if (c != nullptr && c == smaller) return PrintFitAnswer::SmallerScale;
+    if (c != nullptr && c == pages) return PrintFitAnswer::SeveralPages;
+    if (c != nullptr && c == asIs) return PrintFitAnswer::AsIs;
+    return PrintFitAnswer::Cancel;
+}
+
 std::string QtDialogs::OpenMapFileName(const std::string& filter) {
     return Remember(QFileDialog::getOpenFileName(parent_, QString(), StartFolder(), Q(filter)));
 }

@@ -58,6 +58,7 @@ public:
     void ShowImageProperties(int width, int height) override;
     void ShowAboutBox() override;
     bool AskPrintScale(PrintScaleChoice& choice) override;  // in PrnEshelFrm.cpp
+    PrintFitAnswer AskPrintFit(const PrintFitQuestion& question) override;
     bool EditPassport(TPassport& passport) override;        // in PaspForm.cpp
     bool AskSheetScale(int system, int& scale) override;    // in TrapForm.cpp
     void ShowTrapezium(const TrapeziumWindowData& data) override;  // in TrapForm.cpp

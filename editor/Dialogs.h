@@ -128,6 +128,15 @@ struct LayerChoice {
     std::string Name;  // the selected row's text
 };
 
+// What to do with a print that does not fit its sheet.
+enum class PrintFitAnswer { AsIs, OtherOrientation, SmallerScale, SeveralPages, Cancel };
+struct PrintFitQuestion {
+    std::string Text;                   // the warning
+    bool OfferOtherOrientation = false;  // the sheet turned takes the print whole
+    std::string SmallerScale;           // "1:14 000", the scale at which it fits
+    int Pages = 0;                      // the sheets of the print in pieces
+};
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -205,6 +214,12 @@ public:
     // starts it: no scale button, "Произвольный масштаб" unticked, "A3"); true for OK,
     // with the choice read back.
     virtual bool AskPrintScale(PrintScaleChoice& choice) = 0;
+    // A print that does not fit its sheet: the warning and what the operator takes
+    // instead. A port without the question prints as asked.
+    virtual PrintFitAnswer AskPrintFit(const PrintFitQuestion& question) {
+        (void)question;
+        return PrintFitAnswer::AsIs;
+    }
     // The passport dialog "Паспорт трапеции" over `passport`; true for "Сохранить", with
     // the entries read back.
     virtual bool EditPassport(TPassport& passport) = 0;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <fcntl.h>
@@ -28,6 +29,9 @@ namespace {
 
 bool Failed(const QPrinter& printer) { return printer.printerState() == QPrinter::Error; }
 
+int Columns(const PrintRequest& r) { return std::max(1, r.Columns); }
+int Rows(const PrintRequest& r) { return std::max(1, r.Rows); }
+
 // A3: the map is recorded first and played onto the printer in one piece. The recording
 // takes the printer's pixels as its units and its fonts at the printer's resolution, so
 // the played picture is the one A1 draws.
@@ -39,8 +43,10 @@ void PrintThroughPicture(QPrinter& printer, Workspace& ws, const PrintRequest& r
         if (!recording.Painter().isActive())
             throw TravikError(what + ": не удалось начать запись рисунка для печати");
         recording.SetFontScale(printer.resolution() / static_cast<double>(picture.logicalDpiY()));
-        // Played at one unit a printer pixel from the page's corner: what shows is the page.
-        recording.SetWrittenArea({0, 0, printer.width(), printer.height()});
+        // Played at one unit a printer pixel from the page's corner: what shows is the page,
+        // or the pages of a print in pieces.
+        recording.SetWrittenArea({0, 0, printer.width() * Columns(request),
+                                  printer.height() * Rows(request)});
         PrintMap(recording, ws, pxPerMetre, request.Names, request.Progress);
     }
     QPainter painter;
@@ -48,25 +54,45 @@ void PrintThroughPicture(QPrinter& printer, Workspace& ws, const PrintRequest& r
     // A picture keeps its size in inches at its own resolution when played; its units are
     // the printer's pixels here, so the playing is scaled back to one unit a pixel.
     const double toPrinter = printer.resolution() / static_cast<double>(picture.logicalDpiX());
-    painter.scale(1 / toPrinter, 1 / toPrinter);
-    painter.drawPicture(0, 0, picture);
+    for (int row = 0; row < Rows(request); ++row)
+        for (int column = 0; column < Columns(request); ++column) {
+            if ((row > 0 || column > 0) && !printer.newPage())
+                throw TravikError(what + ": печать прервана");
+            painter.save();
+            painter.scale(1 / toPrinter, 1 / toPrinter);
+            painter.translate(-column * printer.width(), -row * printer.height());
+            painter.drawPicture(0, 0, picture);
+            painter.restore();
+        }
     if (!painter.end() || Failed(printer)) throw TravikError(what + ": печать прервана");
 }
 
 void PrintStraight(QPrinter& printer, Workspace& ws, const PrintRequest& request,
                    double pxPerMetre, const std::string& what) {
     QtCanvas canvas(printer);
-    if (!canvas.Painter().isActive()) throw TravikError(what + ": печать не начата");
-    PrintMap(canvas, ws, pxPerMetre, request.Names, request.Progress);
-    if (!canvas.Painter().end() || Failed(printer)) throw TravikError(what + ": печать прервана");
+    QPainter& painter = canvas.Painter();
+    if (!painter.isActive()) throw TravikError(what + ": печать не начата");
+    for (int row = 0; row < Rows(request); ++row)
+        for (int column = 0; column < Columns(request); ++column) {
+            if ((row > 0 || column > 0) && !printer.newPage())
+                throw TravikError(what + ": печать прервана");
+            painter.save();
+            painter.translate(-column * printer.width(), -row * printer.height());
+            PrintMap(canvas, ws, pxPerMetre, request.Names, request.Progress);
+            painter.restore();
+        }
+    if (!painter.end() || Failed(printer)) throw TravikError(what + ": печать прервана");
 }
 
 }  // namespace
 
 void SetPrinterPaper(QPrinter& printer, PaperFormat paper, const ViewState& view) {
+    SetPrinterPaper(printer, paper, PrintLandscape(view));
+}
+
+void SetPrinterPaper(QPrinter& printer, PaperFormat paper, bool landscape) {
     printer.setPageSize(QPageSize(paper == PaperFormat::A1 ? QPageSize::A1 : QPageSize::A3));
-    printer.setPageOrientation(PrintLandscape(view) ? QPageLayout::Landscape
-                                                    : QPageLayout::Portrait);
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void PrintOnPrinter(QPrinter& printer, Workspace& ws, const PrintRequest& request,

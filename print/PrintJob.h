@@ -19,12 +19,17 @@ struct PrintRequest {
     double Denominator = 0;
     PaperFormat Paper = PaperFormat::A3;
     bool Names = true;  // "Названия карты" ticked
+    // The print in pieces of one page each, west to east and north to south, one page
+    // after another row by row; 1 by 1 is the single page from the north-west corner.
+    int Columns = 1, Rows = 1;
     // Told the share of the map drawn onto the page (0 to 1) as the drawing goes.
     std::function<void(double)> Progress;
 };
 
 // The sheet of the format on the printer, landscape when the view is wider than tall.
 void SetPrinterPaper(QPrinter& printer, PaperFormat paper, const ViewState& view);
+// The same turned as asked.
+void SetPrinterPaper(QPrinter& printer, PaperFormat paper, bool landscape);
 
 // Makes the print's scale the shown one (ScaleDenominator) and prints every object and,
 // when asked and the map has a names file, every name, anchored at the north-west corner

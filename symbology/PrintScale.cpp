@@ -2,6 +2,7 @@
 #include "symbology/PrintScale.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -55,6 +56,74 @@ bool PrintLandscape(const ViewState& view) {
 SizeMm PrintSizeOnPaper(const ViewState& view, double denominator) {
     return {(view.YMax - view.YMin) * 1000.0 / denominator,
             (view.XMax - view.XMin) * 1000.0 / denominator};
+}
+
+namespace {
+
+// A print meets the sheet's edge within a hundredth of a millimetre.
+constexpr double kFitSlackMm = 0.01;
+
+SizeMm Turned(SizeMm sheet, bool landscape) {
+    return landscape ? SizeMm{sheet.Height, sheet.Width} : sheet;
+}
+
+bool FitsOn(SizeMm print, SizeMm sheet) {
+    return print.Width <= sheet.Width + kFitSlackMm && print.Height <= sheet.Height + kFitSlackMm;
+}
+
+// The smallest number of two significant digits not below d: 13 571 gives 14 000.
+double RoundUpTwoDigits(double d) {
+    if (!(d > 0) || !std::isfinite(d)) return d;
+    const double step = std::pow(10.0, std::floor(std::log10(d)) - 1);
+    return std::ceil(d / step - 1e-9) * step;
+}
+
+int Pieces(double length, double sheet) {
+    return std::max(1, static_cast<int>(std::ceil(length / sheet - kFitSlackMm / sheet)));
+}
+
+}  // namespace
+
+PrintFit JudgePrintFit(const ViewState& view, double denominator, PaperFormat paper) {
+    return JudgePrintFit(view, denominator, Turned(PaperSheet(paper), PrintLandscape(view)));
+}
+
+PrintFit JudgePrintFit(const ViewState& view, double denominator, SizeMm sheet) {
+    PrintFit f;
+    f.Print = PrintSizeOnPaper(view, denominator);
+    f.Landscape = sheet.Width > sheet.Height;
+    f.Sheet = sheet;
+    const SizeMm portrait = f.Landscape ? SizeMm{sheet.Height, sheet.Width} : sheet;
+    f.Fits = FitsOn(f.Print, f.Sheet);
+    f.OtherFits = !f.Fits && FitsOn(f.Print, Turned(portrait, !f.Landscape));
+    // The scale at which the print fits each way; the larger of the two (the smaller
+    // denominator) is offered.
+    double best = 0;
+    for (bool landscape : {f.Landscape, !f.Landscape}) {
+        const SizeMm turned = Turned(portrait, landscape);
+        // Never a larger scale than asked: the sheet turned is offered for that.
+        const double need = std::max(
+            denominator, RoundUpTwoDigits(denominator * std::max(f.Print.Width / turned.Width,
+                                                                  f.Print.Height / turned.Height)));
+        if (best == 0 || need < best) {
+            best = need;
+            f.FittingLandscape = landscape;
+        }
+    }
+    f.FittingScale = best;
+    int fewest = 0;
+    for (bool landscape : {f.Landscape, !f.Landscape}) {
+        const SizeMm turned = Turned(portrait, landscape);
+        const int columns = Pieces(f.Print.Width, turned.Width);
+        const int rows = Pieces(f.Print.Height, turned.Height);
+        if (fewest == 0 || columns * rows < fewest) {
+            fewest = columns * rows;
+            f.Columns = columns;
+            f.Rows = rows;
+            f.PiecesLandscape = landscape;
+        }
+    }
+    return f;
 }
 
 std::string FormatMm(double mm) {

@@ -59,6 +59,25 @@ bool PrintLandscape(const ViewState& view);
 // height north-south.
 SizeMm PrintSizeOnPaper(const ViewState& view, double denominator);
 
+// Whether the print of the view at 1:denominator fits the sheet of the format, and what
+// would make it fit: the sheet turned, a smaller scale (the largest of two significant
+// digits at which it fits, on the sheet turned as that scale needs), or the print in
+// pieces of a sheet each (turned as fewest pieces need).
+struct PrintFit {
+    SizeMm Print;               // the view on paper
+    bool Landscape = false;     // the sheet as the print turns it (PrintLandscape), or as given
+    SizeMm Sheet;               // that sheet
+    bool Fits = false;
+    bool OtherFits = false;     // it fits the sheet turned the other way
+    double FittingScale = 0;    // the denominator offered instead, never below the one asked
+    bool FittingLandscape = false;
+    int Columns = 1, Rows = 1;  // the pieces, west to east and north to south
+    bool PiecesLandscape = false;
+};
+PrintFit JudgePrintFit(const ViewState& view, double denominator, PaperFormat paper);
+// The same on a sheet of any size, as the printer has it turned (landscape when wider).
+PrintFit JudgePrintFit(const ViewState& view, double denominator, SizeMm sheet);
+
 // One decimal in at least 4 characters ("%4.1f"), with a decimal point on any locale.
 std::string FormatMm(double mm);
 

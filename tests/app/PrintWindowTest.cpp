@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -67,6 +69,7 @@ protected:
                 if (auto* f = dynamic_cast<TParerSizeFrm*>(w); f && f->isVisible())
                     s.paperSize = {f->Edit1->text().toStdString(), f->Edit2->text().toStdString()};
             seen.push_back(s);
+            if (turnTo) printer.setPageOrientation(*turnTo);  // turned by the operator
             if (!confirm) return false;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(QString::fromStdString(pdf));
@@ -95,7 +98,22 @@ protected:
     std::string base, pdf;
     std::vector<PrinterSeen> seen;
     bool confirm = true;
+    std::optional<QPageLayout::Orientation> turnTo;
 };
+
+// The pages of the PDF printed and whether the first is wider than tall, as pdfinfo reads it.
+std::pair<int, bool> PagesOf(const std::string& pdf, const std::string& scratch) {
+    const std::string info = scratch + ".txt";
+    if (std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()) != 0) return {0, false};
+    const std::string text = Slurp(info);
+    int pages = 0;
+    double w = 0, h = 0;
+    if (const auto at = text.find("Pages:"); at != std::string::npos)
+        pages = std::atoi(text.c_str() + at + 6);
+    if (const auto at = text.find("Page size:"); at != std::string::npos)
+        std::sscanf(text.c_str() + at + 10, "%lf x %lf", &w, &h);
+    return {pages, w > h};
+}
 
 TEST_F(PrintWindow, TheToolButtonPrints) {
     QAction* a = window->Action("PrnCanv");
@@ -162,6 +180,62 @@ TEST_F(PrintWindow, A1ShowsTheTruePaperSizeWhileThePrinterIsChosen) {
     EXPECT_EQ(*seen[0].paperSize, std::make_pair(std::string("1500.0"), std::string("1000.0")));
     EXPECT_FALSE(PaperSizeWindowOpen());  // gone with the print
     EXPECT_GT(fs::file_size(pdf), 0u);
+}
+
+// A print larger than its sheet is warned of, and prints as the answer says: at the scale
+// that fits, in pieces of a sheet each, on the sheet turned back, as it is, or not at all.
+TEST_F(PrintWindow, APrintLargerThanItsSheetIsWarnedAndPrintedAsChosen) {
+    OpenMap();  // 1500 x 1000 m
+    struct Case {
+        const char* what;
+        int button;  // 2: 1:2000, 750 x 500 mm; 3: 1:5000, 300 x 200 mm
+        std::optional<QPageLayout::Orientation> turnedTo;
+        PrintFitAnswer answer;
+        const char* question;
+        double denominator;
+        int pages;
+        bool landscape;
+    } cases[] = {
+        {"a smaller scale", 2, std::nullopt, PrintFitAnswer::SmallerScale,
+         "Карта 750 × 500 мм в масштабе 1:2 000 не помещается на листе 420 × 297 мм: часть "
+         "карты не будет напечатана.",
+         3600, 1, true},
+        {"in pieces", 2, std::nullopt, PrintFitAnswer::SeveralPages, nullptr, 2000, 4, true},
+        {"as it is", 2, std::nullopt, PrintFitAnswer::AsIs, nullptr, 2000, 1, true},
+        {"cancelled", 2, std::nullopt, PrintFitAnswer::Cancel, nullptr, 2000, 0, false},
+        {"turned back", 3, QPageLayout::Portrait, PrintFitAnswer::OtherOrientation,
+         "Карта 300 × 200 мм в масштабе 1:5 000 не помещается на листе 297 × 420 мм: часть "
+         "карты не будет напечатана.",
+         5000, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(pdf);
+        ui.printFitQuestions.clear();
+        ui.printScales.push_back(Scale(c.button, PaperFormat::A3));
+        ui.printFits.push_back(c.answer);
+        turnTo = c.turnedTo;
+        window->PrnCanvClick();
+        ASSERT_EQ(ui.printFitQuestions.size(), 1u);
+        const PrintFitQuestion& q = ui.printFitQuestions[0];
+        if (c.question) EXPECT_EQ(q.Text, c.question);
+        EXPECT_EQ(q.OfferOtherOrientation, c.turnedTo.has_value());
+        EXPECT_EQ(q.SmallerScale, c.button == 2 ? "1:3 600" : "");  // turned, it fits as asked
+        EXPECT_EQ(q.Pages, c.button == 2 ? 4 : 1);
+        EXPECT_TRUE(ui.messages.empty());
+        if (c.pages == 0) {
+            EXPECT_FALSE(fs::exists(pdf));
+            continue;
+        }
+        EXPECT_EQ(window->ws().view.ScaleDenominator, c.denominator);
+        EXPECT_EQ(PagesOf(pdf, scratch.Path("info")), std::make_pair(c.pages, c.landscape));
+    }
+    // A print that fits asks nothing.
+    turnTo.reset();
+    ui.printFitQuestions.clear();
+    ui.printScales.push_back(Scale(4, PaperFormat::A3));
+    window->PrnCanvClick();
+    EXPECT_TRUE(ui.printFitQuestions.empty());
 }
 
 TEST_F(PrintWindow, NoButtonChosenPrintsAtTheScaleOfTheView) {

@@ -84,6 +84,8 @@ public:
 
     std::deque<SaveAnswer> saveAnswers;  // empty: Cancel
     std::deque<std::string> openNames, saveNames, rasterNames;  // empty: cancelled
+    std::deque<PrintFitAnswer> printFits;  // empty: printed as asked
+    std::vector<PrintFitQuestion> printFitQuestions;
     // What the dialogs of a file with a place of its own were opened on.
     std::vector<std::string> openSuggested, saveSuggested;
     std::vector<std::string> openFilters, saveFilters;  // the filter each map dialog showed
@@ -242,6 +244,10 @@ public:
         if (!a) return false;
         choice = *a;
         return true;
+    }
+    PrintFitAnswer AskPrintFit(const PrintFitQuestion& question) override {
+        printFitQuestions.push_back(question);
+        return Pop(printFits, "print fit question", PrintFitAnswer::AsIs, false);
     }
     bool EditPassport(TPassport& passport) override {
         passportOpened.push_back(passport);

@@ -133,6 +133,33 @@ TEST_F(PrintJob, PrintingLeavesTheMapAsItWas) {
     }
 }
 
+// A print in pieces: a page for each piece, row by row, each the part of the map that falls
+// on it; the pieces together are the print on one large page.
+TEST_F(PrintJob, APrintInPiecesHasAPageForEachPiece) {
+    for (PaperFormat paper : {PaperFormat::A3, PaperFormat::A1}) {
+        SCOPED_TRACE(paper == PaperFormat::A3 ? "A3" : "A1");
+        Workspace ws = SampleMap();
+        PrintRequest r;
+        r.Denominator = 100;  // 150 x 200 m at 1:100: 1500 x 2000 mm
+        r.Paper = paper;
+        r.Columns = 2;
+        r.Rows = 3;
+        const std::string pdf = dir.file("pieces.pdf");
+        PrintToPdf(pdf, ws, r);
+        const std::string info = dir.file("pieces.txt");
+        ASSERT_EQ(std::system(("pdfinfo '" + pdf + "' > '" + info + "'").c_str()), 0);
+        EXPECT_NE(Slurp(info).find("Pages:           6"), std::string::npos) << Slurp(info);
+        // Ink on the first page (the north-west piece): the print starts there.
+        const std::string stem = pdf + "-1";
+        ASSERT_EQ(std::system(("pdftoppm -r 20 -gray -f 1 -l 1 -singlefile '" + pdf + "' '" + stem +
+                               "' 2>/dev/null")
+                                  .c_str()),
+                  0);
+        const std::string first = Slurp(stem + ".pgm");
+        EXPECT_NE(first.find_first_not_of('\xff', 20), std::string::npos);
+    }
+}
+
 TEST_F(PrintJob, APrintWithoutAScaleIsRefused) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -75,5 +75,54 @@ TEST(PrintScale, MillimetresWithOneDecimalInFourCharacters) {
     for (const Case& k : cases) EXPECT_EQ(FormatMm(k.mm), k.text) << k.mm;
 }
 
+// A print larger than its sheet: whether the sheet turned takes it, the scale of two
+// significant digits at which it fits, and the fewest pieces of a sheet each.
+TEST(PrintScale, WhatMakesAPrintFitItsSheet) {
+    struct Case {
+        const char* what;
+        double eastWest, northSouth;  // metres of ground
+        double denominator;
+        SizeMm sheet;
+        bool fits, otherFits;
+        double fittingScale;
+        bool fittingLandscape;
+        int columns, rows;
+        bool piecesLandscape;
+    } cases[] = {
+        // 403 x 464 mm at 1:10 000 on A3 as the print turns it (portrait, taller than wide).
+        {"a sheet of 403 x 464 mm on A3", 4030, 4640, 10000, {297, 420}, false, false, 14000,
+         false, 1, 2, true},
+        {"fits", 2900, 4100, 10000, {297, 420}, true, false, 10000, false, 1, 1, false},
+        {"exactly the sheet", 2970, 4200, 10000, {297, 420}, true, false, 10000, false, 1, 1, false},
+        // The printer's dialog turned the sheet: the other way takes it whole.
+        {"turned wrong in the printer dialog", 4000, 2500, 10000, {297, 420}, false, true, 10000,
+         true, 1, 1, true},
+        {"A1 at 1:1000", 1500, 1000, 1000, {841, 594}, false, false, 1800, true, 2, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewState v;
+        v.XMin = 6000000;
+        v.XMax = v.XMin + c.northSouth;
+        v.YMin = 7400000;
+        v.YMax = v.YMin + c.eastWest;
+        const PrintFit f = JudgePrintFit(v, c.denominator, c.sheet);
+        EXPECT_EQ(f.Fits, c.fits);
+        EXPECT_EQ(f.OtherFits, c.otherFits);
+        EXPECT_DOUBLE_EQ(f.FittingScale, c.fittingScale);
+        EXPECT_EQ(f.FittingLandscape, c.fittingLandscape);
+        EXPECT_EQ(f.Columns, c.columns);
+        EXPECT_EQ(f.Rows, c.rows);
+        EXPECT_EQ(f.PiecesLandscape, c.piecesLandscape);
+    }
+    // The format's sheet is turned as the print turns it.
+    ViewState v;
+    v.XMax = 4640;
+    v.YMax = 4030;
+    const PrintFit a3 = JudgePrintFit(v, 10000, PaperFormat::A3);
+    EXPECT_EQ(a3.Sheet, (SizeMm{297, 420}));
+    EXPECT_FALSE(a3.Fits);
+}
+
 }  // namespace
 }  // namespace travik
