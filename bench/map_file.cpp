@@ -10,7 +10,9 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/PeakMemory.h"
+#include "model/MapDocument.h"
 #include "model/MapFile.h"
+#include "model/ObjectIndex.h"
 #include "platform/BinaryIO.h"
 #include "platform/FileReplace.h"
 
@@ -78,6 +80,25 @@ void BM_ReadMapFile(benchmark::State& state) {
     MeasureRead(state, [](MapState& m) { ReadMapFile(m, Map().path); });
 }
 
+// Opening the map as the window and the commands open it (the objects, the names beside
+// them, the steps forgotten): against BM_ReadMapFile, what opening adds to the read.
+void BM_OpenDocument(benchmark::State& state) {
+    MeasureRead(state, [](MapState& m) {
+        MapDocument doc(m);
+        benchmark::DoNotOptimize(doc.Open(Map().path));
+    });
+}
+
+// Opening with the find's index built at once, as opening did before the first search
+// built it.
+void BM_OpenDocumentWithIndex(benchmark::State& state) {
+    MeasureRead(state, [](MapState& m) {
+        MapDocument doc(m);
+        benchmark::DoNotOptimize(doc.Open(Map().path));
+        BuildObjectIndex(m);
+    });
+}
+
 // The read as it was: the whole file into memory, then decoded.
 void BM_ReadWholeThenDecode(benchmark::State& state) {
     MeasureRead(state, [](MapState& m) {
@@ -111,6 +132,8 @@ void BM_WriteMapFile(benchmark::State& state) {
 
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadMapFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenDocumentWithIndex)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadWholeThenDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeMapFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncodeMapFile)->Unit(benchmark::kMillisecond);

@@ -175,8 +175,9 @@ bool PixelsInRange(const ViewState& view, const GroundBox& extent) {
 // is walked.
 const std::vector<std::int32_t>* IndexedCandidates(MapState& map, const ViewState& view,
                                                    const GroundWindow& near, size_t from) {
+    if (!near.Valid() || StepOpen(map)) return nullptr;
     ObjectIndex* index = ObjectIndexOf(map);
-    if (index == nullptr || !near.Valid() || StepOpen(map)) return nullptr;
+    if (index == nullptr) return nullptr;
     index->Update(map.ObjectList);
     const GroundBox* extent = index->Extent();
     if (extent != nullptr && !PixelsInRange(view, *extent)) return nullptr;
@@ -190,8 +191,9 @@ const std::vector<std::int32_t>* IndexedCandidates(MapState& map, const ViewStat
 // so a clamped pixel far off changes nothing here. As for the segments, the list is walked
 // while a step is open.
 const std::vector<std::int32_t>* IndexedVertexCandidates(MapState& map, const GroundWindow& near) {
+    if (!near.Valid() || StepOpen(map)) return nullptr;
     ObjectIndex* index = ObjectIndexOf(map);
-    if (index == nullptr || !near.Valid() || StepOpen(map)) return nullptr;
+    if (index == nullptr) return nullptr;
     index->Update(map.ObjectList);
     return index->NearVertices(map.ObjectList, near.Box());
 }

@@ -414,7 +414,7 @@ std::vector<std::string> MapDocument::Open(const std::string& mapPath, const Map
     }
     ForgetSteps();
     h_.SavedState.fill(h_.BaseState);
-    BuildObjectIndex(map_);
+    WantObjectIndex(map_);
     return errors;
 }
 

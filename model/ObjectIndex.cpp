@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "model/Workspace.h"
 
@@ -421,7 +422,22 @@ void BuildObjectIndex(MapState& map) {
     map.FindIndex.Index = std::make_unique<ObjectIndex>(map.ObjectList);
 }
 
-ObjectIndex* ObjectIndexOf(MapState& map) { return map.FindIndex.Index.get(); }
+void WantObjectIndex(MapState& map) {
+    map.FindIndex.Index.reset();
+    map.FindIndex.Wanted = true;
+}
+
+ObjectIndex* ObjectIndexOf(MapState& map) {
+    ObjectIndexSlot& slot = map.FindIndex;
+    if (!slot.Index && slot.Wanted) {
+        try {
+            slot.Index = std::make_unique<ObjectIndex>(map.ObjectList);
+        } catch (const std::bad_alloc&) {
+            return nullptr;  // asked again by the next search
+        }
+    }
+    return slot.Index.get();
+}
 
 void NoteObjectChange(MapState& map, const TObj* obj) {
     if (map.FindIndex.Index) map.FindIndex.Index->Changed(obj);

@@ -110,9 +110,15 @@ private:
     size_t answered_ = 0, answeredVertices_ = 0;
 };
 
-// Builds the index of the map's objects, replacing any it had; opening a map does this.
+// Builds the index of the map's objects now, replacing any it had.
 void BuildObjectIndex(MapState& map);
-// The map's index, brought up to date by its next question; null when it has none.
+// Drops any index the map had and asks for one to be built by the first search that wants
+// it; opening a map does this.
+void WantObjectIndex(MapState& map);
+// The map's index, brought up to date by its next question; built here first when the map
+// wants one and has none. Null when it has none (or there is no memory left to build it:
+// the searches then walk the list, with the same answers). Not to be asked while an edit
+// step is open, when an object may lie between its touch and its change.
 ObjectIndex* ObjectIndexOf(MapState& map);
 // Tells the map's index, when it has one, that obj's vertices change or that obj goes.
 void NoteObjectChange(MapState& map, const TObj* obj);

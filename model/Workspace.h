@@ -26,6 +26,9 @@ struct ObjectIndexSlot {
     ObjectIndexSlot(ObjectIndexSlot&&) noexcept;
     ObjectIndexSlot& operator=(ObjectIndexSlot&&) noexcept;
     std::unique_ptr<ObjectIndex> Index;
+    // The map wants an index: the first search builds it (model/ObjectIndex.h), so a command
+    // that never searches never pays for one.
+    bool Wanted = false;
 };
 
 // The open map. Current* pointers never own; every removal from a list clears them.
@@ -49,7 +52,8 @@ struct MapState {
     // The edit steps of the map and its recovery journal; changed only through
     // MapDocument.
     EditHistory History;
-    // Built when the map is opened; the searches use it while it is there.
+    // Wanted when the map is opened and built by the first search; the searches use it
+    // while it is there.
     ObjectIndexSlot FindIndex;
 };
 

@@ -14,9 +14,11 @@
 
 #include "model/Geometry.h"
 #include "model/MapDocument.h"
+#include "model/MapFile.h"
 #include "model/Objects.h"
 #include "tests/model/EditFamilies.h"
 #include "tests/model/FindAgreement.h"
+#include "tests/TempDir.h"
 #include "tools/SyntheticMap.h"
 
 namespace travik {
@@ -220,6 +222,45 @@ TEST(ObjectIndex, SeesAVertexMoveItIsToldOf) {
     const FindOutcome found = FindVertexOnce(ws, corner);
     EXPECT_EQ(found.Object, &line);
     EXPECT_EQ(found.Index, 1);
+}
+
+// Opening a map builds no index: the first search does, from the map as it is then (a
+// vertex moved since the opening included), and none is built while a step is open, when an
+// object may lie between its touch and its change. A command that never searches (a render,
+// an export) never pays for one.
+TEST(ObjectIndex, IsBuiltByTheFirstSearchAfterOpening) {
+    test::TempDir dir;
+    {
+        Workspace made;
+        for (int i = 0; i < 400; ++i) {
+            auto o = std::make_unique<TObj>();
+            const double x = 50 + 95.0 * (i % 20), y = 50 + 95.0 * (i / 20);
+            o->Vertices = {{x, y}, {x + 10, y + 10}};
+            AppendObject(made.map, std::move(o));
+        }
+        WriteMapFile(made.map, dir.file("m.bim"));
+    }
+    Workspace ws;
+    Views()[0].second(ws.view);
+    MapDocument doc(ws.map);
+    ASSERT_TRUE(doc.Open(dir.file("m.bim")).empty());
+    ASSERT_EQ(ws.map.ObjectList.size(), 400u);
+    EXPECT_EQ(ws.map.FindIndex.Index, nullptr);
+    TObj& line = *ws.map.ObjectList.front();
+    line.Vertices = {{1900, 1900}, {1930, 1900}};  // moved before any search, untold
+    const TGn press = WorldToScreen(ws.view, 1915, 1900);
+    {
+        EditStepScope step(ws.map, "step");
+        EXPECT_EQ(FindOnce(ws, press, false, nullptr).Object, &line);
+        EXPECT_EQ(ws.map.FindIndex.Index, nullptr);
+    }
+    EXPECT_EQ(FindOnce(ws, press, false, nullptr).Object, &line);
+    ASSERT_NE(ws.map.FindIndex.Index, nullptr);
+    EXPECT_EQ(ObjectIndexOf(ws.map)->ObjectCount(), 400u);
+    EXPECT_EQ(ObjectIndexOf(ws.map)->Answered(), 1u);
+    // Opening again drops the old map's index.
+    ASSERT_TRUE(doc.Open(dir.file("m.bim")).empty());
+    EXPECT_EQ(ws.map.FindIndex.Index, nullptr);
 }
 
 // The grid is laid out over where nearly all vertices lie; a segment running out of it
