@@ -207,6 +207,17 @@ bool TForm1::SaveMap(bool objectsAlways) {
         if (path.empty()) return false;
         if (!LockForSavingAs(path)) return false;
         NameMap(path);
+        // A map opens only with its orientation beside it: the one it is drawn in goes
+        // there, unless the folder has one of that name already.
+        const std::string orm = ChangeFileExt(path, ".orm");
+        if (!FileExists(orm)) {
+            try {
+                ViewState view = ws_.view;
+                SaveOrientation(view, orm);
+            } catch (const TravikError& e) {
+                Report(e.what());
+            }
+        }
     }
     ResetModes();
     Action("FindButton")->setChecked(false);

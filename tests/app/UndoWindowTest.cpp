@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "model/MapFile.h"
+#include "model/OrientationFile.h"
 #include "model/View.h"
 #include "platform/FileReplace.h"
 #include "tests/app/WindowTestSupport.h"
@@ -317,6 +318,7 @@ TEST_F(UnnamedMapJournalTest, AnAreaDigitizedWithoutAMapFileComesBackAfterAKill)
         // with the journal of the map saved.
         const std::string forest = scratch.Path("forest.bim");
         std::filesystem::remove(forest);
+        std::filesystem::remove(scratch.Path("forest.orm"));
         ui.saveNames.push_back(forest);
         A("SaveFile")->trigger();
         EXPECT_FALSE(window->IsModified());
@@ -324,6 +326,8 @@ TEST_F(UnnamedMapJournalTest, AnAreaDigitizedWithoutAMapFileComesBackAfterAKill)
         ReadMapFile(back, forest);
         ASSERT_EQ(back.ObjectList.size(), 1u);
         EXPECT_EQ(back.ObjectList[0]->Vertices, made);
+        // With its orientation beside it, so that it opens again.
+        EXPECT_EQ(ReadOrientationFile(scratch.Path("forest.orm")).XMax, onScan ? 6000200 : 0);
         const std::vector<std::string> after = StateFiles();
         ASSERT_EQ(after.size(), 1u);
         EXPECT_EQ(after[0].rfind("forest-", 0), 0u) << after[0];
