@@ -4,6 +4,7 @@
 // beside the scan), with the residuals, also in millimetres of paper, as JSON.
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "geodesy/Angles.h"
 #include "geodesy/SheetOrientation.h"
 #include "model/OrientationFile.h"
+#include "platform/BinaryIO.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 
@@ -29,6 +31,8 @@ struct Options {
 
 // The numbers of each line of the points file that holds any.
 std::vector<std::vector<double>> ReadNumberLines(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) RequireRegularFile(path);  // a FIFO would be waited on for ever
     std::ifstream in(path);
     if (!in) throw TravikError(path + ": не удалось открыть файл");
     std::vector<std::vector<double>> lines;

@@ -14,6 +14,15 @@
 
 namespace travik {
 
+void RequireRegularFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw TravikError("Не удается открыть файл " + path);
+    struct stat st {};
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) throw TravikError("Не удается открыть файл " + path + ": это не обычный файл");
+}
+
 Bytes ReadWholeFile(const std::string& path) {
     // Opened without waiting and read only when it is a regular file: a FIFO where a file
     // should be would hold the program until something writes into it, and a folder has

@@ -19,6 +19,10 @@ inline std::string_view AsText(const Bytes& b) {
 // Reads the whole file; throws TravikError naming the path when it cannot.
 Bytes ReadWholeFile(const std::string& path);
 
+// Throws TravikError unless `path` is a regular file, without waiting on it: a FIFO would
+// hold a reader until something writes into it. For readers that open a file themselves.
+void RequireRegularFile(const std::string& path);
+
 // Reads from a byte buffer. Every read checks that the field lies inside the buffer and
 // throws TravikError ("<source>: ...") otherwise; nothing trusts a length read from disk.
 class BinaryReader {

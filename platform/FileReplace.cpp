@@ -223,17 +223,66 @@ struct StagedFile {
     std::string Path;
     std::string Temp;
     bool Exists = false;  // a file is there to be replaced (and backed up)
+    bool Direct = false;  // a device or a FIFO: written to already, nothing to put in place
 };
+
+// The file a path names: a symbolic link is followed (to its end, also when that end does
+// not exist yet), so that the file replaced is the one the link leads to, the link staying
+// a link. Other paths are themselves.
+std::string FollowLinks(const std::string& path) {
+    std::string at = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n <= 0) return at;
+        target.resize(static_cast<size_t>(n));
+        if (target[0] != '/') {
+            const size_t slash = at.find_last_of('/');
+            if (slash != std::string::npos) target = at.substr(0, slash + 1) + target;
+        }
+        at = target;
+    }
+    return at;
+}
+
+// Writes the contents straight into a character device or a FIFO (the null device, a
+// terminal, a pipe a reader waits on): such a file is the output, and renaming a file over
+// it would put a plain file in its place.
+StagedFile WriteThrough(const std::string& path,
+                        const std::function<void(const FilePieceWriter& write)>& produce) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) throw TravikError("Не удается открыть файл " + path + ": " + std::strerror(errno));
+    try {
+        produce([fd](std::string_view piece) {
+            if (!WriteAll(fd, piece.data(), piece.size())) throw PieceWriteFailed{errno};
+        });
+    } catch (const PieceWriteFailed& f) {
+        ::close(fd);
+        throw TravikError("Ошибка записи файла " + path + ": " + std::strerror(f.err));
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    StagedFile staged;
+    staged.Path = path;
+    staged.Direct = true;
+    return staged;
+}
 
 // Writes the new contents of `path` to a temporary beside it. Whatever stops the contents
 // half-way, the old file stays and no part is left; throws then.
-StagedFile Stage(const std::string& path,
+StagedFile Stage(const std::string& named,
                  const std::function<void(const FilePieceWriter& write)>& produce) {
-    RemoveStaleTemporaries(path);
+    const std::string path = FollowLinks(named);
     struct stat old {};
+    const bool there = ::stat(path.c_str(), &old) == 0;
+    if (there && (S_ISCHR(old.st_mode) || S_ISFIFO(old.st_mode))) return WriteThrough(path, produce);
+    RemoveStaleTemporaries(path);
     StagedFile staged;
     staged.Path = path;
-    const bool there = ::stat(path.c_str(), &old) == 0;
     staged.Exists = there && S_ISREG(old.st_mode);
     // Nothing can be renamed over a folder; found now, before anything is written.
     if (there && S_ISDIR(old.st_mode))
@@ -265,7 +314,8 @@ StagedFile Stage(const std::string& path,
 }
 
 void Discard(const std::vector<StagedFile>& staged, size_t from = 0) {
-    for (size_t i = from; i < staged.size(); ++i) ::unlink(staged[i].Temp.c_str());
+    for (size_t i = from; i < staged.size(); ++i)
+        if (!staged[i].Direct) ::unlink(staged[i].Temp.c_str());
 }
 
 // A second name for the file a set is about to replace, so that it can be put back should
@@ -284,7 +334,9 @@ std::string KeepOld(const std::string& path) {
 // Puts every staged file in its place: the backups first (a failed one changes no file),
 // then the renames, one after the other. Should a rename fail, the files renamed before it
 // are put back as they were; one that cannot be is named in the error.
-void Commit(const std::vector<StagedFile>& staged, bool keepBackup) {
+void Commit(std::vector<StagedFile> staged, bool keepBackup) {
+    // What was written straight into a device is there already.
+    std::erase_if(staged, [](const StagedFile& f) { return f.Direct; });
     if (keepBackup) {
         for (const StagedFile& f : staged) {
             if (!f.Exists) continue;

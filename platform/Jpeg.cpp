@@ -26,6 +26,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/BinaryIO.h"
 #include "platform/Error.h"
 #include "platform/Parallel.h"
 #include "platform/RasterLimits.h"
@@ -107,6 +108,12 @@ jpeg_error_mgr* QuietErrors(ErrorManager& err) {
 }
 
 void Open(DecodeState& s, const std::string& path) {
+    // A FIFO would be waited on for ever.
+    try {
+        RequireRegularFile(path);
+    } catch (const TravikError&) {
+        Fail(path, "это не обычный файл");
+    }
     s.file = std::fopen(path.c_str(), "rb");
     if (!s.file) Fail(path, std::string("не удается открыть файл (") + std::strerror(errno) + ")");
     std::setvbuf(s.file, s.fileBuffer, _IOFBF, sizeof s.fileBuffer);
@@ -561,6 +568,7 @@ std::size_t JpegBands::Bytes() const {
 JpegBands CutJpegIntoBands(const std::string& path, int bandRows) {
     try {
         CutState s;
+        RequireRegularFile(path);
         s.file = std::fopen(path.c_str(), "rb");
         if (!s.file) return {};
         std::setvbuf(s.file, s.fileBuffer, _IOFBF, sizeof s.fileBuffer);

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
+#include <QFile>
+#include <fstream>
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -142,6 +144,18 @@ bool WholePdf(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// Whether the PDF is put in place by a rename: the name is a plain file or none yet. A
+// symbolic link leads to the file it names, a device or a FIFO is written to.
+bool RenamedIntoPlace(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return true;
+    return S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 void PrintToPdfFile(QPrinter& printer, const std::string& path, Workspace& ws,
                     const PrintRequest& request) {
     namespace fs = std::filesystem;
@@ -157,21 +171,46 @@ void PrintToPdfFile(QPrinter& printer, const std::string& path, Workspace& ws,
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
+    // Qt takes a file name as text: a name whose bytes are not UTF-8 would come out as
+    // another name. The temporary is handed over by its descriptor, whose name is plain.
+    const QString byDescriptor = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    const bool plainName = QFile::exists(byDescriptor);
     std::error_code ec;
     try {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(temp));
+        printer.setOutputFileName(plainName ? byDescriptor : QString::fromStdString(temp));
         PrintOnPrinter(printer, ws, request, path);
     } catch (...) {
+        ::close(fd);
         printer.setOutputFileName(QString::fromStdString(path));
         fs::remove(temp, ec);
         throw;
     }
+    ::close(fd);
     printer.setOutputFileName(QString::fromStdString(path));
     if (!WholePdf(temp)) {
         fs::remove(temp, ec);
         throw TravikError(path + ": файл PDF не записан");
+    }
+    if (!RenamedIntoPlace(path)) {
+        try {
+            ReplaceFileWith(
+                path,
+                [&](const FilePieceWriter& write) {
+                    std::ifstream in(temp, std::ios::binary);
+                    std::string chunk(1 << 16, '\0');
+                    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+                           in.gcount() > 0)
+                        write(std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount())));
+                    if (in.bad()) throw TravikError(path + ": файл PDF не записан");
+                },
+                false);
+        } catch (...) {
+            fs::remove(temp, ec);
+            throw;
+        }
+        fs::remove(temp, ec);
+        return;
     }
     fs::rename(temp, target, ec);
     if (ec) {

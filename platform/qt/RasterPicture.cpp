@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/BinaryIO.h"
 #include "platform/Error.h"
 #include "platform/Jpeg.h"
 #include "platform/RasterLimits.h"
@@ -134,6 +135,8 @@ static QImage LoadAnyRaster(const std::string& path, RasterReadReport* report) {
 }
 
 QImage LoadRasterPicture(const std::string& path, RasterReadReport* report) {
+    // Qt's readers and libjpeg would wait on a FIFO until something writes into it.
+    RequireRegularFile(path);
     return GuardMemory(path, [&] { return LoadAnyRaster(path, report); });
 }
 

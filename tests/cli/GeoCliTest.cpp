@@ -5,8 +5,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <array>
 #include <charconv>
@@ -51,6 +57,35 @@ QJsonObject JsonOf(const std::string& text) {
     EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
     return doc.object();
 }
+
+// A FIFO in place of a file, with no writer: a reader that waits on it is let go after
+// 20 s (an end of file), so a command that waits fails by its message, not by hanging.
+class UnwrittenFifo {
+public:
+    explicit UnwrittenFifo(const std::string& path) : path_(path) {
+        ::mkfifo(path.c_str(), 0644);
+        releaser_ = std::thread([this] {
+            for (int i = 0; i < 200 && !done_; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            for (int i = 0; i < 50 && !done_; ++i) {
+                const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) ::close(fd);
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    }
+    ~UnwrittenFifo() {
+        done_ = true;
+        releaser_.join();
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::atomic<bool> done_{false};
+    std::thread releaser_;
+};
 
 CliRun RunCli(const std::string& args, bool withErr = false) {
     CliRun r;
@@ -293,12 +328,14 @@ TEST(GeoCli, OrientFromCornersOrPointsAsTheWindowComputesIt) {
     // Refusals: the window's message or the file's fault, status 1 (2 for the command line),
     // and the orientation written before stays as it was.
     const std::string before = slurp("scan.orm");
+    const UnwrittenFifo fifo((dir / "points.fifo").string());
     struct Case {
         std::string args;
         int status;
         const char* message;
     } cases[] = {
         {"--points '" + (dir / "missing.txt").string() + "'", 1, "не удалось открыть"},
+        {"--points '" + fifo.path() + "'", 1, "это не обычный файл"},
         {"--points " + write("word.txt", "1 2 3 x\n"), 1, "'x' не число"},
         {"--points " + write("empty.txt", "# nothing\n"), 1, "Не указаны ориентирные точки."},
         {"--points " + write("mixed.txt", "1 1 6063000 7499000\n5 9 55.5 37.5\n"), 1,
@@ -343,11 +380,13 @@ TEST(GeoCli, TraceFollowsALineOnAScan) {
     r = RunCli("trace " + q + " --from 20,100 --to 150,20");
     EXPECT_EQ(r.out, "{\"Found\":false,\"Path\":[[20,100],[150,20]]}\n");
 
+    const UnwrittenFifo fifo((dir / "scan.fifo").string());
     const struct {
         std::string args;
         int status;
         const char* fragment;
     } faults[] = {
+        {"'" + fifo.path() + "' --from 1,1 --to 2,2", 1, "это не обычный файл"},
         {q + " --from 20,100 --to 400,10", 1, "вне растра"},
         {"'" + (dir / "none.png").string() + "' --from 1,1 --to 2,2", 1, "none.png"},
         {q + " --from 20.5,100 --to 30,30", 2, "целые точки растра"},

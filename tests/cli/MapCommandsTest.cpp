@@ -1,5 +1,8 @@
 // travik-cli info, dump and check, run as a program on maps written into a temporary folder.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -390,7 +393,8 @@ namespace {
 
 // The picture is put in place whole: a write that fails on the way (a full disk, here a
 // file-size limit) leaves the older picture as it was and nothing beside it, and the
-// command fails; a FIFO of that name is replaced, not waited on for ever.
+// command fails; a FIFO of that name is written to, the picture going to its reader, and
+// stays a FIFO.
 TEST_F(MapCommands, RenderReplacesThePictureWholeOrNotAtAll) {
     WriteSampleMap(File("m"));
     const std::string png = File("m.png");
@@ -417,11 +421,15 @@ TEST_F(MapCommands, RenderReplacesThePictureWholeOrNotAtAll) {
 
     const std::string fifo = File("fifo.png");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const std::string read = File("read.png");
     const CliRun r = Cli("render '" + File("m.bim") + "' --width 600 --out '" + fifo + "'",
-                         "timeout 60");
+                         "(cat '" + fifo + "' > '" + read + ".part' && mv '" + read + ".part' '" +
+                             read + "') & timeout 60");
     EXPECT_EQ(r.status, 0) << r.err;
-    ASSERT_TRUE(fs::is_regular_file(fifo));
-    EXPECT_TRUE(Slurp(fifo) == good);
+    for (int i = 0; i < 500 && !fs::exists(read); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(Slurp(read) == good);
 }
 
 }  // namespace

@@ -80,6 +80,49 @@ TEST(FileReplace, PiecesAreWrittenInOrderAndAFailureHalfWayLeavesTheOldFile) {
     EXPECT_FALSE(asked);
 }
 
+TEST(FileReplace, ADeviceOrAFifoIsWrittenToAndStaysWhatItWas) {
+    test::TempDir dir;
+    struct stat st {};
+    ReplaceFile("/dev/null", "ignored");
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    ReplaceFiles({{"/dev/null", "one"}, {dir.file("beside.txt"), "two"}});
+    EXPECT_EQ(Read(dir.file("beside.txt")), "two");
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string got;
+    std::thread reader([&] { got = Read(fifo); });
+    ReplaceFileWith(fifo, [](const FilePieceWriter& write) {
+        write("first ");
+        write("second");
+    });
+    reader.join();
+    EXPECT_EQ(got, "first second");
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 2);
+}
+
+TEST(FileReplace, ThroughASymbolicLinkTheFileItLeadsToIsReplaced) {
+    test::TempDir dir;
+    fs::create_directory(dir.file("real"));
+    Write(dir.file("real/map.bim"), "old");
+    fs::create_symlink("real/map.bim", dir.file("link.bim"));       // relative
+    fs::create_symlink(dir.file("link.bim"), dir.file("chain.bim"));  // a link to a link
+    fs::create_symlink("real/new.bim", dir.file("dangling.bim"));
+    ReplaceFile(dir.file("chain.bim"), "new");
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.bim")));
+    EXPECT_TRUE(fs::is_symlink(dir.file("chain.bim")));
+    EXPECT_EQ(Read(dir.file("real/map.bim")), "new");
+    EXPECT_EQ(Read(dir.file("real/map.bim.bak")), "old");  // the backup beside the real file
+    ReplaceFiles({{dir.file("dangling.bim"), "made"}});
+    EXPECT_TRUE(fs::is_symlink(dir.file("dangling.bim")));
+    EXPECT_EQ(Read(dir.file("real/new.bim")), "made");
+}
+
 TEST(FileReplace, KeepsTheModeOfTheReplacedFile) {
     const Umask mask(022);
     for (mode_t mode : {0600, 0640, 0444, 0755, 0604}) {

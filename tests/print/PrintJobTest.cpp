@@ -3,6 +3,8 @@
 // is refused.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QGuiApplication>
 #include <QPrinter>
 #include <cstdlib>
@@ -158,6 +160,31 @@ TEST_F(PrintJob, APrintInPiecesHasAPageForEachPiece) {
         const std::string first = Slurp(stem + ".pgm");
         EXPECT_NE(first.find_first_not_of('\xff', 20), std::string::npos);
     }
+}
+
+TEST_F(PrintJob, APdfGoesUnderANameThatIsNotUtf8ThroughALinkAndIntoADevice) {
+    Workspace ws = SampleMap();
+    PrintRequest r;
+    r.Denominator = 1000;
+    // "Печать.pdf" in cp1251: bytes that are no UTF-8.
+    const std::string name = dir.file("\xCF\xE5\xF7\xE0\xF2\xFC.pdf");
+    PrintToPdf(name, ws, r);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path))
+        files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"\xCF\xE5\xF7\xE0\xF2\xFC.pdf"});
+    const std::string pdf = Slurp(name);
+    ASSERT_GT(pdf.size(), 100u);
+    EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+
+    std::filesystem::create_symlink(name, dir.file("link.pdf"));
+    std::filesystem::remove(name);
+    PrintToPdf(dir.file("link.pdf"), ws, r);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.pdf")));
+    EXPECT_EQ(Slurp(name).rfind("%PDF", 0), 0u);
+
+    PrintToPdf("/dev/null", ws, r);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
 TEST_F(PrintJob, APrintWithoutAScaleIsRefused) {
