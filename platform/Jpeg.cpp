@@ -49,7 +49,29 @@ struct ErrorManager {
     char message[JMSG_LENGTH_MAX];
     char warning[JMSG_LENGTH_MAX];  // the first warning, as libjpeg words it
     int endRow = -1;  // the output row reached when the file ended early; -1: it did not
+    jpeg_progress_mgr progress{};
 };
+
+// Each scan of a progressive file is decoded over every coefficient again: a file of a few
+// hundred kilobytes made of hundreds of tiny scans takes minutes. Encoders write ten or so;
+// libjpeg-turbo's own advice is to refuse files with more than a limit such as this.
+constexpr int kMaxJpegScans = 100;
+
+extern "C" void OnProgress(j_common_ptr cinfo) {
+    if (!cinfo->is_decompressor) return;
+    const auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (d->input_scan_number <= kMaxJpegScans) return;
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::snprintf(err->message, sizeof err->message,
+                  "больше %d проходов (сканов) прогрессивного изображения", kMaxJpegScans);
+    std::longjmp(err->jump, 1);
+}
+
+// Watches the scans the decoder reads, refusing a file that has too many.
+void LimitScans(jpeg_decompress_struct& cinfo, ErrorManager& err) {
+    err.progress.progress_monitor = OnProgress;
+    cinfo.progress = &err.progress;
+}
 
 extern "C" void OnErrorExit(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
@@ -258,6 +280,7 @@ bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
     jpeg_create_decompress(&s.cinfo);
     s.created = true;
     s.cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
+    LimitScans(s.cinfo, s.err);
     jpeg_stdio_src(&s.cinfo, s.file);
     jpeg_read_header(&s.cinfo, TRUE);
 
@@ -341,6 +364,7 @@ bool ReadCoefficients(CutState& s) {
     jpeg_create_decompress(&s.src);
     s.created = true;
     s.src.mem->max_memory_to_use = kMaxLibjpegMemory;
+    LimitScans(s.src, s.err);
     jpeg_stdio_src(&s.src, s.file);
     jpeg_read_header(&s.src, TRUE);
     // Grey is kept as one byte a pixel, which takes less to put back than any JPEG.

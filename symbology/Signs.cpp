@@ -3,6 +3,7 @@
 #include "symbology/Signs.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -92,6 +93,9 @@ void PlotPixel(Canvas& c, int x, int y, TColor color) {
 }
 
 std::array<CanvasPoint, 9> SmallCirclePoints(int x, int y) {
+    // A vertex at the end of the pixel range (far off the picture) keeps its ring inside it.
+    x = std::clamp(x, INT_MIN + 2, INT_MAX - 1);
+    y = std::clamp(y, INT_MIN + 2, INT_MAX - 1);
     // Clockwise from the top left pixel of the ring; every line leaves out its end pixel,
     // so each of the 8 pixels is the start of one line.
     return {{{x - 1, y - 2},

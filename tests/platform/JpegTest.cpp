@@ -9,6 +9,9 @@
 #include <sstream>
 #include <vector>
 
+#include <cstdio>
+#include <jpeglib.h>
+
 #include "platform/Error.h"
 #include "platform/Jpeg.h"
 #include "platform/JpegEncode.h"

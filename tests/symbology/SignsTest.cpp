@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -45,6 +46,17 @@ TEST(SmallCircle, RingOfEightPixelsInsideTheFourPixelSquare) {
         EXPECT_LE(std::abs(ring[i].x - ring[i - 1].x), 1);
         EXPECT_LE(std::abs(ring[i].y - ring[i - 1].y), 1);
     }
+}
+
+TEST(SmallCircle, AtTheEndsOfThePixelRangeTheRingStaysInIt) {
+    // Vertices far off the picture are clamped to the pixel range; their rings must not
+    // run past it.
+    const auto high = SmallCirclePoints(INT_MAX, INT_MAX);
+    const auto low = SmallCirclePoints(INT_MIN, INT_MIN);
+    EXPECT_EQ(high, SmallCirclePoints(INT_MAX - 1, INT_MAX - 1));
+    EXPECT_EQ(low, SmallCirclePoints(INT_MIN + 2, INT_MIN + 2));
+    EXPECT_EQ(high[2], (CanvasPoint{INT_MAX, INT_MAX - 2}));
+    EXPECT_EQ(low[6], (CanvasPoint{INT_MIN, INT_MIN + 2}));
 }
 
 TEST(CrossTickLine, TicksEveryTenPixelsRoundedHalvesToEven) {
