@@ -22,6 +22,7 @@
 #include "gis/GisFeatures.h"
 #include "gis/GisStyle.h"
 #include "platform/Error.h"
+#include "platform/FileReplace.h"
 #include "symbology/Classifier.h"
 #include "symbology/MapLayers.h"
 
@@ -605,24 +606,34 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
     }
     CheckWritten(driver, staging->path(), w.Files(), result.Counts, trap);
 
-    // Every file of the staging folder (the datasets and their companions) moves beside
-    // the target, each replacing its namesake in one rename. A folder in the place of one
-    // of them would stop the moves half way, with some files new and the others old: it is
-    // looked for before anything moves.
+    // Every file of the staging folder (the datasets and their companions) replaces its
+    // namesake beside the target as one set: each is written whole (and to the disk)
+    // beside its namesake before any is put in place, and a file that cannot be replaced
+    // puts back those replaced before it. A folder in the place of one of them is found
+    // before anything is written.
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(staging->path())) {
-        const fs::path to = dir / entry.path().filename();
-        if (fs::is_directory(fs::symlink_status(to, ec)))
-            throw TravikError(to.string() + ": на месте файла папка");
-    }
     std::vector<fs::path> staged;
     for (const auto& entry : fs::directory_iterator(staging->path()))
         staged.push_back(entry.path().filename());
-    for (const auto& entry : fs::directory_iterator(staging->path())) {
-        const fs::path to = dir / entry.path().filename();
-        fs::rename(entry.path(), to, ec);
-        if (ec) throw TravikError(to.string() + ": " + ec.message());
+    std::sort(staged.begin(), staged.end());
+    std::vector<FileProducer> set;
+    for (const fs::path& name : staged) {
+        const fs::path to = dir / name;
+        if (fs::is_directory(fs::symlink_status(to, ec)))
+            throw TravikError(to.string() + ": на месте файла папка");
+        const fs::path from = staging->path() / name;
+        set.push_back({to.string(), [from](const FilePieceWriter& write) {
+                           std::ifstream in(from, std::ios::binary);
+                           if (!in) throw TravikError(from.string() + ": не удается прочитать");
+                           std::string chunk(1 << 16, '\0');
+                           while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) ||
+                                  in.gcount() > 0)
+                               write(std::string_view(chunk.data(),
+                                                      static_cast<std::size_t>(in.gcount())));
+                           if (in.bad()) throw TravikError(from.string() + ": не удается прочитать");
+                       }});
     }
+    ReplaceFilesWith(set, false);
     // A Shapefile's system is its ".prj": one an earlier export left beside a dataset now
     // written without a system would describe the new features in the old system.
     if (std::string(driver->GetDescription()) == "ESRI Shapefile")

@@ -66,7 +66,22 @@ int charCount(std::string_view utf8) {
     return n;
 }
 
+namespace {
+
+// The byte 0x98 has no character in cp1251. A text read with one keeps it as U+0098 (the
+// C1 control of the same number, which no keyboard types), so that it is written back as
+// the byte it was: a map holding one opens, saves and joins unchanged.
+constexpr std::string_view kUnassigned = "\xC2\x98";
+
+}  // namespace
+
 std::optional<std::string> toCp1251(std::string_view utf8) {
+    if (const size_t at = utf8.find(kUnassigned); at != std::string_view::npos) {
+        auto before = toCp1251(utf8.substr(0, at));
+        auto after = toCp1251(utf8.substr(at + kUnassigned.size()));
+        if (!before || !after) return std::nullopt;
+        return *before + '\x98' + *after;
+    }
     bool ascii = true;
     for (unsigned char c : utf8)
         if (c >= 0x80) {
@@ -102,7 +117,7 @@ std::string fromCp1251(std::string_view cp1251) {
                 fromWin().run(run, part);
                 out += part;
             }
-            if (i < cp1251.size()) out += "\xEF\xBF\xBD";
+            if (i < cp1251.size()) out += kUnassigned;
             start = i + 1;
         }
     }

@@ -383,6 +383,18 @@ void ReplaceFileWith(const std::string& path,
     Commit({Stage(path, produce)}, keepBackup);
 }
 
+void ReplaceFilesWith(const std::vector<FileProducer>& files, bool keepBackup) {
+    std::vector<StagedFile> staged;
+    staged.reserve(files.size());
+    try {
+        for (const FileProducer& f : files) staged.push_back(Stage(f.Path, f.Produce));
+    } catch (...) {
+        Discard(staged);
+        throw;
+    }
+    Commit(staged, keepBackup);
+}
+
 void ReplaceFiles(const std::vector<FileContents>& files, bool keepBackup) {
     std::vector<StagedFile> staged;
     staged.reserve(files.size());

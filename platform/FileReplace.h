@@ -38,6 +38,14 @@ struct FileContents {
 };
 void ReplaceFiles(const std::vector<FileContents>& files, bool keepBackup = true);
 
+// The same with each file's contents written piece by piece (copied from a file made
+// elsewhere, say), for sets too large to hold in memory.
+struct FileProducer {
+    std::string Path;
+    std::function<void(const FilePieceWriter& write)> Produce;
+};
+void ReplaceFilesWith(const std::vector<FileProducer>& files, bool keepBackup = true);
+
 // Removes what a replacement of `path` killed before its rename left beside it: exactly
 // "<name>.tmp-XXXXXX" and "<name>.bak.tmp-XXXXXX", regular files only. ReplaceFile does it
 // itself; opening a file's owner may do it too, so that a killed save leaves nothing behind

@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
@@ -521,6 +525,42 @@ TEST(GisExport, AnExportThatCannotBeWrittenLeavesTheEarlierOneAsItWas) {
             fs::remove(dir.path / name);
             std::ofstream(dir.path / name, std::ios::binary) << bytes;
         }
+    }
+}
+
+// Nothing can be renamed over a file with the file system's "immutable" flag: how one
+// file of a set is made not to be replaced. False where it cannot be set.
+bool SetImmutable(const std::string& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The files of an export replace the earlier ones as a set: one that cannot be replaced
+// puts back those replaced before it, so the earlier export stays whole.
+TEST(GisExport, AFileThatCannotBeReplacedLeavesTheEarlierExportWhole) {
+    const DemoMap demo;
+    for (const char* ext : {".shp", ".geojson"}) {
+        SCOPED_TRACE(ext);
+        test::TempDir dir;
+        const std::string out = dir.file(std::string("x") + ext);
+        ExportGis(demo.ws.map, demo.classifier, {out, "", 28407});
+        const auto before = FolderBytes(dir.path);
+        ASSERT_GE(before.size(), 3u);
+        // The last file in name order: every other one is replaced before it is tried.
+        const std::string last = (dir.path / before.rbegin()->first).string();
+        if (!SetImmutable(last, true)) GTEST_SKIP() << "no immutable flag here";
+        MapState other;
+        EXPECT_THROW(ExportGis(other, demo.classifier, {out, "", 28407}), TravikError);
+        SetImmutable(last, false);
+        EXPECT_EQ(Changed(before, FolderBytes(dir.path)), "");
     }
 }
 

@@ -243,6 +243,15 @@ std::vector<MalformedCase> MalformedCases(const MapFixture& m) {
     };
 }
 
+TEST(MapFile, AByteWithoutACharacterInItsTextIsWrittenBackAsItCame) {
+    // "Д\x98м": 0x98 has no character in cp1251; the map must still save and join.
+    MapFixture m = BuildFixture();
+    m.f.b[m.textL + 5] = 0x98;
+    MapState map;
+    DecodeMapFile(m.f.b.data(), m.f.b.size(), "m.bim", map);
+    EXPECT_EQ(EncodeMapFile(map), m.f.b);
+}
+
 TEST(MapFile, RefusesMalformedRecordsKeepingTheObjectsReadBefore) {
     const MapFixture m = BuildFixture();
     const std::vector<MalformedCase> cases = MalformedCases(m);

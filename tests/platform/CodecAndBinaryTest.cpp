@@ -31,7 +31,18 @@ TEST(Codec, RoundTripsCyrillicAndCountsCharacters) {
 TEST(Codec, RefusesTextOutsideCp1251) {
     EXPECT_FALSE(fitsCp1251("漢字"));
     EXPECT_TRUE(fitsCp1251("abc"));
-    EXPECT_EQ(fromCp1251(std::string("\x98", 1)), "\xEF\xBF\xBD");
+}
+
+TEST(Codec, TheUnassignedByteOfCp1251ComesBackAsItCame) {
+    // 0x98 has no character: it is kept as U+0098 and written back as 0x98, wherever it
+    // stands among other text.
+    for (const std::string cp1251 : {std::string("\x98"), std::string("\xCB\x98\xF1 x\x98\x98")}) {
+        const std::string utf8 = fromCp1251(cp1251);
+        EXPECT_EQ(utf8.find("\xEF\xBF\xBD"), std::string::npos);
+        EXPECT_EQ(toCp1251(utf8), cp1251);
+    }
+    EXPECT_EQ(fromCp1251(std::string("\xCB\x98", 2)), "Л\xC2\x98");
+    EXPECT_FALSE(fitsCp1251("\xC2\x98漢"));
 }
 
 TEST(BinaryIO, CountedStringLayoutAndLimits) {
