@@ -170,6 +170,10 @@ CommandRow TForm1::OptionsMenu() {
                      Image->update();
                  },
                  Check),
+            // Its button on the tool bar is the same command.
+            Item("SnapMenu", "Привязка к объектам", [this] { SnapMenuClick(); }, Latch)
+                .Hint("Привязка к вершинам, узлам и отрезкам других объектов (Shift - без привязки)"),
+            Item("SnapToleranceMenu", "Допуск привязки...", [this] { SnapToleranceMenuClick(); }),
             Item("CursCrois", "Курсор - крест", [this] { CursCroisClick(); }),
             Item("CursDefault", "Курсор - стрелка", [this] { CursDefaultClick(); }),
             Item("Klsfktr", "Классификатор", [this] { KlsfktrClick(); }),
@@ -223,6 +227,7 @@ std::vector<CommandRow> TForm1::ToolBarCommands() {
         // Digitizing reads whether it is down.
         Item("PiketButton1", "По пикетам", [] {}, Latch),
         SharedButton("TraceButton"),
+        SharedButton("SnapMenu"),
         Item("DelLastPiket", "Удалить последний пикет", Ed(&Editor::DelLastPiketClick)),
         Item("SloyShowButton", "Слой", [this] { SloyShowButtonClick(); }),
         Item("LargeButton", "Ввести широну объекта", Ed(&Editor::LargeButtonClick),

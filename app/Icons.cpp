@@ -155,6 +155,16 @@ const std::map<QString, Draw>& Glyphs() {
         {"NachUzelButton", [](QPainter& p) { LineWithNode(p, 7, 18, 2, QColor(0, 160, 0)); }},
         {"EndUzelButton", [](QPainter& p) { LineWithNode(p, 2, 13, 10, QColor(200, 0, 0)); }},
         {"PiketButton1", [](QPainter& p) { PicketDots(p, 3); }},
+        // A line drawn up to another, its end held in the snapping marker.
+        {"SnapMenu",
+         [](QPainter& p) {
+             p.setPen(QPen(Qt::black, 1.5));
+             p.drawLine(QPointF(2, 16), QPointF(18, 16));
+             p.drawLine(QPointF(4, 3), QPointF(11, 16));
+             p.setPen(QPen(QColor(230, 0, 200), 1.5));
+             p.setBrush(Qt::NoBrush);
+             p.drawRect(QRectF(7.5, 12.5, 7, 7));
+         }},
         // A winding line on the scan with the tracer's path laid along it.
         {"TraceButton",
          [](QPainter& p) {

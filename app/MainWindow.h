@@ -158,6 +158,9 @@ public:
     // "Проверка карты" of "Редактор" (app/ValidateCommand.cpp): the list of problems beside
     // the window, null until first shown.
     void ValidateMapClick();
+    // "Привязка к объектам" and "Допуск привязки..." of "Опции" (app/SnapMenu.cpp).
+    void SnapMenuClick();
+    void SnapToleranceMenuClick();
     TValidateForm* ValidateForm() const { return validateForm_.get(); }
     void NomenklatButtonClick();    // "42"
     void N63ButtonClick();          // "63"
@@ -221,6 +224,7 @@ public:
     void ZoomToRectangle(TGn first, TGn second) override;
     void MoveImageBy(int dx, int dy) override;
     void ScrollBy(int dx, int dy) override;
+    void ShowSnapMarker(const SnapTarget& target) override;
     int ClientWidth() const override;
     int ClientHeight() const override;
 

@@ -495,6 +495,7 @@ void TForm1::CursDefaultClick() {
 
 void TForm1::ImageMouseDown(Qt::MouseButton button, int x, int y) {
     if (ScanPickPress(button, x, y)) return;
+    editor_->SetSnapSuspended(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     editor_->ImageMouseDown(ToEditorButton(button), x, y);
     StartBlinkAtOnce();
     Image->update();
@@ -503,6 +504,7 @@ void TForm1::ImageMouseDown(Qt::MouseButton button, int x, int y) {
 
 void TForm1::ImageMouseMove(int x, int y) {
     if (ScanPickMove(x, y)) return;
+    editor_->SetSnapSuspended(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     editor_->ImageMouseMove(x, y);
     Image->update();
 }

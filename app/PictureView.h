@@ -23,6 +23,13 @@ public:
     // Painted over the picture, never into it (lines waiting to be accepted).
     std::function<void(QPainter&)> Overlay;
 
+    // The snapping marker drawn over the picture (not into it): a square on a vertex, a
+    // circle on a node, a cross on a segment; kind 0 shows none.
+    enum MarkerKind { NoMarker = 0, VertexMarker, NodeMarker, SegmentMarker };
+    void SetMarker(MarkerKind kind, QPoint at);
+    MarkerKind Marker() const { return marker_; }
+    QPoint MarkerAt() const { return markerAt_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -31,6 +38,8 @@ protected:
 
 private:
     const QImage* picture_ = nullptr;
+    MarkerKind marker_ = NoMarker;
+    QPoint markerAt_;
 };
 
 }  // namespace travik

@@ -253,7 +253,7 @@ bool Editor::AddVertex(MouseButton b) {
         click.RubberEnd = pixel;
     } else {
         if (TracePress(pixel)) return false;
-        world = ScreenToWorld(ws, pixel);
+        world = snap_.GroundOf(ws, pixel);
     }
     AppendClickPoint(pixel, world);
     if (ws.sel.CurrentKind == KindPoint && b == MouseButton::Left) {

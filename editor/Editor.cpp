@@ -19,6 +19,10 @@ Editor::Editor(Workspace& w, EditorUi& u, Dialogs& d) : ctx_(w, u, d) {
 }
 
 void Editor::ImageMouseDown(MouseButton b, int x, int y) {
+    if (b == MouseButton::Left) {  // a snapped press is on its target
+        const TGn at = SnapMouse({x, y});
+        x = at.x, y = at.y;
+    }
     if (canvas_) canvas_->MoveTo(x, y);
     rubberShown_ = click.RubberEnd;
     zoom_.NotePress(click);
@@ -115,7 +119,7 @@ void Editor::KfUmClick() { EditState = Idle; }
 
 // Mouse move, in this order; several steps can act on one move.
 void Editor::ImageMouseMove(int x, int y) {
-    const TGn mouse{x, y};
+    const TGn mouse = SnapMouse({x, y});  // the feedback follows a snapped pointer
     const int n = click.ClickCount;
     turn_.OnMove(mouse);  // 1
     if (canvas_) {                                                              // 2

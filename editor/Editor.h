@@ -24,6 +24,7 @@
 #include "editor/FragmentTool.h"
 #include "editor/MeasureTool.h"
 #include "editor/NameTool.h"
+#include "editor/Snap.h"
 #include "editor/MoveTool.h"
 #include "editor/TurnTool.h"
 #include "editor/ZoomTool.h"
@@ -84,6 +85,16 @@ public:
     void ImageMouseMove(int x, int y);
     void ImageMouseUp(MouseButton button, int x, int y);
     void FormKeyDown(EditKey key);
+
+    // Snapping (editor/Snap.h): "Привязка к объектам" on or off, its tolerance in pixels,
+    // and Shift held (the window says so with each mouse event). The target shown for the
+    // pointer's last place; none where snapping does not apply.
+    void SnapClick(bool on);
+    bool SnapOn() const { return snap_.On; }
+    void SetSnapTolerance(int pixels);
+    int SnapTolerance() const { return snap_.Tolerance; }
+    void SetSnapSuspended(bool held) { snap_.Suspended = held; }
+    const SnapTarget& SnapShown() const { return snap_.Shown; }
 
     // Window-wide operations.
     void ResetModes();
@@ -389,6 +400,10 @@ private:
     FragmentTool fragment_;
     CharsTool chars_;
     ComposeTool compose_;
+    // Snapping, and the two steps of it on the mouse (editor/SnapCommands.cpp).
+    Snapping snap_;
+    bool SnapApplies(const TObj*& skip) const;
+    TGn SnapMouse(TGn mouse);
     // Where the rubber lines ended before the press in hand moved RubberEnd to it.
     TGn rubberShown_;
     const Classifier* classifier_ = nullptr;

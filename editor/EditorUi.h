@@ -10,6 +10,8 @@
 
 namespace travik {
 
+struct SnapTarget;
+
 // Tool buttons and menu items whose state the editor reads or sets.
 enum class UiButton {
     FindButton,       // "Искать объект"
@@ -70,6 +72,8 @@ public:
     virtual void MoveImageBy(int dx, int dy) = 0;
     virtual void ScrollBy(int dx, int dy) = 0;
     // Client size of the main window, for Page Up/Down and Home/End.
+    // Snapping's marker at its target (none: no marker); a port without one shows nothing.
+    virtual void ShowSnapMarker(const SnapTarget& /*target*/) {}
     virtual int ClientWidth() const = 0;
     virtual int ClientHeight() const = 0;
 };

@@ -38,7 +38,7 @@ bool Editor::RowVertexMove(MouseButton) {
             obj && IsIndex(click.PickIndex, obj->Vertices.size())) {
             EraseObject(canvas_, ws, *obj, pictures_);
             EditStepScope step(ws.map, "Переместить точку");
-            MoveVertex(ws, click.PickIndex, press);
+            MoveVertex(ws, click.PickIndex, press, snap_.ExactGround(press));
             PaintObject(canvas_, ws, *obj, pictures_);
             ui.MapChanged();
         }

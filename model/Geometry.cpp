@@ -113,10 +113,10 @@ bool DeleteFragment(MapState& map, int a, int b) {
     return true;
 }
 
-bool MoveVertex(Workspace& ws, int i, const TGn& P) {
+bool MoveVertex(Workspace& ws, int i, const TGn& P, const TXY* exact) {
     TObj* obj = ws.map.CurrentObject;
     if (obj == nullptr || !IsIndex(i, obj->Vertices.size())) return false;
-    const TXY w = ScreenToWorld(ws, P);
+    const TXY w = exact ? *exact : ScreenToWorld(ws, P);
     TouchObject(ws.map, *obj);
     auto& v = obj->Vertices;
     const int last = static_cast<int>(v.size()) - 1;

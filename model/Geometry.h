@@ -42,7 +42,8 @@ bool DeleteFragment(MapState& map, int a, int b);
 
 // MoveVertex: vertex i goes to the ground position of P. An area (kind 3) stays closed:
 // moving vertex 0 moves the last one too and moving the last one moves vertex 0.
-bool MoveVertex(Workspace& ws, int i, const TGn& P);
+// `exact`, when given, is the ground point itself (P is its pixel: a snapped press).
+bool MoveVertex(Workspace& ws, int i, const TGn& P, const TXY* exact = nullptr);
 
 // Reverse: swaps the start and end nodes, reverses the vertices and rebuilds PointList.
 bool Reverse(Workspace& ws);

@@ -121,6 +121,8 @@ TEST_F(MainWindowTest, ToolBarHoldsTheButtonsInOrderWithTheirHintsAndLatching) {
         {"EndUzelButton", "Закончить на узле", true},
         {"PiketButton1", "По пикетам", true},
         {"TraceButton", "Трассировка", true},
+        {"SnapMenu", "Привязка к вершинам, узлам и отрезкам других объектов (Shift - без привязки)",
+         true},
         {"DelLastPiket", "Удалить последний пикет", false},
         {"SloyShowButton", "Слой", false},
         {"LargeButton", "Ввести широну объекта", false},
@@ -136,8 +138,9 @@ TEST_F(MainWindowTest, ToolBarHoldsTheButtonsInOrderWithTheirHintsAndLatching) {
         {"AboutButton", "О программе", false},
     };
     QList<QAction*> actions = window->ToolBar2->actions();
-    ASSERT_GE(actions.size(), 25);
-    for (int i = 0; i < 25; ++i) {
+    const int n = static_cast<int>(std::size(expected));
+    ASSERT_GE(actions.size(), n);
+    for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(actions[i], A(expected[i].name));
         EXPECT_EQ(actions[i]->toolTip().toStdString(), expected[i].hint);

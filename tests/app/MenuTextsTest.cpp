@@ -157,6 +157,8 @@ TEST_F(MenuTextsTest, TheMenuBarHoldsEveryMenuWithItsItemsInOrderAndTheirExactCa
         {1, {"UzlsShow", "Показывать узлы"}},
         {1, {"ShowCharMenu", "Показывать характеристики"}},
         {1, {"Precision", "Точные измерения"}},
+        {1, {"SnapMenu", "Привязка к объектам"}},
+        {1, {"SnapToleranceMenu", "Допуск привязки..."}},
         {1, {"CursCrois", "Курсор - крест"}},
         {1, {"CursDefault", "Курсор - стрелка"}},
         {1, {"Klsfktr", "Классификатор"}},

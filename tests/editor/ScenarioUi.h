@@ -69,6 +69,13 @@ public:
     void ZoomToRectangle(TGn a, TGn b) override { zooms.push_back({a, b}); }
     void MoveImageBy(int dx, int dy) override { imageMoves.push_back({dx, dy}); }
     void ScrollBy(int dx, int dy) override { scrolls.push_back({dx, dy}); }
+    // The snapping marker last shown: its kind (None: taken away) and its pixel.
+    SnapKind snapKind = SnapKind::None;
+    TGn snapMarker{-1, -1};
+    void ShowSnapMarker(const SnapTarget& t) override {
+        snapKind = t.Kind;
+        if (t) snapMarker = t.Pixel;
+    }
     int ClientWidth() const override { return 800; }
     int ClientHeight() const override { return 600; }
 
