@@ -3,6 +3,7 @@
 // PrintPatterns.cpp.
 #include "symbology/PrintDraw.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <optional>
 #include <vector>
@@ -179,7 +180,8 @@ PrintUnits MakePrintUnits(const Workspace& ws, double factor, double pxPerMetre)
 }
 
 TGn PrintPoint(const Workspace& ws, const TXY& v, double p) {
-    return {Rnd((v.Y - ws.view.YMin) * p), Rnd((ws.view.XMax - v.X) * p)};
+    const auto clamp = [](double d) { return std::clamp(d, -kPrintPixelReach, kPrintPixelReach); };
+    return {Rnd(clamp((v.Y - ws.view.YMin) * p)), Rnd(clamp((ws.view.XMax - v.X) * p))};
 }
 
 void DrawObjectSignForPrint(Canvas& c, const Workspace& ws, const TObj& obj, double factor,

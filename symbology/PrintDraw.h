@@ -29,7 +29,10 @@ struct PrintUnits {
 // PrintMm: pxPerMetre x ScaleDenominator / 1000.
 PrintUnits MakePrintUnits(const Workspace& ws, double factor, double pxPerMetre);
 
-// The print position of a ground point: x = [(Y - YMin) p], y = [(XMax - X) p].
+// The print position of a ground point: x = [(Y - YMin) p], y = [(XMax - X) p], each held
+// within kPrintPixelReach of the page's corner. No page is a thousandth of that, and a
+// point far off it keeps room for the sizes its sign adds in int.
+inline constexpr double kPrintPixelReach = 1 << 30;
 TGn PrintPoint(const Workspace& ws, const TXY& v, double pxPerMetre);
 
 // The point sign of `code` with its first vertex at (x, y). objBrush is the brush of the

@@ -212,6 +212,24 @@ TEST(PrintPoint, OneSignAtTheFirstVertexOnly) {
     EXPECT_EQ(StrokesOf(Print(ws, o)), (Strokes{Circle(100, 100, 5)}));
 }
 
+TEST(PrintPoint, APointFarOffThePageLeavesItsSignRoomInThePixelRange) {
+    // Ground points some 10^13 m off: their positions are held well within the int range,
+    // so the sizes a sign adds to them stay numbers (they used to wrap past its ends).
+    Workspace ws = PrintWorkspace(10000);
+    for (const TXY far : {TXY{-1e13, 1e13}, TXY{1e13, -1e13}}) {
+        const TGn p = PrintPoint(ws, far, 1);
+        EXPECT_EQ(std::abs(static_cast<long long>(p.x)), 1LL << 30);
+        EXPECT_EQ(std::abs(static_cast<long long>(p.y)), 1LL << 30);
+        TObj o = MakeObj(KindPoint, 3940, {});
+        o.Vertices = {far};
+        for (const CanvasCall& call : Print(ws, o))
+            for (const CanvasPoint& q : call.Points) {
+                EXPECT_LT(std::abs(static_cast<long long>(q.x)), (1LL << 30) + 1000);
+                EXPECT_LT(std::abs(static_cast<long long>(q.y)), (1LL << 30) + 1000);
+            }
+    }
+}
+
 TEST(PrintObject, PenWidthIsAFifthOfAMillimetreOfPaper) {
     struct Case {
         double mm;
