@@ -86,10 +86,14 @@ DxfArea SheetShownArea(const DxfTransform& t, const ViewState& view) {
 }
 
 void WriteDxfHeaderAndTables(DxfWriter& w, const DxfLayerListT& layers) {
-    // Readers take the code page of every text from $DWGCODEPAGE and read a header without
-    // it as Western European, which garbles every Cyrillic layer name and text.
-    for (const char* l : {"  0", "SECTION", "  2", "HEADER", "  9", "$DWGCODEPAGE", "  3",
-                          "ANSI_1251", "  0", "ENDSEC", "  0", "SECTION", "  2", "TABLES"})
+    // The entities written (LINE, CIRCLE, ARC, POLYLINE with VERTEX, SHAPE, TEXT) and tables
+    // without handles are Release 12's: a reader takes the version from $ACADVER, and only
+    // with it does its recovery read $DWGCODEPAGE. Readers take the code page of every text
+    // from $DWGCODEPAGE and read a header without it as Western European, which garbles
+    // every Cyrillic layer name and text.
+    for (const char* l : {"  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009",
+                          "  9", "$DWGCODEPAGE", "  3", "ANSI_1251", "  0", "ENDSEC", "  0",
+                          "SECTION", "  2", "TABLES"})
         w.Line(l);
     WriteLtypeTable(w);
     WriteLayerTable(w, layers);

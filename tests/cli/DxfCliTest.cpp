@@ -157,6 +157,7 @@ TEST_F(DxfCli, EveryDrawingReadsBackInBothReaders) {
         EzdxfView ez = ReadWithEzdxf(out, work);
         ASSERT_EQ(ez.status, 0) << ez.raw;
         EXPECT_EQ(ez.facts["encoding"], "cp1251");
+        EXPECT_EQ(ez.facts["version"], "AC1009");  // Release 12, as its entities are
         EXPECT_EQ(ez.facts["audit-errors"], "0") << ez.raw;
         EXPECT_EQ(ez.facts["recover-errors"], "0") << ez.raw;
         EXPECT_TRUE(ez.errors.empty()) << ez.raw;

@@ -76,7 +76,8 @@ TEST(DxfExport, HeaderAndTablesLineByLine) {
     DxfWriter w;
     WriteDxfHeaderAndTables(w, {Layer("Реки", "clBlue", {2130}), Layer("B", "clWhite", {1})});
     const Lines want = {
-        "  0", "SECTION", "  2", "HEADER", "  9", "$DWGCODEPAGE", "  3", "ANSI_1251", "  0", "ENDSEC",
+        "  0", "SECTION", "  2", "HEADER", "  9", "$ACADVER", "  1", "AC1009",
+        "  9", "$DWGCODEPAGE", "  3", "ANSI_1251", "  0", "ENDSEC",
         "  0", "SECTION", "  2", "TABLES",
         "  0", "TABLE", "  2", "LTYPE", " 70", "      2",
         " 0", "LTYPE", "  2", "DOT", " 70", "    64", "  3", "Dot line", " 72", "    65", " 73",
