@@ -132,6 +132,8 @@ CommandRow TForm1::FileMenu() {
                              Item("GisExportMenu", "Экспорт в ГИС...",
                                   [this] { GisExportClick(); }),
                          }),
+                    Menu("RecentMenu", "Последние файлы", {}),
+                    Separator(),
                     Item("N6", "Выход", [this] { close(); })
                         .Key("F10")
                         .Hint("Выход")

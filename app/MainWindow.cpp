@@ -104,6 +104,10 @@ TForm1::TForm1(const TForm1Options& options) {
     editor_->SetClassifier(&classifier_);
     CreateMenus();
     Action("RedoMenu")->setShortcuts({QKeySequence("Ctrl+Shift+Z"), QKeySequence("Ctrl+Y")});
+    // "Выход" answers the desktop's own key too.
+    Action("N6")->setShortcuts({QKeySequence("F10"), QKeySequence("Ctrl+Q")});
+    AssignMnemonics();
+    setAcceptDrops(true);
     CreateToolBar();
     CreateToolBarBoxes();
     ws_.display.CharsVisible = Action("ShowCharMenu")->isChecked();
@@ -249,6 +253,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
     Timer1->stop();
     doc_.StopJournal(true);
     ReleaseLock();
+    if (keepWindowState_) {
+        QSettings s("TRAVIK", "travik");
+        s.setValue("window/geometry", saveGeometry());
+        s.setValue("window/state", saveState());
+    }
     event->accept();
 }
 

@@ -238,8 +238,22 @@ public:
     StatusPanels* StatusBar1 = nullptr;  // lower
     QTimer* Timer1 = nullptr;
 
+    // "Последние файлы" of "Файл": the maps opened or saved last, newest first, at most
+    // kRecentFiles, kept between runs.
+    static constexpr int kRecentFiles = 8;
+    std::vector<std::string> RecentFiles() const;
+    void AddRecentFile(const std::string& path);
+    // The window's size, place and tool bar as the last run left them (maximized the first
+    // time); from then on they are kept when the window closes.
+    void RestoreWindowState();
+    // Maps and scans dropped on the window: a map is opened, a picture loaded as the scan.
+    void OpenDropped(const std::vector<std::string>& paths);
+    static bool Droppable(const std::string& path);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -374,6 +388,9 @@ private:
     int screenWidth_ = 0;
 
     QImage picture_;
+    bool keepWindowState_ = false;  // set once RestoreWindowState ran
+    void RebuildRecentMenu();
+    void AssignMnemonics();
     std::string rasterFileName_;
     SheetRaster sheet_;  // the raster as loaded, put back by every redraw over it
     std::unique_ptr<QtCanvas> canvas_;

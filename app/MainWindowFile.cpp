@@ -35,10 +35,8 @@ void ReleaseFreedMemory() {
 
 // The filters of the map dialogs, in the "description|pattern|..." form the program has
 // always used, turned into Qt's "description (pattern);;..." form.
-constexpr const char* kOpenMapFilter =
-    "MapFiles(*bim)|*bim|Alles File(*.*)|*.*|MetaFile16(*.wmf)|*.wmf|MetaFile32(*.emf)|*.emf";
-constexpr const char* kSaveMapFilter =
-    "MapFiles(*bin)|*bim|Alles File(*.*)|*.*|MetaFile16(*.wmf)|*.wmf|MetaFile32(*.emf)|*emf";
+constexpr const char* kOpenMapFilter = "Карты (*.bim)|*.bim|Все файлы (*)|*";
+constexpr const char* kSaveMapFilter = "Карты (*.bim)|*.bim";
 
 std::string QtFilter(const std::string& pairs) {
     std::vector<std::string> parts;
@@ -54,8 +52,9 @@ std::string QtFilter(const std::string& pairs) {
         const std::string& desc = parts[i];
         const std::string& pattern = parts[i + 1];
         if (!out.empty()) out += ";;";
-        // Qt takes the patterns from the last parentheses of the description.
-        out += desc + " (" + pattern + ")";
+        // Qt takes the patterns from the last parentheses of the description: a description
+        // that names them already is taken as it is.
+        out += desc.find('(') != std::string::npos ? desc : desc + " (" + pattern + ")";
     }
     return out;
 }
@@ -69,6 +68,7 @@ void TForm1::OpenFileClick() { OpenMapCommand(dialogs_->OpenMapFileName(OpenMapD
 
 void TForm1::OpenMapCommand(const std::string& path) {
     if (!path.empty() && !OpenMap(path)) return;
+    if (!path.empty() && mapHasFile_) AddRecentFile(ws_.map.MapFileName);
     // Whether or not a map was chosen.
     ScrollToTopLeft();
     ws_.display.BlinkOn = false;
@@ -183,7 +183,7 @@ void TForm1::SaveAs1Click() {
     if (path.empty()) return;
     if (!LockForSavingAs(path)) return;
     NameMap(path);
-    SaveMap(true);
+    if (SaveMap(true)) AddRecentFile(ws_.map.MapFileName);
 }
 
 void TForm1::NameMap(const std::string& path) {

@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         splash.ShowFor(1200);
         window = std::make_unique<travik::TForm1>();
     }
-    window->showMaximized();
+    window->RestoreWindowState();  // maximized the first time
     const QStringList args = QApplication::arguments();
     // Opening a map offers its own journal; without one, the newest a crash left.
     if (args.size() < 2) window->OfferRecoveryAtStart();

@@ -32,11 +32,11 @@ protected:
 TEST_F(GisExportWindowTest, TheMenuItemBesideTheDxfExport) {
     QAction* item = A("GisExportMenu");
     ASSERT_TRUE(item);
-    EXPECT_EQ(item->text().toStdString(), "Экспорт в ГИС...");
+    EXPECT_EQ(item->text().remove('&').toStdString(), "Экспорт в ГИС...");
     EXPECT_TRUE(item->isEnabled());
     auto* submenu = window->findChild<QMenu*>("ExprtMenu");
     ASSERT_TRUE(submenu);
-    EXPECT_EQ(submenu->title().toStdString(), "Экспорт ");
+    EXPECT_EQ(submenu->title().remove('&').toStdString(), "Экспорт ");
     EXPECT_TRUE(submenu->actions().contains(item));
 
     // No map: refused before any dialog.

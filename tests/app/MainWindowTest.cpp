@@ -157,13 +157,13 @@ TEST_F(MainWindowTest, ToolBarHoldsTheButtonsInOrderWithTheirHintsAndLatching) {
 }
 
 TEST_F(MainWindowTest, MenuItemsStartWithTheirCaptionsTicksAndStates) {
-    EXPECT_EQ(A("N1")->text().toStdString(), "Файл");
-    EXPECT_EQ(A("OpenFile")->text().toStdString(), "Открыть");
-    EXPECT_EQ(A("SaveAs1")->text().toStdString(), "Сохранить как...");
-    EXPECT_EQ(A("ExprtMenu")->text().toStdString(), "Экспорт ");
-    EXPECT_EQ(A("AutoCadMenu")->text().toStdString(), "Экспорт в  AutoCad");
-    EXPECT_EQ(A("Escale10")->text().toStdString(), "1:10 000 - 1:500 000");
-    EXPECT_EQ(A("CreaCharsMenu")->text().toStdString(), "Создать/добавить ");
+    EXPECT_EQ(A("N1")->text().remove('&').toStdString(), "Файл");
+    EXPECT_EQ(A("OpenFile")->text().remove('&').toStdString(), "Открыть");
+    EXPECT_EQ(A("SaveAs1")->text().remove('&').toStdString(), "Сохранить как...");
+    EXPECT_EQ(A("ExprtMenu")->text().remove('&').toStdString(), "Экспорт ");
+    EXPECT_EQ(A("AutoCadMenu")->text().remove('&').toStdString(), "Экспорт в  AutoCad");
+    EXPECT_EQ(A("Escale10")->text().remove('&').toStdString(), "1:10 000 - 1:500 000");
+    EXPECT_EQ(A("CreaCharsMenu")->text().remove('&').toStdString(), "Создать/добавить ");
     EXPECT_FALSE(A("ImageProp")->isEnabled());
     for (const char* name :
          {"ShowUzls", "SaveUzls", "SaveUzlsAs", "ChangeUzl", "UzlsShow", "SloiChangeMenu",

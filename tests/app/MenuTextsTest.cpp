@@ -44,8 +44,11 @@ void Describe(const QMenu* menu, int depth, std::vector<std::string>& out) {
             out.push_back(indent + "-");
             continue;
         }
-        out.push_back(indent + a->objectName().toStdString() + " \"" + a->text().toStdString() +
-                      "\"");
+        // The maps opened last are the user's, not the program's texts.
+        if (a->objectName().startsWith("RecentFile")) continue;
+        // The words, without the mnemonic's mark.
+        out.push_back(indent + a->objectName().toStdString() + " \"" +
+                      QString(a->text()).remove('&').toStdString() + "\"");
         if (a->menu()) Describe(a->menu(), depth + 1, out);
     }
 }
@@ -74,6 +77,8 @@ TEST_F(MenuTextsTest, TheMenuBarHoldsEveryMenuWithItsItemsInOrderAndTheirExactCa
         {2, {"AutoCadMenu", "Экспорт в  AutoCad"}},
         {2, {"AcadNastrSloyMenu", "Настройка слоев"}},
         {2, {"GisExportMenu", "Экспорт в ГИС..."}},
+        {1, {"RecentMenu", "Последние файлы"}},
+        {1, {"-", ""}},
         {1, {"N6", "Выход"}},
         {0, {"Rastr1", "Растр"}},
         {1, {"OpenRastr", "Открыть"}},
@@ -202,8 +207,8 @@ TEST_F(MenuTextsTest, TheMenuBarHoldsEveryMenuWithItsItemsInOrderAndTheirExactCa
 
     std::vector<std::string> actual;
     for (const QAction* top : window->menuBar()->actions()) {
-        actual.push_back(top->objectName().toStdString() + " \"" + top->text().toStdString() +
-                         "\"");
+        actual.push_back(top->objectName().toStdString() + " \"" +
+                         QString(top->text()).remove('&').toStdString() + "\"");
         // "Добавить" is a command of the menu bar itself.
         if (top->menu()) Describe(top->menu(), 1, actual);
     }
@@ -253,12 +258,8 @@ TEST_F(MenuTextsTest, TheNodeFileCommandsShowTheMapDialogsWithTheSameFilters) {
     ASSERT_EQ(ui.saveFilters.size(), 1u);
     const std::string open = ui.openFilters[0];
     const std::string save = ui.saveFilters[0];
-    EXPECT_EQ(open,
-              "MapFiles(*bim) (*bim);;Alles File(*.*) (*.*);;MetaFile16(*.wmf) (*.wmf);;"
-              "MetaFile32(*.emf) (*.emf)");
-    EXPECT_EQ(save,
-              "MapFiles(*bin) (*bim);;Alles File(*.*) (*.*);;MetaFile16(*.wmf) (*.wmf);;"
-              "MetaFile32(*.emf) (*emf)");
+    EXPECT_EQ(open, "Карты (*.bim);;Все файлы (*)");
+    EXPECT_EQ(save, "Карты (*.bim)");
 
     // "Загрузить" and "Сохранить как..." of the menu "Узлы" show the same two dialogs; the
     // second is enabled once nodes exist.

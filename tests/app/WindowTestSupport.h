@@ -35,6 +35,11 @@ inline QApplication& App() {
     // locale writes numbers with a decimal comma.
     static QApplication* app = [] {
         ::setenv("LC_ALL", "ru_RU.UTF-8", 1);
+        // The settings the window keeps (the maps opened last, its size and place) go to a
+        // folder of this test program's own: tests running side by side do not share them,
+        // and the user's own stay as they were.
+        static QTemporaryDir config;
+        ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
         auto* a = new QApplication(argc, argv);
         KeepNumbersInCLocale();
         return a;
