@@ -43,4 +43,7 @@ std::string Fixed(double v, int width, int decimals);
 // "Длина= ... м.", or for an area with an area "Площадь=... га. Периметр=... м.".
 std::string LengthAreaText(const Measurement& m);
 
+// What the prompt says when tracing found no line between two points.
+inline constexpr const char* kTraceMissed = "Линия на растре не найдена: участок проведён по прямой.";
+
 }  // namespace travik

@@ -114,6 +114,37 @@ void Editor::StartCreation(std::uint8_t kind, std::uint8_t figure) {
     // The kind and figure follow the command even when it was refused.
     ws.sel.CurrentKind = kind;
     ws.sel.CurrentFigure = figure;
+    if (Armed(ArmedTool::Create)) ui.Prompt(CreationPrompt());
+}
+
+std::string Editor::CreationPrompt() const {
+    const int n = click.ClickCount;
+    const char* const kEnd = " Правая кнопка – конец.";
+    switch (ws.sel.CurrentFigure) {
+        case FigureRect: {
+            static const char* const steps[] = {"Укажите первый угол прямоугольника.",
+                                                "Укажите второй угол прямоугольника.",
+                                                "Укажите ширину прямоугольника."};
+            return n < 3 ? steps[n] : "Правая кнопка – построить прямоугольник.";
+        }
+        case FigureCircle:
+            return n < 3 ? "Укажите точку окружности (" + std::to_string(n + 1) + " из 3)."
+                         : std::string("Правая кнопка – построить круг.");
+        case FigureArc: {
+            static const char* const steps[] = {"Укажите начало дуги.", "Укажите точку на дуге.",
+                                                "Укажите конец дуги."};
+            return n < 3 ? steps[n] : "Правая кнопка – построить дугу.";
+        }
+        default:
+            break;
+    }
+    if (ws.sel.CurrentKind == KindPoint) return std::string("Укажите местоположение объекта.") + kEnd;
+    const bool area = ws.sel.CurrentKind == KindArea;
+    if (n == 0) return area ? "Укажите первую точку контура." : "Укажите первую точку линии.";
+    if (trace_.on && ws.view.RasterMode)
+        return std::string("Щёлкните дальше по линии растра: участок пройдёт по ней.") + kEnd;
+    return std::string(area ? "Укажите следующую точку контура." : "Укажите следующую точку линии.") +
+           kEnd;
 }
 
 void Editor::LineButtonClick() { StartCreation(KindLine, FigureNone); }
@@ -256,6 +287,8 @@ bool Editor::AddVertex(MouseButton b) {
         world = snap_.GroundOf(ws, pixel);
     }
     AppendClickPoint(pixel, world);
+    // A stretch the tracing could not follow keeps its word on the panel.
+    if (ui.StatusText1(4) != kTraceMissed) ui.Prompt(CreationPrompt());
     if (ws.sel.CurrentKind == KindPoint && b == MouseButton::Left) {
         MakePointObject(pixel, true);
         return true;
@@ -451,6 +484,7 @@ void Editor::TakeBackLastPoint() {
     click.AnchorPixel = last;
     click.ClickPixels.resize(n);
     click.ClickWorld.resize(n);
+    ui.Prompt(CreationPrompt());
     ui.Repaint();
 }
 

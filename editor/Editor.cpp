@@ -64,6 +64,10 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
 }
 
 void Editor::ResetModes() {
+    // A tool on until now takes its prompt (or its running figures) with it; what a tool
+    // that has ended left on the panel (a measured area) stays until another one is taken.
+    const bool toolOn = armed_ != ArmedTool::None || modes.MeasureMode || modes.NodeMoveMode ||
+                        modes.RotateMode || modes.StartAtNode || modes.EndAtNode;
     measure_.Cancel();
     const bool group = modes.GroupSelectMode, divide = modes.DivideMode, next = modes.FindNextMode,
                drag = modes.ImageDragMode, dragging = modes.ImageDragging;
@@ -77,6 +81,15 @@ void Editor::ResetModes() {
     modes.ImageDragging = dragging;
     ws.display.BlinkOn = false;
     ui.SetButtonDown(UiButton::BlickButton, false);
+    if (toolOn) ClearPrompt();
+}
+
+void Editor::ClearPrompt() {
+    // What the panel says of the object found is no prompt and stays.
+    const std::string shown = ui.StatusText1(4);
+    for (const PanelDescription& d : described_)
+        if (d.bar == 1 && d.panel == 4 && d.text == shown) return;
+    ui.Prompt("");
 }
 
 EditModes Editor::Modes() const {

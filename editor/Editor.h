@@ -96,7 +96,7 @@ public:
     void SetSnapSuspended(bool held) { snap_.Suspended = held; }
     const SnapTarget& SnapShown() const { return snap_.Shown; }
 
-    // Window-wide operations.
+    // Window-wide operations. ResetModes also takes the prompt of the tool it ends away.
     void ResetModes();
     // The whole picture was drawn again: the feedback the tools had drawn on it is gone.
     void PictureDrawnAnew();
@@ -132,7 +132,10 @@ public:
     void SostObjMenuClick();     // "Составить объект"
     void DelLastPiketClick();    // "Удалить последний пикет"
     // "Трассировка" down or up; the scan it follows (the raster as loaded, or none).
-    void TraceButtonClick(bool down) { trace_.on = down; }
+    void TraceButtonClick(bool down) {
+        trace_.on = down;
+        if (Armed(ArmedTool::Create)) ui.Prompt(CreationPrompt());
+    }
     void SetScan(const ScanPixels& scan) { trace_.scan = scan; }
     void PiketButtonClick();     // "Показать пикеты (все)"
     void GranLineButtonClick();  // "Граничная линия"
@@ -346,6 +349,10 @@ private:
         std::int32_t number = 0;
     };
     std::vector<PanelDescription> described_;
+    // The prompt panel emptied unless it shows what was found out about an object.
+    void ClearPrompt();
+    // What digitizing waits for next: the first point, the next one, the end.
+    std::string CreationPrompt() const;
     void Describe(int bar, int panel, const TObj& obj, const std::string& text);
     void ClearDescriptions(bool everyObject);
 

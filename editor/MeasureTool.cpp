@@ -60,6 +60,8 @@ void MeasureTool::GeocordButtonClick() {
     if (!RowComesBeforeMeasuring(ctx.armed)) ctx.click.ClickCount = 0;
     sum_ = 0;
     ctx.ui.Prompt("");
+    // A length or area shown before (an object made or found) is not what is measured now.
+    ctx.ui.SetStatus1(5, "");
 }
 
 // The tool counts its own points; each one counted also steps ClickCount, the count the

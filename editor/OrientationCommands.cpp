@@ -67,6 +67,8 @@ OrnResultsData ResultsRows(const OrientationFit& fit, const std::vector<ControlP
 bool Editor::OrnExecuteClick() {
     Disarm(ArmedTool::ControlPoint);
     click.ClickCount = 0;
+    // The entry of the points has ended: its prompt ("Углы рамки указаны...") goes.
+    ClearPrompt();
     if (controlPoints_.table.empty()) {
         dialogs.ShowMessage("Не указаны ориентирные точки.");
         return false;

@@ -1,5 +1,6 @@
 // Tracing while digitizing: the press that follows the line drawn on the scan from the
 // previous vertex and lays the traced stretch as vertices of the object.
+#include "editor/Create.h"
 #include "editor/Editor.h"
 #include "model/View.h"
 #include "platform/Canvas.h"
@@ -23,7 +24,7 @@ bool Editor::TracePress(TGn press) {
         return false;
     const TraceResult r = TraceLine(scan, {from.x, from.y}, {press.x, press.y});
     if (!r.Found || r.Path.size() < 2) {
-        ui.Prompt("Линия на растре не найдена: участок проведён по прямой.");
+        ui.Prompt(kTraceMissed);
         return false;
     }
     if (canvas_) {
@@ -46,7 +47,7 @@ bool Editor::TracePress(TGn press) {
     click.AnchorPixel = last;
     click.RubberEnd = last;
     rubberShown_ = last;
-    ui.Prompt("");
+    ui.Prompt(CreationPrompt());
     ui.Repaint();
     return true;
 }

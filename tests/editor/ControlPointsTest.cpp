@@ -580,8 +580,10 @@ TEST_F(ControlPoints, FrameCornersOfANamedSheetInTheOrderThePromptNames) {
     EXPECT_FALSE(editor.Modes().ControlPointMode);
     ASSERT_EQ(editor.ControlPointTable().size(), 4u);
     EXPECT_TRUE(oui.pointDialogs.empty());  // nothing typed
+    EXPECT_EQ(oui.prompts.back(), "Углы рамки указаны. Выполните ориентирование.");
 
     ASSERT_TRUE(editor.OrnExecuteClick());
+    EXPECT_EQ(oui.prompts.back(), "") << "done: the prompt goes";
     ASSERT_EQ(oui.results.size(), 1u);
     EXPECT_TRUE(oui.results[0].OnPaper);
     EXPECT_NE(oui.results[0].Rows[0].PaperMm.find(" мм"), std::string::npos);
@@ -591,6 +593,18 @@ TEST_F(ControlPoints, FrameCornersOfANamedSheetInTheOrderThePromptNames) {
         EXPECT_NEAR(g.X, scan.t.Corner[i].X, 1.0) << i;
         EXPECT_NEAR(g.Y, scan.t.Corner[i].Y, 1.0) << i;
     }
+}
+
+// Another tool taken in the middle of the corners ends their entry, and its prompt with it.
+TEST_F(ControlPoints, AnotherToolTakenEndsThePromptOfThePoints) {
+    const SheetScan scan;
+    oui.sheets.push_back(SheetChoice{1942, 10000, "N-37-42-Г-г-4"});
+    editor.OrnCornersClick({});
+    click(scan.Corner(0).x, scan.Corner(0).y);
+    EXPECT_EQ(oui.prompts.back(), "Укажите угол 2 (северо-западный)");
+    editor.GranLineButtonClick();
+    EXPECT_FALSE(editor.Modes().ControlPointMode);
+    EXPECT_EQ(oui.prompts.back(), "");
 }
 
 TEST_F(ControlPoints, GridCrossesWithoutTypingAndTheWrongClickNamed) {

@@ -10,6 +10,7 @@
 #include "editor/EditSupport.h"
 #include "model/MapFile.h"
 #include "model/Nodes.h"
+#include "symbology/Classifier.h"
 #include "tests/editor/ScenarioUi.h"
 
 namespace travik::test {
@@ -696,6 +697,81 @@ TEST_F(EditorScenario, ShowAllPicketsMarksEveryVertexInRed) {
         EXPECT_EQ(c.Pen.Width, 1);
     }
     EXPECT_EQ(ui.cursors, (std::vector<UiCursor>{UiCursor::HourGlass, UiCursor::Default}));
+}
+
+
+// Each digitizing tool says what it waits for, from its command to its end, and its prompt
+// goes when it ends; another tool taken ends it with its prompt.
+TEST_F(EditorScenario, DigitizingToolsPromptEachStepAndTheirPromptGoesWithThem) {
+    const struct {
+        const char* what;
+        void (Editor::*command)();
+        std::vector<std::string> prompts;  // after the command, then after each left press
+    } cases[] = {
+        {"line", &Editor::LineButtonClick,
+         {"Укажите первую точку линии.", "Укажите следующую точку линии. Правая кнопка – конец.",
+          "Укажите следующую точку линии. Правая кнопка – конец."}},
+        {"area", &Editor::AreaButtonClick,
+         {"Укажите первую точку контура.",
+          "Укажите следующую точку контура. Правая кнопка – конец.",
+          "Укажите следующую точку контура. Правая кнопка – конец."}},
+        {"rectangle", &Editor::RectMenuClick,
+         {"Укажите первый угол прямоугольника.", "Укажите второй угол прямоугольника.",
+          "Укажите ширину прямоугольника.", "Правая кнопка – построить прямоугольник."}},
+        {"circle", &Editor::CircleMenuClick,
+         {"Укажите точку окружности (1 из 3).", "Укажите точку окружности (2 из 3).",
+          "Укажите точку окружности (3 из 3).", "Правая кнопка – построить круг."}},
+        {"arc", &Editor::ArcMenuClick,
+         {"Укажите начало дуги.", "Укажите точку на дуге.", "Укажите конец дуги.",
+          "Правая кнопка – построить дугу."}},
+        {"point", &Editor::PointButtonClick,
+         {"Укажите местоположение объекта. Правая кнопка – конец.",
+          "Укажите местоположение объекта. Правая кнопка – конец."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose(100);
+        (editor.*c.command)();
+        EXPECT_EQ(ui.status1[4], c.prompts[0]);
+        for (size_t i = 1; i < c.prompts.size(); ++i) {
+            click(10 + 40 * static_cast<int>(i), 10 + 17 * static_cast<int>(i));
+            EXPECT_EQ(ui.status1[4], c.prompts[i]) << i;
+        }
+        click(200, 200, Right);
+        EXPECT_EQ(ui.status1[4], "");
+    }
+    // Taking a point back says again what comes next.
+    choose(100);
+    editor.LineButtonClick();
+    click(10, 10);
+    click(50, 10);
+    editor.DelLastPiketClick();
+    EXPECT_EQ(ui.status1[4], "Укажите следующую точку линии. Правая кнопка – конец.");
+    // Another tool taken: the prompt of the line goes, and the new one shows its own.
+    editor.GranLineButtonClick();
+    EXPECT_EQ(ui.status1[4], "");
+    editor.SostObjMenuClick();
+    EXPECT_EQ(ui.status1[4], "Укажите пикет.");
+    editor.OtmenaCreaClick();
+    EXPECT_EQ(ui.status1[4], "");
+}
+
+// What the prompt panel says of a found object is no prompt: a tool taken leaves it.
+TEST_F(EditorScenario, ATakenToolLeavesTheFoundObjectsNameAndMeasuringClearsTheOldLength) {
+    Classifier classifier = ClassifierFromLines({"Дороги;41;255;3;2;8;0;"});
+    editor.SetClassifier(&classifier);
+    TObj& road = addObject({At(10, 10), At(200, 10)});
+    road.SemCode = 41;
+    editor.FindButtonClick();
+    click(100, 10);
+    ASSERT_EQ(ws.map.CurrentObject, &road);
+    const std::string found = ui.status1[4];
+    ASSERT_FALSE(found.empty());
+    ASSERT_FALSE(ui.status1[5].empty());  // its length
+    editor.GranLineButtonClick();
+    EXPECT_EQ(ui.status1[4], found);
+    editor.Measuring().GeocordButtonClick();
+    EXPECT_EQ(ui.status1[5], "") << "the length of the object is not what is measured";
 }
 
 }  // namespace
