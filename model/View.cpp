@@ -17,10 +17,8 @@ namespace {
 // single instruction here, and a find press rounds two values per vertex of the map.
 int RoundPixel(long double v) {
     if (std::isnan(v)) return 0;
-    if (v >= static_cast<long double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (v <= static_cast<long double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
+    if (v >= static_cast<long double>(kScreenPixelReach)) return kScreenPixelReach;
+    if (v <= static_cast<long double>(-kScreenPixelReach)) return -kScreenPixelReach;
     return static_cast<int>(std::llrint(v));
 }
 

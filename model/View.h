@@ -25,6 +25,11 @@ inline TGn WorldToScreen(const Workspace& ws, const TXY& p) {
     return WorldToScreen(ws.view, p.X, p.Y);
 }
 
+// How far from the picture's corner a pixel may lie: a point farther off is held there, so
+// that the sizes a sign or a characteristic adds to its pixel stay within the int range.
+// No picture is a thousandth of it.
+inline constexpr int kScreenPixelReach = 1 << 30;
+
 // WorldToScreen prepared once for many points (a whole object, a whole map). ViewScale is
 // an extended real; the products are formed in double, which agrees with the extended
 // result except within a hair of a half, and only there is the pixel worked out again in
@@ -47,7 +52,7 @@ private:
     // Nearest integer in the default rounding mode (halves to even); false when the value
     // is out of range, NaN, or so close to a half that double cannot decide it.
     static bool Round(double v, int& out) {
-        if (!(v > -2147483000.0 && v < 2147483000.0)) return false;
+        if (!(v > -kScreenPixelReach + 1.0 && v < kScreenPixelReach - 1.0)) return false;
 #if defined(__SSE2__)
         const int i = _mm_cvtsd_si32(_mm_set_sd(v));
 #else

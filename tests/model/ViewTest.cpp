@@ -67,10 +67,9 @@ TEST(View, PixelsAreThoseOfTheExtendedComputation) {
 TEST(View, FarPointsAndNaNGetDefinedPixels) {
     ViewState v = UnitView();
     v.ViewScale = 1000;
-    EXPECT_EQ(WorldToScreen(v, -1e12, 1e12),
-              (TGn{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()}));
-    EXPECT_EQ(WorldToScreen(v, 1e12, -1e12),
-              (TGn{std::numeric_limits<int>::min(), std::numeric_limits<int>::min()}));
+    // Held within kScreenPixelReach of the corner, room left for what signs add.
+    EXPECT_EQ(WorldToScreen(v, -1e12, 1e12), (TGn{kScreenPixelReach, kScreenPixelReach}));
+    EXPECT_EQ(WorldToScreen(v, 1e12, -1e12), (TGn{-kScreenPixelReach, -kScreenPixelReach}));
     EXPECT_EQ(WorldToScreen(v, std::nan(""), std::nan("")), (TGn{0, 0}));
 }
 
