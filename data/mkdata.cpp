@@ -17,6 +17,7 @@
 
 #include "dxf/DxfExport.h"
 #include "dxf/DxfObjects.h"
+#include "dxf/ShapeCompile.h"
 #include "platform/Codec.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
@@ -310,7 +311,10 @@ int main(int argc, char** argv) {
         }
         WriteBytes(out + "/" + kDisplayLayerList, WriteRtfDocument({}));
         WriteDxfLayers(src + "/dxf_layers.txt", themes, out);
-        WriteBytes(out + "/" + kShapeSourceName, ShapeSource(themes));
+        const std::string shapes = ShapeSource(themes);
+        WriteBytes(out + "/" + kShapeSourceName, shapes);
+        // The compiled shapes CAD programs load for the SHAPE entities, beside their source.
+        WriteBytes(out + "/Znak5.shx", CompileShx(shapes, kShapeSourceName));
     } catch (const TravikError& e) {
         std::fprintf(stderr, "mkdata: %s\n", e.what());
         return 1;
