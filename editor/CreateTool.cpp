@@ -250,6 +250,9 @@ bool Editor::RowCreate(MouseButton b) {
         FinishObject();
         return true;
     }
+    // A turn armed beside digitizing takes its pivot, handle and drop presses from the row
+    // after: they are no vertices of the object.
+    if (turn_.Takes(ctx_.PressInHand(b))) return false;
     return AddVertex(b);
 }
 

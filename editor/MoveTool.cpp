@@ -15,6 +15,7 @@ void MoveTool::ChangeButtonClick() {
     ctx.ResetModes();
     ctx.Arm(ArmedTool::ObjectMove);
     ctx.click.ClickCount = 0;
+    picked_ = false;
     if (ctx.canvas) ctx.canvas->SetPenColor(kMarkRed);
     ctx.MarkCurrent();
 }
@@ -25,6 +26,7 @@ void MoveTool::ParallelMenuClick() {
     ctx.MarkCurrent();
     ctx.Arm(ArmedTool::ObjectMove);
     ctx.click.ClickCount = 0;
+    picked_ = false;
     parallel_ = true;
     source_ = {};
     ctx.ui.Prompt("Укажите точку объекта.");
@@ -37,8 +39,9 @@ void MoveTool::DrawOverlay(Canvas& canvas) { DrawDragOutline(canvas, ctx.ws.map.
 // The drop. A move takes the object to the outline; a parallel copy leaves it and makes a
 // displaced copy there.
 bool MoveTool::Drop(const Press& press) {
-    if (!ctx.Armed(ArmedTool::ObjectMove) || ctx.click.ClickCount != 1) return false;
+    if (!ctx.Armed(ArmedTool::ObjectMove) || !picked_) return false;
     ctx.Disarm(ArmedTool::ObjectMove);
+    picked_ = false;
     Workspace& ws = ctx.ws;
     Canvas* canvas = ctx.canvas;
     TNn& points = ws.map.PointList;
@@ -76,7 +79,7 @@ bool MoveTool::Drop(const Press& press) {
 
 // The vertex by which the object is dragged.
 bool MoveTool::Pick(const Press& press) {
-    if (!ctx.Armed(ArmedTool::ObjectMove) || ctx.click.ClickCount != 0) return false;
+    if (!ctx.Armed(ArmedTool::ObjectMove) || picked_) return false;
     Workspace& ws = ctx.ws;
     ClickState& click = ctx.click;
     if (ctx.canvas) ctx.canvas->SetPenColor(kMarkRed);
@@ -88,6 +91,7 @@ bool MoveTool::Pick(const Press& press) {
     }
     click.PickIndex = i;
     click.ClickCount = 1;
+    picked_ = true;
     click.SavedPixel = points[static_cast<size_t>(i)];
     if (parallel_) {
         const TObj* obj = ws.map.CurrentObject;
@@ -100,19 +104,19 @@ bool MoveTool::Pick(const Press& press) {
     }
     // The outline is shown at once where the object lies, and the first move takes it
     // from there; so the picture gets back exactly what it had.
-    click.RubberEnd = click.SavedPixel;
+    shown_ = click.SavedPixel;
     if (ctx.canvas) DrawOverlay(*ctx.canvas);
     return true;
 }
 
 void MoveTool::OnMove(TGn mouse) {
     ClickState& click = ctx.click;
-    if (!ctx.Armed(ArmedTool::ObjectMove) || click.ClickCount <= 0) return;
+    if (!ctx.Armed(ArmedTool::ObjectMove) || !picked_) return;
     TNn& points = ctx.ws.map.PointList;
     if (!IsIndex(click.PickIndex, points.size())) return;
-    ShiftOutline(points, click.PickIndex, click.RubberEnd);
+    ShiftOutline(points, click.PickIndex, shown_);
     if (ctx.canvas) DrawOverlay(*ctx.canvas);
-    click.RubberEnd = mouse;
+    shown_ = mouse;
     ShiftOutline(points, click.PickIndex, mouse);
     if (ctx.canvas) DrawOverlay(*ctx.canvas);
 }

@@ -24,7 +24,10 @@ public:
     // Move step 3: the outline of the object follows the mouse by its picked vertex.
     void OnMove(TGn mouse) override;
     // ResetModes: the copy is given up with the tool.
-    void Cancel() override { parallel_ = false; }
+    void Cancel() override {
+        parallel_ = false;
+        picked_ = false;
+    }
     // The drag outline where PointList lies.
     void DrawOverlay(Canvas& canvas) override;
 
@@ -33,6 +36,13 @@ private:
     bool Pick(const Press& press);
 
     bool parallel_ = false;
+    // A vertex is picked and the outline follows the mouse until the drop. The move's own:
+    // measuring or the zoom armed between the pick and the drop count their presses in the
+    // shared ClickCount and set it back.
+    bool picked_ = false;
+    // Where the picked vertex of the outline is shown: where the last move left it. Every
+    // press moves the shared rubber end to itself, and measuring's presses come first.
+    TGn shown_;
     ParallelSource source_;
     TXY start_;
 };

@@ -39,6 +39,19 @@ void TurnTool::TurnObjClick() {
     ctx.editState = RotateAwaitPivot;
 }
 
+bool TurnTool::Takes(const Press& press) const {
+    if (!ctx.modes.RotateMode) return false;
+    switch (ctx.editState) {
+        case RotateAwaitPivot:
+        case RotateAwaitHandle:
+            return PickFirstVertex(pixels_, press.pixel) >= 0;
+        case RotateDragging:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool TurnTool::OnPress(const Press& press) {
     if (!ctx.modes.RotateMode) return false;
     std::uint8_t& state = ctx.editState;
@@ -110,8 +123,9 @@ void TurnTool::OnMove(TGn mouse) {
     const TXY pivot = world[static_cast<size_t>(p)];
     const TXY handle = world[static_cast<size_t>(h)];
     const Direction a0 = DirectionAngle(pivot.X, pivot.Y, handle.X, handle.Y);
+    // The outline is the turn's own: the rubber end the other tools' lines hang from stays
+    // where their own moves leave it.
     if (ctx.canvas) DrawOverlay(*ctx.canvas);
-    ctx.click.RubberEnd = mouse;
     const TXY m = ScreenToWorld(ctx.ws, mouse);
     const Direction a1 = DirectionAngle(pivot.X, pivot.Y, m.X, m.Y);
     // A handle on the pivot has no direction to turn from: the outline stays as it is.

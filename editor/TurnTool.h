@@ -17,6 +17,9 @@ public:
     // "Вращать объект": the found object's vertices are marked and the pivot asked for.
     void TurnObjClick();
 
+    // Whether the press is the turn's: its pivot or its handle is under it, or it drops the
+    // drag. Digitizing beside the turn, whose row comes first, leaves such a press to it.
+    bool Takes(const Press& press) const;
     // Row 13: pivot, handle, then the turn shown is applied.
     bool OnPress(const Press& press) override;
     // Move step 1: the working copy turns about the pivot until the handle points at the

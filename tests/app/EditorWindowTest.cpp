@@ -296,9 +296,9 @@ TEST_F(EditorWindowTest, ANamePlacedAcrossAZoomOutLeavesNoLineOnThePicture) {
     EXPECT_EQ(ChangedPixels(zoomed), 0);
 }
 
-// The modes that run beside measuring (a name being placed, a boundary line, a fragment put
-// in, a vertex moved, a turn being dragged or armed meanwhile, a node moved, a divide armed)
-// share the press and the mouse with it. Whatever they do with the click state in between, measuring takes off exactly the lines it laid: the picture after
+// The modes that run beside measuring (an object moved, a name being placed, a boundary
+// line, a fragment put in, a vertex moved, a turn being dragged or armed meanwhile, a node
+// moved, a divide armed) share the press and the mouse with it. Whatever they do with the click state in between, measuring takes off exactly the lines it laid: the picture after
 // the session is the one the same session gives without measuring.
 TEST_F(EditorWindowTest, MeasuringBesideAnotherModeLeavesNoLineOnThePicture) {
     const std::string base = scratch.Path("sheet");
@@ -419,7 +419,25 @@ TEST_F(EditorWindowTest, MeasuringBesideAnotherModeLeavesNoLineOnThePicture) {
         EXPECT_EQ(WorldToScreen(ws().view, ws().map.ObjectList[0]->Vertices[1]),
                   (TGn{e.x(), e.y()}));
     };
+    // The line picked by its middle vertex before measuring is dragged all along, and
+    // dropped after it.
+    const auto pickTheLineToMove = [&] {
+        findTheLine();
+        A("ChangeButton")->trigger();
+        Press(middle.x(), middle.y());
+        ASSERT_TRUE(window->editor().Modes().ObjectMoveMode);
+    };
+    const auto dropTheLineAtE = [&] {
+        at(e);
+        EXPECT_FALSE(window->editor().Modes().ObjectMoveMode);
+        EXPECT_EQ(WorldToScreen(ws().view, ws().map.ObjectList[0]->Vertices[1]),
+                  (TGn{e.x(), e.y()}));
+    };
     const Case cases[] = {
+        {"an object moved all along, ended by its button", pickTheLineToMove, nothing,
+         dropTheLineAtE, false},
+        {"an object moved all along, ended by the right press", pickTheLineToMove, nothing,
+         dropTheLineAtE, true},
         {"a vertex moved all along, ended by its button", pickTheMiddleVertex, nothing,
          placeTheVertexAtE, false},
         {"a vertex moved all along, ended by the right press", pickTheMiddleVertex, nothing,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -98,12 +99,14 @@ protected:
     }
 
     // The blue not-xor outlines of a drag: each one drawn must be taken away again, so
-    // every distinct outline appears an even number of times.
-    void ExpectDragOutlinesRemoved() const {
+    // every distinct outline appears an even number of times. With `vertices`, only the
+    // outlines of that many points count (measuring takes its lines off in one polyline).
+    void ExpectDragOutlinesRemoved(size_t vertices = 0) const {
         std::map<std::vector<std::pair<int, int>>, int> counts;
         int total = 0;
         for (const CanvasCall& c : canvas.Calls(CanvasOp::Polyline)) {
             if (c.Pen.Mode != PenMode::NotXor || c.Pen.Color != kFeedbackBlue) continue;
+            if (vertices != 0 && c.Points.size() != vertices) continue;
             std::vector<std::pair<int, int>> key;
             for (const CanvasPoint& p : c.Points) key.push_back({p.x, p.y});
             ++counts[key];
@@ -501,6 +504,65 @@ TEST_F(EditTest, MoveDragsTheObjectByItsPickedVertex) {
     ExpectDragOutlinesRemoved();
     ExpectEndedOnFreshFind();
     EXPECT_EQ(ui.Prompt4(), "");
+}
+
+// Measuring or the zoom rectangle between the pick and the drop leaves the move its pick:
+// the outline follows the mouse all along and the press after them drops the object where
+// it is. The move's picked state used to be the shared press count, which both set back
+// or stepped: the outline stayed on the picture and the drop press picked again.
+TEST_F(EditTest, AMoveKeepsItsPickAcrossMeasuringAndTheZoom) {
+    struct Case {
+        const char* name;
+        std::function<void()> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"measuring ended by its button",
+         [&] {
+             ed.Measuring().GeocordButtonClick();
+             move(300, 300);
+             press(300, 300);
+             move(320, 330);
+             press(320, 330);
+             ed.Measuring().GeocordButtonClick();
+         }},
+        {"measuring ended by the right press",
+         [&] {
+             ed.Measuring().GeocordButtonClick();
+             move(300, 300);
+             press(300, 300);
+             move(320, 330);
+             press(320, 330);
+             move(300, 300);
+             press(300, 300, MouseButton::Right);
+         }},
+        {"a zoom rectangle",
+         [&] {
+             ed.Zoom().KfUvClick();
+             press(300, 300);
+             move(320, 330);
+             press(320, 330);
+             ASSERT_EQ(ui.zooms.size(), 1u);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        ws.map.ObjectList.clear();
+        canvas.Clear();
+        ui.zooms.clear();
+        TObj& obj = Add(KindLine, {{100, 100}, {150, 120}, {180, 90}});
+        Found(obj);
+        ed.Move().ChangeButtonClick();
+        press(151, 121);
+        move(160, 118);
+        k.meanwhile();
+        EXPECT_FALSE(ed.Modes().MeasureMode);
+        move(165, 115);
+        press(165, 115);
+        EXPECT_EQ(Pixels(obj), (std::vector<TGn>{{115, 95}, {165, 115}, {195, 85}}));
+        EXPECT_FALSE(ed.Modes().ObjectMoveMode);
+        ExpectDragOutlinesRemoved(3);
+    }
 }
 
 TEST_F(EditTest, ParallelCopyIsTheDragAwayAndOwnsItsCharacteristics) {

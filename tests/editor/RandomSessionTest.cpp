@@ -791,6 +791,50 @@ TEST_F(RandomSessionFault, ATurnArmedWhileDigitizingLeavesTheLineItsPoints) {
     EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(100, 300), At(200, 300)}));
 }
 
+// The blue rubber segments drawn in not-xor an odd number of times, and so still on the
+// picture.
+int RubberSegmentsLeft(const RecordingCanvas& canvas) {
+    std::map<std::pair<std::pair<int, int>, std::pair<int, int>>, int> drawn;
+    for (const CanvasCall& c : canvas.Calls(CanvasOp::Line)) {
+        if (c.Pen.Mode != PenMode::NotXor || c.Pen.Color != 0x00FF0000) continue;
+        std::pair<int, int> a{c.Points[0].x, c.Points[0].y}, b{c.Points[1].x, c.Points[1].y};
+        if (a == b) continue;
+        if (b < a) std::swap(a, b);
+        ++drawn[{a, b}];
+    }
+    return static_cast<int>(std::count_if(drawn.begin(), drawn.end(),
+                                          [](const auto& d) { return d.second % 2 != 0; }));
+}
+
+// A turn armed beside digitizing (the object found by a press that was a vertex as well)
+// takes its pivot, its handle and its drop: they used to become vertices of the new line
+// too. The turn's drag leaves the line's rubber end alone, so the finished line takes off
+// every rubber segment it laid.
+TEST_F(RandomSessionFault, DigitizingBesideADraggedTurnLeavesTheTurnItsPresses) {
+    TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
+    choose(300);
+    editor.LineButtonClick();
+    editor.FindButtonClick();
+    click(200, 100);  // a vertex of the new line, and the find of the old one
+    ASSERT_EQ(ws.map.CurrentObject, &line);
+    editor.Turn().TurnObjClick();
+    ASSERT_TRUE(editor.Modes().CreateMode);
+    click(100, 100);  // pivot
+    click(300, 100);  // handle
+    ASSERT_EQ(editor.State(), RotateDragging);
+    move(200, 250);
+    move(100, 300);
+    click(100, 300);  // drop
+    EXPECT_FALSE(editor.Modes().RotateMode);
+    ExpectNear(line.Vertices, {At(100, 100), At(100, 200), At(100, 300)});
+    click(400, 400);
+    move(420, 300);
+    click(450, 450, Right);
+    ASSERT_EQ(ws.map.ObjectList.size(), 2u);
+    EXPECT_EQ(last().Vertices, (std::vector<TXY>{At(200, 100), At(400, 400)}));
+    EXPECT_EQ(RubberSegmentsLeft(canvas), 0);
+}
+
 // A turn keeps measuring's points apart too: the tool used to empty the turn's copy, and
 // the turn was lost.
 TEST_F(RandomSessionFault, MeasuringDuringATurnLeavesTheTurnWhole) {
