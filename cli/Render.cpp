@@ -1,6 +1,4 @@
 // render: the map picture as the program shows it after opening the map, written to PNG.
-#include <QBuffer>
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +14,7 @@
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 #include "platform/NumberLocale.h"
+#include "platform/PngEncode.h"
 #include "platform/qt/CanvasBands.h"
 #include "platform/qt/QtCanvas.h"
 #include "symbology/ClassifierSet.h"
@@ -34,10 +33,6 @@ constexpr int kMaxSide = 20000;
 // Level 1 writes a map picture several times faster than zlib's default 6, for a file
 // a little larger: line drawings compress well at any level.
 constexpr int kDefaultCompression = 1;
-
-// The quality QImageWriter takes for a PNG compression level: it turns quality q into
-// level (100 - q) * 9 / 91.
-int PngQualityForLevel(int level) { return 100 - (level * 91 + 8) / 9; }
 
 // The sign pictures of the range from the program's data folder, found as the window finds
 // it. A missing or broken file is reported and the points are drawn as the fallback circle.
@@ -100,15 +95,11 @@ int Run(const CliArgs& args) {
     }
     // Encoded whole first, then put in place as every file of the program is: a write that
     // fails on the way (a full disk) leaves the older picture of that name as it was.
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!picture.save(&buffer, "PNG", PngQualityForLevel(compression)))
-            throw TravikError(out + ": не удалось записать изображение");
-    }
-    ReplaceFile(out, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
-                false);
+    // Every core deflates its own pieces of the rows.
+    const std::string png = EncodePng(
+        {picture.width(), picture.height(), picture.constBits(), picture.bytesPerLine()},
+        compression);
+    ReplaceFile(out, png, false);
     std::printf("%s: %d x %d точек, 1:%.0f, диапазон %d\n", out.c_str(), size.Width, size.Height,
                 ws.view.ScaleDenominator, range);
     return 0;
