@@ -391,7 +391,8 @@ void QtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y
     // box x1 <= x < x2 as Ellipse does (a box one pixel smaller loses a column and a row
     // of an even-sized circle).
     const QRectF box(x1 + 0.5, y1 + 0.5, x2 - x1 - 1, y2 - y1 - 1);
-    const double cx = (x1 + x2 - 1) / 2.0, cy = (y1 + y2 - 1) / 2.0;
+    // In double: the sum of two corners far apart on either side overflows an int.
+    const double cx = (double(x1) + x2 - 1) / 2.0, cy = (double(y1) + y2 - 1) / 2.0;
     const double a = std::max(1.0, (x2 - x1 - 1) / 2.0), b = std::max(1.0, (y2 - y1 - 1) / 2.0);
     // Qt measures arc angles on the ellipse's parameter; the radial points give the angle of
     // a ray from the centre, so each is turned into the parameter where that ray meets it.

@@ -308,6 +308,8 @@ TEST(QtCanvasShapes, ABoxWiderThanThePixelRangeDrawsNothing) {
         c.Arc(INT32_MIN + 5, -10, INT32_MAX - 5, 30, 0, 0, 0, 0);
         c.Ellipse(-444758153, -5, INT32_MAX, 25);
         c.Rectangle(INT32_MAX, 2, INT32_MIN, 12);
+        // Corners whose sum is past the int range, the box itself within it.
+        c.Arc(INT32_MIN, INT32_MIN, -2, -2, 0, 0, 0, 0);
         // A box of the range itself still draws.
         c.Rectangle(2, 2, 6, 6);
     }
