@@ -3,7 +3,12 @@
 // To add a command: write cli/<Name>.cpp defining `const CliCommand k<Name>Command` (its
 // synopsis, description, options, example and function), declare it in cli/Commands.h and
 // add it to kCommands below; the help, the usage errors and the manual page follow from it.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string>
@@ -11,6 +16,7 @@
 
 #include "cli/Commands.h"
 #include "platform/Error.h"
+#include "symbology/ProgramDir.h"
 
 #ifndef TRAVIK_VERSION
 #define TRAVIK_VERSION "0"
@@ -18,6 +24,27 @@
 
 namespace travik {
 namespace {
+
+#ifndef TRAVIK_CLI_FULL
+// The commands that need GDAL or the printing libraries: only their names and summaries
+// here; travik-cli-full beside this program runs them (their help included).
+const CliCommand kWorldFileCommand{.Name = "worldfile",
+                                   .Summary = "файл привязки растра по ориентированию карты"};
+const CliCommand kPrintCommand{.Name = "print",
+                               .Summary = "карта в выбранном масштабе на листе A3 или A1, в PDF"};
+const CliCommand kExportCommand{.Name = "export",
+                                .Summary = "карта для ГИС: GeoPackage, GeoJSON, Shapefile..."};
+
+// Runs travik-cli-full from this program's own folder with the same arguments.
+[[noreturn]] void RunFull(char** argv) {
+    const std::string full = ExecutableDir() + "/travik-cli-full";
+    argv[0] = const_cast<char*>(full.c_str());
+    ::execv(full.c_str(), argv);
+    std::fprintf(stderr, "travik-cli: не удалось запустить %s: %s\n", full.c_str(),
+                 std::strerror(errno));
+    std::exit(1);
+}
+#endif
 
 const CliCommand* const kCommands[] = {
     &kInfoCommand,   &kDumpCommand,  &kCheckCommand,  &kGeoToGkCommand, &kGkToGeoCommand,
@@ -74,6 +101,11 @@ int main(int argc, char** argv) {
         std::printf("travik-cli %s\n", TRAVIK_VERSION);
         return 0;
     }
+#ifndef TRAVIK_CLI_FULL
+    if (name == "--manual-page") RunFull(argv);
+    for (const CliCommand* c : kCommands)
+        if (name == c->Name && !c->Run) RunFull(argv);
+#endif
     if (name == "--manual-page") {  // what the build installs as travik-cli(1)
         std::vector<const CliCommand*> all(std::begin(kCommands), std::end(kCommands));
         std::fputs(ManualPage(all, TRAVIK_VERSION).c_str(), stdout);

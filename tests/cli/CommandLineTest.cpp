@@ -208,3 +208,32 @@ TEST(CommandLine, ProgressIsPrintedAsGdalPrintsIt) {
 
 }  // namespace
 }  // namespace travik
+
+namespace travik {
+namespace {
+
+// travik-cli itself needs neither GDAL nor Qt's printing: the commands that do run in
+// travik-cli-full beside it, reached with the same arguments; both list the same commands.
+TEST(CommandLine, TheCommandsWithoutGisOrPrintingLoadNeitherLibrary) {
+    test::TempDir dir;
+    const CliRun libs = test::RunShell("ldd '" + kExe + "'", dir.path);
+    ASSERT_EQ(libs.status, 0) << libs.err;
+    EXPECT_NE(libs.out.find("libQt6Gui"), std::string::npos) << libs.out;
+    for (const char* heavy : {"libgdal", "libQt6PrintSupport", "libQt6Widgets"})
+        EXPECT_EQ(libs.out.find(heavy), std::string::npos) << heavy;
+    const CliRun full = test::RunShell("ldd '" + kExe + "-full'", dir.path);
+    EXPECT_NE(full.out.find("libgdal"), std::string::npos) << full.out;
+
+    const CliRun light = Cli("--help", dir), all = test::RunShell("'" + kExe + "-full' --help", dir.path);
+    EXPECT_EQ(light.out, all.out);
+    // A command of the full program answers through travik-cli as its own.
+    const CliRun help = Cli("worldfile --help", dir);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--raster"), std::string::npos) << help.out;
+    const CliRun fault = Cli("print", dir);
+    EXPECT_EQ(fault.status, 2);
+    EXPECT_NE(fault.err.find("travik-cli print"), std::string::npos) << fault.err;
+}
+
+}  // namespace
+}  // namespace travik
