@@ -29,7 +29,8 @@ TEST(DataLookup, EveryCommandFindsTheDataOfTheBuildTreeAndOfTheInstalledProgram)
     const fs::path usr = root.path / "usr";
     fs::create_directories(usr / "bin");
     fs::create_directories(usr / "share");
-    fs::copy_file(build / "travik-cli", usr / "bin" / "travik-cli");
+    for (const char* exe : {"travik-cli", "travik-cli-full"})  // installed side by side
+        fs::copy_file(build / exe, usr / "bin" / exe);
     fs::copy(TRAVIK_DATA_DIR, usr / "share" / "travik", fs::copy_options::recursive);
     const fs::path sheet = root.path / "sheet";
     fs::create_directories(sheet);
