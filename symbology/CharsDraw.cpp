@@ -223,9 +223,13 @@ void DrawBlock(Canvas& canvas, const TChars& ch, TGn a, TGn e, bool erase, UnitO
         b.E = {e.x + dx, e.y + dy};
     }
     canvas.SetPenWidth(1);
-    if (ch.Placement == 2)
+    // The layout is worked in int pixels from the anchor, its offsets a few letters' widths
+    // times the text's length: a block whose letters are so large that these would leave the
+    // pixel reach cannot show on any picture or page and is not laid out.
+    const bool fits = std::abs(double(b.unit)) * (2.0 * b.L + 16) <= double(kScreenPixelReach / 4);
+    if (fits && ch.Placement == 2)
         b.Arbitrary(ch.CharKind);
-    else
+    else if (fits)
         b.Standard(ch.CharKind);
     canvas.SetFontColor(ch.FontColor);
     canvas.SetPenColor(ch.FontColor);
@@ -241,6 +245,14 @@ void DrawChars(Canvas& canvas, const Workspace& ws, const TChars& chars, bool er
 
 void DrawCharsScaled(Canvas& canvas, const Workspace& ws, const TChars& chars, double factor,
                      double p) {
+    // A block anchored or ending beyond the pixel reach of the page (a box far off the
+    // sheet) cannot show on it, and its pixels would not fit an int: it is not drawn.
+    const auto within = [](double v) {
+        return v > -double(kScreenPixelReach) && v < double(kScreenPixelReach);
+    };
+    const double ax = p * (chars.Y1 - ws.view.YMin), ay = p * (ws.view.XMax - chars.X1);
+    const double ex = p * (chars.Y2 - ws.view.YMin), ey = p * (ws.view.XMax - chars.X2);
+    if (!within(ax) || !within(ay) || !within(ex) || !within(ey)) return;
     const auto px = [&](double X, double Y) {
         return TGn{RoundHalfEven(p * (Y - ws.view.YMin)), RoundHalfEven(p * (ws.view.XMax - X))};
     };

@@ -254,6 +254,31 @@ TEST(Chars, FontShrinksToTheReachAndWithTheView) {
     }
 }
 
+// On paper a characteristic far off the sheet, or with letters scaled beyond what any page
+// holds, is not drawn: its pixels would not fit an int. One on the page draws as before.
+TEST(Chars, OnPaperABlockBeyondThePixelReachIsNotDrawn) {
+    Workspace ws = PixelWorkspace();
+    const TChars near = Chars(5, "a;bb;num;de;z;", {100, 100}, {400, 100});
+    TChars far = near;
+    far.X2 = -1e200;  // the end far south of the sheet
+    TChars farAnchor = near;
+    farAnchor.Y1 = 1e300;
+    struct Case {
+        const char* name;
+        const TChars* chars;
+        double factor;
+        bool drawn;
+    };
+    for (const Case& t : {Case{"on the page", &near, 1.0, true}, Case{"end far off", &far, 1.0, false},
+                          Case{"anchor far off", &farAnchor, 1.0, false},
+                          Case{"letters beyond any page", &near, 1e7, false}}) {
+        RecordingCanvas c;
+        DrawCharsScaled(c, ws, *t.chars, t.factor, 1.0);
+        EXPECT_EQ(c.Calls(CanvasOp::Text).empty(), !t.drawn) << t.name;
+        EXPECT_EQ(c.Calls(CanvasOp::Line).empty(), !t.drawn) << t.name;
+    }
+}
+
 TEST(Chars, EmptyDenominatorDrawsNoFractionAndEraseIsWhite) {
     Workspace ws = PixelWorkspace();
     RecordingCanvas c;
