@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
+
+#include "tests/FileFlags.h"
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -528,20 +530,7 @@ TEST(GisExport, AnExportThatCannotBeWrittenLeavesTheEarlierOneAsItWas) {
     }
 }
 
-// Nothing can be renamed over a file with the file system's "immutable" flag: how one
-// file of a set is made not to be replaced. False where it cannot be set.
-bool SetImmutable(const std::string& path, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
+using test::SetImmutable;
 
 // The files of an export replace the earlier ones as a set: one that cannot be replaced
 // puts back those replaced before it, so the earlier export stays whole.

@@ -1,5 +1,7 @@
 // Replacing a file: the mode it had, what a killed save leaves behind, and the backup.
 #include <gtest/gtest.h>
+
+#include "tests/FileFlags.h"
 #include <signal.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -303,21 +305,7 @@ TEST(FileReplace, ASetOfFilesIsReplacedWholeOrNotAtAll) {
     }
 }
 
-// Sets or clears the file system's "immutable" flag: nothing can be renamed over such a
-// file, which is how a rename among a set's renames is made to fail. False where the file
-// system or the user may not set it.
-bool SetImmutable(const std::string& path, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
+using test::SetImmutable;
 
 // The renames that put a set's files in place come after every file is written; should one
 // of them fail all the same, the files already put in place before it get their old
