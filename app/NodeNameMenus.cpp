@@ -45,14 +45,14 @@ CommandRow TForm1::NamesMenu() {
     return Menu(
         "Nazvania", "Названия",
         {
-            Item("CreaNazv", "Создать", Ed(&Editor::CreaNazvClick)),
-            Item("VyvNazv", "Вывести", [this, shown] { editor_->VyvNazvClick(shown()); }),
-            Item("MoveNazv", "Переместить", Ed(&Editor::MoveNazvClick)),
-            Item("DelNazv", "Удалить", Ed(&Editor::DelNazvClick)),
-            Item("KorrNazv", "Корректировать", Ed(&Editor::KorrNazvClick)),
+            Item("CreaNazv", "Создать", Ed(&Editor::Names, &NameTool::CreaNazvClick)),
+            Item("VyvNazv", "Вывести", [this, shown] { editor_->Names().VyvNazvClick(shown()); }),
+            Item("MoveNazv", "Переместить", Ed(&Editor::Names, &NameTool::MoveNazvClick)),
+            Item("DelNazv", "Удалить", Ed(&Editor::Names, &NameTool::DelNazvClick)),
+            Item("KorrNazv", "Корректировать", Ed(&Editor::Names, &NameTool::KorrNazvClick)),
             Item("DisplDelet", "Убрать с экрана",
-                 [this, shown] { editor_->DisplDeletClick(shown()); }),
-            Item("SaveNaz", "Сохранить названия", Ed(&Editor::SaveNazClick)),
+                 [this, shown] { editor_->Names().DisplDeletClick(shown()); }),
+            Item("SaveNaz", "Сохранить названия", Ed(&Editor::Names, &NameTool::SaveNazClick)),
             Item("FontChangeMenu", "Сменить шрифт у всех названий",
                  [this] {
                      // A map without names is left as saved.
@@ -60,12 +60,12 @@ CommandRow TForm1::NamesMenu() {
                      Redraw();
                  }),
             Separator(),
-            Item("CancelNaz", "Отмена", Ed(&Editor::CancelNazClick)),
+            Item("CancelNaz", "Отмена", Ed(&Editor::Names, &NameTool::CancelNazClick)),
             Separator(),
         },
         0,
         // Opening the menu ends whatever was going on.
-        [this] { editor_->NazvaniaClick(); });
+        [this] { editor_->Names().NazvaniaClick(); });
 }
 
 }  // namespace travik

@@ -55,10 +55,10 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (offer(move_)) return;          // 19 editing: drop the moved object
                                        // 20 editing: pick the object to move
     if (RowFind(b)) return;            // 21 find
-    if (RowNameCreate(b)) return;      // 22 names: create
-    if (RowNameDelete(b)) return;      // 23 names: delete
-    if (RowNameMove(b)) return;        // 24 names: move
-    if (RowNameCorrect(b)) return;     // 25 names: correct
+    if (offer(names_)) return;         // 22 names: create
+                                       // 23 names: delete
+                                       // 24 names: move
+                                       // 25 names: correct
     if (RowImageDrag(b)) return;       // 26 view: picture drag
     RowBoundaryLine(b);                // 27 creation: boundary line
 }
@@ -118,13 +118,7 @@ EditModes Editor::Modes() const {
 }
 
 void Editor::PictureDrawnAnew() {
-    // A name being placed: its lines went with the picture.
-    if (Armed(ArmedTool::NameCreate) && names_.newName && !names_.pixels.empty() &&
-        names_.pixels.size() == names_.newName->Points.size()) {
-        names_.shownFrom = names_.pixels.size() - 1;
-        names_.pixels.back() = WorldToScreen(ws.view, names_.newName->Points.back());
-        names_.rubberTo = names_.pixels.back();
-    }
+    names_.PictureDrawnAnew();
     measure_.PictureDrawnAnew();
 }
 
@@ -141,8 +135,7 @@ void Editor::ImageMouseMove(int x, int y) {
     }
     move_.OnMove(mouse);  // 3
     if (Armed(ArmedTool::VertexMove) && EditState == VertexPicked) VertexMovePreview(mouse);      // 4
-    if (Armed(ArmedTool::NameCreate) && !names_.pixels.empty())  // 5
-        ctx_.RubberLine(names_.pixels.back(), names_.rubberTo, mouse);
+    names_.OnMove(mouse);  // 5
     measure_.OnMove(mouse);  // 6
     zoom_.OnMove(mouse);  // 7
     if (modes.ImageDragging)  // 8

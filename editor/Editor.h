@@ -107,6 +107,8 @@ public:
     const MeasureTool& Measuring() const { return measure_; }
     TurnTool& Turn() { return turn_; }
     MoveTool& Move() { return move_; }
+    NameTool& Names() { return names_; }
+    const NameTool& Names() const { return names_; }
     // The editor's part of "Уменьшить": a pick made in the old view is let go.
     void KfUmClick();
     // "Мигание" ends finding; the find button stays as it is.
@@ -172,17 +174,6 @@ public:
     void OtmenaUzlMenuClick();                      // "Отмена"
     void VosstanUzelsClick();                       // "Восстановить узлы"
 
-    // Menu "Названия"; `show` is the tick of "Названия карты".
-    void NazvaniaClick();             // the menu's title
-    void CreaNazvClick();             // "Создать"
-    void VyvNazvClick(bool show);     // "Вывести"
-    void MoveNazvClick();             // "Переместить"
-    void DelNazvClick();              // "Удалить"
-    void KorrNazvClick();             // "Корректировать"
-    void DisplDeletClick(bool show);  // "Убрать с экрана"
-    void SaveNazClick();              // "Сохранить названия"
-    void CancelNazClick();            // "Отмена"
-
     // Menu "Характеристики", "Показывать характеристики" of "Опции" and the tool-bar font.
     void CreaCharsMenuClick();            // "Создать/добавить "
     void DeleteCharsMenuClick();          // "Удалить "
@@ -192,8 +183,7 @@ public:
     void ShowCharMenuClick(bool ticked);  // "Показывать характеристики"
     void FontButtonClick();               // "Шрифт"
 
-    // The name and the characteristic being placed, while they are; null otherwise.
-    const TNazv* NewName() const { return names_.newName.get(); }
+    // The characteristic being placed, while it is; null otherwise.
     const TChars* NewChars() const { return chars_.newChars.get(); }
 
     // Menu "Ориентирование" and "Сохранить ориентировку" of "Файл". OrnExecuteClick is
@@ -331,10 +321,6 @@ private:
     bool RowFragmentInsert(MouseButton b);
     bool RowVertexDelete(MouseButton b);
     bool RowFind(MouseButton b);
-    bool RowNameCreate(MouseButton b);
-    bool RowNameDelete(MouseButton b);
-    bool RowNameMove(MouseButton b);
-    bool RowNameCorrect(MouseButton b);
     bool RowImageDrag(MouseButton b);
     bool RowBoundaryLine(MouseButton b);
 
@@ -360,11 +346,8 @@ private:
     bool AskChars(TChars& chars);
     void AttachNewChars();
 
-    // Nodes and names: the pieces their rows and commands share.
+    // Nodes: the piece their rows share.
     void DrawTiedObjects(int nodeNumber, bool erase);
-    void FinishName();
-    void DropNewName();
-    void PaintName(const TNazv& name, bool hidden);
 
     // Creation: the pieces of its rows and commands.
     void StartCreation(std::uint8_t kind, std::uint8_t figure);
@@ -402,7 +385,7 @@ private:
     MeasureTool measure_{ctx_};
     ControlPointTool controlPoints_;
     TraceTool trace_;
-    NameTool names_;
+    NameTool names_{ctx_};
     BoundaryLineTool boundary_;
     FragmentTool fragment_;
     CharsTool chars_;

@@ -1,9 +1,10 @@
 // Map names in the editor: placing a new name point by point, deleting, moving and
 // correcting one found under the press, and the commands of the menu "Названия".
+#include "editor/NameTool.h"
+
 #include <algorithm>
 
 #include "editor/EditSupport.h"
-#include "editor/Editor.h"
 #include "editor/NamePick.h"
 #include "model/MapDocument.h"
 #include "model/NamesFile.h"
@@ -21,282 +22,309 @@ constexpr TColor kBlack = 0;
 
 }  // namespace
 
+bool NameTool::OnPress(const Press& press) {
+    return Create(press) || Delete(press) || Move(press) || Correct(press);
+}
+
+void NameTool::OnMove(TGn mouse) {
+    if (ctx.Armed(ArmedTool::NameCreate) && !pixels_.empty())
+        ctx.RubberLine(pixels_.back(), rubberTo_, mouse);
+}
+
+void NameTool::PictureDrawnAnew() {
+    if (ctx.Armed(ArmedTool::NameCreate) && newName_ && !pixels_.empty() &&
+        pixels_.size() == newName_->Points.size()) {
+        shownFrom_ = pixels_.size() - 1;
+        pixels_.back() = WorldToScreen(ctx.ws.view, newName_->Points.back());
+        rubberTo_ = pixels_.back();
+    }
+}
+
 // The name in its font, or in white (painted out) while `hidden`; NamesHidden is put back.
-void Editor::PaintName(const TNazv& name, bool hidden) {
-    if (!canvas_) return;
+void NameTool::Paint(const TNazv& name, bool hidden) {
+    Canvas* canvas = ctx.canvas;
+    if (!canvas) return;
+    Workspace& ws = ctx.ws;
     const bool was = ws.display.NamesHidden;
     ws.display.NamesHidden = hidden || was;
-    canvas_->SetPenMode(PenMode::Copy);
-    DrawName(*canvas_, ws, name);
+    canvas->SetPenMode(PenMode::Copy);
+    DrawName(*canvas, ws, name);
     ws.display.NamesHidden = was;
 }
 
-void Editor::DropNewName() {
-    if (names_.newName && ws.map.CurrentName == names_.newName.get()) ws.map.CurrentName = nullptr;
-    names_.newName.reset();
-    names_.pixels.clear();
-    names_.shownFrom = 0;
+void NameTool::DropNew() {
+    if (newName_ && ctx.ws.map.CurrentName == newName_.get()) ctx.ws.map.CurrentName = nullptr;
+    newName_.reset();
+    pixels_.clear();
+    shownFrom_ = 0;
 }
 
 // The right press of row 22: the texts from the dialog, the default font, and the name
 // joins the map. One point gives no line to write along, so the name is not finished.
 // The shared ClickCount decides that the press finishes the name (the measuring tool, armed
 // meanwhile, counts its points in it too); the lines taken off are the name's own.
-void Editor::FinishName() {
-    if (!names_.newName) return;
-    if (names_.newName->Points.size() < 2) {
-        dialogs.ShowMessage("Название не создано: укажите не менее двух точек.");
+void NameTool::Finish() {
+    if (!newName_) return;
+    if (newName_->Points.size() < 2) {
+        ctx.dialogs.ShowMessage("Название не создано: укажите не менее двух точек.");
         return;
     }
+    Canvas* canvas = ctx.canvas;
     // The segments the rubber line left between the points, and the rubber line where the
     // mouse left it, go before the text is written.
-    const std::vector<TGn>& p = names_.pixels;
-    if (canvas_ && !p.empty()) {
-        canvas_->SetPenWidth(1);
-        canvas_->SetPenColor(kFeedbackBlue);
-        canvas_->SetPenMode(PenMode::NotXor);
-        for (size_t i = std::min(names_.shownFrom, p.size() - 1); i + 1 < p.size(); ++i) {
-            canvas_->MoveTo(p[i].x, p[i].y);
-            canvas_->LineTo(p[i + 1].x, p[i + 1].y);
+    const std::vector<TGn>& p = pixels_;
+    if (canvas && !p.empty()) {
+        canvas->SetPenWidth(1);
+        canvas->SetPenColor(kFeedbackBlue);
+        canvas->SetPenMode(PenMode::NotXor);
+        for (size_t i = std::min(shownFrom_, p.size() - 1); i + 1 < p.size(); ++i) {
+            canvas->MoveTo(p[i].x, p[i].y);
+            canvas->LineTo(p[i + 1].x, p[i + 1].y);
         }
-        canvas_->MoveTo(p.back().x, p.back().y);
-        canvas_->LineTo(names_.rubberTo.x, names_.rubberTo.y);
-        canvas_->SetPenMode(PenMode::Copy);
+        canvas->MoveTo(p.back().x, p.back().y);
+        canvas->LineTo(rubberTo_.x, rubberTo_.y);
+        canvas->SetPenMode(PenMode::Copy);
     }
-    names_.pixels.clear();
-    names_.shownFrom = 0;
+    pixels_.clear();
+    shownFrom_ = 0;
 
     NameDialogData texts;
-    texts.NameLayer = names_.newName->NameLayer;
-    const bool ok = dialogs.AskName(texts);
-    names_.newName->NameLayer = texts.NameLayer;
-    Disarm(ArmedTool::NameCreate);
-    click.ClickCount = 0;
-    ui.Prompt("");
+    texts.NameLayer = newName_->NameLayer;
+    const bool ok = ctx.dialogs.AskName(texts);
+    newName_->NameLayer = texts.NameLayer;
+    ctx.Disarm(ArmedTool::NameCreate);
+    ctx.click.ClickCount = 0;
+    ctx.ui.Prompt("");
     if (!ok) {
-        DropNewName();
-        ui.Repaint();
+        DropNew();
+        ctx.ui.Repaint();
         return;
     }
-    names_.newName->OldName = texts.OldName;
-    names_.newName->NewName = texts.NewName;
-    ApplyDefaultFont(ws, *names_.newName, canvas_);
-    TNazv& name = *names_.newName;
+    newName_->OldName = texts.OldName;
+    newName_->NewName = texts.NewName;
+    ApplyDefaultFont(ctx.ws, *newName_, canvas);
+    TNazv& name = *newName_;
     {
-        EditStepScope step(ws.map, "Создать название");
-        AddName(ws.map, std::move(names_.newName));
+        EditStepScope step(ctx.ws.map, "Создать название");
+        AddName(ctx.ws.map, std::move(newName_));
     }
-    ui.NamesChanged();
-    PaintName(name, false);
-    ui.Repaint();
+    ctx.ui.NamesChanged();
+    Paint(name, false);
+    ctx.ui.Repaint();
 }
 
 // Row 22.
-bool Editor::RowNameCreate(MouseButton b) {
-    if (!Armed(ArmedTool::NameCreate)) return false;
-    if (b == MouseButton::Right && click.ClickCount > 0) {
-        FinishName();
+bool NameTool::Create(const Press& press) {
+    if (!ctx.Armed(ArmedTool::NameCreate)) return false;
+    if (press.button == MouseButton::Right && ctx.click.ClickCount > 0) {
+        Finish();
         return true;
     }
-    if (!names_.newName) {
-        names_.newName = CreateName();
-        ws.map.CurrentName = names_.newName.get();
+    if (!newName_) {
+        newName_ = CreateName();
+        ctx.ws.map.CurrentName = newName_.get();
     }
-    const TGn press{click.ClickX, click.ClickY};
-    names_.newName->Points.push_back(ScreenToWorld(ws.view, press));
-    if (canvas_ && !names_.pixels.empty())
-        LayRubberSegment(*canvas_, names_.pixels.back(), names_.rubberTo, press);
-    names_.pixels.push_back(press);
-    names_.rubberTo = press;
-    ++click.ClickCount;
+    newName_->Points.push_back(press.ground);
+    if (ctx.canvas && !pixels_.empty())
+        LayRubberSegment(*ctx.canvas, pixels_.back(), rubberTo_, press.pixel);
+    pixels_.push_back(press.pixel);
+    rubberTo_ = press.pixel;
+    ++ctx.click.ClickCount;
     return true;
 }
 
 // Row 23.
-bool Editor::RowNameDelete(MouseButton) {
-    if (!Armed(ArmedTool::NameDelete)) return false;
-    const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
+bool NameTool::Delete(const Press& press) {
+    if (!ctx.Armed(ArmedTool::NameDelete)) return false;
+    Workspace& ws = ctx.ws;
+    const NameHit hit = FindNameAt(ws, press.pixel);
     if (!hit.Found) {
-        dialogs.ShowMessage("Название не найдено");
+        ctx.dialogs.ShowMessage("Название не найдено");
         return true;
     }
-    PaintName(*ws.map.CurrentName, true);
+    Paint(*ws.map.CurrentName, true);
     {
         EditStepScope step(ws.map, "Удалить название");
         RemoveName(ws.map);
     }
-    ui.NamesChanged();
-    Disarm(ArmedTool::NameDelete);
-    ui.Prompt("Удалено.");
-    ui.Repaint();
+    ctx.ui.NamesChanged();
+    ctx.Disarm(ArmedTool::NameDelete);
+    ctx.ui.Prompt("Удалено.");
+    ctx.ui.Repaint();
     return true;
 }
 
 // Row 24: the pick, then the press that gives the new place.
-bool Editor::RowNameMove(MouseButton) {
-    if (!Armed(ArmedTool::NameMove)) return false;
-    if (EditState == Idle) {
-        const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
+bool NameTool::Move(const Press& press) {
+    if (!ctx.Armed(ArmedTool::NameMove)) return false;
+    Workspace& ws = ctx.ws;
+    ClickState& click = ctx.click;
+    if (ctx.editState == Idle) {
+        const NameHit hit = FindNameAt(ws, press.pixel);
         if (!hit.Found) {
-            dialogs.ShowMessage("Название не найдено");
+            ctx.dialogs.ShowMessage("Название не найдено");
             return true;
         }
         click.SavedPixel = hit.Pixel;
         click.ClickCount = 0;
-        EditState = NamePicked;
-        ui.Prompt("Укажите новое место названия");
+        ctx.editState = NamePicked;
+        ctx.ui.Prompt("Укажите новое место названия");
         return true;
     }
-    if (EditState != NamePicked || click.ClickCount != 0) return false;
+    if (ctx.editState != NamePicked || click.ClickCount != 0) return false;
     TNazv* name = ws.map.CurrentName;
     if (name) {
         // The whole name shifts by the ground distance between the two pixels, so that the
         // points keep their exact relative positions.
         const TXY from = ScreenToWorld(ws.view, click.SavedPixel);
-        const TXY to = ScreenToWorld(ws.view, TGn{click.ClickX, click.ClickY});
-        PaintName(*name, true);
+        const TXY to = press.ground;
+        Paint(*name, true);
         EditStepScope step(ws.map, "Переместить название");
         TouchName(ws.map, *name);
         for (TXY& p : name->Points) {
             p.X += to.X - from.X;
             p.Y += to.Y - from.Y;
         }
-        ui.NamesChanged();
-        PaintName(*name, false);
+        ctx.ui.NamesChanged();
+        Paint(*name, false);
     }
     click.ClickCount = 1;
-    Disarm(ArmedTool::NameMove);
-    EditState = NameMoved;
-    ui.Prompt("");
-    ui.Repaint();
+    ctx.Disarm(ArmedTool::NameMove);
+    ctx.editState = NameMoved;
+    ctx.ui.Prompt("");
+    ctx.ui.Repaint();
     return true;
 }
 
 // Row 25.
-bool Editor::RowNameCorrect(MouseButton) {
-    if (!Armed(ArmedTool::NameCorrect)) return false;
-    const NameHit hit = FindNameAt(ws, {click.ClickX, click.ClickY});
+bool NameTool::Correct(const Press& press) {
+    if (!ctx.Armed(ArmedTool::NameCorrect)) return false;
+    Workspace& ws = ctx.ws;
+    const NameHit hit = FindNameAt(ws, press.pixel);
     if (!hit.Found) {
-        dialogs.ShowMessage("Название не найдено");
+        ctx.dialogs.ShowMessage("Название не найдено");
         return true;
     }
     TNazv& name = *ws.map.CurrentName;
     NameDialogData texts{name.OldName, name.NewName, name.NameLayer};
-    const bool ok = dialogs.AskName(texts);
+    const bool ok = ctx.dialogs.AskName(texts);
     EditStepScope step(ws.map, "Корректировать название");
     TouchName(ws.map, name);
-    if (name.NameLayer != texts.NameLayer) ui.NamesChanged();
+    if (name.NameLayer != texts.NameLayer) ctx.ui.NamesChanged();
     name.NameLayer = texts.NameLayer;
     if (ok) {
-        ui.NamesChanged();
-        PaintName(name, true);
+        ctx.ui.NamesChanged();
+        Paint(name, true);
         name.OldName = texts.OldName;
         name.NewName = texts.NewName;
-        PaintName(name, false);
-        ui.Repaint();
+        Paint(name, false);
+        ctx.ui.Repaint();
     }
-    Disarm(ArmedTool::NameCorrect);
-    ui.Prompt("");
+    ctx.Disarm(ArmedTool::NameCorrect);
+    ctx.ui.Prompt("");
     return true;
 }
 
-void Editor::NazvaniaClick() {
-    ResetModes();
-    ws.display.BlinkOn = false;
-    modes.FindMode = false;
-    ui.SetButtonDown(UiButton::BlickButton, false);
-    ui.SetButtonDown(UiButton::FindButton, false);
-    EditState = Idle;
-    ui.SetStatus1(5, "");
+void NameTool::NazvaniaClick() {
+    ctx.ResetModes();
+    ctx.ws.display.BlinkOn = false;
+    ctx.modes.FindMode = false;
+    ctx.ui.SetButtonDown(UiButton::BlickButton, false);
+    ctx.ui.SetButtonDown(UiButton::FindButton, false);
+    ctx.editState = Idle;
+    ctx.ui.SetStatus1(5, "");
 }
 
-void Editor::CreaNazvClick() {
-    ResetModes();
-    click.ClickCount = 0;
-    Arm(ArmedTool::NameCreate);
-    DropNewName();
-    names_.newName = CreateName();
-    ws.map.CurrentName = names_.newName.get();
-    if (canvas_) canvas_->SetFontColor(kBlack);
-    ui.Prompt("Укажите местоположение названия.");
+void NameTool::CreaNazvClick() {
+    ctx.ResetModes();
+    ctx.click.ClickCount = 0;
+    ctx.Arm(ArmedTool::NameCreate);
+    DropNew();
+    newName_ = CreateName();
+    ctx.ws.map.CurrentName = newName_.get();
+    if (ctx.canvas) ctx.canvas->SetFontColor(kBlack);
+    ctx.ui.Prompt("Укажите местоположение названия.");
 }
 
-void Editor::VyvNazvClick(bool show) {
-    if (ws.map.NamesFileName.empty()) {
-        dialogs.ShowMessage("Нет файла названий.");
+void NameTool::VyvNazvClick(bool show) {
+    if (ctx.ws.map.NamesFileName.empty()) {
+        ctx.dialogs.ShowMessage("Нет файла названий.");
         return;
     }
-    if (!canvas_) return;
-    canvas_->SetPenMode(PenMode::Copy);
-    canvas_->SetFontColor(kBlack);
-    ui.SetCursor(UiCursor::HourGlass);
-    DrawNames(*canvas_, ws, show);
-    ui.SetCursor(UiCursor::Default);
-    ui.Repaint();
+    Canvas* canvas = ctx.canvas;
+    if (!canvas) return;
+    canvas->SetPenMode(PenMode::Copy);
+    canvas->SetFontColor(kBlack);
+    ctx.ui.SetCursor(UiCursor::HourGlass);
+    DrawNames(*canvas, ctx.ws, show);
+    ctx.ui.SetCursor(UiCursor::Default);
+    ctx.ui.Repaint();
 }
 
-void Editor::MoveNazvClick() {
-    ResetModes();
-    Arm(ArmedTool::NameMove);
-    EditState = Idle;
-    ui.Prompt("Укажите название.");
+void NameTool::MoveNazvClick() {
+    ctx.ResetModes();
+    ctx.Arm(ArmedTool::NameMove);
+    ctx.editState = Idle;
+    ctx.ui.Prompt("Укажите название.");
 }
 
-void Editor::DelNazvClick() {
-    ResetModes();
-    Arm(ArmedTool::NameDelete);
-    click.ClickCount = 0;
-    ui.Prompt("Укажите название.");
+void NameTool::DelNazvClick() {
+    ctx.ResetModes();
+    ctx.Arm(ArmedTool::NameDelete);
+    ctx.click.ClickCount = 0;
+    ctx.ui.Prompt("Укажите название.");
 }
 
-void Editor::KorrNazvClick() {
-    ResetModes();
-    Arm(ArmedTool::NameCorrect);
-    ui.Prompt("Укажите название.");
+void NameTool::KorrNazvClick() {
+    ctx.ResetModes();
+    ctx.Arm(ArmedTool::NameCorrect);
+    ctx.ui.Prompt("Укажите название.");
 }
 
 // The first use paints every name out in white, the second brings them back.
-void Editor::DisplDeletClick(bool show) {
+void NameTool::DisplDeletClick(bool show) {
+    Workspace& ws = ctx.ws;
     if (ws.map.NamesFileName.empty()) {
-        dialogs.ShowMessage("Нет имени файла.");
+        ctx.dialogs.ShowMessage("Нет имени файла.");
         return;
     }
     ws.display.NamesHidden = !ws.display.NamesHidden;
-    if (!canvas_) return;
-    canvas_->SetPenMode(PenMode::Copy);
-    DrawNames(*canvas_, ws, show);
-    ui.Repaint();
+    Canvas* canvas = ctx.canvas;
+    if (!canvas) return;
+    canvas->SetPenMode(PenMode::Copy);
+    DrawNames(*canvas, ws, show);
+    ctx.ui.Repaint();
 }
 
-void Editor::SaveNazClick() {
-    MapState& map = ws.map;
+void NameTool::SaveNazClick() {
+    MapState& map = ctx.ws.map;
     if (map.NamesFileName.empty()) {
         // Without a map there is no folder and base name to put the names file beside.
         if (map.MapFileName.empty()) {
-            dialogs.ShowMessage("Нет имени файла.");
+            ctx.dialogs.ShowMessage("Нет имени файла.");
             return;
         }
         map.NamesFileName = ChangeFileExt(map.MapFileName, ".nzm");
     }
     map.NamesFileName = ChangeFileExt(map.NamesFileName, ".nzm");
     if (map.NameList.empty()) return;
-    ui.SetCursor(UiCursor::HourGlass);
+    ctx.ui.SetCursor(UiCursor::HourGlass);
     try {
         WriteNamesFile(map, map.NamesFileName);
-        ui.NamesSaved();
+        ctx.ui.NamesSaved();
     } catch (const TravikError& e) {
-        ui.SetCursor(UiCursor::Default);
-        dialogs.ShowMessage(e.what());
+        ctx.ui.SetCursor(UiCursor::Default);
+        ctx.dialogs.ShowMessage(e.what());
         return;
     }
-    ui.SetCursor(UiCursor::Default);
+    ctx.ui.SetCursor(UiCursor::Default);
 }
 
-void Editor::CancelNazClick() {
-    ResetModes();
-    click.ClickCount = 0;
-    DropNewName();
-    ui.SetStatus1(5, "");
+void NameTool::CancelNazClick() {
+    ctx.ResetModes();
+    ctx.click.ClickCount = 0;
+    DropNew();
+    ctx.ui.SetStatus1(5, "");
 }
 
 }  // namespace travik

@@ -20,7 +20,7 @@ std::vector<CanvasCall> Texts(const RecordingCanvas& canvas) {
 // Places a name through "Создать" by left presses at `points` and a right press, the
 // dialog answering `answer`.
 void Place(ScenarioUi& ui, Editor& editor, std::vector<TGn> points, NameAnswer answer) {
-    editor.CreaNazvClick();
+    editor.Names().CreaNazvClick();
     for (TGn p : points) {
         editor.ImageMouseMove(p.x, p.y);
         editor.ImageMouseDown(MouseButton::Left, p.x, p.y);
@@ -35,7 +35,7 @@ NameAnswer Ok(std::string oldName, std::string newName, int layer = -1) {
 }
 
 TEST_F(Names, PlacedPointByPointWithTheDialogsTextsInTheDefaultFont) {
-    editor.CreaNazvClick();
+    editor.Names().CreaNazvClick();
     EXPECT_TRUE(editor.Modes().NameCreateMode);
     EXPECT_EQ(ui.Prompt4(), "Укажите местоположение названия.");
     click(10, 50);
@@ -119,7 +119,7 @@ TEST_F(Names, AShortLineShrinksTheFont) {
 }
 
 TEST_F(Names, ASinglePointIsRefusedAndTheNameWaitsForMore) {
-    editor.CreaNazvClick();
+    editor.Names().CreaNazvClick();
     click(20, 20);
     click(20, 20, MouseButton::Right);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -151,7 +151,7 @@ TEST_F(Names, OldNameShownWhenThereIsNoNewOne) {
 TEST_F(Names, DeletedNameIsPaintedOutAndGone) {
     Place(ui, editor, {{10, 10}, {100, 10}}, Ok("", "Ока"));
     Place(ui, editor, {{10, 200}, {100, 200}}, Ok("", "Дон"));
-    editor.DelNazvClick();
+    editor.Names().DelNazvClick();
     EXPECT_EQ(ui.Prompt4(), "Укажите название.");
     click(300, 300);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Название не найдено"});
@@ -174,7 +174,7 @@ TEST_F(Names, DeletedNameIsPaintedOutAndGone) {
 TEST_F(Names, MovedByTheOffsetBetweenThePickAndThePlace) {
     Place(ui, editor, {{10, 10}, {100, 10}, {150, 40}}, Ok("", "Ока"));
     const std::vector<TXY> before = ws.map.NameList[0]->Points;
-    editor.MoveNazvClick();
+    editor.Names().MoveNazvClick();
     click(11, 11);  // the first point's box: the pick is the point itself
     EXPECT_EQ(editor.State(), NamePicked);
     EXPECT_EQ(editor.Click().SavedPixel, (TGn{10, 10}));
@@ -196,7 +196,7 @@ TEST_F(Names, MovedByTheOffsetBetweenThePickAndThePlace) {
 
 TEST_F(Names, CorrectedThroughTheDialogWithItsTextsAndCategory) {
     Place(ui, editor, {{10, 10}, {100, 10}}, Ok("Старое", "Новое", 1));
-    editor.KorrNazvClick();
+    editor.Names().KorrNazvClick();
     ui.nameAnswers.push_back({false, {"a", "b", 6}});  // cancelled, category changed
     click(55, 12);
     ASSERT_EQ(ui.nameDialogs.size(), 2u);
@@ -208,7 +208,7 @@ TEST_F(Names, CorrectedThroughTheDialogWithItsTextsAndCategory) {
     EXPECT_EQ(name.NameLayer, 6);
     EXPECT_FALSE(editor.Modes().NameCorrectMode);
 
-    editor.KorrNazvClick();
+    editor.Names().KorrNazvClick();
     ui.nameAnswers.push_back(Ok("Старое", "Исправленное", 6));
     click(10, 10);
     EXPECT_EQ(name.NewName, "Исправленное");
@@ -216,14 +216,14 @@ TEST_F(Names, CorrectedThroughTheDialogWithItsTextsAndCategory) {
 
 TEST_F(Names, HidingTwiceDrawsTheNamesAsBefore) {
     Place(ui, editor, {{10, 10}, {100, 10}}, Ok("", "Ока"));
-    editor.DisplDeletClick(true);
+    editor.Names().DisplDeletClick(true);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Нет имени файла."});
     EXPECT_FALSE(ws.display.NamesHidden);
 
     ws.map.NamesFileName = "sheet.nzm";
     canvas.Clear();
-    editor.DisplDeletClick(true);
-    editor.DisplDeletClick(true);
+    editor.Names().DisplDeletClick(true);
+    editor.Names().DisplDeletClick(true);
     const auto texts = Texts(canvas);
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].Font.Color, 0x00FFFFFFu);
@@ -233,9 +233,9 @@ TEST_F(Names, HidingTwiceDrawsTheNamesAsBefore) {
 
     // "Вывести" with "Названия карты" unticked draws nothing.
     canvas.Clear();
-    editor.VyvNazvClick(false);
+    editor.Names().VyvNazvClick(false);
     EXPECT_TRUE(Texts(canvas).empty());
-    editor.VyvNazvClick(true);
+    editor.Names().VyvNazvClick(true);
     EXPECT_EQ(Texts(canvas).size(), 1u);
 }
 
@@ -248,7 +248,7 @@ TEST_F(Names, SavedBesideTheMapWithTheFontNameCutAsTheFileKeepsIt) {
     Place(ui, editor, {{10, 50}, {100, 50}}, Ok("", "Дон"));
     EXPECT_EQ(ws.map.NameList[0]->FontName, "ABCDEFGHIJKLMNOPQRSTUVWXY");  // 25 kept
 
-    editor.SaveNazClick();
+    editor.Names().SaveNazClick();
     EXPECT_EQ(ws.map.NamesFileName, (Scratch() / "sheet.nzm").string());
     MapState back;
     ReadNamesFile(back, ws.map.NamesFileName);
@@ -261,7 +261,7 @@ TEST_F(Names, SavedBesideTheMapWithTheFontNameCutAsTheFileKeepsIt) {
 
 TEST_F(Names, SavingWithoutAnyMapWritesNoStrayFile) {
     Place(ui, editor, {{10, 10}, {100, 10}}, Ok("", "Ока"));
-    editor.SaveNazClick();
+    editor.Names().SaveNazClick();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Нет имени файла."});
     EXPECT_TRUE(ws.map.NamesFileName.empty());
     EXPECT_FALSE(std::filesystem::exists(".nzm"));

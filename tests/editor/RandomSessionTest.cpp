@@ -366,15 +366,15 @@ public:
             {"LoadUzls1Click", [this] { editor.LoadUzls1Click(rng.Chance(50) ? ScratchPath("sheet.uzl") : ScratchPath("other.uzl")); }},
             {"OtmenaUzlMenuClick", [&e] { e.OtmenaUzlMenuClick(); }},
             {"VosstanUzelsClick", [&e] { e.VosstanUzelsClick(); }},
-            {"NazvaniaClick", [&e] { e.NazvaniaClick(); }},
-            {"CreaNazvClick", [&e] { e.CreaNazvClick(); }},
-            {"VyvNazvClick", [this] { editor.VyvNazvClick(rng.Chance(50)); }},
-            {"MoveNazvClick", [&e] { e.MoveNazvClick(); }},
-            {"DelNazvClick", [&e] { e.DelNazvClick(); }},
-            {"KorrNazvClick", [&e] { e.KorrNazvClick(); }},
-            {"DisplDeletClick", [this] { editor.DisplDeletClick(rng.Chance(50)); }},
-            {"SaveNazClick", [&e] { e.SaveNazClick(); }},
-            {"CancelNazClick", [&e] { e.CancelNazClick(); }},
+            {"NazvaniaClick", [&e] { e.Names().NazvaniaClick(); }},
+            {"CreaNazvClick", [&e] { e.Names().CreaNazvClick(); }},
+            {"VyvNazvClick", [this] { editor.Names().VyvNazvClick(rng.Chance(50)); }},
+            {"MoveNazvClick", [&e] { e.Names().MoveNazvClick(); }},
+            {"DelNazvClick", [&e] { e.Names().DelNazvClick(); }},
+            {"KorrNazvClick", [&e] { e.Names().KorrNazvClick(); }},
+            {"DisplDeletClick", [this] { editor.Names().DisplDeletClick(rng.Chance(50)); }},
+            {"SaveNazClick", [&e] { e.Names().SaveNazClick(); }},
+            {"CancelNazClick", [&e] { e.Names().CancelNazClick(); }},
             {"CreaCharsMenuClick", [&e] { e.CreaCharsMenuClick(); }},
             {"DeleteCharsMenuClick", [&e] { e.DeleteCharsMenuClick(); }},
             {"CharsChangeMenuClick", [&e] { e.CharsChangeMenuClick(); }},
@@ -537,7 +537,7 @@ public:
         if (m.CurrentChars && !chars.count(m.CurrentChars) &&
             m.CurrentChars != editor.NewChars())
             return "CurrentChars dangles";
-        if (m.CurrentName && m.CurrentName != editor.NewName() &&
+        if (m.CurrentName && m.CurrentName != editor.Names().NewName() &&
             std::none_of(m.NameList.begin(), m.NameList.end(),
                          [&](const auto& n) { return n.get() == m.CurrentName; }))
             return "CurrentName dangles";
@@ -909,7 +909,7 @@ TEST_F(RandomSessionFault, ChangingTheCharacteristicsFontDuringATurnKeepsTheVert
 // The measuring tool armed while a name is placed takes the presses, and its points were
 // counted as the name's: the right press then finished a name without points.
 TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
-    editor.CreaNazvClick();
+    editor.Names().CreaNazvClick();
     editor.Measuring().GeocordButtonClick();
     click(100, 100);
     click(200, 100);
@@ -924,14 +924,14 @@ TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
     // Points given before and after the tool all belong to the name, which goes on to its
     // dialog (cancelled here) with one press counted since the tool.
     ui.messages.clear();
-    editor.CreaNazvClick();
+    editor.Names().CreaNazvClick();
     click(100, 300);
     click(200, 300);
     editor.Measuring().GeocordButtonClick();
     editor.Measuring().GeocordButtonClick();
     click(300, 300);
-    ASSERT_TRUE(editor.NewName());
-    EXPECT_EQ(editor.NewName()->Points.size(), 3u);
+    ASSERT_TRUE(editor.Names().NewName());
+    EXPECT_EQ(editor.Names().NewName()->Points.size(), 3u);
     ui.nameAnswers.push_back({false, {}});
     click(300, 300, Right);
     EXPECT_TRUE(ui.messages.empty());
