@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <fstream>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -27,6 +30,7 @@
 #include "model/Workspace.h"
 #include "platform/RecordingCanvas.h"
 #include "tests/editor/ScenarioUi.h"
+#include "tests/editor/StepFingerprint.h"
 #include "tests/model/FindAgreement.h"
 
 namespace travik::test {
@@ -82,54 +86,105 @@ public:
     // questions in one step input boxes get "1" and every other question is cancelled.
     bool GiveUp() { return ++asked > 60; }
 
-    void ShowMessage(const std::string& t) override { Keep(t); }
-    void ShowInformation(const std::string& t) override { Keep(t); }
+    // Everything the editor tells or asks the window, with what it was answered, while a
+    // fingerprint of the session is written; null otherwise.
+    std::ostream* journal = nullptr;
+    template <class... T>
+    void Note(const T&... parts) {
+        if (!journal) return;
+        ((*journal << parts << ' '), ...);
+        *journal << '\n';
+    }
+    template <class T>
+    T Answer(const char* what, T answer) {
+        Note(what, "->", answer);
+        return answer;
+    }
+
+    void ShowMessage(const std::string& t) override {
+        Note("message", t);
+        Keep(t);
+    }
+    void ShowInformation(const std::string& t) override {
+        Note("information", t);
+        Keep(t);
+    }
     bool AskYesNo(const std::string& t) override {
         Keep(t);
-        return !GiveUp() && rng.Chance(50);
+        return Answer(("yes/no " + t).c_str(), !GiveUp() && rng.Chance(50));
     }
-    std::optional<std::string> InputBox(const std::string&, const std::string&,
+    std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& def) override {
-        if (GiveUp()) return "1";
-        if (rng.Chance(20)) return std::nullopt;
-        if (rng.Chance(10)) return def;
-        return RandomText(rng);
+        Note("input", caption, prompt, def);
+        std::optional<std::string> answer;
+        if (GiveUp())
+            answer = "1";
+        else if (rng.Chance(20))
+            answer = std::nullopt;
+        else if (rng.Chance(10))
+            answer = def;
+        else
+            answer = RandomText(rng);
+        Note("input ->", answer ? "'" + *answer + "'" : std::string("cancel"));
+        return answer;
     }
-    void SetStatus1(int, const std::string&) override {}
-    void SetStatus2(int, const std::string&) override {}
+    void SetStatus1(int p, const std::string& t) override { Note("status1", p, t); }
+    void SetStatus2(int p, const std::string& t) override { Note("status2", p, t); }
+    void SetStatusTip1(int p, const std::string& t) override { Note("tip1", p, t); }
     std::string StatusText1(int) const override { return {}; }
     std::string StatusText2(int) const override { return {}; }
-    void SetButtonDown(UiButton b, bool d) override { down[b] = d; }
+    void SetButtonDown(UiButton b, bool d) override {
+        Note("button", static_cast<int>(b), d);
+        down[b] = d;
+    }
     bool IsButtonDown(UiButton b) const override {
         auto it = down.find(b);
         return it != down.end() && it->second;
     }
-    void SetButtonEnabled(UiButton, bool) override {}
+    void SetButtonEnabled(UiButton b, bool e) override { Note("enabled", static_cast<int>(b), e); }
     // The 25 commands on a found object are greyed out until the editor offers them.
     bool objectCommands = false;
-    void EnableObjectCommands(bool e) override { objectCommands = e; }
-    void EnableNodeCommands() override {}
-    void SetCursor(UiCursor) override {}
-    void Repaint() override {}
-    void Redraw() override {}
-    ObjectTypeAnswer AskObjectType() override { return ObjectTypeAnswer{rng.Chance(50)}; }
+    void EnableObjectCommands(bool e) override {
+        Note("object commands", e);
+        objectCommands = e;
+    }
+    void EnableNodeCommands() override { Note("node commands"); }
+    void SetCursor(UiCursor c) override { Note("cursor", static_cast<int>(c)); }
+    void Repaint() override { Note("repaint"); }
+    void Redraw() override { Note("redraw"); }
+    void MapChanged() override { Note("map changed"); }
+    void NamesChanged() override { Note("names changed"); }
+    void NodesChanged() override { Note("nodes changed"); }
+    void NamesSaved() override { Note("names saved"); }
+    void NodesSaved() override { Note("nodes saved"); }
+    void ShowSnapMarker(const SnapTarget& t) override {
+        Note("snap marker", static_cast<int>(t.Kind), t.Pixel.x, t.Pixel.y);
+    }
+    ObjectTypeAnswer AskObjectType() override {
+        return ObjectTypeAnswer{Answer("object type", rng.Chance(50))};
+    }
     bool AskName(NameDialogData& d) override {
+        Note("name", d.OldName, d.NewName, d.NameLayer);
         d.NameLayer = rng.Between(-1, 7);
-        if (GiveUp() || rng.Chance(25)) return false;
+        if (GiveUp() || rng.Chance(25)) return Answer("name ->", false);
         if (rng.Chance(70)) d.OldName = RandomText(rng);
         if (rng.Chance(50)) d.NewName = RandomText(rng);
+        Note("name ->", d.OldName, d.NewName, d.NameLayer);
         return true;
     }
     bool EditChars(CharsDialogData& d) override {
-        if (GiveUp() || rng.Chance(25)) return false;
+        NoteChars("chars", d);
+        if (GiveUp() || rng.Chance(25)) return Answer("chars ->", false);
         d.Kind = rng.Between(1, 6);
         for (int i = 1; i <= 17; ++i)
             if (rng.Chance(60)) d.Edit[static_cast<size_t>(i)] = RandomText(rng);
         d.Arbitrary = rng.Chance(50);
+        NoteChars("chars ->", d);
         return true;
     }
     bool ChooseFont(FontDialogData& f) override {
-        if (GiveUp() || rng.Chance(30)) return false;
+        Note("font", f.Name, f.Size, f.Bold, f.Italic, f.Underline, f.StrikeOut, f.Color);
+        if (GiveUp() || rng.Chance(30)) return Answer("font ->", false);
         static const std::vector<std::string> names = {"Arial", "", "Times New Roman",
                                                        "Шрифт", std::string(40, 'F')};
         f.Name = rng.Pick(names);
@@ -137,16 +192,30 @@ public:
         f.Bold = rng.Chance(50);
         f.Italic = rng.Chance(50);
         f.Color = rng.Chance(90) ? static_cast<std::int64_t>(rng.Next() & 0xFFFFFF) : -5;
+        Note("font ->", f.Name, f.Size, f.Bold, f.Italic, f.Color);
         return true;
     }
     bool AskControlPoint(OrnDialogData& d) override {
+        NoteEdits("control point", d.Edit);
         d.TypedKind = rng.Between(0, 2);
         for (int i = 1; i <= 8; ++i)
             if (rng.Chance(60)) d.Edit[static_cast<size_t>(i)] = RandomText(rng);
-        return !GiveUp() && rng.Chance(75);
+        const bool ok = !GiveUp() && rng.Chance(75);
+        NoteEdits("control point ->", d.Edit);
+        return Answer("control point ok", ok);
     }
-    void ShowOrientationResults(OrnResultsData& d) override { d.AcceptFirst = rng.Chance(50); }
-    void ShowResidualList(const std::vector<std::string>&) override {}
+    bool AskSheet(SheetChoice& s) override {
+        Note("sheet", s.System, s.Scale, s.Nomenclature);
+        return false;
+    }
+    void ShowOrientationResults(OrnResultsData& d) override {
+        d.AcceptFirst = Answer("orientation results", rng.Chance(50));
+    }
+    void ShowResidualList(const std::vector<std::string>& lines) override {
+        for (const std::string& l : lines) Note("residual", l);
+    }
+    bool EditObjectStyle(StyleDialogData&) override { return Answer("object style", false); }
+    void ShowSemChange(SemChangeSession&) override { Note("semantics change"); }
     // The window's own dialogs: the editor never opens them.
     SaveAnswer AskSaveChanges(const std::string&) override { return SaveAnswer::Cancel; }
     std::string OpenMapFileName(const std::string&) override { return {}; }
@@ -176,6 +245,17 @@ public:
     int ClientHeight() const override { return 600; }
 
 private:
+    template <size_t N>
+    void NoteEdits(const char* what, const std::array<std::string, N>& edits) {
+        if (!journal) return;
+        *journal << what;
+        for (const std::string& e : edits) *journal << " '" << e << "'";
+        *journal << '\n';
+    }
+    void NoteChars(const char* what, const CharsDialogData& d) {
+        Note(what, d.Kind, d.Arbitrary);
+        NoteEdits(what, d.Edit);
+    }
     void Keep(const std::string& t) {
         if (messages.size() < 4) messages.push_back(t);
     }
@@ -593,6 +673,30 @@ public:
         return {};
     }
 
+    // What one step left behind, in four parts: the window's journal (what the editor told
+    // and asked it, with the answers), the canvas calls, the map and the editor's state with
+    // the check after the step. The session's folder reads as "<dir>", so that runs in two
+    // folders write the same text.
+    struct StepPrint {
+        std::string step;
+        std::array<std::string, 4> parts;
+    };
+    StepPrint FingerprintStep() {
+        StepPrint print;
+        std::ostringstream journal, calls, map, state;
+        ui.journal = &journal;
+        print.step = Step();
+        ui.journal = nullptr;
+        WriteCalls(calls, canvas.Calls(), 0);
+        canvas.Clear();
+        WriteWorkspace(map, ws, editor);
+        WriteEditState(state, editor);
+        state << "broken " << Broken() << '\n';
+        std::ostringstream* texts[] = {&journal, &calls, &map, &state};
+        for (size_t i = 0; i < print.parts.size(); ++i) print.parts[i] = Unplaced(texts[i]->str());
+        return print;
+    }
+
     Rng rng;
     RandomUi ui;
     Workspace ws;
@@ -600,6 +704,13 @@ public:
     Editor editor;
 
 private:
+    std::string Unplaced(std::string text) const {
+        const std::string dir = dir_.string();
+        for (size_t at = text.find(dir); at != std::string::npos; at = text.find(dir, at))
+            text.replace(at, dir.size(), "<dir>");
+        return text;
+    }
+
     std::filesystem::path dir_;
     std::set<std::int32_t> initialNumbers_;
     std::set<std::int32_t> seenNumbers_;
@@ -647,6 +758,93 @@ TEST_F(RandomSession, ManySeedsKeepTheMapWhole) {
         Run(seed, 300);
         if (HasFatalFailure() || HasFailure()) return;
     }
+}
+
+
+// The fingerprint of many sessions: a line for each step of each seed, with what the step
+// was and a hash of each of its four parts (or the parts themselves when asked). Two builds
+// that behave alike write the same bytes, so comparing the files of a build before a change
+// and after it shows every step whose behaviour the change touched, and which part of it.
+void WriteFingerprint(std::ostream& out, const std::vector<std::uint64_t>& seeds, int steps,
+                      bool whole, const std::filesystem::path& dir) {
+    static const char* const kParts[] = {"window", "canvas", "map", "state"};
+    for (std::uint64_t seed : seeds) {
+        // Each session starts in an empty folder: the files one saves (the nodes' among
+        // them) are not there for the next to load.
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        Session s(seed, dir);
+        for (int i = 0; i < steps; ++i) {
+            const Session::StepPrint p = s.FingerprintStep();
+            out << "seed " << seed << " step " << i << ": " << p.step;
+            for (size_t k = 0; k < p.parts.size(); ++k)
+                out << ' ' << kParts[k] << ' ' << TextHash(p.parts[k]);
+            out << '\n';
+            if (whole)
+                for (size_t k = 0; k < p.parts.size(); ++k)
+                    out << "[" << kParts[k] << "]\n" << p.parts[k];
+        }
+    }
+}
+
+// "1-3000,5829": the seeds in the order given.
+std::vector<std::uint64_t> SeedList(const std::string& text) {
+    std::vector<std::uint64_t> seeds;
+    std::istringstream in(text);
+    for (std::string item; std::getline(in, item, ',');) {
+        const size_t dash = item.find('-');
+        const std::uint64_t first = std::stoull(item.substr(0, dash));
+        const std::uint64_t last = dash == std::string::npos ? first : std::stoull(item.substr(dash + 1));
+        for (std::uint64_t seed = first; seed <= last; ++seed) seeds.push_back(seed);
+    }
+    return seeds;
+}
+
+class RandomSessionFingerprint : public RandomSession {};
+
+// The same seeds give the same text in another folder and in another order (a session does
+// not find what the one before it saved), and the parts hold what they are for.
+TEST_F(RandomSessionFingerprint, IsTheSameForTheSameSessionsOnly) {
+    const auto print = [this](std::vector<std::uint64_t> seeds, const char* folder, bool whole) {
+        std::filesystem::create_directories(dir_ / folder);
+        std::ostringstream out;
+        WriteFingerprint(out, seeds, 300, whole, dir_ / folder);
+        return out.str();
+    };
+    // Seed 1 saves the nodes that seed 752 loads at its fourth step.
+    const std::string first = print({1, 752}, "a", false);
+    EXPECT_EQ(print({1, 752}, "another folder", false), first);
+    const auto lines = [](const std::string& text) {
+        std::multiset<std::string> set;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) set.insert(line);
+        return set;
+    };
+    EXPECT_EQ(lines(print({752, 1}, "c", false)), lines(first));
+    EXPECT_EQ(lines(first).size(), 600u);
+
+    const std::string whole = print({1, 2}, "d", true);
+    for (const char* part : {"\nop0 ", "\nstatus1 4 ", "\nobj 2 k3 ", "\nmodes ", "\nclick "})
+        EXPECT_NE(whole.find(part), std::string::npos) << part;
+    EXPECT_EQ(whole.find(dir_.string()), std::string::npos);
+}
+
+// Writes the fingerprint to the file TRAVIK_FINGERPRINT names (scripts/fingerprint): seeds
+// TRAVIK_FINGERPRINT_SEEDS (1-3000 and the fault seeds unless given), 300 steps each unless
+// TRAVIK_FINGERPRINT_STEPS says otherwise, the parts written whole when
+// TRAVIK_FINGERPRINT_WHOLE is set.
+TEST_F(RandomSessionFingerprint, WritesTheFileAskedFor) {
+    const char* path = std::getenv("TRAVIK_FINGERPRINT");
+    if (!path || !*path) GTEST_SKIP() << "no fingerprint asked for (TRAVIK_FINGERPRINT)";
+    const char* seeds = std::getenv("TRAVIK_FINGERPRINT_SEEDS");
+    const char* steps = std::getenv("TRAVIK_FINGERPRINT_STEPS");
+    std::ofstream out(path, std::ios::binary);
+    ASSERT_TRUE(out) << path;
+    WriteFingerprint(out, SeedList(seeds && *seeds ? seeds : "1-3000,573,642,759,5829"),
+                     steps && *steps ? std::stoi(steps) : 300,
+                     std::getenv("TRAVIK_FINGERPRINT_WHOLE") != nullptr, dir_);
+    out.close();
+    ASSERT_TRUE(out) << path;
 }
 
 
