@@ -110,7 +110,7 @@ inline void WriteWorkspace(std::ostream& o, const Workspace& ws, const Editor& e
                 chars = std::to_string(i) + ':' + std::to_string(k);
     o << " chars " << chars;
     std::string name = m.CurrentName ? "elsewhere" : "none";
-    if (m.CurrentName && m.CurrentName == editor.NewName()) name = "new";
+    if (m.CurrentName && m.CurrentName == editor.Names().NewName()) name = "new";
     for (size_t i = 0; i < m.NameList.size(); ++i)
         if (m.NameList[i].get() == m.CurrentName) name = std::to_string(i);
     o << " name " << name;
@@ -164,7 +164,7 @@ inline void WriteEditState(std::ostream& o, Editor& editor) {
     o << "\n work";
     for (const TGn& p : c.WorkPixels) o << ' ' << p.x << ',' << p.y;
     o << '\n';
-    if (const TNazv* n = editor.NewName()) {
+    if (const TNazv* n = editor.Names().NewName()) {
         o << "new ";
         WriteName(o, *n);
     }
