@@ -178,6 +178,13 @@ OrientationOutcome ComputeOrientation(const std::vector<ControlPoint>& all,
     }
     fit.FirstRms = ResidualRms(fit.First);
     fit.SecondRms = ResidualRms(fit.Second);
+    // Points far enough apart overflow the sums; a record that is no number would be saved
+    // and then refused when the map is opened again.
+    for (const double d : {r.XMax, r.XMin, r.YMax, r.YMin, r.MeanV, r.MeanU, r.MeanX, r.MeanY,
+                           r.CorrA, r.CorrB, r.PixelSize, r.StretchX, r.StretchY, fit.FirstRms,
+                           fit.SecondRms})
+        if (!std::isfinite(d))
+            return Refuse("Координаты ориентирных точек слишком велики для ориентирования.");
     r.OrnState = 2;
     out.Ok = true;
     return out;

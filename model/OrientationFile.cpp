@@ -29,20 +29,28 @@ OrientationRecord DecodeOrientationRecord(const std::uint8_t* data, size_t size,
                           " байт)");
     BinaryReader r(data, kOrientationRecordSize, source);
     OrientationRecord rec;
-    // The sheet's bounds place every object on the screen and on paper: they must be numbers.
+    // The sheet's bounds place every object on the screen and on paper, and the raster
+    // transformation gives every point digitized on the scan its coordinates: a field that is
+    // no number would put objects nowhere, and a map saved with such vertices would no longer
+    // open. An unoriented record holds zeros, which are numbers.
     rec.XMax = r.finite64("XMax");
     rec.XMin = r.finite64("XMin");
     rec.YMax = r.finite64("YMax");
     rec.YMin = r.finite64("YMin");
-    for (double* d : {&rec.MeanV, &rec.MeanU, &rec.AxialMeridian, &rec.MeanX, &rec.MeanY,
-                      &rec.CorrA, &rec.CorrB, &rec.PixelSize})
-        *d = r.float64();
+    rec.MeanV = r.finite64("MeanV");
+    rec.MeanU = r.finite64("MeanU");
+    rec.AxialMeridian = r.finite64("AxialMeridian");
+    rec.MeanX = r.finite64("MeanX");
+    rec.MeanY = r.finite64("MeanY");
+    rec.CorrA = r.finite64("CorrA");
+    rec.CorrB = r.finite64("CorrB");
+    rec.PixelSize = r.finite64("PixelSize");
     rec.CoordKind = r.uint8();
     rec.OrnState = r.uint8();
     rec.Padding[0] = r.uint8();
     rec.Padding[1] = r.uint8();
-    rec.StretchX = r.float64();
-    rec.StretchY = r.float64();
+    rec.StretchX = r.finite64("StretchX");
+    rec.StretchY = r.finite64("StretchY");
     for (std::uint8_t& b : rec.ReservedBytes) b = r.uint8();
     return rec;
 }

@@ -176,6 +176,10 @@ TEST(Orientation, RefusedPointSets) {
         {"both kinds", {rect(5, 5, 100, 100), geo}, "Ориентирные точки заданы и"},
         {"pole", {geo, pole}, "Широта ориентирной точки 2"},
         {"not a number", {rect(5, 5, 100, 100), rect(50, 60, NAN, 100)}, "Неверные координаты"},
+        // Numbers each, but their squares overflow: the record would hold no numbers, be
+        // written beside the map and refused the next time the map opens.
+        {"too large", {rect(5, 5, 1e300, 100), rect(50, 60, -1e300, 100)},
+         "Координаты ориентирных точек слишком велики"},
     };
     for (const Case& c : cases) {
         const OrientationOutcome o = ComputeOrientation(c.pts);

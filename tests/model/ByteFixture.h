@@ -53,6 +53,14 @@ inline void Put32(std::vector<std::uint8_t>& b, size_t at, std::int32_t v) {
         b[at + size_t(i)] = static_cast<std::uint8_t>(std::uint32_t(v) >> (8 * i));
 }
 
+// Overwrites the eight bytes at `at` with the double v: how the malformed cases put a
+// number that is no number into a coordinate.
+inline void Put64(std::vector<std::uint8_t>& b, size_t at, double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, 8);
+    for (int i = 0; i < 8; ++i) b[at + size_t(i)] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
 inline std::vector<std::uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});

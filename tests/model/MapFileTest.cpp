@@ -19,6 +19,7 @@ namespace {
 
 using test::ByteFixture;
 using test::Put32;
+using test::Put64;
 
 // Offsets of the fields that the malformed cases rewrite.
 struct MapFixture {
@@ -208,11 +209,6 @@ struct MalformedCase {
 
 // Ways to spoil the fixture's bytes, what the reader then says and how many objects it
 // keeps.
-void Put64(Bytes& b, size_t at, double v) {
-    std::uint64_t u;
-    std::memcpy(&u, &v, 8);
-    for (int i = 0; i < 8; ++i) b[at + i] = static_cast<std::uint8_t>(u >> (8 * i));
-}
 
 std::vector<MalformedCase> MalformedCases(const MapFixture& m) {
     const double inf = std::numeric_limits<double>::infinity();

@@ -2,7 +2,9 @@
 // the round trip through a file and the malformed records.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "model/NamesFile.h"
 #include "platform/Error.h"
@@ -13,6 +15,7 @@ namespace {
 
 using test::ByteFixture;
 using test::Put32;
+using test::Put64;
 
 struct NamesFixture {
     ByteFixture f;
@@ -120,6 +123,12 @@ TEST(NamesFile, RoundTripsThroughAFileAndIgnoresAMissingOne) {
 
 TEST(NamesFile, RefusesMalformedRecordsKeepingTheNamesReadBefore) {
     const NamesFixture m = BuildFixture();
+    // The second name's texts: "Заречье" (L 8, 4 + 8 bytes) and "" (L 1, 4 + 1 bytes).
+    const size_t secondPoints = m.second + 12 + 5 + 4;
+    const std::string nanX =
+        "поле X не конечное число (NaN) (смещение " + std::to_string(m.pointCount + 4) + ")";
+    const std::string infY = "поле Y не конечное число (бесконечность) (смещение " +
+                             std::to_string(secondPoints + 8) + ")";
     struct Case {
         const char* what;
         std::function<void(Bytes&)> spoil;
@@ -135,6 +144,12 @@ TEST(NamesFile, RefusesMalformedRecordsKeepingTheNamesReadBefore) {
          0},
         {"second record cut", [&](Bytes& b) { b.resize(b.size() - 2); }, "обрывается", 1},
         {"string past the end", [&](Bytes& b) { b.resize(m.second + 6); }, "обрывается", 1},
+        // A name laid along a point that is no number would be drawn nowhere, or for ever.
+        {"NaN X of the first point", [&](Bytes& b) { Put64(b, m.pointCount + 4, std::nan("")); },
+         nanX.c_str(), 0},
+        {"infinite Y of the second name",
+         [&](Bytes& b) { Put64(b, secondPoints + 8, std::numeric_limits<double>::infinity()); },
+         infY.c_str(), 1},
     };
     for (const Case& c : cases) {
         Bytes b = m.f.b;

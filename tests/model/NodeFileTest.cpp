@@ -2,6 +2,9 @@
 // FindNodeAt, RestoreNodes and the data change of moving a node.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "model/NodeFile.h"
 #include "model/Nodes.h"
 #include "platform/Error.h"
@@ -45,6 +48,11 @@ TEST(NodeFile, RefusesMalformedRecordsKeepingTheNodesReadBefore) {
         {"record cut short", ByteFixture().i32(1).f64(1), "обрывается"},
         {"links past the end", ByteFixture().i32(1).f64(1).f64(2).i32(3).i32(9), "не помещается"},
         {"huge link count", ByteFixture().i32(1).f64(1).f64(2).i32(0x7FFFFFFF), "не помещается"},
+        // A node that is no number would tie line ends to nowhere; the offset is the field's.
+        {"NaN X", ByteFixture().i32(1).f64(std::nan("")).f64(2).i32(-1),
+         "поле X не конечное число (NaN) (смещение 28)"},
+        {"infinite Y", ByteFixture().i32(1).f64(1).f64(-std::numeric_limits<double>::infinity()).i32(-1),
+         "поле Y не конечное число (бесконечность) (смещение 36)"},
     };
     for (const Case& c : cases) {
         Bytes b = one.b;

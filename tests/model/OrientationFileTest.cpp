@@ -2,6 +2,9 @@
 // only after a complete read, saving the view bounds, and the malformed files.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "model/OrientationFile.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
@@ -44,6 +47,44 @@ TEST(OrientationFile, DecodesEveryOffsetAndEncodesTheSame132Bytes) {
     two.b.insert(two.b.end(), 132, 0x55);
     OrientationRecord first = DecodeOrientationRecord(two.b.data(), two.size(), "f.orm");
     EXPECT_EQ(EncodeOrientationRecord(first), f.b);
+}
+
+TEST(OrientationFile, RefusesEveryNumberThatIsNoNumberNamingTheFieldAndItsOffset) {
+    // The bounds place the map, the rest turns a raster pixel into ground coordinates: a
+    // point digitized through a field that is no number would be saved as such and the map
+    // would not open again.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* field;
+        size_t offset;
+        double value;
+        const char* kind;
+    } cases[] = {
+        {"XMax", 0, std::nan(""), "NaN"},       {"XMin", 8, inf, "бесконечность"},
+        {"YMax", 16, -inf, "бесконечность"},    {"YMin", 24, std::nan(""), "NaN"},
+        {"MeanV", 32, std::nan(""), "NaN"},     {"MeanU", 40, inf, "бесконечность"},
+        {"AxialMeridian", 48, std::nan(""), "NaN"}, {"MeanX", 56, -inf, "бесконечность"},
+        {"MeanY", 64, std::nan(""), "NaN"},     {"CorrA", 72, inf, "бесконечность"},
+        {"CorrB", 80, std::nan(""), "NaN"},     {"PixelSize", 88, inf, "бесконечность"},
+        {"StretchX", 100, std::nan(""), "NaN"}, {"StretchY", 108, -inf, "бесконечность"},
+    };
+    for (const auto& c : cases) {
+        ByteFixture f = RecordFixture();
+        test::Put64(f.b, c.offset, c.value);
+        try {
+            DecodeOrientationRecord(f.b.data(), f.size(), "a/m.orm");
+            ADD_FAILURE() << c.field << ": accepted";
+        } catch (const TravikError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("a/m.orm: поле ") + c.field +
+                                                 " не конечное число (" + c.kind + ") (смещение " +
+                                                 std::to_string(c.offset) + ")");
+        }
+    }
+    // The padding and the reserved bytes are carried, never read as numbers.
+    ByteFixture f = RecordFixture();
+    test::Put64(f.b, 116, std::nan(""));
+    test::Put64(f.b, 124, inf);
+    EXPECT_EQ(EncodeOrientationRecord(DecodeOrientationRecord(f.b.data(), f.size(), "m.orm")), f.b);
 }
 
 TEST(OrientationFile, AShortFileFailsAndLeavesTheViewAsItWas) {
