@@ -47,6 +47,13 @@ enum class BrushStyle : std::uint8_t {
 
 enum class FloodMode : std::uint8_t { Border, Surface };
 
+// The widest pen drawn, either way (Qt's painter refuses wider ones): a width past it, as a
+// damaged map can hold, draws at it, so that what a sign reaches stays within the picture's
+// neighbourhood.
+constexpr int kWidestPen = 32767;
+
+constexpr int DrawnPenWidth(int w) { return w < -kWidestPen ? -kWidestPen : w > kWidestPen ? kWidestPen : w; }
+
 struct CanvasPen {
     TColor Color = 0;
     int Width = 1;
@@ -124,9 +131,11 @@ public:
     virtual ~Canvas() = default;
 
     // Pen, brush and font: plain state, read by every drawing call.
-    void SetPen(const CanvasPen& pen) { pen_ = pen, ++writes_.Pen; }
+    void SetPen(const CanvasPen& pen) {
+        pen_ = pen, pen_.Width = DrawnPenWidth(pen.Width), ++writes_.Pen;
+    }
     void SetPenColor(TColor c) { pen_.Color = c, ++writes_.Pen; }
-    void SetPenWidth(int w) { pen_.Width = w, ++writes_.Pen; }
+    void SetPenWidth(int w) { pen_.Width = DrawnPenWidth(w), ++writes_.Pen; }
     void SetPenStyle(PenStyle s) { pen_.Style = s, ++writes_.Pen; }
     void SetPenMode(PenMode m) { pen_.Mode = m, ++writes_.Pen; }
     void SetBrush(const CanvasBrush& brush) { brush_ = brush, ++writes_.Brush; }

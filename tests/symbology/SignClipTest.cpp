@@ -2,6 +2,8 @@
 // off the picture or the page costs no more than one on it, and what shows is unchanged.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,6 +105,32 @@ TEST(SignClip, AVertexAtTheEndOfThePixelRangeCostsNoMoreThanOneOnThePicture) {
         EXPECT_LT(c.Calls().size(), 1500u) << k.name;
         EXPECT_FALSE(Showing(c, true).empty()) << k.name;
     }
+}
+
+TEST(SignClip, APenWiderThanAnyDeviceDrawsReachesNoFartherThanTheWidestPen) {
+    // A damaged map can give an object a pen of a billion pixels: the marks' reach would
+    // take in the whole segment to the far vertex again.
+    const Pts far{{200, 300}, {INT32_MAX, INT32_MAX}, {500, 100}};
+    for (const int width : {INT32_MAX, 1660944385, INT32_MIN, -kWidestPen - 1}) {
+        for (const SignCase& k : Cases()) {
+            RecordingCanvas c;
+            c.SetWrittenArea(kPicture);
+            c.SetPenWidth(width);
+            ASSERT_EQ(std::abs(c.Pen().Width), kWidestPen) << width;
+            k.draw(c, far);
+            // The picture widened by the widest pen on each side: some 10^5 pixels of each
+            // segment, a few tens of thousands of marks at most.
+            EXPECT_LT(c.Calls().size(), 60000u) << k.name << " pen " << width;
+            EXPECT_FALSE(Showing(c, true).empty()) << k.name << " pen " << width;
+        }
+    }
+    CanvasPen pen;
+    pen.Width = INT32_MAX;
+    RecordingCanvas c;
+    c.SetPen(pen);
+    EXPECT_EQ(c.Pen().Width, kWidestPen);
+    c.SetPenWidth(kWidestPen - 1);
+    EXPECT_EQ(c.Pen().Width, kWidestPen - 1);
 }
 
 }  // namespace
