@@ -24,9 +24,12 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 constexpr const char* kAside = ".aside";
 constexpr const char* kOld = ".old";
 
-void SetAside(const std::string& journal) {
+// Where the journal now is: beside itself under the aside name, or where it was when it
+// could not be moved.
+std::string SetAside(const std::string& journal) {
     QFile::remove(Q(journal + kAside));
-    QFile::rename(Q(journal), Q(journal + kAside));
+    if (!QFile::rename(Q(journal), Q(journal + kAside))) return journal;
+    return journal + kAside;
 }
 
 // A map without a name is named in the journal's folder after the moment of its first change.
@@ -182,8 +185,10 @@ std::optional<JournalContents> TForm1::OfferRecovery(const std::string& mapPath,
     JournalContents contents;
     try {
         contents = ReadJournal(journal);
-    } catch (const TravikError&) {
-        SetAside(journal);  // not a journal at all: kept, never replayed
+    } catch (const TravikError& e) {
+        // Not a journal at all: kept, never replayed.
+        const std::string kept = SetAside(journal);
+        Report(std::string(e.what()) + ". Журнал не восстановлен и отложен в файл " + kept + ".");
         return std::nullopt;
     }
     // A journal of no steps has nothing to give back; one whose files changed since would
@@ -193,7 +198,11 @@ std::optional<JournalContents> TForm1::OfferRecovery(const std::string& mapPath,
         return std::nullopt;
     }
     if (!JournalMatchesFiles(contents.Header)) {
-        SetAside(journal);
+        const std::string kept = SetAside(journal);
+        Report("Несохранённые изменения карты " +
+               QFileInfo(Q(contents.Header.MapPath)).fileName().toStdString() +
+               " не восстановлены: файлы карты изменились после того, как они были сделаны. "
+               "Журнал изменений отложен в файл " + kept + ".");
         return std::nullopt;
     }
     const QString when =

@@ -84,6 +84,29 @@ FileStamp Stamp(BinaryReader& r) {
     s.ModifiedNs = Int64(r);
     return s;
 }
+// The digests follow the stamps in the header, after a byte that says they are there: a
+// header of an earlier journal ends with the stamps, and a reader of those ignores the rest.
+constexpr std::uint8_t kDigestsFollow = 1;
+void Digest(BinaryWriter& w, const std::optional<std::uint64_t>& d) {
+    w.uint8(d ? 1 : 0);
+    Int64(w, static_cast<std::int64_t>(d.value_or(0)));
+}
+std::optional<std::uint64_t> Digest(BinaryReader& r) {
+    const bool present = r.uint8() != 0;
+    const auto d = static_cast<std::uint64_t>(Int64(r));
+    if (!present) return std::nullopt;
+    return d;
+}
+
+// The file holds what the stamp and digest say it held.
+bool FileAsStamped(const std::string& path, const FileStamp& stamp,
+                   const std::optional<std::uint64_t>& digest, bool digested) {
+    const FileStamp now = StampOf(path);
+    if (!digested || (stamp.Exists && !digest)) return now == stamp;
+    if (now.Exists != stamp.Exists) return false;
+    if (!now.Exists) return true;
+    return now.Size == stamp.Size && ContentDigest(path) == digest;
+}
 
 Bytes Frame(const Bytes& body) {
     BinaryWriter w;
@@ -336,6 +359,33 @@ std::string Hex64(std::uint64_t v) {
 
 }  // namespace
 
+std::optional<std::uint64_t> ContentDigest(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::uint64_t h = 1469598103934665603ull;
+    std::vector<std::uint8_t> buffer(1 << 16);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        for (ssize_t i = 0; i < n; ++i) {
+            h ^= buffer[static_cast<size_t>(i)];
+            h *= 1099511628211ull;
+        }
+    }
+    ::close(fd);
+    return h;
+}
+
 FileStamp StampOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};
@@ -380,6 +430,9 @@ JournalHeader HeaderFor(const std::string& mapFileName, const std::string& names
     h.NamesPath = namesPath;
     h.Map = StampOf(h.MapPath);
     h.Names = StampOf(h.NamesPath);
+    h.Digested = true;
+    if (h.Map.Exists) h.MapDigest = ContentDigest(h.MapPath);
+    if (h.Names.Exists) h.NamesDigest = ContentDigest(h.NamesPath);
     return h;
 }
 
@@ -390,7 +443,8 @@ JournalHeader HeaderFor(const MapState& map) {
 }
 
 bool JournalMatchesFiles(const JournalHeader& h) {
-    return StampOf(h.MapPath) == h.Map && StampOf(h.NamesPath) == h.Names;
+    return FileAsStamped(h.MapPath, h.Map, h.MapDigest, h.Digested) &&
+           FileAsStamped(h.NamesPath, h.Names, h.NamesDigest, h.Digested);
 }
 
 std::string JournalPathFor(const std::string& stateDir, const std::string& mapFileName) {
@@ -425,6 +479,11 @@ EditJournal::EditJournal(const std::string& path, const JournalHeader& header, c
     Raw(w, header.NamesPath);
     Stamp(w, header.Map);
     Stamp(w, header.Names);
+    if (header.Digested) {
+        w.uint8(kDigestsFollow);
+        Digest(w, header.MapDigest);
+        Digest(w, header.NamesDigest);
+    }
     Bytes start(kSignature, kSignature + sizeof kSignature);
     const Bytes framed = Frame(w.data());
     start.insert(start.end(), framed.begin(), framed.end());
@@ -529,6 +588,11 @@ JournalContents DecodeJournalBytes(Bytes bytes, const std::string& path, bool he
             j.Header.NamesPath = Raw(r);
             j.Header.Map = Stamp(r);
             j.Header.Names = Stamp(r);
+            if (!r.atEnd() && r.uint8() == kDigestsFollow) {
+                j.Header.Digested = true;
+                j.Header.MapDigest = Digest(r);
+                j.Header.NamesDigest = Digest(r);
+            }
             // The paths are shown when the journal is offered: none may be longer than a
             // path of the system can be (no session wrote such a journal).
             for (const std::string* p : {&j.Header.MapFileName, &j.Header.MapPath, &j.Header.NamesPath})

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,11 +31,20 @@ struct FileStamp {
 };
 FileStamp StampOf(const std::string& path);
 
+// A digest of a file's bytes (64-bit FNV-1a); none when the file is not there or cannot be
+// read.
+std::optional<std::uint64_t> ContentDigest(const std::string& path);
+
 struct JournalHeader {
     std::string MapFileName;  // the map as the window opened it
     std::string MapPath;      // its ".bim"
     std::string NamesPath;
     FileStamp Map, Names;
+    // The files' contents as the journal was begun: a file whose time alone changed (a copy
+    // that kept its bytes, a `touch`) still takes the journal's steps. Journals written before
+    // the digests were kept have none and are matched by the stamps alone.
+    bool Digested = false;
+    std::optional<std::uint64_t> MapDigest, NamesDigest;
 };
 
 // What one record does, decoded whole before anything is applied.
@@ -115,7 +125,8 @@ std::string JournalPathFor(const std::string& stateDir, const std::string& mapFi
 JournalHeader HeaderFor(const MapState& map);
 // The header naming the map `mapFileName` (any of its files) with its names at `namesPath`.
 JournalHeader HeaderFor(const std::string& mapFileName, const std::string& namesPath);
-// The journal's files are as it names them.
+// The journal's files hold what they held when it was begun: the same bytes where the
+// header keeps their digests, the same size and time where it does not.
 bool JournalMatchesFiles(const JournalHeader& header);
 
 }  // namespace travik

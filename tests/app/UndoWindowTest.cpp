@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 
 #include "model/MapFile.h"
 #include "model/OrientationFile.h"
@@ -214,12 +216,54 @@ TEST_F(UndoWindowTest, AtStartTheNewestJournalIsOfferedAndItsMapOpened) {
 }
 
 TEST_F(UndoWindowTest, AJournalWhoseMapChangedSinceIsNotOffered) {
-    CrashAfterDeleting();
+    const std::string journal = CrashAfterDeleting();
     WriteMap(base, 3, /*passport=*/true);  // saved again by another program
     ui.questions.clear();
+    ui.messages.clear();
     Open();
     EXPECT_TRUE(ui.questions.empty());
     EXPECT_EQ(ws().map.ObjectList.size(), 3u);
+    // Set aside, and said where (the map opened starts a journal of its own in its place).
+    EXPECT_TRUE(FileExists(journal + ".aside"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0],
+              "Несохранённые изменения карты sheet.bim не восстановлены: файлы карты изменились "
+              "после того, как они были сделаны. Журнал изменений отложен в файл " +
+                  journal + ".aside.");
+}
+
+TEST_F(UndoWindowTest, AMapWhoseTimeAloneChangedIsOfferedItsJournal) {
+    const std::string journal = CrashAfterDeleting();
+    for (const char* ext : {".bim", ".nzm"}) {
+        const std::string file = base + ext;
+        if (!FileExists(file)) continue;
+        std::filesystem::last_write_time(
+            file, std::filesystem::last_write_time(file) + std::chrono::minutes(5));
+    }
+    ui.questions.clear();
+    ui.messages.clear();
+    ui.yesNo.push_back(true);
+    Open();
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ws().map.ObjectList.empty());
+    EXPECT_FALSE(FileExists(journal + ".aside"));
+}
+
+TEST_F(UndoWindowTest, AJournalThatCannotBeReadIsSetAsideWithAWord) {
+    const std::string journal = CrashAfterDeleting();
+    {
+        std::ofstream spoil(journal, std::ios::binary | std::ios::trunc);
+        spoil << "not a journal";
+    }
+    ui.questions.clear();
+    ui.messages.clear();
+    Open();
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(ws().map.ObjectList.size(), 1u);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], journal + ": не журнал восстановления. Журнал не восстановлен и "
+                                        "отложен в файл " + journal + ".aside.");
 }
 
 // Work on a map that has no file: on a scan loaded with no map open, or in the window as it

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "model/MapDocument.h"
@@ -390,6 +391,89 @@ TEST(Journal, IsOfferedOnlyWhileItsFilesAreAsItNamesThem) {
     other.map.ObjectList.pop_back();
     WriteMapFile(other.map, saved.mapPath);
     EXPECT_FALSE(JournalMatchesFiles(ReadJournalHeader(saved.journalPath)));
+}
+
+// The journal's header as a journal written before the files' digests were kept: the
+// stamps end it.
+void WithoutDigests(const std::string& journal) {
+    std::ifstream in(journal, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    in.close();
+    size_t length = 0;
+    for (int i = 0; i < 4; ++i) length |= size_t(static_cast<unsigned char>(bytes[8 + size_t(i)])) << (8 * i);
+    const std::string header = bytes.substr(16, length);
+    const size_t digests = 1 + 2 * 9;  // the byte that says they follow, two of presence and value
+    ASSERT_GT(header.size(), digests);
+    std::ofstream(journal, std::ios::binary | std::ios::trunc)
+        << bytes.substr(0, 8) << Framed(header.substr(0, header.size() - digests))
+        << bytes.substr(16 + length);
+}
+
+TEST(Journal, ItsFilesMatchByTheirContentsAndAnOldJournalsByTheirStamps) {
+    const auto later = [](const std::string& path) {
+        fs::last_write_time(path, fs::last_write_time(path) + std::chrono::hours(1));
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const SavedMap&)> change;
+        bool matches, oldMatches;
+    } cases[] = {
+        {"nothing", [](const SavedMap&) {}, true, true},
+        {"the map touched", [&](const SavedMap& m) { later(m.mapPath); }, true, false},
+        {"the names touched", [&](const SavedMap& m) { later(ChangeFileExt(m.mapPath, ".nzm")); },
+         true, false},
+        {"the map written again with its own bytes",
+         [](const SavedMap& m) {
+             const Bytes b = ReadWholeFile(m.mapPath);
+             ReplaceFile(m.mapPath, AsText(b));
+         },
+         true, false},
+        // A byte changed and the time put back: the stamps alone cannot tell.
+        {"a byte of the map changed, its time kept",
+         [](const SavedMap& m) {
+             const auto when = fs::last_write_time(m.mapPath);
+             Bytes b = ReadWholeFile(m.mapPath);
+             b[b.size() / 2] ^= 0x01;
+             std::ofstream(m.mapPath, std::ios::binary | std::ios::trunc)
+                 .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+             fs::last_write_time(m.mapPath, when);
+         },
+         false, true},
+        {"the map written by another program",
+         [](const SavedMap& m) {
+             Workspace other;
+             FillSmallMap(other.map);
+             other.map.ObjectList.pop_back();
+             WriteMapFile(other.map, m.mapPath);
+         },
+         false, false},
+        {"the names removed", [](const SavedMap& m) { fs::remove(ChangeFileExt(m.mapPath, ".nzm")); },
+         false, false},
+    };
+    for (const Case& c : cases) {
+        for (const bool old : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (old ? ", a journal without digests" : ""));
+            SavedMap saved;
+            Workspace ws;
+            saved.Open(ws);
+            {
+                MapDocument doc(ws.map);
+                doc.StartJournal(saved.journalPath);
+                EditFamilies()[0].Run(ws);
+                doc.StopJournal(false);
+            }
+            const size_t records = ReadJournal(saved.journalPath).Records.size();
+            ASSERT_GT(records, 1u);  // the start's and the edit's
+            if (old) WithoutDigests(saved.journalPath);
+            const JournalHeader header = ReadJournalHeader(saved.journalPath);
+            EXPECT_EQ(header.Digested, !old);
+            EXPECT_EQ(header.MapPath, saved.mapPath);
+            c.change(saved);
+            EXPECT_EQ(JournalMatchesFiles(header), old ? c.oldMatches : c.matches);
+            // Either way its steps are still read.
+            EXPECT_EQ(ReadJournal(saved.journalPath).Records.size(), records);
+        }
+    }
 }
 
 TEST(Journal, ACleanCloseRemovesIt) {
