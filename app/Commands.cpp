@@ -189,7 +189,7 @@ CommandRow TForm1::OptionsMenu() {
             Later("SloyToSend", "Слой в конец"),
             Later("SloyToFront", "Слой вперед"),
             Separator(),
-            Item("VosstanUzels", "Восстановить узлы", Ed(&Editor::VosstanUzelsClick)),
+            Item("VosstanUzels", "Восстановить узлы", Ed(&Editor::Nodes, &NodeTool::VosstanUzelsClick)),
         });
 }
 

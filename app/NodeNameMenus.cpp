@@ -10,33 +10,33 @@ namespace travik {
 CommandRow TForm1::NodesMenu() {
     auto saveAs = [this] {
         const std::string path = dialogs_->SaveMapFileName(SaveMapDialogFilter());
-        if (!path.empty()) editor_->SaveUzlsAsClick(path);
+        if (!path.empty()) editor_->Nodes().SaveUzlsAsClick(path);
     };
     // The file commands are offered once nodes exist (EnableNodeCommands).
     return Menu(
         "UzelsMenu1", "Узлы",
         {
-            Item("CreaUzls", "Создать", Ed(&Editor::CreaUzlsClick)),
-            Item("ShowUzls", "Показать", [this] { editor_->ShowUzlsClick(SpinEdit->value()); },
+            Item("CreaUzls", "Создать", Ed(&Editor::Nodes, &NodeTool::CreaUzlsClick)),
+            Item("ShowUzls", "Показать", [this] { editor_->Nodes().ShowUzlsClick(SpinEdit->value()); },
                  Disabled),
             Item("SaveUzls", "Сохранить",
                  [this, saveAs] {
                      if (ws_.map.MapFileName.empty())
                          saveAs();
                      else
-                         editor_->SaveUzlsClick();
+                         editor_->Nodes().SaveUzlsClick();
                  },
                  Disabled),
             Item("SaveUzlsAs", "Сохранить как...", saveAs, Disabled),
-            Item("ChangeUzl", "Переместить", Ed(&Editor::ChangeUzlClick), Disabled),
+            Item("ChangeUzl", "Переместить", Ed(&Editor::Nodes, &NodeTool::ChangeUzlClick), Disabled),
             Separator(),
             Item("LoadUzls1", "Загрузить",
                  [this] {
                      const std::string path = dialogs_->OpenMapFileName(OpenMapDialogFilter());
-                     if (!path.empty()) editor_->LoadUzls1Click(path);
+                     if (!path.empty()) editor_->Nodes().LoadUzls1Click(path);
                  }),
             Separator(),
-            Item("OtmenaUzlMenu", "Отмена", Ed(&Editor::OtmenaUzlMenuClick)),
+            Item("OtmenaUzlMenu", "Отмена", Ed(&Editor::Nodes, &NodeTool::OtmenaUzlMenuClick)),
         });
 }
 

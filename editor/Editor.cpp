@@ -39,8 +39,8 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (RowCharsPlace(b)) return;      // 3  characteristics: place
     if (RowStartAtNode(b)) return;     // 4  creation: first vertex on a node
     if (RowCreate(b)) return;          // 5  creation: vertices, finish
-    if (RowNodeCreate(b)) return;      // 6  nodes: create
-    if (RowNodeMove(b)) return;        // 7  nodes: move
+    if (offer(nodes_)) return;         // 6  nodes: create
+                                       // 7  nodes: move
     if (RowTieEnd(b)) return;          // 8  editing: tie the last vertex to a node
     if (RowControlPoint(b)) return;    // 9  orientation: control points
     if (RowCompose(b)) return;         // 10 creation: compose from pickets

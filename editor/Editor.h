@@ -24,6 +24,7 @@
 #include "editor/FragmentTool.h"
 #include "editor/MeasureTool.h"
 #include "editor/NameTool.h"
+#include "editor/NodeTool.h"
 #include "editor/Snap.h"
 #include "editor/MoveTool.h"
 #include "editor/TurnTool.h"
@@ -108,6 +109,7 @@ public:
     TurnTool& Turn() { return turn_; }
     MoveTool& Move() { return move_; }
     NameTool& Names() { return names_; }
+    NodeTool& Nodes() { return nodes_; }
     const NameTool& Names() const { return names_; }
     // The editor's part of "Уменьшить": a pick made in the old view is let go.
     void KfUmClick();
@@ -162,17 +164,6 @@ public:
     std::optional<std::string> AskStorableText(const std::string& caption,
                                                const std::string& prompt,
                                                const std::string& defaultText);
-
-    // Menu "Узлы". The window asks for the file of "Сохранить как..." and "Загрузить"
-    // and hands the chosen path on; "Сохранить" without a map name is its "Сохранить как...".
-    void CreaUzlsClick();                           // "Создать"
-    void ShowUzlsClick(int lineThickness);          // "Показать"
-    void SaveUzlsClick();                           // "Сохранить"
-    void SaveUzlsAsClick(const std::string& path);  // "Сохранить как..."
-    void ChangeUzlClick();                          // "Переместить"
-    void LoadUzls1Click(const std::string& path);   // "Загрузить"
-    void OtmenaUzlMenuClick();                      // "Отмена"
-    void VosstanUzelsClick();                       // "Восстановить узлы"
 
     // Menu "Характеристики", "Показывать характеристики" of "Опции" and the tool-bar font.
     void CreaCharsMenuClick();            // "Создать/добавить "
@@ -304,8 +295,6 @@ private:
     bool RowCharsPlace(MouseButton b);
     bool RowStartAtNode(MouseButton b);
     bool RowCreate(MouseButton b);
-    bool RowNodeCreate(MouseButton b);
-    bool RowNodeMove(MouseButton b);
     bool RowTieEnd(MouseButton b);
     bool RowControlPoint(MouseButton b);
     bool TracePress(TGn press);
@@ -346,8 +335,6 @@ private:
     bool AskChars(TChars& chars);
     void AttachNewChars();
 
-    // Nodes: the piece their rows share.
-    void DrawTiedObjects(int nodeNumber, bool erase);
 
     // Creation: the pieces of its rows and commands.
     void StartCreation(std::uint8_t kind, std::uint8_t figure);
@@ -386,6 +373,7 @@ private:
     ControlPointTool controlPoints_;
     TraceTool trace_;
     NameTool names_{ctx_};
+    NodeTool nodes_{ctx_};
     BoundaryLineTool boundary_;
     FragmentTool fragment_;
     CharsTool chars_;

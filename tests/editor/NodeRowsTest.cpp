@@ -32,7 +32,7 @@ TXY At(int x, int y) { return {1000.0 - y, double(x)}; }
 
 TEST_F(Nodes, CreatedByLeftPressesNumberedFromZeroAndSavedAs24ByteRecords) {
     ws.map.MapFileName = (Scratch() / "sheet.bim").string();
-    editor.CreaUzlsClick();
+    editor.Nodes().CreaUzlsClick();
     EXPECT_TRUE(editor.Modes().NodeCreateMode);
     EXPECT_EQ(ui.nodeCommandsEnabled, 1);
     EXPECT_EQ(canvas.Pen().Color, 0x0000FFFFu);  // yellow
@@ -60,7 +60,7 @@ TEST_F(Nodes, CreatedByLeftPressesNumberedFromZeroAndSavedAs24ByteRecords) {
     EXPECT_FALSE(editor.Modes().NodeCreateMode);
     EXPECT_EQ(ws.map.NodeList.size(), 3u);
 
-    editor.SaveUzlsClick();
+    editor.Nodes().SaveUzlsClick();
     const auto file = Scratch() / "sheet.uzl";
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 72u);
@@ -75,7 +75,7 @@ TEST_F(Nodes, CreatedByLeftPressesNumberedFromZeroAndSavedAs24ByteRecords) {
 
 TEST_F(Nodes, SavingWithoutMapNameWritesNothingAndSaysSo) {
     AddNode(ws.map, 10, 20);
-    editor.SaveUzlsClick();
+    editor.Nodes().SaveUzlsClick();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Нет имени файла."});
     EXPECT_FALSE(std::filesystem::exists(".uzl"));
 }
@@ -84,7 +84,7 @@ TEST_F(Nodes, SaveAsReplacesTheExtensionAndKeepsTheMapName) {
     ws.map.MapFileName = "kept.bim";
     AddNode(ws.map, 10, 20);
     AddNode(ws.map, 30, 40);
-    editor.SaveUzlsAsClick((Scratch() / "other.dat").string());
+    editor.Nodes().SaveUzlsAsClick((Scratch() / "other.dat").string());
     EXPECT_EQ(std::filesystem::file_size(Scratch() / "other.uzl"), 48u);
     EXPECT_EQ(ws.map.MapFileName, "kept.bim");
 }
@@ -93,7 +93,7 @@ TEST_F(Nodes, RestoredFromTheTiesOnceEachAtTheFirstObjectsVertex) {
     AddObject(ws, 0, KindLine, {{500, 100}, {510, 120}}, 4, 9);
     AddObject(ws, 1, KindLine, {{505, 105}, {520, 130}}, 4, -1);  // 4 again, elsewhere
     AddObject(ws, 2, KindLine, {{600, 200}, {500, 100}}, -1, 4);
-    editor.VosstanUzelsClick();
+    editor.Nodes().VosstanUzelsClick();
     ASSERT_EQ(ws.map.NodeList.size(), 2u);
     EXPECT_EQ(ws.map.NodeCount, 2);
     EXPECT_EQ(ws.map.NodeList[0]->Number, 4);
@@ -118,7 +118,7 @@ TEST_F(Nodes, MovingANodeDragsEveryTiedEndAndKeepsAClosedAreaClosed) {
         AddObject(ws, 2, KindArea, {At(100, 100), At(140, 60), At(60, 60), At(100, 100)}, 4, 4);
     TObj& loose = AddObject(ws, 3, KindLine, {At(100, 100), At(20, 20)}, -1, -1);
 
-    editor.ChangeUzlClick();
+    editor.Nodes().ChangeUzlClick();
     EXPECT_EQ(ui.Prompt4(), "Укажите новое местоположение");
     click(400, 400);  // no node there
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Узел не найден"});
@@ -168,7 +168,7 @@ TEST_F(Nodes, MovingANodeDragsEveryTiedEndAndKeepsAClosedAreaClosed) {
 }
 
 TEST_F(Nodes, ShowDrawsEveryNodeWithTheLineThicknessButTwoForOne) {
-    editor.ShowUzlsClick(1);
+    editor.Nodes().ShowUzlsClick(1);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Узлы не загружены"});
     EXPECT_TRUE(canvas.Calls().empty());
 
@@ -180,7 +180,7 @@ TEST_F(Nodes, ShowDrawsEveryNodeWithTheLineThicknessButTwoForOne) {
     } cases[] = {{1, 2}, {2, 2}, {4, 4}, {7, 7}};
     for (const auto& c : cases) {
         canvas.Clear();
-        editor.ShowUzlsClick(c.thickness);
+        editor.Nodes().ShowUzlsClick(c.thickness);
         const auto circles = canvas.Calls(CanvasOp::Ellipse);
         ASSERT_EQ(circles.size(), 2u) << c.thickness;
         EXPECT_EQ(circles[1].Points[0], (CanvasPoint{200 - c.radius, 300 - c.radius}))
@@ -200,9 +200,9 @@ TEST_F(Nodes, LoadNeedsTheFileAndAnOrientationAndLeavesTheMapPathAlone) {
     ws.map.MapFileName = (Scratch() / "mine.bim").string();
     AddNode(ws.map, 1, 2);
 
-    editor.LoadUzls1Click((Scratch() / "missing.bim").string());
+    editor.Nodes().LoadUzls1Click((Scratch() / "missing.bim").string());
     EXPECT_EQ(ui.messages.back(), "Узлы не созданы.");
-    editor.LoadUzls1Click(otherMap);
+    editor.Nodes().LoadUzls1Click(otherMap);
     EXPECT_EQ(ui.messages.back(), "Ориентирование не выполнено.");
     ASSERT_EQ(ws.map.NodeList.size(), 1u);  // nothing loaded
     EXPECT_EQ(ui.nodeCommandsEnabled, 0);
@@ -210,7 +210,7 @@ TEST_F(Nodes, LoadNeedsTheFileAndAnOrientationAndLeavesTheMapPathAlone) {
     ws.view.Orientation.StretchX = 1;
     ui.messages.clear();
     EditorTestAccess::Modes(editor).FindMode = true;
-    editor.LoadUzls1Click(otherMap);
+    editor.Nodes().LoadUzls1Click(otherMap);
     EXPECT_TRUE(ui.messages.empty());
     ASSERT_EQ(ws.map.NodeList.size(), 2u);
     EXPECT_EQ(ws.map.NodeCount, 2);
@@ -222,9 +222,9 @@ TEST_F(Nodes, LoadNeedsTheFileAndAnOrientationAndLeavesTheMapPathAlone) {
 }
 
 TEST_F(Nodes, CancelEndsNodeCreation) {
-    editor.CreaUzlsClick();
+    editor.Nodes().CreaUzlsClick();
     ws.display.BlinkOn = true;
-    editor.OtmenaUzlMenuClick();
+    editor.Nodes().OtmenaUzlMenuClick();
     EXPECT_FALSE(editor.Modes().NodeCreateMode);
     EXPECT_FALSE(ws.display.BlinkOn);
     click(10, 10);

@@ -76,11 +76,11 @@ TEST_F(UndoCommandsTest, EachCommandIsOneStepUndoneToTheWholeMapBefore) {
              this->ws.font.DefaultFontName = "Courier";
              this->editor.ChangeFontCharsClick();
          }},
-        {"Восстановить узлы", [this] { this->editor.VosstanUzelsClick(); },
+        {"Восстановить узлы", [this] { this->editor.Nodes().VosstanUzelsClick(); },
          [this] { this->ws.map.NodeList.front()->X = 90; }},
         {"Создать узел",
          [this] {
-             this->editor.CreaUzlsClick();
+             this->editor.Nodes().CreaUzlsClick();
              this->press(420, 420);
          }},
         {"Переместить точку",
