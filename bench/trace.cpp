@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -78,14 +79,17 @@ ScanPixels ScanOf(int kind) {
     return ScanPixels{px.data(), kWidth, kWidth, kHeight};
 }
 
+// The second argument: 0 follows the line first, 1 searches the whole corridor (the same path).
 void BM_TraceStretch(benchmark::State& state) {
     const ScanPixels scan = ScanOf(static_cast<int>(state.range(0)));
+    const travik::TraceSearch search =
+        state.range(1) ? travik::TraceSearch::WholeCorridor : travik::TraceSearch::FollowLineFirst;
     // About 2 000 pixels of line between the presses.
     const ScanPoint from{4000, static_cast<int>(std::lround(River(4000)))};
     const ScanPoint to{5600, static_cast<int>(std::lround(River(5600)))};
     size_t vertices = 0;
     for (auto _ : state) {
-        const travik::TraceResult r = travik::TraceLine(scan, from, to);
+        const travik::TraceResult r = travik::TraceLine(scan, from, to, search);
         if (!r.Found) state.SkipWithError("the line was not found");
         vertices = r.Path.size();
         benchmark::DoNotOptimize(r.Path.data());
@@ -93,19 +97,68 @@ void BM_TraceStretch(benchmark::State& state) {
     state.counters["vertices"] = static_cast<double>(vertices);
     if (state.range(0) == 1) state.counters["sheet_MB"] = static_cast<double>(JpegSheet().Bytes()) / (1 << 20);
 }
-BENCHMARK(BM_TraceStretch)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceStretch)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The reference: a breadth-first walk from the first press over the pixels of the line's
+// colour (eight neighbours, within the presses' box widened as the first corridor is) until
+// it reaches the second press. It is what following the line costs at the least: each of the
+// line's pixels is met once and its neighbours looked at once.
+void BM_WalkTheLinesPixels(benchmark::State& state) {
+    const ScanPixels scan = ScanOf(static_cast<int>(state.range(0)));
+    const ScanPoint from{4000, static_cast<int>(std::lround(River(4000)))};
+    const ScanPoint to{5600, static_cast<int>(std::lround(River(5600)))};
+    const std::uint32_t ink = scan.at(from.u, from.v);
+    auto near = [ink](std::uint32_t p) {
+        const int dr = static_cast<int>((p >> 16) & 255) - static_cast<int>((ink >> 16) & 255);
+        const int dg = static_cast<int>((p >> 8) & 255) - static_cast<int>((ink >> 8) & 255);
+        const int db = static_cast<int>(p & 255) - static_cast<int>(ink & 255);
+        return dr * dr + dg * dg + db * db < 60 * 60;
+    };
+    const int pad = 400;
+    const int u0 = from.u - pad, v0 = std::min(from.v, to.v) - pad;
+    const int bw = to.u - from.u + 2 * pad + 1, bh = std::abs(to.v - from.v) + 2 * pad + 1;
+    size_t walked = 0;
+    for (auto _ : state) {
+        std::vector<std::uint8_t> seen(static_cast<size_t>(bw) * bh, 0);
+        std::deque<ScanPoint> queue{from};
+        seen[static_cast<size_t>(from.v - v0) * bw + (from.u - u0)] = 1;
+        walked = 0;
+        bool reached = false;
+        while (!queue.empty() && !reached) {
+            const ScanPoint p = queue.front();
+            queue.pop_front();
+            ++walked;
+            for (int dv = -1; dv <= 1; ++dv)
+                for (int du = -1; du <= 1; ++du) {
+                    const int u = p.u + du, v = p.v + dv;
+                    if (u < u0 || v < v0 || u >= u0 + bw || v >= v0 + bh) continue;
+                    std::uint8_t& s = seen[static_cast<size_t>(v - v0) * bw + (u - u0)];
+                    if (s || !near(scan.at(u, v))) continue;
+                    s = 1;
+                    if (ScanPoint{u, v} == to) reached = true;
+                    queue.push_back({u, v});
+                }
+        }
+        if (!reached) state.SkipWithError("the walk did not reach the second press");
+        benchmark::DoNotOptimize(walked);
+    }
+    state.counters["pixels"] = static_cast<double>(walked);
+}
+BENCHMARK(BM_WalkTheLinesPixels)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_TraceNoLine(benchmark::State& state) {
     const ScanPixels scan = ScanOf(static_cast<int>(state.range(0)));
+    const travik::TraceSearch search =
+        state.range(1) ? travik::TraceSearch::WholeCorridor : travik::TraceSearch::FollowLineFirst;
     for (auto _ : state) {
         // From the river to the other line: both presses on ink, no line joins them.
         const ScanPoint from{4000, static_cast<int>(std::lround(River(4000)))};
-        const travik::TraceResult r = travik::TraceLine(scan, from, {2600, 1460});
+        const travik::TraceResult r = travik::TraceLine(scan, from, {2600, 1460}, search);
         if (r.Found) state.SkipWithError("a line was found where there is none");
         benchmark::DoNotOptimize(r.Found);
     }
 }
-BENCHMARK(BM_TraceNoLine)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TraceNoLine)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

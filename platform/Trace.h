@@ -54,10 +54,16 @@ struct TraceResult {
     std::vector<ScanPoint> Path;
 };
 
+// How the cheapest path is searched for. Both find the same path: the whole corridor looks
+// at every pixel beside the line; following the line first looks off it only where a step
+// off the line may pay (across a gap, at a junction), and is many times faster.
+enum class TraceSearch { FollowLineFirst, WholeCorridor };
+
 // The line between `from` and `to` (both inside the scan). The colour of the line is the
 // darkest pixel within two pixels of `from`; `to` moves to the nearest pixel of that colour
 // within two pixels, so the vertex lands on the line.
-TraceResult TraceLine(const ScanPixels& scan, ScanPoint from, ScanPoint to);
+TraceResult TraceLine(const ScanPixels& scan, ScanPoint from, ScanPoint to,
+                      TraceSearch search = TraceSearch::FollowLineFirst);
 
 // Douglas-Peucker: the fewest points that keep every dropped point within `tolerance`
 // pixels of the simplified line; the ends are kept.

@@ -2,13 +2,19 @@
 // crossed by a line of another colour and broken by a gap.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 #include "platform/Trace.h"
 
 namespace travik {
+
+void PrintTo(const ScanPoint& p, std::ostream* os) { *os << p.u << "," << p.v; }
+
 namespace {
 
 std::uint32_t Rgb(int r, int g, int b) {
@@ -118,6 +124,84 @@ TEST(Trace, KeepsToTheMiddleOfAThickLine) {
             EXPECT_LE(worst, 1.0) << shape.name << " curve " << width << " pixels wide, at "
                                   << worstU << "," << worstV;
         }
+}
+
+// Following the line first finds the very path the search over the whole corridor finds:
+// on clean lines 1 to 7 pixels wide with bends of every kind (a strand that turns back 5
+// pixels beside itself among them, where the cheapest path leaves the line), pressed on the
+// line and beside it; and where the line breaks, is crossed, or has specks of its colour
+// beside it, so that steps off the line are worth taking.
+TEST(Trace, FollowingTheLineFirstFindsThePathOfTheWholeCorridor) {
+    using Presses = std::array<std::pair<double, double>, 3>;  // where along the line, 0 to 1
+    constexpr Presses kAcross{{{0.03, 0.97}, {0.23, 0.82}, {0.43, 0.67}}};
+    // Along a line that turns round, the presses are closer along it than its ends are.
+    constexpr Presses kRound{{{0.03, 0.4}, {0.3, 0.7}, {0.55, 0.97}}};
+    constexpr Presses kBack{{{0.03, 0.44}, {0.05, 0.6}, {0.2, 0.9}}};
+    constexpr Presses kSpiral{{{0.1, 0.18}, {0.4, 0.48}, {0.85, 0.93}}};
+    struct Shape {
+        const char* name;
+        std::pair<double, double> (*at)(double t);  // t from 0 to 1 along the line
+        Presses presses;
+    };
+    const Shape shapes[] = {
+        {"gentle", [](double t) { const double u = 20 + 380 * t; return std::pair{u, 150 + 60 * std::sin(u / 60)}; }, kAcross},
+        {"tight", [](double t) { const double u = 20 + 380 * t; return std::pair{u, 150 + 50 * std::sin(u / 30)}; }, kAcross},
+        {"wiggle", [](double t) { const double u = 20 + 380 * t; return std::pair{u, 160 + 20 * std::sin(u / 9)}; }, kAcross},
+        {"corner", [](double t) { return t < 0.5 ? std::pair{40 + 600 * t, 60.0} : std::pair{340.0, 60 + 480 * (t - 0.5)}; }, kAcross},
+        {"arc", [](double t) { const double a = 1.8 * M_PI * t; return std::pair{210 + 130 * std::cos(a), 160 + 130 * std::sin(a)}; }, kRound},
+        {"spiral", [](double t) {
+             const double a = 6 * M_PI * t, r = 20 + 110 * t;
+             return std::pair{210 + r * std::cos(a), 160 + r * std::sin(a)};
+         }, kSpiral},
+        {"hairpin", [](double t) {
+             if (t < 0.45) return std::pair{30 + 800 * t, 150.0};
+             if (t > 0.55) return std::pair{390 - 800 * (t - 0.55), 157.0};
+             const double a = (t - 0.45) / 0.1 * M_PI;
+             return std::pair{390 + 3 * std::sin(a), 153.5 - 3.5 * std::cos(a)};
+         }, kBack},
+    };
+    enum Kind { kClean, kBroken, kSpecks };
+    const std::uint32_t blue = Rgb(20, 70, 170);
+    int found = 0, cases = 0;
+    for (const Kind kind : {kClean, kBroken, kSpecks})
+        for (const Shape& shape : shapes)
+            for (int width = 1; width <= 7; ++width) {
+                Picture pic(420, 320);
+                for (double t = 0; t <= 1; t += 0.0002)
+                    if (kind != kBroken || std::fmod(t, 0.1) < 0.09) {
+                        const auto [u, v] = shape.at(t);
+                        pic.Disc(u, v, (width - 1) / 2.0, blue);
+                    }
+                if (kind == kBroken)  // a brown contour across the line
+                    for (double v = 0; v < 320; v += 0.2) pic.Disc(200 + (v - 150) * 0.1, v, 1, Rgb(150, 80, 40));
+                if (kind == kSpecks)
+                    for (int i = 0; i < 400; ++i) {
+                        const auto [u, v] = shape.at((i + 0.5) / 400);
+                        const double side = (i % 2 ? 1 : -1) * (width / 2.0 + 2 + i % 7);
+                        pic.Disc(u + i % 3, v + side, (i % 4) * 0.5, blue);
+                    }
+                // On the line at both ends; beside it at the first press; beside it at the second.
+                for (size_t k = 0; k < shape.presses.size(); ++k) {
+                    const auto [ua, va] = shape.at(shape.presses[k].first);
+                    const auto [ub, vb] = shape.at(shape.presses[k].second);
+                    const ScanPoint from{static_cast<int>(std::lround(ua)) + (k == 1 ? 2 : 0),
+                                         static_cast<int>(std::lround(va))};
+                    const ScanPoint to{static_cast<int>(std::lround(ub)),
+                                       static_cast<int>(std::lround(vb)) + (k == 2 ? 2 : 0)};
+                    const TraceResult whole = TraceLine(pic.View(), from, to, TraceSearch::WholeCorridor);
+                    const TraceResult first = TraceLine(pic.View(), from, to, TraceSearch::FollowLineFirst);
+                    const char* kindName[] = {"clean", "broken", "specks"};
+                    EXPECT_EQ(first.Found, whole.Found) << kindName[kind] << " " << shape.name << " " << width << " " << k;
+                    EXPECT_EQ(first.Path, whole.Path) << kindName[kind] << " " << shape.name << " " << width << " " << k;
+                    if (kind == kClean) {
+                        EXPECT_TRUE(whole.Found) << shape.name << " " << width << " " << k;
+                    }
+                    found += whole.Found;
+                    ++cases;
+                }
+            }
+    // Most lines are found (a press pair on a broken line may have no path within the budget).
+    EXPECT_GT(found, cases * 3 / 4);
 }
 
 TEST(Trace, NoLineBetweenThePointsGivesTheStraightSegment) {
