@@ -16,7 +16,7 @@
 #include "app/WaitCursor.h"
 #include "dxf/DxfExport.h"
 #include "dxf/DxfLayerSetup.h"
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 #include "symbology/LayerLists.h"
@@ -34,7 +34,7 @@ const char* const kScaleCaptions[10] = {"1:500",    "1:1000",   "1:2000",    "1:
 
 }  // namespace
 
-TACadForm::TACadForm(Workspace& ws, Dialogs& dialogs, DxfProgressPanel progress, QWidget* parent)
+TACadForm::TACadForm(Workspace& ws, WindowDialogs& dialogs, DxfProgressPanel progress, QWidget* parent)
     : QDialog(parent), ws_(ws), dialogs_(dialogs), progress_(std::move(progress)) {
     setWindowTitle("Экспорт в AutoCad");
     auto* scales = new QGroupBox("Масштаб", this);
@@ -133,7 +133,7 @@ void TACadForm::CancelBitBtnClick() {
 }
 
 TAcadSloiFrm::TAcadSloiFrm(const LayerFolders& programDir, const Classifier& classifier,
-                           Dialogs& dialogs, QWidget* parent)
+                           WindowDialogs& dialogs, QWidget* parent)
     : QDialog(parent), programDir_(programDir), classifier_(classifier), dialogs_(dialogs) {
     setWindowTitle("AcadSloiFrm");
     ListBox2 = new QListWidget(this);

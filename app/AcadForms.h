@@ -23,7 +23,7 @@ class QWidget;
 
 namespace travik {
 
-class Dialogs;
+class WindowDialogs;
 
 // The progress of an export in status panel 3.
 struct DxfProgressPanel {
@@ -34,7 +34,7 @@ struct DxfProgressPanel {
 
 class TACadForm : public QDialog {
 public:
-    TACadForm(Workspace& ws, Dialogs& dialogs, DxfProgressPanel progress,
+    TACadForm(Workspace& ws, WindowDialogs& dialogs, DxfProgressPanel progress,
               QWidget* parent = nullptr);
 
     // "Выполнить" and Cancel (the dialog stays open after "Выполнить").
@@ -53,7 +53,7 @@ public:
 
 private:
     Workspace& ws_;
-    Dialogs& dialogs_;
+    WindowDialogs& dialogs_;
     DxfProgressPanel progress_;
     int exportScale_ = 0;
     DxfLayerListT layers_;
@@ -61,7 +61,7 @@ private:
 
 class TAcadSloiFrm : public QDialog {
 public:
-    TAcadSloiFrm(const LayerFolders& programDir, const Classifier& classifier, Dialogs& dialogs,
+    TAcadSloiFrm(const LayerFolders& programDir, const Classifier& classifier, WindowDialogs& dialogs,
                  QWidget* parent = nullptr);
 
     void SaveButtonClick();
@@ -86,7 +86,7 @@ private:
 
     LayerFolders programDir_;
     const Classifier& classifier_;
-    Dialogs& dialogs_;
+    WindowDialogs& dialogs_;
 };
 
 }  // namespace travik

@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/StatusPanels.h"
 #include "dxf/DxfExport.h"
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 
 namespace travik {
 

@@ -20,7 +20,7 @@
 
 #include "app/PictureView.h"
 #include "app/WaitCursor.h"
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 #include "model/Workspace.h"
 #include "platform/Error.h"
 #include "platform/qt/QtCanvas.h"
@@ -127,7 +127,7 @@ QLineEdit* Box(const char* name, QWidget* parent) {
 
 }  // namespace
 
-TForm2::TForm2(Selection& sel, const std::string& picturesFile, Dialogs& dialogs,
+TForm2::TForm2(Selection& sel, const std::string& picturesFile, WindowDialogs& dialogs,
                MainWindowHooks hooks, QWidget* parent)
     : QDialog(parent), sel_(sel), dialogs_(dialogs), hooks_(std::move(hooks)),
       editor_(picturesFile) {

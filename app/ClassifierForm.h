@@ -21,7 +21,7 @@ class QToolButton;
 
 namespace travik {
 
-class Dialogs;
+class WindowDialogs;
 class PictureView;
 struct Selection;
 
@@ -38,7 +38,7 @@ public:
     };
 
     // Opened over the main window's current pen and brush (`sel`) and its pictures file.
-    TForm2(Selection& sel, const std::string& picturesFile, Dialogs& dialogs,
+    TForm2(Selection& sel, const std::string& picturesFile, WindowDialogs& dialogs,
            MainWindowHooks hooks, QWidget* parent = nullptr);
     ~TForm2() override;
 
@@ -124,7 +124,7 @@ private:
     std::optional<std::int32_t> CodeFrom(QLineEdit* box);
 
     Selection& sel_;
-    Dialogs& dialogs_;
+    WindowDialogs& dialogs_;
     MainWindowHooks hooks_;
     ClassifierEditor editor_;
     std::uint32_t brushColor_ = 0x00FFFFFF;

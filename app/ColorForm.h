@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 
 class QButtonGroup;
 class QLabel;

@@ -2,7 +2,7 @@
 // code, changed in the colour dialog as one edit step.
 #include "app/MainWindow.h"
 #include "app/StatusPanels.h"
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 #include "model/StyleChanges.h"
 
 namespace travik {

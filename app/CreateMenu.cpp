@@ -1,5 +1,4 @@
-// The menu "Создать объект" handed to the editor, and the editor's report of changed
-// objects, names and nodes.
+// The menu "Создать объект" handed to the editor.
 #include "app/MainWindow.h"
 
 namespace travik {
@@ -26,18 +25,6 @@ CommandRow TForm1::CreateObjectMenu() {
                     Separator(),
                     Item("OtmenaCrea", "Отмена", Ed(&Editor::OtmenaCreaClick)),
                 });
-}
-
-void TForm1::MapChanged() { NoteChange(PartObjects); }
-void TForm1::NamesChanged() { NoteChange(PartNames); }
-void TForm1::NodesChanged() { NoteChange(PartNodes); }
-void TForm1::NamesSaved() {
-    doc_.FilesWritten(PartNames);
-    MarkSaved(false, true);
-}
-void TForm1::NodesSaved() {
-    doc_.FilesWritten(PartNodes);
-    MarkSaved(false, false, true);
 }
 
 }  // namespace travik

@@ -5,7 +5,7 @@
 #include <QDialog>
 
 #include "app/ColorForm.h"
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 
 class QFontDialog;
 class QPushButton;

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <string>
 
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 
 class QDoubleSpinBox;
 class QLabel;

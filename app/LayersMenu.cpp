@@ -2,7 +2,7 @@
 // switching the code filter off and on.
 #include "app/MainWindow.h"
 #include "app/SloysForms.h"
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 
 namespace travik {
 

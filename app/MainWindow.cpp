@@ -1,6 +1,5 @@
 // The main window's construction: the creation handler, the commands of the menus and the
-// tool bar with their initial states, the central area and the status bars, and the
-// window's side of the editor's interface.
+// tool bar with their initial states, the central area and the status bars.
 #include "app/MainWindow.h"
 
 #include <QApplication>
@@ -37,8 +36,6 @@
 namespace travik {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 bool IsScrollKey(int key) {
     switch (key) {
@@ -285,111 +282,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-// --- the editor's interface ---------------------------------------------------------------
-
-void TForm1::SetStatus1(int panel, const std::string& text) {
-    if (panel >= 0 && panel < StatusBar1->Count()) StatusBar1->SetText(panel, Q(text));
-}
-void TForm1::SetStatusTip1(int panel, const std::string& tip) {
-    if (panel >= 0 && panel < StatusBar1->Count()) StatusBar1->SetTip(panel, Q(tip));
-}
-void TForm1::SetStatus2(int panel, const std::string& text) {
-    if (panel >= 0 && panel < StatusBar2->Count()) StatusBar2->SetText(panel, Q(text));
-}
-std::string TForm1::StatusText1(int panel) const {
-    if (panel < 0 || panel >= StatusBar1->Count()) return {};
-    return StatusBar1->Text(panel).toStdString();
-}
-std::string TForm1::StatusText2(int panel) const {
-    if (panel < 0 || panel >= StatusBar2->Count()) return {};
-    return StatusBar2->Text(panel).toStdString();
-}
-
-QAction* TForm1::ButtonAction(UiButton button) const {
-    switch (button) {
-        case UiButton::FindButton:
-            return Action("FindButton");
-        case UiButton::BlickButton:
-            return Action("BlickButton");
-        case UiButton::KfUv:
-            return Action("KfUv");
-        case UiButton::NachUzelButton:
-            return Action("NachUzelButton");
-        case UiButton::EndUzelButton:
-            return Action("EndUzelButton");
-        case UiButton::PiketButton1:
-            return Action("PiketButton1");
-        case UiButton::GeocordButton:
-            return Action("GeocordButton");
-        case UiButton::MoveRastrButton:
-            return Action("MoveRastrButton");
-    }
-    return nullptr;
-}
-
-void TForm1::SetButtonDown(UiButton button, bool down) {
-    ButtonAction(button)->setChecked(down);
-    // The editor stops blinking as a command starts: the blink is taken off the picture
-    // now, before the command draws (or deletes the object).
-    if (button == UiButton::BlickButton && !down) EndBlinkPaint();
-}
-bool TForm1::IsButtonDown(UiButton button) const { return ButtonAction(button)->isChecked(); }
-void TForm1::SetButtonEnabled(UiButton button, bool enabled) {
-    ButtonAction(button)->setEnabled(enabled);
-}
-
-void TForm1::EnableObjectCommands(bool enabled) {
-    // The commands on a found object; those of "Характеристики" stay offered and say that
-    // an object must be found first.
-    objectFound_ = enabled;
-    for (const char* name :
-         {"DeleteButton", "ChangeButton", "ChangeSem", "MovPoinButton", "DelPointButton",
-          "Udline", "IsertFagmBitton", "ChangDirection", "SloiChangeMenu", "zmknut",
-          "RazmkMenu", "TurnObj", "DivideButton", "SuitButton", "LargeButton", "BringToFirst",
-          "SendToLast", "PiketShowMenu", "DivPiketsMenu", "ParallelMenu", "JointUzelMenu",
-          "ChangeOtmGor"})
-        Action(name)->setEnabled(enabled);
-}
-
-void TForm1::EnableNodeCommands() {
-    for (const char* name : {"ShowUzls", "SaveUzls", "SaveUzlsAs", "ChangeUzl", "UzlsShow"})
-        Action(name)->setEnabled(true);
-}
-
-void TForm1::SetCursor(UiCursor cursor) {
-    switch (cursor) {
-        case UiCursor::Default:
-            QApplication::restoreOverrideCursor();
-            Image->unsetCursor();
-            if (crossCursor_) Image->setCursor(CrossCursor());
-            break;
-        case UiCursor::HourGlass:
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            break;
-        case UiCursor::HandPoint:
-            Image->setCursor(Qt::PointingHandCursor);
-            break;
-    }
-}
-
-void TForm1::Repaint() { Image->update(); }
-
 void TForm1::FocusPicture() { Image->setFocus(Qt::OtherFocusReason); }
-
-int TForm1::ClientWidth() const { return width(); }
-int TForm1::ClientHeight() const { return height() - menuBar()->height(); }
-
-void TForm1::ScrollBy(int dx, int dy) {
-    QScrollBar* h = ScrollBox1->horizontalScrollBar();
-    QScrollBar* v = ScrollBox1->verticalScrollBar();
-    h->setValue(h->value() + dx);  // the scroll bars keep the values within their ranges
-    v->setValue(v->value() + dy);
-}
-
-void TForm1::MoveImageBy(int dx, int dy) {
-    // Moving the picture by (dx, dy) inside the scroll box is scrolling the box the other
-    // way; the scroll bars keep the picture reachable.
-    ScrollBy(-dx, -dy);
-}
 
 }  // namespace travik

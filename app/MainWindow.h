@@ -19,7 +19,7 @@
 #include "app/CommandTable.h"
 #include "app/ValidateForm.h"
 #include "app/VectorizeForm.h"
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 #include "editor/Editor.h"
 #include "editor/EditorUi.h"
 #include "model/EditJournal.h"
@@ -62,7 +62,7 @@ extern const char* const kGisExportFilter;
 std::string DefaultStateDir();
 
 struct TForm1Options {
-    Dialogs* DialogPort = nullptr;  // null: real dialogs and message boxes
+    WindowDialogs* DialogPort = nullptr;  // null: real dialogs and message boxes
     int ScreenWidth = 0;     // the width the view is fitted to; 0: the primary screen's
     std::string ProgramDir;  // empty: found from the current and the executable's folder
     std::string StateDir;    // the recovery journals' folder; empty: the user's state folder
@@ -84,7 +84,7 @@ public:
 
     Workspace& ws() { return ws_; }
     Editor& editor() { return *editor_; }
-    Dialogs& dialogs() { return *dialogs_; }
+    WindowDialogs& dialogs() { return *dialogs_; }
 
     // Every menu item and tool button by its name ("OpenFile", "KfUv", ...); a sub-menu by
     // the name of the item that opens it ("OrntMenu"). Null for an unknown name.
@@ -202,10 +202,10 @@ public:
     void ResetModes();
     // The keyboard goes to the picture (the tool-bar boxes give it back after a choice).
     void FocusPicture();
+
+    // EditorUi (EditorPort.cpp; Redraw and ZoomToRectangle are the view's own).
     void EnableObjectCommands(bool enabled) override;
     void EnableNodeCommands() override;
-
-    // EditorUi.
     void SetStatus1(int panel, const std::string& text) override;
     void SetStatusTip1(int panel, const std::string& tip) override;
     void SetStatus2(int panel, const std::string& text) override;
@@ -381,8 +381,8 @@ private:
     unsigned long keyHandledTime_ = 0;
     Classifier classifier_;
     PictureFile pictures_;
-    std::unique_ptr<Dialogs> ownDialogs_;
-    Dialogs* dialogs_ = nullptr;
+    std::unique_ptr<WindowDialogs> ownDialogs_;
+    WindowDialogs* dialogs_ = nullptr;
     std::function<bool(QPrinter&)> printerDialog_;
     std::unique_ptr<Editor> editor_;
     int screenWidth_ = 0;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 
 class QDialog;
 class QSettings;
@@ -19,7 +19,7 @@ namespace travik {
 // over.
 std::string DialogFolder(const std::string& mapFileName, const std::string& lastFolder);
 
-class QtDialogs : public Dialogs {
+class QtDialogs : public WindowDialogs {
 public:
     // The folder last used is kept between runs in the user's settings, or in
     // `settingsFile` when one is given.

@@ -92,7 +92,7 @@ void TForm1::JoinMapClick() {
     {
         // The dialog stands with its waiting caption until the join has ended either way.
         struct JoinRunning {
-            Dialogs& dialogs;
+            WindowDialogs& dialogs;
             const JoinDialogData& data;
             ~JoinRunning() { dialogs.ShowJoinRunning(data, false); }
         } running{*dialogs_, data};

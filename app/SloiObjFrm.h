@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 #include "symbology/MapLayers.h"
 
 class QListWidget;

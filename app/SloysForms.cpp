@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 #include "model/Workspace.h"
 #include "platform/Error.h"
 #include "symbology/Classifier.h"
@@ -23,7 +23,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
 // The layer list, or nothing after saying why it could not be read.
-std::vector<std::string> ReadListOrSay(const LayerFolders& layerDir, Dialogs& dialogs) {
+std::vector<std::string> ReadListOrSay(const LayerFolders& layerDir, WindowDialogs& dialogs) {
     try {
         return ReadLayerList(LayerListToRead(layerDir, kDisplayLayerList));
     } catch (const TravikError& e) {
@@ -35,7 +35,7 @@ std::vector<std::string> ReadListOrSay(const LayerFolders& layerDir, Dialogs& di
 }  // namespace
 
 TSloysForm::TSloysForm(const LayerFolders& layerDir, const Classifier& classifier,
-                       Dialogs& dialogs, QWidget* parent)
+                       WindowDialogs& dialogs, QWidget* parent)
     : QDialog(parent), layerDir_(layerDir), classifier_(classifier), dialogs_(dialogs) {
     setWindowTitle("Формирование слоев");
     ListBox2 = new QListWidget(this);
@@ -123,7 +123,7 @@ void TSloysForm::DeleteButtonClick() {
 }
 
 TViewSloysFrm::TViewSloysFrm(const LayerFolders& layerDir, DisplaySwitches& display,
-                             Dialogs& dialogs, std::function<void()> redrawByLayers,
+                             WindowDialogs& dialogs, std::function<void()> redrawByLayers,
                              QWidget* parent)
     : QDialog(parent),
       layerDir_(layerDir),

@@ -19,11 +19,11 @@ namespace travik {
 
 struct Classifier;
 struct DisplaySwitches;
-class Dialogs;
+class WindowDialogs;
 
 class TSloysForm : public QDialog {
 public:
-    TSloysForm(const LayerFolders& layerDir, const Classifier& classifier, Dialogs& dialogs,
+    TSloysForm(const LayerFolders& layerDir, const Classifier& classifier, WindowDialogs& dialogs,
                QWidget* parent = nullptr);
 
     QListWidget* ListBox2 = nullptr;      // the classifier's entries, several chosen at once
@@ -41,13 +41,13 @@ private:
 
     LayerFolders layerDir_;
     const Classifier& classifier_;
-    Dialogs& dialogs_;
+    WindowDialogs& dialogs_;
 };
 
 class TViewSloysFrm : public QDialog {
 public:
     // `redrawByLayers` draws the map through the code filter just collected.
-    TViewSloysFrm(const LayerFolders& layerDir, DisplaySwitches& display, Dialogs& dialogs,
+    TViewSloysFrm(const LayerFolders& layerDir, DisplaySwitches& display, WindowDialogs& dialogs,
                   std::function<void()> redrawByLayers, QWidget* parent = nullptr);
 
     QListWidget* CheckListBox1 = nullptr;   // the display layers, each with a tick
@@ -61,7 +61,7 @@ public:
 private:
     LayerFolders layerDir_;
     DisplaySwitches& display_;
-    Dialogs& dialogs_;
+    WindowDialogs& dialogs_;
     std::function<void()> redrawByLayers_;
 };
 

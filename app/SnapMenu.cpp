@@ -1,20 +1,11 @@
-// Snapping in the window: "Привязка к объектам" (the menu item and its tool button), its
-// tolerance, and the marker the editor shows at the target.
+// Snapping in the window: "Привязка к объектам" (the menu item and its tool button) and its
+// tolerance.
 #include <cstdlib>
 #include <string>
 
 #include "app/MainWindow.h"
-#include "app/PictureView.h"
 
 namespace travik {
-
-void TForm1::ShowSnapMarker(const SnapTarget& t) {
-    const PictureView::MarkerKind kind = t.Kind == SnapKind::Vertex  ? PictureView::VertexMarker
-                                         : t.Kind == SnapKind::Node  ? PictureView::NodeMarker
-                                         : t.Kind == SnapKind::Segment ? PictureView::SegmentMarker
-                                                                       : PictureView::NoMarker;
-    Image->SetMarker(kind, QPoint(t.Pixel.x, t.Pixel.y));
-}
 
 void TForm1::SnapMenuClick() { editor_->SnapClick(Action("SnapMenu")->isChecked()); }
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "editor/Dialogs.h"
+#include "app/WindowDialogs.h"
 
 class QLabel;
 class QLineEdit;

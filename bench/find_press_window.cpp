@@ -12,7 +12,7 @@
 
 #include "app/MainWindow.h"
 #include "app/PictureView.h"
-#include "bench/QuietDialogs.h"
+#include "bench/QuietWindowDialogs.h"
 #include "model/HitTest.h"
 #include "model/View.h"
 
@@ -22,7 +22,7 @@ namespace {
 // The demo map opened over its scan in a shown window, the find tool on, and a pixel on
 // the first line object that is inside the shown part of the picture.
 struct DemoWindow {
-    bench::QuietDialogs ui;
+    bench::QuietWindowDialogs ui;
     std::unique_ptr<TForm1> window;
     TGn onObject{}, onOther{};
 

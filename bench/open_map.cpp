@@ -10,7 +10,7 @@
 
 #include "app/MainWindow.h"
 #include "bench/BenchSupport.h"
-#include "bench/QuietDialogs.h"
+#include "bench/QuietWindowDialogs.h"
 #include "model/MapFile.h"
 #include "model/OrientationFile.h"
 #include "model/View.h"
@@ -79,7 +79,7 @@ void BM_DrawOnly(benchmark::State& state) {
 }
 
 void BM_OpenInWindow(benchmark::State& state) {
-    bench::QuietDialogs ui;
+    bench::QuietWindowDialogs ui;
     ui.mapPath = Map().bim;
     TForm1Options options;
     options.DialogPort = &ui;

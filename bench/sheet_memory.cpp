@@ -19,7 +19,7 @@
 #include <string>
 
 #include "app/MainWindow.h"
-#include "bench/QuietDialogs.h"
+#include "bench/QuietWindowDialogs.h"
 
 namespace travik {
 namespace {
@@ -124,7 +124,7 @@ std::string StateDir() {
     return dir;
 }
 
-std::unique_ptr<TForm1> MakeWindow(bench::QuietDialogs& ui) {
+std::unique_ptr<TForm1> MakeWindow(bench::QuietWindowDialogs& ui) {
     TForm1Options options;
     options.DialogPort = &ui;
     options.ScreenWidth = 1600;
@@ -143,7 +143,7 @@ const std::string& PathOf(int kind) {
 
 void BM_LoadAndRedraw(benchmark::State& state) {
     const std::string& path = PathOf(static_cast<int>(state.range(0)));
-    bench::QuietDialogs ui;
+    bench::QuietWindowDialogs ui;
     double peak = 0, held = 0;
     for (auto _ : state) {
         auto window = MakeWindow(ui);
@@ -165,7 +165,7 @@ void BM_LoadAndRedraw(benchmark::State& state) {
 }
 
 void BM_Redraw(benchmark::State& state) {
-    bench::QuietDialogs ui;
+    bench::QuietWindowDialogs ui;
     auto window = MakeWindow(ui);
     window->LoadRaster(PathOf(static_cast<int>(state.range(0))));
     for (auto _ : state) {

@@ -33,7 +33,7 @@ void Editor::OtborObjClick() {
 namespace {
 
 // The composed object would hold more characteristics than a map can save: said, and false.
-bool CharsFit(Dialogs& dialogs, int chars, const char* refused) {
+bool CharsFit(EditorDialogs& dialogs, int chars, const char* refused) {
     if (chars <= kMaxCharsPerObject) return true;
     dialogs.ShowMessage("У общего объекта было бы больше " + std::to_string(kMaxCharsPerObject) +
                         " характеристик. " + refused);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "editor/Dialogs.h"
+#include "editor/EditorDialogs.h"
 #include "geodesy/Orientation.h"
 #include "geodesy/SheetOrientation.h"
 

@@ -13,7 +13,7 @@
 
 namespace travik {
 
-Editor::Editor(Workspace& w, EditorUi& u, Dialogs& d) : ctx_(w, u, d) {
+Editor::Editor(Workspace& w, EditorUi& u, EditorDialogs& d) : ctx_(w, u, d) {
     ctx_.resetModes = [this] { ResetModes(); };
     ctx_.endMeasuring = [this] { measure_.Cancel(); };
 }

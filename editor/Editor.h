@@ -69,7 +69,7 @@ struct EditModes : SideModes {
 
 class Editor {
 public:
-    Editor(Workspace& ws, EditorUi& ui, Dialogs& dialogs);
+    Editor(Workspace& ws, EditorUi& ui, EditorDialogs& dialogs);
 
     // Where feedback and changed objects are drawn (the picture's canvas).
     // A new canvas is a new picture: nothing drawn on the old one is on it.
@@ -272,7 +272,7 @@ private:
     ToolContext ctx_;
     Workspace& ws = ctx_.ws;
     EditorUi& ui = ctx_.ui;
-    Dialogs& dialogs = ctx_.dialogs;
+    EditorDialogs& dialogs = ctx_.dialogs;
     ArmedTool& armed_ = ctx_.armed;
     SideModes& modes = ctx_.modes;
     std::uint8_t& EditState = ctx_.editState;

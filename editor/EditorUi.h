@@ -1,11 +1,11 @@
-// The only way the editor reaches the window, besides the dialogs (editor/Dialogs.h):
+// The only way the editor reaches the window, besides its dialogs (editor/EditorDialogs.h):
 // status panels, buttons, the object commands, cursor, repaint, redraw and the view. The
 // main window implements it; tests use a scripted fake.
 #pragma once
 
 #include <string>
 
-#include "editor/Dialogs.h"
+#include "editor/EditorDialogs.h"
 #include "model/Obj.h"
 
 namespace travik {

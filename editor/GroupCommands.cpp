@@ -2,7 +2,7 @@
 // replacement of one code by another.
 #include <functional>
 
-#include "editor/Dialogs.h"
+#include "editor/EditorDialogs.h"
 #include "editor/Editor.h"
 #include "editor/SemChange.h"
 #include "model/GroupEdits.h"

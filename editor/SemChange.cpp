@@ -1,6 +1,6 @@
 #include "editor/SemChange.h"
 
-#include "editor/Dialogs.h"
+#include "editor/EditorDialogs.h"
 #include "editor/EditorUi.h"
 #include "model/GroupEdits.h"
 #include "model/MapDocument.h"
@@ -8,7 +8,7 @@
 
 namespace travik {
 
-SemChangeSession::SemChangeSession(Workspace& ws, const Classifier& classifier, Dialogs& dialogs,
+SemChangeSession::SemChangeSession(Workspace& ws, const Classifier& classifier, EditorDialogs& dialogs,
                                    EditorUi& ui)
     : ws_(ws), classifier_(classifier), dialogs_(dialogs), ui_(ui) {}
 

@@ -12,12 +12,12 @@ namespace travik {
 
 struct Classifier;
 struct Workspace;
-class Dialogs;
+class EditorDialogs;
 class EditorUi;
 
 class SemChangeSession {
 public:
-    SemChangeSession(Workspace& ws, const Classifier& classifier, Dialogs& dialogs, EditorUi& ui);
+    SemChangeSession(Workspace& ws, const Classifier& classifier, EditorDialogs& dialogs, EditorUi& ui);
 
     // The items of both boxes: the classifier's names in its order.
     const std::vector<std::string>& Names() const;
@@ -37,7 +37,7 @@ private:
 
     Workspace& ws_;
     const Classifier& classifier_;
-    Dialogs& dialogs_;
+    EditorDialogs& dialogs_;
     EditorUi& ui_;
     std::int32_t old_ = -1, new_ = -1;
     std::string caption1_ = "Старая:", caption2_ = "Новая:";

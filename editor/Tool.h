@@ -113,13 +113,13 @@ struct ClickState {
 // owns it; every tool is handed it.
 class ToolContext {
 public:
-    ToolContext(Workspace& w, EditorUi& u, Dialogs& d) : ws(w), ui(u), dialogs(d) {}
+    ToolContext(Workspace& w, EditorUi& u, EditorDialogs& d) : ws(w), ui(u), dialogs(d) {}
     ToolContext(const ToolContext&) = delete;
     ToolContext& operator=(const ToolContext&) = delete;
 
     Workspace& ws;
     EditorUi& ui;
-    Dialogs& dialogs;
+    EditorDialogs& dialogs;
     Canvas* canvas = nullptr;               // the picture's canvas; may be null
     const PictureFile* pictures = nullptr;  // the sign pictures; may be null
 

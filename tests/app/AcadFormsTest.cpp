@@ -20,7 +20,7 @@ namespace travik {
 namespace {
 
 using test::App;
-using test::ScriptedDialogs;
+using test::ScriptedWindowDialogs;
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -30,7 +30,7 @@ std::string Slurp(const std::string& path) {
 class AcadExportForm : public ::testing::Test {
 protected:
     test::Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     Workspace ws;
     int begun = 0, ended = 0;
     std::vector<int> shown;
@@ -165,7 +165,7 @@ TEST_F(AcadExportForm, ALayerFileWithABadCodeStopsBeforeTheSaveDialog) {
 
 TEST(AcadMenus, ExportWithoutAMapSaysOpenAFile) {
     test::Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     auto w = test::MakeWindow(ui, scratch.ProgramDir());
     QAction* exportItem = w->Action("AutoCadMenu");
     ASSERT_NE(exportItem, nullptr);
@@ -180,7 +180,7 @@ TEST(AcadMenus, ExportWithoutAMapSaysOpenAFile) {
 class AcadLayerSetup : public ::testing::Test {
 protected:
     test::Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     Classifier classifier = ClassifierFromLines(test::SmallClassifier5());
     std::unique_ptr<TAcadSloiFrm> f;
 

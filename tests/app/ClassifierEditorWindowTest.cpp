@@ -28,7 +28,7 @@ namespace travik {
 namespace {
 
 using test::Scratch;
-using test::ScriptedDialogs;
+using test::ScriptedWindowDialogs;
 
 constexpr TColor kBlue = 0x00FF0000;  // no other object of the map is drawn in it
 const TXY kWell{6000500, 7400750};
@@ -113,7 +113,7 @@ protected:
     Workspace& ws() { return window->ws(); }
 
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
     const std::vector<GridCell> cross = {{8, 8}, {7, 8}, {9, 8}, {8, 6}, {8, 10}};
 };

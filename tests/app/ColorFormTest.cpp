@@ -191,7 +191,7 @@ protected:
     }
 
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
     std::string base;
 };

@@ -66,7 +66,7 @@ protected:
     }
 
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
 };
 
@@ -766,7 +766,7 @@ TEST_F(EditorWindowTest, CommandsThatStopTheBlinkingLeaveNoBlinkColourBehind) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + (c.area ? " area" : " line"));
         window.reset();
-        ui = ScriptedDialogs{};
+        ui = ScriptedWindowDialogs{};
         window = MakeWindow(ui, scratch.ProgramDir());
         window->resize(900, 700);
         window->show();

@@ -25,7 +25,7 @@ protected:
     std::string Panel1(int i) { return window->StatusBar1->Text(i).toStdString(); }
 
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
 };
 

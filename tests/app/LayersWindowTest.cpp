@@ -177,7 +177,7 @@ TEST_F(LayersWindow, EveryNameTakesTheDefaultFontAsOneUndoableChange) {
 
 TEST(LayersWithoutAMap, ShowAndSwitchSayThereIsNoMap) {
     test::Scratch scratch;
-    test::ScriptedDialogs ui;
+    test::ScriptedWindowDialogs ui;
     auto window = test::MakeWindow(ui, scratch.ProgramDir());
     window->Action("ShowCushes")->trigger();
     window->Action("SloyOtkl")->trigger();

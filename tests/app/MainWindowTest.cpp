@@ -46,7 +46,7 @@ protected:
     }
     void Make(const std::string& programDir) {
         window.reset();
-        ui = ScriptedDialogs{};
+        ui = ScriptedWindowDialogs{};
         window = MakeWindow(ui, programDir);
     }
     void TearDown() override {
@@ -67,7 +67,7 @@ protected:
     }
 
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
 };
 

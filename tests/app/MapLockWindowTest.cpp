@@ -30,7 +30,7 @@ class MapLockWindowTest : public OneLineMapWindow {
 protected:
     // The second window, run by another process of this computer (the test's parent,
     // alive all along): A is this process.
-    std::unique_ptr<TForm1> Second(ScriptedDialogs& dialogs) {
+    std::unique_ptr<TForm1> Second(ScriptedWindowDialogs& dialogs) {
         dialogs.strict = false;
         TForm1Options options;
         options.DialogPort = &dialogs;
@@ -43,7 +43,7 @@ protected:
         options.LockAs = other;
         return std::make_unique<TForm1>(options);
     }
-    void OpenIn(TForm1& w, ScriptedDialogs& dialogs) {
+    void OpenIn(TForm1& w, ScriptedWindowDialogs& dialogs) {
         dialogs.openNames.push_back(base + ".bim");
         w.OpenFileClick();
     }
@@ -68,7 +68,7 @@ TEST_F(MapLockWindowTest, TheSecondWindowIsAskedAndOpensTheMapReadOnlyLosingNoth
 
     // Declined: B opens nothing.
     {
-        ScriptedDialogs ub;
+        ScriptedWindowDialogs ub;
         auto b = Second(ub);
         ub.yesNo.push_back(false);
         OpenIn(*b, ub);
@@ -80,7 +80,7 @@ TEST_F(MapLockWindowTest, TheSecondWindowIsAskedAndOpensTheMapReadOnlyLosingNoth
         EXPECT_FALSE(b->ReadOnlyMap());
     }
     // Taken: B shows the map as saved, is offered none of A's work, and cannot save over it.
-    ScriptedDialogs ub;
+    ScriptedWindowDialogs ub;
     auto b = Second(ub);
     ub.yesNo.push_back(true);
     OpenIn(*b, ub);
@@ -110,7 +110,7 @@ TEST_F(MapLockWindowTest, TheSecondWindowIsAskedAndOpensTheMapReadOnlyLosingNoth
 TEST_F(MapLockWindowTest, AtStartTheLiveJournalOfAnotherWindowIsNeitherOfferedNorSetAside) {
     DeleteTheLine(*window);
     ASSERT_TRUE(FileExists(Journal()));
-    ScriptedDialogs ub;
+    ScriptedWindowDialogs ub;
     auto b = Second(ub);
     ub.yesNo.push_back(true);
     b->OfferRecoveryAtStart();

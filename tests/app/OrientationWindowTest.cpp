@@ -68,12 +68,12 @@ double DoubleAt(const std::string& bytes, size_t offset) {
 }
 
 // The scripted dialogs, with a message box that takes the focus as a real one does.
-class OrnWindowUi : public ScriptedDialogs {
+class OrnWindowUi : public ScriptedWindowDialogs {
 public:
     // A message box takes the focus and, closing, leaves no control of the window with it.
     bool boxTakesFocus = false;
     void ShowInformation(const std::string& text) override {
-        ScriptedDialogs::ShowInformation(text);
+        ScriptedWindowDialogs::ShowInformation(text);
         if (boxTakesFocus && QApplication::focusWidget())
             QApplication::focusWidget()->clearFocus();
     }

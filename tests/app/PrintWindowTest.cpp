@@ -93,7 +93,7 @@ protected:
     }
 
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
     std::string base, pdf;
     std::vector<PrinterSeen> seen;

@@ -26,7 +26,7 @@ protected:
     void Trigger(const char* name) { window->Action(name)->trigger(); }
 
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
 };
 

@@ -53,7 +53,7 @@ std::set<std::string> LatinWords(const QWidget& dialog) {
 TEST(StandardTexts, TheDialogsButtonsLabelsAndHintsAreRussian) {
     App();
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     auto window = MakeWindow(ui, scratch.ProgramDir());
     Workspace& ws = window->ws();
     const Classifier classifier = ClassifierFromLines(SmallClassifier5());

@@ -299,7 +299,7 @@ protected:
     QAction* A(const char* name) { return window->Action(name); }
 
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
 };
 

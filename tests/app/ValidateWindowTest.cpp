@@ -22,7 +22,7 @@ namespace {
 class ValidateWindowTest : public ::testing::Test {
 protected:
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
     void SetUp() override {
         window = MakeWindow(ui, scratch.ProgramDir());

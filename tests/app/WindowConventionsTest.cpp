@@ -22,7 +22,7 @@ namespace {
 
 using test::MakeWindow;
 using test::Scratch;
-using test::ScriptedDialogs;
+using test::ScriptedWindowDialogs;
 
 class WindowConventions : public ::testing::Test {
 protected:
@@ -35,7 +35,7 @@ protected:
         window.reset();
         QSettings("TRAVIK", "travik").remove("recentFiles");
     }
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     Scratch scratch;
     std::unique_ptr<TForm1> window;
 };

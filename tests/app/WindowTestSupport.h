@@ -23,7 +23,7 @@
 #include "platform/Codec.h"
 #include "platform/NumberLocale.h"
 #include "tests/editor/EditorTestAccess.h"
-#include "tests/editor/ScriptedDialogs.h"
+#include "tests/app/ScriptedWindowDialogs.h"
 
 namespace travik::test {
 
@@ -95,7 +95,7 @@ struct Scratch {
 // The real main window answering through `ui`, on a screen 1024 pixels wide, with its data
 // in `programDir`. Window tests script only the dialogs they look at; any other is
 // cancelled.
-inline std::unique_ptr<TForm1> MakeWindow(ScriptedDialogs& ui, const std::string& programDir) {
+inline std::unique_ptr<TForm1> MakeWindow(ScriptedWindowDialogs& ui, const std::string& programDir) {
     App();
     ui.strict = false;
     TForm1Options options;
@@ -176,7 +176,7 @@ protected:
     Workspace& ws() { return window->ws(); }
 
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
     std::string base;
 };

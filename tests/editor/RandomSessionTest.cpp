@@ -73,7 +73,7 @@ std::string RandomText(Rng& r) {
 
 // The window: every answer comes from the session's generator. Buttons that stay down keep
 // their state here, as the tool bar keeps it.
-class RandomUi : public EditorUi, public Dialogs {
+class RandomUi : public EditorUi, public EditorDialogs {
 public:
     explicit RandomUi(Rng& r) : rng(r) {}
     Rng& rng;
@@ -108,10 +108,6 @@ public:
     void ShowInformation(const std::string& t) override {
         Note("information", t);
         Keep(t);
-    }
-    bool AskYesNo(const std::string& t) override {
-        Keep(t);
-        return Answer(("yes/no " + t).c_str(), !GiveUp() && rng.Chance(50));
     }
     std::optional<std::string> InputBox(const std::string& caption, const std::string& prompt,
                                         const std::string& def) override {
@@ -214,30 +210,7 @@ public:
     void ShowResidualList(const std::vector<std::string>& lines) override {
         for (const std::string& l : lines) Note("residual", l);
     }
-    bool EditObjectStyle(StyleDialogData&) override { return Answer("object style", false); }
     void ShowSemChange(SemChangeSession&) override { Note("semantics change"); }
-    // The window's own dialogs: the editor never opens them.
-    SaveAnswer AskSaveChanges(const std::string&) override { return SaveAnswer::Cancel; }
-    std::string OpenMapFileName(const std::string&) override { return {}; }
-    std::string SaveMapFileName(const std::string&) override { return {}; }
-    std::string OpenRasterFileName(const std::string&) override { return {}; }
-    std::string SaveDxfFileName(const std::string&) override { return {}; }
-    LayerChoice ChooseObjectLayer(int) override { return {}; }
-    void ShowImageProperties(int, int) override {}
-    void ShowAboutBox() override {}
-    bool AskPrintScale(PrintScaleChoice& c) override {
-        c.ScaleButton = rng.Between(-1, 4);
-        c.Arbitrary = rng.Chance(30);
-        c.ArbitraryText = RandomText(rng);
-        c.Paper = rng.Chance(50) ? PaperFormat::A1 : PaperFormat::A3;
-        return rng.Chance(50);
-    }
-    bool EditPassport(TPassport&) override { return false; }
-    bool AskSheetScale(int, int&) override { return false; }
-    void ShowTrapezium(const TrapeziumWindowData&) override {}
-    bool AskJoinMaps(JoinDialogData&) override { return false; }
-    void ShowFileInfo(int, int) override {}
-    bool ChooseColor(std::uint32_t&) override { return false; }
     void ZoomToRectangle(TGn, TGn) override {}
     void MoveImageBy(int, int) override {}
     void ScrollBy(int, int) override {}
