@@ -522,9 +522,11 @@ struct BandDecodeState {
 
 // Decodes the band's own rows as DecodeJpeg decodes a file: row i of the band goes to
 // rowFor(i); done(i, n) after rows i .. i + n - 1. Nothing here owns a resource.
+// At 1/2^level of the band's size (level 0 .. 3), through libjpeg's own DCT scaling: the
+// band's width, `above` and rows are then counted at that scale, rounded up.
 template <class RowFor, class Done>
 bool RunBand(BandDecodeState& s, const JpegBand& band, int width, PixelLayout layout,
-             RowFor&& rowFor, Done&& done) {
+             RowFor&& rowFor, Done&& done, int level = 0) {
     if (setjmp(s.err.jump)) return false;
     jpeg_create_decompress(&s.cinfo);
     s.created = true;
@@ -532,19 +534,23 @@ bool RunBand(BandDecodeState& s, const JpegBand& band, int width, PixelLayout la
     jpeg_mem_src(&s.cinfo, band.bytes.data(), static_cast<unsigned long>(band.bytes.size()));
     jpeg_read_header(&s.cinfo, TRUE);
     const OutputForm form = SetOutput(s.cinfo, layout);
+    s.cinfo.scale_num = 1;
+    s.cinfo.scale_denom = 1u << level;
     jpeg_start_decompress(&s.cinfo);
-    const int above = band.above;
-    if (static_cast<int>(s.cinfo.output_width) != width ||
-        static_cast<int>(s.cinfo.output_height) < above + band.rows)
+    const int step = 1 << level;
+    const int above = band.above / step;  // whole rows of blocks: exact at every scale
+    const int rows = (band.rows + step - 1) / step;
+    if (static_cast<int>(s.cinfo.output_width) != (width + step - 1) / step ||
+        static_cast<int>(s.cinfo.output_height) < above + rows)
         return false;
-    ReadRows(s.cinfo, form, layout, above + band.rows,
+    ReadRows(s.cinfo, form, layout, above + rows,
              [&](int y) -> std::uint8_t* { return y < above ? nullptr : rowFor(y - above); },
              [&](int y, int n) {
                  const int from = std::max(y, above);
                  if (y + n > from) done(from - above, y + n - from);
              });
     // What this program wrote is whole: any fault met on the way means it was damaged.
-    return s.err.pub.num_warnings == 0 && static_cast<int>(s.cinfo.output_scanline) >= above + band.rows;
+    return s.err.pub.num_warnings == 0 && static_cast<int>(s.cinfo.output_scanline) >= above + rows;
 }
 
 constexpr int kMaxBandThreads = 8;
@@ -650,12 +656,13 @@ JpegBands CutJpegIntoBands(const std::string& path, int bandRows) {
 }
 
 bool DecodeJpegBand(const JpegBand& band, int width, PixelLayout layout, std::uint8_t* dst,
-                    std::size_t stride) {
+                    std::size_t stride, int level) {
+    if (level < 0 || level > kMaxJpegBandLevel) return false;
     BandDecodeState s;
     s.cinfo.err = QuietErrors(s.err);
     return RunBand(
         s, band, width, layout, [&](int i) { return dst + static_cast<std::size_t>(i) * stride; },
-        [](int, int) {});
+        [](int, int) {}, level);
 }
 
 bool JpegBandMatches(const JpegBand& band, int width, PixelLayout layout,

@@ -88,8 +88,12 @@ JpegBands CutJpegIntoBands(const std::string& path, int bandRows);
 // Decodes a band with exactly what DecodeJpeg decodes with, its `rows` rows to dst (row i at
 // dst + i * stride) for a picture `width` pixels wide. False when the band cannot be
 // decoded; rows may then have been written in part.
+// At `level` above 0 the band comes out at 1/2^level of its size through the decoder's
+// own DCT scaling (a reduced view, no longer the exact pixels): ceil(width / 2^level)
+// pixels a row, ceil(rows / 2^level) rows. Levels beyond kMaxJpegBandLevel are refused.
+inline constexpr int kMaxJpegBandLevel = 3;
 bool DecodeJpegBand(const JpegBand& band, int width, PixelLayout layout, std::uint8_t* dst,
-                    std::size_t stride);
+                    std::size_t stride, int level = 0);
 
 // Whether the band decodes to exactly the rows given (row i at expected + i * stride),
 // decoded in small batches and compared as they come.

@@ -488,6 +488,108 @@ void SheetRaster::PutBack(QImage& picture) const {
     });
 }
 
+int SheetRaster::Strips() const {
+    if (form_ == Form::Colour) return static_cast<int>(bands_.size());
+    return (height_ + kStripRows - 1) / kStripRows;
+}
+
+int SheetRaster::StripFrom(int strip) const {
+    if (form_ == Form::Colour) return bands_[static_cast<std::size_t>(strip)].data.from;
+    return strip * kStripRows;
+}
+
+int SheetRaster::StripRows(int strip) const {
+    if (form_ == Form::Colour) return bands_[static_cast<std::size_t>(strip)].data.rows;
+    return std::min(kStripRows, height_ - strip * kStripRows);
+}
+
+int SheetRaster::StripOf(int v) const {
+    if (form_ == Form::Colour) return static_cast<int>(bandOfRow_[static_cast<std::size_t>(v)]);
+    return v / kStripRows;
+}
+
+namespace {
+
+// The mean of each square of `factor` x `factor` pixels of a w x h block (the squares at the
+// right and lower edges hold what is there), rounded to the nearest.
+void Reduce(const std::uint32_t* in, std::size_t inStride, int w, int h, int factor,
+            std::uint32_t* out, std::size_t outStride) {
+    const int ow = (w + factor - 1) / factor, oh = (h + factor - 1) / factor;
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(ow) * 3);
+    for (int oy = 0; oy < oh; ++oy) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        const int y0 = oy * factor, y1 = std::min(h, y0 + factor);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* row = in + inStride * static_cast<std::size_t>(y);
+            for (int x = 0; x < w; ++x) {
+                std::uint32_t* s = &sums[static_cast<std::size_t>(x / factor) * 3];
+                s[0] += (row[x] >> 16) & 0xFF;
+                s[1] += (row[x] >> 8) & 0xFF;
+                s[2] += row[x] & 0xFF;
+            }
+        }
+        std::uint32_t* o = out + outStride * static_cast<std::size_t>(oy);
+        for (int ox = 0; ox < ow; ++ox) {
+            const auto n = static_cast<std::uint32_t>((std::min(w, ox * factor + factor) - ox * factor) * (y1 - y0));
+            const std::uint32_t* s = &sums[static_cast<std::size_t>(ox) * 3];
+            o[ox] = kOpaque | ((s[0] + n / 2) / n) << 16 | ((s[1] + n / 2) / n) << 8 | (s[2] + n / 2) / n;
+        }
+    }
+}
+
+}  // namespace
+
+bool SheetRaster::DecodeStrip(int strip, int level, std::uint32_t* out, std::size_t stride) const {
+    if (form_ == Form::None || strip < 0 || strip >= Strips() || level < 0 || level > kMaxStripLevel)
+        return false;
+    const int from = StripFrom(strip), rows = StripRows(strip);
+    const std::size_t width = static_cast<std::size_t>(width_);
+    if (form_ == Form::Colour && bands_[static_cast<std::size_t>(strip)].kind == BandKind::Jpeg) {
+        const Band& band = bands_[static_cast<std::size_t>(strip)];
+        if (DecodeJpegBand(band.data, width_, PixelLayout::Rgb32, reinterpret_cast<std::uint8_t*>(out),
+                           stride * 4, level))
+            return true;
+        const int levelRows = LevelSize(from + rows, level) - (from >> level);
+        for (int y = 0; y < levelRows; ++y)
+            std::fill_n(out + stride * static_cast<std::size_t>(y), LevelSize(width_, level), kOpaque | 0x808080u);
+        return false;
+    }
+    // The piece's own pixels first: straight into `out` at level 0, else into room of the
+    // thread's own to be reduced from.
+    thread_local std::vector<std::uint32_t> whole;
+    std::uint32_t* to = out;
+    std::size_t toStride = stride;
+    if (level > 0) {
+        whole.resize(width * static_cast<std::size_t>(rows));
+        to = whole.data();
+        toStride = width;
+    }
+    if (form_ == Form::Colour) {
+        thread_local DecompressContext context;
+        thread_local std::vector<std::uint8_t> rgb;
+        thread_local std::vector<std::uint32_t> scratch;
+        if (!context.d) throw std::bad_alloc();
+        const Band& band = bands_[static_cast<std::size_t>(strip)];
+        rgb.resize(width * 3 * static_cast<std::size_t>(rows));
+        DecodeBand(band, width_, rgb.data(), context.d, scratch);
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* in = rgb.data() + width * 3 * static_cast<std::size_t>(y);
+            std::uint32_t* o = to + toStride * static_cast<std::size_t>(y);
+            for (std::size_t x = 0; x < width; ++x, in += 3)
+                o[x] = kOpaque | std::uint32_t{in[0]} << 16 | std::uint32_t{in[1]} << 8 | in[2];
+        }
+    } else {
+        const std::uint32_t* colours = palette_.data();
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* in = data_.data() + stride_ * static_cast<std::size_t>(from + y);
+            std::uint32_t* o = to + toStride * static_cast<std::size_t>(y);
+            for (std::size_t x = 0; x < width; ++x) o[x] = colours[in[x]];
+        }
+    }
+    if (level > 0) Reduce(to, toStride, width_, rows, 1 << level, out, stride);
+    return true;
+}
+
 ScanPixels SheetRaster::Scan() const {
     if (form_ == Form::None) return {};
     ScanPixels scan;

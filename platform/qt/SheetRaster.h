@@ -5,7 +5,7 @@
 // colours), kept as they are otherwise (noise). A colour sheet loaded from a JPEG keeps its
 // rows as bands of the file's own coefficients, small JPEGs, wherever such a band was found
 // to decode to exactly the rows loaded; the other colour forms hold the rest.
-// The picture the map is drawn on is then the only full-size copy of the sheet in memory.
+// The window's view of the scan (ScanLayer) takes pieces of it apart as they are shown.
 #pragma once
 
 #include <QImage>
@@ -55,8 +55,33 @@ public:
     // Rows of the sheet held as bands of its JPEG.
     int JpegRows() const;
 
+    // The sheet's rows in the pieces it is held in, top to bottom (the colour form's bands;
+    // runs of kStripRows rows of the one-byte forms): a piece is taken apart whole or not at
+    // all. Every piece but the last starts and ends on a multiple of kStripAlign rows.
+    int Strips() const;
+    int StripFrom(int strip) const;
+    int StripRows(int strip) const;
+    // The piece holding row v (0 <= v < height).
+    int StripOf(int v) const;
+    // Writes a piece at 1/2^level of the sheet's size (level 0 .. kMaxStripLevel) as
+    // 0xFFRRGGBB pixels: LevelSize(width, level) a row, its rows from
+    // StripFrom / 2^level to LevelSize(StripFrom + StripRows, level), row i at out + i * stride
+    // (in pixels). Level 0 is the sheet's own pixels, exactly as PutBack writes them; a JPEG
+    // band is reduced by the decoder's DCT scaling, any other piece by the mean of each
+    // square of 2^level pixels. Safe on several threads at once. False (the rows grey) when
+    // a band will not come apart; throws std::bad_alloc when memory for the work is short.
+    bool DecodeStrip(int strip, int level, std::uint32_t* out, std::size_t stride) const;
+
+    static constexpr int kStripRows = 128;
+    static constexpr int kStripAlign = 8;
+    static constexpr int kMaxStripLevel = 3;
+    // Pixels of a side of n at 1/2^level, rounded up.
+    static int LevelSize(int n, int level) { return static_cast<int>((static_cast<std::int64_t>(n) + (std::int64_t{1} << level) - 1) >> level); }
+
     // Rows to a band of the colour form.
     static constexpr int kBandRows = 16;
+    static_assert(kBandRows % kStripAlign == 0 && kStripRows % kStripAlign == 0);
+    static_assert(kStripAlign % (1 << kMaxStripLevel) == 0);
     // Rows to a band of a JPEG, about: whole rows of the file's blocks.
     static constexpr int kJpegBandRows = 128;
 
