@@ -8,15 +8,15 @@ namespace travik {
 void Editor::GranLineButtonClick() {
     ResetModes();
     Arm(ArmedTool::BoundaryLine);
-    click.ClickCount = 0;
+    presses_.Reset();
     boundary_.pixels.clear();
 }
 
 // Row 27: the boundary line exists only as the rubber segments left on the picture. The
-// shared ClickCount decides what a right press does; the points are the tool's own.
+// shared press count decides what a right press does; the points are the tool's own.
 bool Editor::RowBoundaryLine(MouseButton b) {
     if (!Armed(ArmedTool::BoundaryLine)) return false;
-    if (b == MouseButton::Right && click.ClickCount > 0) {
+    if (b == MouseButton::Right && presses_.Value() > 0) {
         Disarm(ArmedTool::BoundaryLine);
         boundary_.pixels.clear();
         click.ClickPixels.clear();
@@ -27,7 +27,7 @@ bool Editor::RowBoundaryLine(MouseButton b) {
         LayRubberSegment(*canvas_, boundary_.pixels.back(), boundary_.rubberTo, press);
     boundary_.pixels.push_back(press);
     boundary_.rubberTo = press;
-    ++click.ClickCount;
+    presses_.Step();
     return true;
 }
 

@@ -1,6 +1,6 @@
 // "Граничная линия": the points laid so far and the end of the rubber line from the last
 // one. The tool keeps them itself: the measuring tool armed meanwhile takes the presses and
-// counts its points in the shared ClickCount, and a turn dragged meanwhile moves the shared
+// counts its points in the shared press count, and a turn dragged meanwhile moves the shared
 // RubberEnd, while the line left on the picture must be the one laid press by press.
 #pragma once
 

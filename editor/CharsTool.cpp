@@ -51,7 +51,7 @@ void Editor::CreaCharsMenuClick() {
         ws.map.CurrentChars = nullptr;
         chars_.newChars.reset();
     }
-    click.ClickCount = 0;
+    presses_.Reset();
     click.WorkPixels.clear();
 }
 
@@ -196,7 +196,7 @@ bool Editor::RowCharsPlace(MouseButton) {
     TChars& chars = *chars_.newChars;
     const TGn press{click.ClickX, click.ClickY};
     const double reach = double(ws.font.DefaultFontSize) * charCount(chars.CharText);
-    if (click.ClickCount == 0) {
+    if (presses_.Value() == 0) {
         click.WorkPixels.assign(1, press);
         if (canvas_) MarkCircle(*canvas_, press, 2);
         const TXY anchor = ScreenToWorld(ws, press);
@@ -209,13 +209,13 @@ bool Editor::RowCharsPlace(MouseButton) {
         if (canvas_) canvas_->MoveTo(press.x, press.y);
         if (chars.Placement == 2) {
             ui.Prompt("Укажите конец.");
-            click.ClickCount = 1;
+            presses_.Set(1);
             return true;
         }
         AttachNewChars();
         return true;
     }
-    if (click.ClickCount == 1 && !click.WorkPixels.empty()) {
+    if (presses_.Value() == 1 && !click.WorkPixels.empty()) {
         const TGn first = click.WorkPixels[0];
         if (click.WorkPixels.size() < 2) click.WorkPixels.resize(2);
         click.WorkPixels[1] = press;
@@ -246,7 +246,7 @@ void Editor::AttachNewChars() {
     TObj* obj = ws.map.CurrentObject;
     std::unique_ptr<TChars> chars = std::move(chars_.newChars);
     ws.map.CurrentChars = nullptr;
-    click.ClickCount = 0;
+    presses_.Reset();
     if (obj && obj->CharsCount() >= kMaxCharsPerObject) {
         dialogs.ShowMessage("У объекта уже " + std::to_string(kMaxCharsPerObject) + " характеристик.");
         chars.reset();

@@ -26,7 +26,7 @@ void Editor::OtborObjClick() {
     // Each left press finds an object, which "Добавить" then takes.
     modes.FindMode = true;
     ui.SetButtonDown(UiButton::FindButton, true);
-    click.ClickCount = 0;
+    presses_.Reset();
     ws.map.GroupList.clear();
 }
 

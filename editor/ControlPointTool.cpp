@@ -64,14 +64,14 @@ void Editor::CornerPress(int u, int v) {
     p.u = u;
     p.v = v;
     table.push_back(p);
-    click.ClickCount = static_cast<int>(table.size());
+    presses_.Set(static_cast<int>(table.size()));
     ws.view.CoordKind = kCoordGeographic;
     ws.view.Orientation.OrnState = 1;
     if (table.size() < controlPoints_.corners.size()) {
         ui.Prompt(CornerPrompt(static_cast<int>(table.size())));
     } else {
         Disarm(ArmedTool::ControlPoint);
-        click.ClickCount = 0;
+        presses_.Reset();
         ui.Prompt("Углы рамки указаны. Выполните ориентирование.");
     }
 }
@@ -101,7 +101,7 @@ void Editor::GridPress(int u, int v) {
                                                                    : kCoordRectangular;
     MarkControlPoint(u, v);
     table.push_back(GridControlPoint(u, v, *cross, kind, rec.AxialMeridian));
-    click.ClickCount = static_cast<int>(table.size());
+    presses_.Set(static_cast<int>(table.size()));
     ui.Prompt("Точка " + std::to_string(table.size()) + ": X=" +
               std::to_string(static_cast<long long>(std::llround(cross->X))) + " Y=" +
               std::to_string(static_cast<long long>(std::llround(cross->Y))) +
@@ -114,7 +114,7 @@ bool Editor::RowControlPoint(MouseButton b) {
     if (!Armed(ArmedTool::ControlPoint)) return false;
     if (b == MouseButton::Right) {
         Disarm(ArmedTool::ControlPoint);
-        click.ClickCount = 0;
+        presses_.Reset();
         return true;
     }
     if (b != MouseButton::Left) return true;
@@ -187,7 +187,7 @@ bool Editor::RowControlPoint(MouseButton b) {
         ws.view.CoordKind = kCoordGeographic;
     }
     controlPoints_.table.push_back(p);
-    click.ClickCount = static_cast<int>(controlPoints_.table.size());
+    presses_.Set(static_cast<int>(controlPoints_.table.size()));
     return true;
 }
 
@@ -196,12 +196,12 @@ bool Editor::RowControlPoint(MouseButton b) {
 void Editor::EscapeKey() {
     if (!Armed(ArmedTool::ControlPoint)) return;
     if (controlPoints_.table.empty()) {
-        click.ClickCount = 0;
+        presses_.Reset();
         dialogs.ShowInformation("Все ориентирные точки удалены");
         return;
     }
     controlPoints_.table.pop_back();
-    click.ClickCount = static_cast<int>(controlPoints_.table.size());
+    presses_.Set(static_cast<int>(controlPoints_.table.size()));
     dialogs.ShowInformation("Последняя ориентирная точка удалена");
     // The corner withdrawn is the one to click next.
     if (controlPoints_.entry == ControlEntry::Corners)
@@ -216,7 +216,7 @@ void Editor::OrnPointsCreaClick() {
     // An armed creation or editing mode would take the presses before the control points.
     ResetModes();
     Arm(ArmedTool::ControlPoint);
-    click.ClickCount = 0;
+    presses_.Reset();
     controlPoints_.entry = ControlEntry::Typed;
     controlPoints_.table.clear();
     controlPoints_.sheet.reset();
@@ -247,7 +247,7 @@ void Editor::OrnCornersClick(const SheetChoice& offered) {
     }
     ResetModes();
     Arm(ArmedTool::ControlPoint);
-    click.ClickCount = 0;
+    presses_.Reset();
     controlPoints_.entry = ControlEntry::Corners;
     controlPoints_.table.clear();
     controlPoints_.corners = SheetCornerPoints(nom.Sheet);
@@ -279,7 +279,7 @@ void Editor::OrnGridPointsClick(int passportScale) {
     // The crosses join the points the orientation in force was computed from, and the next
     // fit takes them all.
     controlPoints_.table = controlPoints_.last;
-    click.ClickCount = static_cast<int>(controlPoints_.table.size());
+    presses_.Set(static_cast<int>(controlPoints_.table.size()));
     ui.Prompt("Укажите перекрестие сетки.");
 }
 

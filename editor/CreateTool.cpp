@@ -103,7 +103,7 @@ void Editor::StartCreation(std::uint8_t kind, std::uint8_t figure) {
         ui.SetButtonDown(UiButton::FindButton, false);
         if (canvas_) canvas_->SetPenStyle(PenStyle::Solid);
         Arm(ArmedTool::Create);
-        click.ClickCount = 0;
+        presses_.Reset();
         ws.sel.CurrentStartNode = -1;
         ws.sel.CurrentEndNode = -1;
         click.ClickPixels.clear();
@@ -118,7 +118,7 @@ void Editor::StartCreation(std::uint8_t kind, std::uint8_t figure) {
 }
 
 std::string Editor::CreationPrompt() const {
-    const int n = click.ClickCount;
+    const int n = presses_.Value();
     const char* const kEnd = " Правая кнопка – конец.";
     switch (ws.sel.CurrentFigure) {
         case FigureRect: {
@@ -156,7 +156,7 @@ void Editor::ArcMenuClick() { StartCreation(KindLine, FigureArc); }
 
 void Editor::OtmenaCreaClick() {
     ResetModes();
-    click.ClickCount = 0;
+    presses_.Reset();
     ui.Prompt("");
 }
 
@@ -168,12 +168,12 @@ void Editor::EndUzelButtonClick() { modes.EndAtNode = ui.IsButtonDown(UiButton::
 // --- presses ----------------------------------------------------------------------------
 
 void Editor::AppendClickPoint(TGn pixel, const TXY& world) {
-    // The two buffers stay index-parallel with ClickCount whatever another mode left.
-    click.ClickPixels.resize(click.ClickCount);
-    click.ClickWorld.resize(click.ClickCount);
+    // The two buffers stay index-parallel with the press count whatever another mode left.
+    click.ClickPixels.resize(presses_.Value());
+    click.ClickWorld.resize(presses_.Value());
     click.ClickPixels.push_back(pixel);
     click.ClickWorld.push_back(world);
-    ++click.ClickCount;
+    presses_.Step();
 }
 
 void Editor::RaiseNodeButtons() {
@@ -216,7 +216,7 @@ void Editor::EraseDigitizedOutline(int count, TGn rubberTo) {
 
 // Row 4: the first vertex of the new object taken from a node.
 bool Editor::RowStartAtNode(MouseButton) {
-    if (!modes.StartAtNode || click.ClickCount != 0) return false;
+    if (!modes.StartAtNode || presses_.Value() != 0) return false;
     TGn at{click.ClickX, click.ClickY};
     const NodeHit node = FindNodeAt(ws, at);
     if (node.Number < 0) {
@@ -235,7 +235,7 @@ bool Editor::RowStartAtNode(MouseButton) {
         TObj& obj = CreateObjectFromPoints(ws, click.ClickWorld);
         ui.MapChanged();
         PaintNewObject(obj);
-        click.ClickCount = 0;
+        presses_.Reset();
         click.ClickPixels.clear();
         click.ClickWorld.clear();
         ui.Repaint();
@@ -273,7 +273,7 @@ bool Editor::AddVertex(MouseButton b) {
         // The segment left on the screen is the rubber line to where the mouse last was;
         // it is laid again to end on the picket, so that taking the point back or
         // finishing the object takes away exactly what is shown.
-        const int n = std::min(click.ClickCount, static_cast<int>(click.ClickPixels.size()));
+        const int n = std::min(presses_.Value(), static_cast<int>(click.ClickPixels.size()));
         if (canvas_ && n > 0 && rubberShown_ != pixel) {
             const TGn from = click.ClickPixels[n - 1];
             SetRubberPen();
@@ -365,7 +365,7 @@ void Editor::MakePointObject(TGn press, bool askElevation) {
     obj.Chars = std::move(chars);
     PaintNewObject(obj);
     ui.Repaint();
-    click.ClickCount = 0;
+    presses_.Reset();
     PointButtonClick();
 }
 
@@ -374,11 +374,11 @@ void Editor::ShowLengthAndArea(const TObj& obj) { Describe(1, 5, obj, LengthArea
 // The right press of digitizing.
 void Editor::FinishObject() {
     ui.SetButtonDown(UiButton::PiketButton1, false);
-    if (ws.sel.CurrentKind == KindPoint || click.ClickCount <= 0) {
+    if (ws.sel.CurrentKind == KindPoint || presses_.Value() <= 0) {
         // A right press ends point creation; before any point it ends any creation, with
         // nothing to make an object of.
         ResetModes();
-        click.ClickCount = 0;
+        presses_.Reset();
         click.ClickPixels.clear();
         click.ClickWorld.clear();
         if (ws.sel.CurrentKind != KindPoint) {
@@ -390,7 +390,7 @@ void Editor::FinishObject() {
     // The rubber segments of the outline go before the object is drawn in its sign: the
     // sign need not cover them (gaps of a dashed line, an area closed on its first point
     // rather than on the last press), and the last one runs to the finishing press.
-    EraseDigitizedOutline(click.ClickCount, rubberShown_);
+    EraseDigitizedOutline(presses_.Value(), rubberShown_);
     if (modes.EndAtNode) {
         TGn at{click.ClickX, click.ClickY};
         const NodeHit node = FindNodeAt(ws, at);
@@ -405,7 +405,7 @@ void Editor::FinishObject() {
         ui.SetButtonDown(UiButton::EndUzelButton, false);
         modes.EndAtNode = false;
     }
-    TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + click.ClickCount);
+    TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + presses_.Value());
     // A rectangle comes with its closing corner; any other area is closed here.
     if (ws.sel.CurrentFigure == FigureRect)
         CompleteRectangle(points);
@@ -416,7 +416,7 @@ void Editor::FinishObject() {
     if (!elevation) {
         // Cancelled: no contour, and creation ends as it ends before any point.
         ResetModes();
-        click.ClickCount = 0;
+        presses_.Reset();
         click.ClickPixels.clear();
         click.ClickWorld.clear();
         ui.Prompt("");
@@ -429,7 +429,7 @@ void Editor::FinishObject() {
     ui.MapChanged();
     if (contour) obj.Elevation = *elevation;
     ResetModes();
-    click.ClickCount = 0;
+    presses_.Reset();
     ShowLengthAndArea(obj);
     ui.Prompt("");
     click.ClickPixels.clear();
@@ -445,7 +445,7 @@ void Editor::DelLastPiketClick() {
     if (!Armed(ArmedTool::Create)) return;
     // A traced stretch goes back whole, as it came.
     int count = 1;
-    if (!trace_.stretches.empty() && trace_.stretches.back().end == click.ClickCount) {
+    if (!trace_.stretches.empty() && trace_.stretches.back().end == presses_.Value()) {
         count = trace_.stretches.back().size;
         trace_.stretches.pop_back();
     }
@@ -462,18 +462,18 @@ void Editor::TakeBackLastPoint() {
         canvas_->MoveTo(click.ClickX, click.ClickY);
         canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
     }
-    --click.ClickCount;
-    if (click.ClickCount <= 0) {
+    presses_.Set(presses_.Value() - 1);
+    if (presses_.Value() <= 0) {
         if (canvas_) canvas_->SetPenMode(PenMode::Copy);
         dialogs.ShowInformation("Удалены все точки.");  // what was asked for, no failure
-        click.ClickCount = 0;
+        presses_.Reset();
         click.ClickPixels.clear();
         click.ClickWorld.clear();
         Disarm(ArmedTool::Create);
         ui.Repaint();
         return;
     }
-    const int n = click.ClickCount;
+    const int n = presses_.Value();
     const TGn last = click.ClickPixels[n - 1];
     click.ClickX = last.x;
     click.ClickY = last.y;

@@ -127,7 +127,7 @@ void Editor::KfUmClick() { EditState = Idle; }
 // Mouse move, in this order; several steps can act on one move.
 void Editor::ImageMouseMove(int x, int y) {
     const TGn mouse = SnapMouse({x, y});  // the feedback follows a snapped pointer
-    const int n = click.ClickCount;
+    const int n = presses_.Value();
     turn_.OnMove(mouse);  // 1
     if (canvas_) {                                                              // 2
         canvas_->SetPenWidth(1);

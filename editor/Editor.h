@@ -259,6 +259,7 @@ public:
     EditModes Modes() const;
     ArmedTool Armed() const { return armed_; }
     const ClickState& Click() const { return click; }
+    const PressCount& Presses() const { return presses_; }
     std::uint8_t State() const { return EditState; }
 
 private:
@@ -279,6 +280,8 @@ private:
     ClickState& click = ctx_.click;
     Canvas*& canvas_ = ctx_.canvas;
     const PictureFile*& pictures_ = ctx_.pictures;
+    // The count of the presses of the operation in hand, handed to the tools that share it.
+    PressCount presses_;
 
     bool Armed(ArmedTool t) const { return ctx_.Armed(t); }
     void Arm(ArmedTool t) { ctx_.Arm(t); }
@@ -366,14 +369,14 @@ private:
     void RubberLine(TGn from, TGn mouse) { ctx_.RubberLine(from, click.RubberEnd, mouse); }
 
     // Each tool's own state.
-    ZoomTool zoom_{ctx_};
+    ZoomTool zoom_{ctx_, presses_};
     TurnTool turn_{ctx_};
-    MoveTool move_{ctx_};
-    MeasureTool measure_{ctx_};
+    MoveTool move_{ctx_, presses_};
+    MeasureTool measure_{ctx_, presses_};
     ControlPointTool controlPoints_;
     TraceTool trace_;
-    NameTool names_{ctx_};
-    NodeTool nodes_{ctx_};
+    NameTool names_{ctx_, presses_};
+    NodeTool nodes_{ctx_, presses_};
     BoundaryLineTool boundary_;
     FragmentTool fragment_;
     CharsTool chars_;

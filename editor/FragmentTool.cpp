@@ -16,7 +16,7 @@ void Editor::UdlineClick() {
     ctx_.TogglePen();
     ctx_.MarkCurrent();
     Arm(ArmedTool::FragmentDelete);
-    click.ClickCount = 0;
+    presses_.Reset();
     ui.Prompt("Укажите первую точку.");
 }
 
@@ -54,17 +54,17 @@ void Editor::DivideButtonClick() {
 // Row 16: the two vertices that stay; at least two must lie between them.
 bool Editor::RowFragmentDelete(MouseButton) {
     if (!Armed(ArmedTool::FragmentDelete)) return false;
-    if (click.ClickCount == 1) return false;
-    if (click.ClickCount != 0 && click.ClickCount != 2) return true;
+    if (presses_.Value() == 1) return false;
+    if (presses_.Value() != 0 && presses_.Value() != 2) return true;
     const TGn press{click.ClickX, click.ClickY};
     const int i = PickFirstVertex(ws.map.PointList, press);
     if (i < 0) {
         dialogs.ShowMessage(kNoVertex);
         return true;
     }
-    if (click.ClickCount == 0) {
+    if (presses_.Value() == 0) {
         click.PickIndex = i;
-        click.ClickCount = 2;
+        presses_.Set(2);
         if (canvas_) {
             canvas_->SetPenMode(PenMode::Copy);
             MarkPixel(*canvas_, ws.map.PointList[static_cast<size_t>(i)], 2);
@@ -80,7 +80,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
         dialogs.ShowMessage("Этот фрагмент удалить нельзя");
         ui.Prompt("");
         Disarm(ArmedTool::FragmentDelete);
-        click.ClickCount = 0;
+        presses_.Reset();
         ui.EnableObjectCommands(false);
         return true;
     }
@@ -89,7 +89,7 @@ bool Editor::RowFragmentDelete(MouseButton) {
     if (DeleteFragment(ws.map, click.PickIndex, i)) ui.MapChanged();
     PaintObject(canvas_, ws, *obj, pictures_);
     Disarm(ArmedTool::FragmentDelete);
-    click.ClickCount = 0;
+    presses_.Reset();
     ui.EnableObjectCommands(false);
     ui.Repaint();
     ctx_.StopBlinking();
@@ -117,17 +117,17 @@ bool Editor::RowFragmentInsert(MouseButton b) {
             MarkPixel(*canvas_, start, 2);
         }
         ui.Prompt("Укажите новые точки");
-        click.ClickCount = 0;
+        presses_.Reset();
         click.ClickPixels.assign(1, start);
         fragment_.rubberTo = start;  // the rubber line starts on the vertex, not the press
         return true;
     }
     if (EditState != InsertCollect) return false;
 
-    // The shared ClickCount decides what a right press does; the points are the tool's,
+    // The shared press count decides what a right press does; the points are the tool's,
     // one after another whatever the measuring tool armed meanwhile did to the count.
-    if (b != MouseButton::Right || click.ClickCount <= 0) {
-        ++click.ClickCount;
+    if (b != MouseButton::Right || presses_.Value() <= 0) {
+        presses_.Step();
         if (canvas_)
             LayRubberSegment(*canvas_, click.ClickPixels.back(), fragment_.rubberTo, press);
         click.ClickPixels.push_back(press);
@@ -151,7 +151,7 @@ bool Editor::RowFragmentInsert(MouseButton b) {
     }
     ws.map.PointList.clear();
     Disarm(ArmedTool::FragmentInsert);
-    click.ClickCount = 0;
+    presses_.Reset();
     EditState = Idle;
     ui.EnableObjectCommands(false);
     ui.Repaint();

@@ -57,14 +57,14 @@ void MeasureTool::GeocordButtonClick() {
         Clear();
         ctx.ui.SetButtonDown(UiButton::GeocordButton, true);
     }
-    if (!RowComesBeforeMeasuring(ctx.armed)) ctx.click.ClickCount = 0;
+    if (!RowComesBeforeMeasuring(ctx.armed)) presses_.Reset();
     sum_ = 0;
     ctx.ui.Prompt("");
     // A length or area shown before (an object made or found) is not what is measured now.
     ctx.ui.SetStatus1(5, "");
 }
 
-// The tool counts its own points; each one counted also steps ClickCount, the count the
+// The tool counts its own points; each one counted also steps the press count, the count the
 // other rows read.
 bool MeasureTool::OnPress(const Press& press) {
     if (!ctx.modes.MeasureMode || ctx.Armed(ArmedTool::Create)) return false;
@@ -93,7 +93,7 @@ void MeasureTool::MeasurePoint(const Press& press) {
     } else {
         world = press.ground;
     }
-    ++ctx.click.ClickCount;
+    presses_.Step();
     if (pixels_.empty()) {
         pixels_.resize(1);
         world_.resize(1);
@@ -149,7 +149,7 @@ void MeasureTool::MeasureArea() {
     if (ctx.canvas) DrawOverlay(*ctx.canvas);
     ctx.ui.Repaint();
     Clear();
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
 }
 
 void MeasureTool::DrawOverlay(Canvas& canvas) {

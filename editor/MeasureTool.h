@@ -14,7 +14,8 @@ namespace travik {
 
 class MeasureTool : public Tool {
 public:
-    using Tool::Tool;
+    // The press count is the one the rows of the operation in hand share.
+    MeasureTool(ToolContext& context, PressCount& presses) : Tool(context), presses_(presses) {}
 
     // "Координаты и расстояния" and "Точные измерения" (points snap to vertices).
     void GeocordButtonClick();
@@ -39,6 +40,7 @@ public:
     void DrawOverlay(Canvas& canvas) override;
 
 private:
+    PressCount& presses_;
     void MeasurePoint(const Press& press);
     void MeasureArea();
     void Clear() {

@@ -14,7 +14,7 @@ namespace travik {
 void MoveTool::ChangeButtonClick() {
     ctx.ResetModes();
     ctx.Arm(ArmedTool::ObjectMove);
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
     picked_ = false;
     if (ctx.canvas) ctx.canvas->SetPenColor(kMarkRed);
     ctx.MarkCurrent();
@@ -25,7 +25,7 @@ void MoveTool::ParallelMenuClick() {
     ctx.TogglePen();
     ctx.MarkCurrent();
     ctx.Arm(ArmedTool::ObjectMove);
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
     picked_ = false;
     parallel_ = true;
     source_ = {};
@@ -90,7 +90,7 @@ bool MoveTool::Pick(const Press& press) {
         return true;
     }
     click.PickIndex = i;
-    click.ClickCount = 1;
+    presses_.Set(1);
     picked_ = true;
     click.SavedPixel = points[static_cast<size_t>(i)];
     if (parallel_) {

@@ -12,7 +12,8 @@ namespace travik {
 
 class MoveTool : public Tool {
 public:
-    using Tool::Tool;
+    // The press count is the one the rows of the operation in hand share.
+    MoveTool(ToolContext& context, PressCount& presses) : Tool(context), presses_(presses) {}
 
     void ChangeButtonClick();  // "Переместить объект"
     void ParallelMenuClick();  // "Параллельный"
@@ -32,13 +33,14 @@ public:
     void DrawOverlay(Canvas& canvas) override;
 
 private:
+    PressCount& presses_;
     bool Drop(const Press& press);
     bool Pick(const Press& press);
 
     bool parallel_ = false;
     // A vertex is picked and the outline follows the mouse until the drop. The move's own:
     // measuring or the zoom armed between the pick and the drop count their presses in the
-    // shared ClickCount and set it back.
+    // shared press count and set it back.
     bool picked_ = false;
     // Where the picked vertex of the outline is shown: where the last move left it. Every
     // press moves the shared rubber end to itself, and measuring's presses come first.

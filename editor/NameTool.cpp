@@ -61,7 +61,7 @@ void NameTool::DropNew() {
 
 // The right press of row 22: the texts from the dialog, the default font, and the name
 // joins the map. One point gives no line to write along, so the name is not finished.
-// The shared ClickCount decides that the press finishes the name (the measuring tool, armed
+// The shared press count decides that the press finishes the name (the measuring tool, armed
 // meanwhile, counts its points in it too); the lines taken off are the name's own.
 void NameTool::Finish() {
     if (!newName_) return;
@@ -93,7 +93,7 @@ void NameTool::Finish() {
     const bool ok = ctx.dialogs.AskName(texts);
     newName_->NameLayer = texts.NameLayer;
     ctx.Disarm(ArmedTool::NameCreate);
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
     ctx.ui.Prompt("");
     if (!ok) {
         DropNew();
@@ -116,7 +116,7 @@ void NameTool::Finish() {
 // Row 22.
 bool NameTool::Create(const Press& press) {
     if (!ctx.Armed(ArmedTool::NameCreate)) return false;
-    if (press.button == MouseButton::Right && ctx.click.ClickCount > 0) {
+    if (press.button == MouseButton::Right && presses_.Value() > 0) {
         Finish();
         return true;
     }
@@ -129,7 +129,7 @@ bool NameTool::Create(const Press& press) {
         LayRubberSegment(*ctx.canvas, pixels_.back(), rubberTo_, press.pixel);
     pixels_.push_back(press.pixel);
     rubberTo_ = press.pixel;
-    ++ctx.click.ClickCount;
+    presses_.Step();
     return true;
 }
 
@@ -166,12 +166,12 @@ bool NameTool::Move(const Press& press) {
             return true;
         }
         click.SavedPixel = hit.Pixel;
-        click.ClickCount = 0;
+        presses_.Reset();
         ctx.editState = NamePicked;
         ctx.ui.Prompt("Укажите новое место названия");
         return true;
     }
-    if (ctx.editState != NamePicked || click.ClickCount != 0) return false;
+    if (ctx.editState != NamePicked || presses_.Value() != 0) return false;
     TNazv* name = ws.map.CurrentName;
     if (name) {
         // The whole name shifts by the ground distance between the two pixels, so that the
@@ -188,7 +188,7 @@ bool NameTool::Move(const Press& press) {
         ctx.ui.NamesChanged();
         Paint(*name, false);
     }
-    click.ClickCount = 1;
+    presses_.Set(1);
     ctx.Disarm(ArmedTool::NameMove);
     ctx.editState = NameMoved;
     ctx.ui.Prompt("");
@@ -237,7 +237,7 @@ void NameTool::NazvaniaClick() {
 
 void NameTool::CreaNazvClick() {
     ctx.ResetModes();
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
     ctx.Arm(ArmedTool::NameCreate);
     DropNew();
     newName_ = CreateName();
@@ -271,7 +271,7 @@ void NameTool::MoveNazvClick() {
 void NameTool::DelNazvClick() {
     ctx.ResetModes();
     ctx.Arm(ArmedTool::NameDelete);
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
     ctx.ui.Prompt("Укажите название.");
 }
 
@@ -322,7 +322,7 @@ void NameTool::SaveNazClick() {
 
 void NameTool::CancelNazClick() {
     ctx.ResetModes();
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
     DropNew();
     ctx.ui.SetStatus1(5, "");
 }

@@ -3,7 +3,7 @@
 // The name being placed is owned here until it is finished and joins NameList (CurrentName
 // points to it meanwhile). The tool keeps the pixels of its points and the end of its
 // rubber line itself: the measuring tool armed meanwhile counts its points in the shared
-// ClickCount, and a turn dragged meanwhile moves the shared RubberEnd, while the lines the
+// press count, and a turn dragged meanwhile moves the shared RubberEnd, while the lines the
 // name takes off when it is finished must be the ones it laid.
 #pragma once
 
@@ -18,7 +18,8 @@ namespace travik {
 
 class NameTool : public Tool {
 public:
-    using Tool::Tool;
+    // The press count is the one the rows of the operation in hand share.
+    NameTool(ToolContext& context, PressCount& presses) : Tool(context), presses_(presses) {}
 
     // Menu "Названия"; `show` is the tick of "Названия карты".
     void NazvaniaClick();             // the menu's title
@@ -42,6 +43,7 @@ public:
     void PictureDrawnAnew() override;
 
 private:
+    PressCount& presses_;
     bool Create(const Press& press);
     bool Delete(const Press& press);
     bool Move(const Press& press);

@@ -64,7 +64,7 @@ void NodeTool::DrawTiedObjects(int nodeNumber, bool erase) {
 // Row 7: the first press picks the node, the second one puts it down.
 bool NodeTool::Move(const Press&) {
     if (!ctx.modes.NodeMoveMode) return false;
-    if (ctx.click.ClickCount == 0) {
+    if (presses_.Value() == 0) {
         TGn at{ctx.click.ClickX, ctx.click.ClickY};
         const NodeHit hit = FindNodeAt(ctx.ws, at);
         if (hit.Number < 0) {
@@ -83,7 +83,7 @@ bool NodeTool::Move(const Press&) {
                 ctx.ws.map.CurrentNode = u.get();
                 break;
             }
-        ctx.click.ClickCount = 1;
+        presses_.Set(1);
         if (ctx.canvas) {
             ctx.canvas->SetPenMode(PenMode::NotXor);
             Circle(*ctx.canvas, at, kNodeMarkRadius);
@@ -93,11 +93,11 @@ bool NodeTool::Move(const Press&) {
         ctx.ui.Repaint();
         return true;
     }
-    if (ctx.click.ClickCount != 1) return false;
+    if (presses_.Value() != 1) return false;
 
     TUzel* node = ctx.ws.map.CurrentNode;
     ctx.modes.NodeMoveMode = false;
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
     if (ctx.canvas) {
         // The mark of the pick goes; so do the tied objects where they were.
         ctx.canvas->SetPenMode(PenMode::NotXor);
@@ -144,7 +144,7 @@ void NodeTool::CreaUzlsClick() {
     }
     ctx.Arm(ArmedTool::NodeCreate);
     ctx.ui.EnableNodeCommands();
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
 }
 
 void NodeTool::ShowUzlsClick(int lineThickness) {
@@ -192,7 +192,7 @@ void NodeTool::ChangeUzlClick() {
     ctx.modes.NodeMoveMode = true;
     ctx.modes.FindMode = false;
     ctx.Disarm(ArmedTool::NodeCreate);
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
 }
 
 // The chosen file only names the node file: the map keeps its own path, so that a node
@@ -232,7 +232,7 @@ void NodeTool::OtmenaUzlMenuClick() {
     ctx.ui.SetButtonDown(UiButton::BlickButton, false);
     ctx.ui.SetButtonDown(UiButton::FindButton, false);
     ctx.Disarm(ArmedTool::NodeCreate);
-    ctx.click.ClickCount = 0;
+    presses_.Reset();
 }
 
 void NodeTool::VosstanUzelsClick() {

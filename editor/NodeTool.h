@@ -12,7 +12,8 @@ namespace travik {
 
 class NodeTool : public Tool {
 public:
-    using Tool::Tool;
+    // The press count is the one the rows of the operation in hand share.
+    NodeTool(ToolContext& context, PressCount& presses) : Tool(context), presses_(presses) {}
 
     // Menu "Узлы". The window asks for the file of "Сохранить как..." and "Загрузить"
     // and hands the chosen path on; "Сохранить" without a map name is its "Сохранить как...".
@@ -29,6 +30,7 @@ public:
     bool OnPress(const Press& press) override;
 
 private:
+    PressCount& presses_;
     bool Create(const Press& press);
     bool Move(const Press& press);
     void DrawTiedObjects(int nodeNumber, bool erase);

@@ -66,7 +66,7 @@ OrnResultsData ResultsRows(const OrientationFit& fit, const std::vector<ControlP
 
 bool Editor::OrnExecuteClick() {
     Disarm(ArmedTool::ControlPoint);
-    click.ClickCount = 0;
+    presses_.Reset();
     // The entry of the points has ended: its prompt ("Углы рамки указаны...") goes.
     ClearPrompt();
     if (controlPoints_.table.empty()) {

@@ -29,7 +29,7 @@ void Editor::SostObjMenuClick() {
     if (canvas_) canvas_->SetPenStyle(PenStyle::Solid);
     ResetModes();
     Arm(ArmedTool::Compose);
-    click.ClickCount = 0;
+    presses_.Reset();
     ws.sel.CurrentFigure = FigureNone;
     ws.sel.CurrentStartNode = -1;
     ws.sel.CurrentEndNode = -1;
@@ -41,7 +41,7 @@ void Editor::SostObjMenuClick() {
 // Row 10: each press takes the picket under it; the right press finishes.
 bool Editor::RowCompose(MouseButton b) {
     if (!Armed(ArmedTool::Compose)) return false;
-    if (b == MouseButton::Right && click.ClickCount > 0) {
+    if (b == MouseButton::Right && presses_.Value() > 0) {
         FinishCompose();
         return true;
     }
@@ -56,10 +56,10 @@ bool Editor::RowCompose(MouseButton b) {
     if (canvas_) {
         canvas_->SetPenMode(PenMode::Copy);
         canvas_->SetPenColor(kBlue);
-        if (click.ClickCount == 0) {
+        if (presses_.Value() == 0) {
             MarkCircle(*canvas_, at, 2);
         } else {
-            const TGn from = click.ClickPixels[click.ClickCount - 1];
+            const TGn from = click.ClickPixels[presses_.Value() - 1];
             canvas_->MoveTo(from.x, from.y);
             canvas_->LineTo(at.x, at.y);
         }
@@ -71,7 +71,7 @@ bool Editor::RowCompose(MouseButton b) {
 
 void Editor::FinishCompose() {
     ws.sel.CurrentKind = dialogs.AskObjectType().area ? KindArea : KindLine;
-    TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + click.ClickCount);
+    TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + presses_.Value());
     if (ws.sel.CurrentKind == KindArea) CloseAreaRing(points, click.ClickPixels);
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
     const std::optional<double> elevation = contour ? AskContourElevation() : 0.0;
@@ -79,7 +79,7 @@ void Editor::FinishCompose() {
         // Cancelled: nothing is composed; the blue lines go with the next redraw.
         Disarm(ArmedTool::Compose);
         ui.Prompt("");
-        click.ClickCount = 0;
+        presses_.Reset();
         click.ClickPixels.clear();
         click.ClickWorld.clear();
         return;
@@ -92,7 +92,7 @@ void Editor::FinishCompose() {
     ui.EnableObjectCommands(false);
     ShowLengthAndArea(obj);
     ui.Prompt("");
-    click.ClickCount = 0;
+    presses_.Reset();
     click.ClickPixels.clear();
     click.ClickWorld.clear();
     // The blue lines of composing stand for the object until the next redraw.

@@ -92,14 +92,27 @@ struct SideModes {
     bool ImageDragging = false;
 };
 
-// The click state shared by the steps of an operation. ClickCount is the press count the
-// rows of digitizing, pickets, characteristics, the boundary line and measuring share: a
-// press one of them counts is counted for the others.
+// The count of the presses of the operation in hand, which several rows share: a press one
+// of them counts is counted for the others (measuring armed while a line is digitized
+// steps the line's count too, and its closing right press reads the line's). The editor
+// owns the one count and hands it to the tools whose rows read or write it; no other tool
+// can reach it.
+class PressCount {
+public:
+    int Value() const { return count_; }
+    void Set(int count) { count_ = count; }
+    void Step() { ++count_; }
+    void Reset() { count_ = 0; }
+
+private:
+    int count_ = 0;
+};
+
+// The click state shared by the steps of an operation.
 struct ClickState {
     int ClickX = 0, ClickY = 0;
     TGn AnchorPixel;
     TGn RubberEnd;
-    int ClickCount = 0;
     int PickIndex = -1;
     int SecondIndex = -1;
     TGn SavedPixel;

@@ -12,7 +12,7 @@ namespace travik {
 // join the object, shown as the rubber line is. True when it did; false leaves the press
 // to be a vertex of its own (no line joins the points, and the prompt says so).
 bool Editor::TracePress(TGn press) {
-    const int n = click.ClickCount;
+    const int n = presses_.Value();
     if (!trace_.on || !ws.view.RasterMode || trace_.scan.empty() || n < 1 ||
         n > static_cast<int>(click.ClickPixels.size()) ||
         (ws.sel.CurrentKind != KindLine && ws.sel.CurrentKind != KindArea))
@@ -40,7 +40,7 @@ bool Editor::TracePress(TGn press) {
         const TGn v{r.Path[i].u, r.Path[i].v};
         AppendClickPoint(v, ScreenToWorld(ws, v));
     }
-    trace_.stretches.push_back({click.ClickCount, static_cast<int>(r.Path.size()) - 1});
+    trace_.stretches.push_back({presses_.Value(), static_cast<int>(r.Path.size()) - 1});
     const TGn last{r.Path.back().u, r.Path.back().v};
     click.ClickX = last.x;
     click.ClickY = last.y;

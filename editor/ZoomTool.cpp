@@ -26,7 +26,7 @@ void ZoomTool::KfUvClick() {
     } else {
         ctx.ui.SetButtonDown(UiButton::KfUv, true);
         stage_ = AwaitFirst;
-        ctx.click.ClickCount = 0;
+        presses_.Reset();
     }
     ctx.editState = Idle;
 }

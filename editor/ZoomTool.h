@@ -8,7 +8,8 @@ namespace travik {
 
 class ZoomTool : public Tool {
 public:
-    using Tool::Tool;
+    // The press count is the one the rows of the operation in hand share.
+    ZoomTool(ToolContext& context, PressCount& presses) : Tool(context), presses_(presses) {}
     enum Stage { Off = 0, AwaitFirst = 1, AwaitSecond = 200 };
 
     // "Увеличить": arms the tool, or disarms it when it is armed. EndZoom disarms it (the
@@ -31,6 +32,7 @@ public:
     void DrawOverlay(Canvas& canvas) override;
 
 private:
+    PressCount& presses_;
     int stage_ = Off;
     TGn firstCorner_;
     TGn shownFrom_, shownTo_;

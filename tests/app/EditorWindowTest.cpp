@@ -664,7 +664,7 @@ TEST_F(EditorWindowTest, TracingFollowsTheLineOfTheLoadedScanInEveryForm) {
         A("LineButton")->trigger();
         Press(40, river(40));
         Press(300, river(300));
-        const int traced = window->editor().Click().ClickCount;
+        const int traced = window->editor().Presses().Value();
         EXPECT_GT(traced, 4);
         for (int i = 0; i < traced; ++i) {
             const TGn p = window->editor().Click().ClickPixels[i];
@@ -689,7 +689,7 @@ TEST_F(EditorWindowTest, LineDigitizedWithTheMouseIsSavedAndReadBackWhole) {
     ASSERT_TRUE(window->editor().Modes().CreateMode);
     const std::vector<QPoint> presses = {{40, 30}, {200, 60}, {260, 180}};
     for (QPoint p : presses) Click(p);
-    EXPECT_EQ(window->editor().Click().ClickCount, 3);
+    EXPECT_EQ(window->editor().Presses().Value(), 3);
     EXPECT_TRUE(ui.messages.empty());
     Click({300, 300}, Qt::RightButton);
 

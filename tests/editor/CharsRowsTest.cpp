@@ -177,7 +177,7 @@ TEST_F(Chars, EveryKindPlacedInBothOrientations) {
             if (arbitrary) {
                 EXPECT_TRUE(editor.Modes().CharsPlaceMode);
                 EXPECT_EQ(ui.prompts.back(), "Укажите конец.");
-                EXPECT_EQ(editor.Click().ClickCount, 1);
+                EXPECT_EQ(editor.Presses().Value(), 1);
                 // Mouse-move rubber line from the anchor.
                 canvas.Clear();
                 move(200, 450);
@@ -199,7 +199,7 @@ TEST_F(Chars, EveryKindPlacedInBothOrientations) {
             EXPECT_TRUE(ch.FontItalic);
             EXPECT_EQ(ch.FontSize, 8);
             EXPECT_FALSE(editor.Modes().CharsPlaceMode);
-            EXPECT_EQ(editor.Click().ClickCount, 0);
+            EXPECT_EQ(editor.Presses().Value(), 0);
             EXPECT_EQ(ui.prompts.back(), "");
             EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
             EXPECT_FALSE(ui.objectCommands.back());

@@ -129,7 +129,7 @@ TEST_F(ControlPoints, LeftPressMarksThePointAndAsksForItsCoordinates) {
     EXPECT_EQ(p.Kind, kCoordRectangular);
     EXPECT_DOUBLE_EQ(p.X, 5999900.0);
     EXPECT_DOUBLE_EQ(p.Y, 7400200.0);
-    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_EQ(editor.Presses().Value(), 1);
     EXPECT_EQ(ws.view.CoordKind, 1);
     EXPECT_EQ(ws.view.Orientation.OrnState, 2);
 
@@ -138,7 +138,7 @@ TEST_F(ControlPoints, LeftPressMarksThePointAndAsksForItsCoordinates) {
     ASSERT_EQ(oui.pointDialogs.size(), 2u);
     EXPECT_EQ(oui.pointDialogs[1].PointNumber, 2);
     EXPECT_EQ(oui.pointDialogs[1].Edit[1], "5999900.000");
-    EXPECT_EQ(editor.Click().ClickCount, 2);
+    EXPECT_EQ(editor.Presses().Value(), 2);
 
     // The middle button does nothing.
     press(300, 300, Middle);
@@ -174,7 +174,7 @@ TEST_F(ControlPoints, PointsThatAddNothing) {
         oui.messages.clear();
         enter(10, 10, c.answer);
         EXPECT_TRUE(editor.ControlPointTable().empty());
-        EXPECT_EQ(editor.Click().ClickCount, 0);
+        EXPECT_EQ(editor.Presses().Value(), 0);
         if (c.message) {
             ASSERT_EQ(oui.messages.size(), 1u);
             EXPECT_EQ(oui.messages[0], c.message);
@@ -228,7 +228,7 @@ TEST_F(ControlPoints, EscapeWithdrawsTheLastPointBeforeComputing) {
     key(EditKey::Escape);
     EXPECT_EQ(oui.messages.back(), "Последняя ориентирная точка удалена");
     EXPECT_EQ(editor.ControlPointTable().size(), 2u);
-    EXPECT_EQ(editor.Click().ClickCount, 2);
+    EXPECT_EQ(editor.Presses().Value(), 2);
 
     ASSERT_TRUE(editor.OrnExecuteClick());
     ASSERT_EQ(oui.results.size(), 1u);
@@ -250,7 +250,7 @@ TEST_F(ControlPoints, RightPressEndsTheEntryAndComputingUsesEveryPoint) {
     enterExact(400, 700);
     click(300, 300, Right);
     EXPECT_FALSE(editor.Modes().ControlPointMode);
-    EXPECT_EQ(editor.Click().ClickCount, 0);
+    EXPECT_EQ(editor.Presses().Value(), 0);
     EXPECT_EQ(editor.ControlPointTable().size(), 3u);
     // Presses after the entry ended ask for nothing.
     click(400, 400);

@@ -58,7 +58,7 @@ TEST_F(EditorScenario, EachCreationCommandArmsItsKindAndFigureOrRefusesWithoutCo
         EditorTestAccess::Modes(editor).FindMode = true;
         ws.display.BlinkOn = true;
         ws.map.PointList = {{1, 1}};
-        EditorTestAccess::Click(editor).ClickCount = 4;
+        EditorTestAccess::Presses(editor).Set(4);
         ui.messages.clear();
         (editor.*c.command)();
         EXPECT_TRUE(ui.messages.empty());
@@ -66,7 +66,7 @@ TEST_F(EditorScenario, EachCreationCommandArmsItsKindAndFigureOrRefusesWithoutCo
         EXPECT_FALSE(editor.Modes().FindMode);
         EXPECT_FALSE(ws.display.BlinkOn);
         EXPECT_TRUE(ws.map.PointList.empty());
-        EXPECT_EQ(editor.Click().ClickCount, 0);
+        EXPECT_EQ(editor.Presses().Value(), 0);
         EXPECT_EQ(ws.sel.CurrentStartNode, -1);
         EXPECT_EQ(ws.sel.CurrentEndNode, -1);
         EXPECT_TRUE(ui.enabled[UiButton::NachUzelButton]);
@@ -104,7 +104,7 @@ TEST_F(EditorScenario, LineTakesEveryPressAndTheSelectionAndIsDrawnWhenFinished)
     // The right press only finishes; it is not a vertex.
     EXPECT_EQ(o.Vertices, (std::vector<TXY>{At(100, 900), At(100, 700), At(400, 700)}));
     EXPECT_FALSE(editor.Modes().CreateMode);
-    EXPECT_EQ(editor.Click().ClickCount, 0);
+    EXPECT_EQ(editor.Presses().Value(), 0);
     EXPECT_TRUE(editor.Click().ClickWorld.empty());
     EXPECT_EQ(ui.status1[5], "Длина= 500.0 м.");
     EXPECT_EQ(ui.status1[4], "");
@@ -266,7 +266,7 @@ TEST_F(EditorScenario, RightPressBeforeAnyPointEndsCreationWithoutAnObject) {
         click(50, 50, Right);
         EXPECT_FALSE(editor.Modes().CreateMode);
         EXPECT_TRUE(ws.map.ObjectList.empty());
-        EXPECT_EQ(editor.Click().ClickCount, 0);
+        EXPECT_EQ(editor.Presses().Value(), 0);
     }
     EXPECT_TRUE(ui.messages.empty());
 }
@@ -355,7 +355,7 @@ TEST_F(EditorScenario, ElevationBoxIsAskedAgainUntilANumberOrCancel) {
         }
         EXPECT_TRUE(ws.map.ObjectList.empty());
         EXPECT_FALSE(editor.Modes().CreateMode);
-        EXPECT_EQ(editor.Click().ClickCount, 0);
+        EXPECT_EQ(editor.Presses().Value(), 0);
         EXPECT_TRUE(editor.Click().ClickWorld.empty());
         EXPECT_TRUE(canvas.Calls(CanvasOp::Ellipse).empty());
         // Creation has ended: a press asks nothing and makes nothing.
@@ -448,7 +448,7 @@ TEST_F(EditorScenario, ContourElevationCancelledGivesTheContourUp) {
         EXPECT_EQ(ui.inputCaptions(), (std::vector<std::string>(2, "Отметка горизонтали")));
         EXPECT_EQ(ws.map.ObjectList.size(), before);
         EXPECT_EQ(editor.Armed(), ArmedTool::None);
-        EXPECT_EQ(editor.Click().ClickCount, 0);
+        EXPECT_EQ(editor.Presses().Value(), 0);
         EXPECT_EQ(ui.status1[4], "");
         // The next press makes nothing and asks nothing.
         click(80, 10, Right);
@@ -528,9 +528,9 @@ TEST_F(NodeScenario, LineStartsAndEndsOnNodes) {
     startAtNode();
     click(300, 300);  // no node here
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Узел не найден"});
-    EXPECT_EQ(editor.Click().ClickCount, 0);
+    EXPECT_EQ(editor.Presses().Value(), 0);
     click(101, 102);
-    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_EQ(editor.Presses().Value(), 1);
     EXPECT_FALSE(editor.Modes().StartAtNode);
     EXPECT_FALSE(ui.down[UiButton::NachUzelButton]);
     EXPECT_FALSE(ui.enabled[UiButton::NachUzelButton]);
@@ -580,7 +580,7 @@ TEST_F(EditorScenario, DelLastPiketTakesBackPointsAndTheirSegments) {
     move(80, 80);
     canvas.Clear();
     editor.DelLastPiketClick();
-    EXPECT_EQ(editor.Click().ClickCount, 2);
+    EXPECT_EQ(editor.Presses().Value(), 2);
     EXPECT_EQ(editor.Click().ClickWorld.size(), 2u);
     EXPECT_EQ(editor.Click().ClickX, 50);
     EXPECT_EQ(editor.Click().ClickY, 10);
@@ -610,13 +610,13 @@ TEST_F(EditorScenario, DelLastPiketOfTheOnlyPointEndsCreation) {
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Удалены все точки."});
     EXPECT_EQ(ui.informations, ui.messages);  // what was asked for, not a failure
     EXPECT_FALSE(editor.Modes().CreateMode);
-    EXPECT_EQ(editor.Click().ClickCount, 0);
+    EXPECT_EQ(editor.Presses().Value(), 0);
     // Outside creation the button has nothing to take back.
     ui.messages.clear();
-    EditorTestAccess::Click(editor).ClickCount = 2;
+    EditorTestAccess::Presses(editor).Set(2);
     editor.DelLastPiketClick();
     EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(editor.Click().ClickCount, 2);
+    EXPECT_EQ(editor.Presses().Value(), 2);
 }
 
 TEST_F(EditorScenario, ComposeFromPicketsAsAreaOrLine) {

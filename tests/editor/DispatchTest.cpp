@@ -22,10 +22,10 @@ TEST_F(EditorScenario, LineVertexPressAlsoTakesTheZoomCorner) {
     editor.LineButtonClick();
     editor.Zoom().KfUvClick();
     press(40, 50);
-    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_EQ(editor.Presses().Value(), 1);
     EXPECT_EQ(editor.Zoom().CurrentStage(), 200);
         press(90, 80);
-    EXPECT_EQ(editor.Click().ClickCount, 2);
+    EXPECT_EQ(editor.Presses().Value(), 2);
     ASSERT_EQ(ui.zooms.size(), 1u);
     EXPECT_EQ(ui.zooms[0], (std::pair<TGn, TGn>{{40, 50}, {90, 80}}));
     EXPECT_EQ(editor.Zoom().CurrentStage(), 0);
@@ -48,7 +48,7 @@ TEST_F(EditorScenario, CreationPressGoesOnToThePictureDrag) {
     editor.AreaButtonClick();
     EditorTestAccess::Modes(editor).ImageDragMode = true;
     press(5, 6);
-    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_EQ(editor.Presses().Value(), 1);
     EXPECT_TRUE(editor.Modes().ImageDragging);
     EXPECT_EQ(ui.cursors.back(), UiCursor::HandPoint);
     editor.ImageMouseMove(15, 26);
@@ -74,7 +74,7 @@ TEST_F(EditorScenario, ComposeRowComesBeforeZoomAndFind) {
     EditorTestAccess::Modes(editor).FindMode = true;  // not a combination any command makes; the order decides
     editor.Zoom().KfUvClick();
     press(100, 100);
-    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_EQ(editor.Presses().Value(), 1);
     EXPECT_EQ(editor.Zoom().CurrentStage(), 1);
     EXPECT_TRUE(ui.objectCommands.empty());
 }
@@ -154,7 +154,7 @@ TEST_F(FindScenario, RightAndMiddlePressesDoNotSearchButGoOn) {
     EditorTestAccess::Modes(editor).ImageDragMode = false;
     EditorTestAccess::Arm(editor, ArmedTool::BoundaryLine);
     press(7, 8, Right);  // with no point yet, a right press is a boundary point
-    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_EQ(editor.Presses().Value(), 1);
 }
 
 TEST_F(FindScenario, FoundObjectInformationInTheStatusBars) {

@@ -264,12 +264,12 @@ TEST_P(FragmentDeleteTest, KeepsBothPickedVerticesAndNeedsTwoBetweenThem) {
     EXPECT_EQ(ui.Prompt4(), "Укажите первую точку.");
     press(px[static_cast<size_t>(c.a)]);
     EXPECT_EQ(ui.Prompt4(), "Укажите вторую точку.");
-    EXPECT_EQ(ed.Click().ClickCount, 2);
+    EXPECT_EQ(ed.Presses().Value(), 2);
     canvas.Clear();
     press(px[static_cast<size_t>(c.b)]);
 
     EXPECT_FALSE(ed.Modes().FragmentDeleteMode);
-    EXPECT_EQ(ed.Click().ClickCount, 0);
+    EXPECT_EQ(ed.Presses().Value(), 0);
     EXPECT_EQ(ui.Prompt4(), "");
     EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
     if (c.kept.empty()) {
@@ -303,10 +303,10 @@ TEST_F(EditTest, FragmentDeleteMissWaitsForTheSameStep) {
     ed.UdlineClick();
     press(10, 150);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_EQ(ed.Click().ClickCount, 0);
+    EXPECT_EQ(ed.Presses().Value(), 0);
     press(10, 100);
     press(10, 150);
-    EXPECT_EQ(ed.Click().ClickCount, 2);
+    EXPECT_EQ(ed.Presses().Value(), 2);
     EXPECT_TRUE(ed.Modes().FragmentDeleteMode);
     EXPECT_EQ(obj.VertexCount(), 6);
 }
@@ -339,7 +339,7 @@ TEST_P(FragmentInsertTest, ReplacesTheStretchInTheObjectsDirection) {
     press(n1);
     move(55, 55);
     press(n2);
-    EXPECT_EQ(ed.Click().ClickCount, 2);
+    EXPECT_EQ(ed.Presses().Value(), 2);
 
     press(200, 300, MouseButton::Right);  // not on a vertex: the step waits
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
@@ -358,7 +358,7 @@ TEST_P(FragmentInsertTest, ReplacesTheStretchInTheObjectsDirection) {
     EXPECT_EQ(obj.Vertices, expected);
     EXPECT_FALSE(ed.Modes().FragmentInsertMode);
     EXPECT_EQ(ed.State(), Idle);
-    EXPECT_EQ(ed.Click().ClickCount, 0);
+    EXPECT_EQ(ed.Presses().Value(), 0);
     EXPECT_TRUE(ed.Click().ClickPixels.empty());
     EXPECT_TRUE(ws.map.PointList.empty());
     EXPECT_EQ(ui.Prompt4(), "");
@@ -492,7 +492,7 @@ TEST_F(EditTest, MoveDragsTheObjectByItsPickedVertex) {
     EXPECT_TRUE(ed.Modes().ObjectMoveMode);
     press(151, 121);
     EXPECT_EQ(ed.Click().PickIndex, 1);
-    EXPECT_EQ(ed.Click().ClickCount, 1);
+    EXPECT_EQ(ed.Presses().Value(), 1);
     EXPECT_EQ(ed.Click().SavedPixel, (TGn{150, 120}));
     move(160, 118);
     move(165, 115);
@@ -618,7 +618,7 @@ TEST_F(EditTest, ObjectMovePickMissWaits) {
     ed.Move().ChangeButtonClick();
     press(300, 300);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_EQ(ed.Click().ClickCount, 0);
+    EXPECT_EQ(ed.Presses().Value(), 0);
     EXPECT_TRUE(ed.Modes().ObjectMoveMode);
 }
 
@@ -902,7 +902,7 @@ TEST_F(EditTest, CancelEndsTheArmedEditButLeavesDivideAndFindNext) {
     EXPECT_EQ(ui.lastObjectCommands(), std::optional<bool>(false));
     EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
     press(200, 300);
-    EXPECT_EQ(ed.Click().ClickCount, 0);
+    EXPECT_EQ(ed.Presses().Value(), 0);
     EXPECT_EQ(ed.Click().ClickPixels.size(), 1u);
 
     // Division is armed until it is done, through any cancel.

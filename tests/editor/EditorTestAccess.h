@@ -12,6 +12,7 @@ struct EditorTestAccess {
     static SideModes& Modes(Editor& e) { return e.modes; }
     static void Arm(Editor& e, ArmedTool t) { e.armed_ = t; }
     static ClickState& Click(Editor& e) { return e.click; }
+    static PressCount& Presses(Editor& e) { return e.presses_; }
     static std::uint8_t& State(Editor& e) { return e.EditState; }
 };
 

@@ -64,7 +64,7 @@ TEST_F(Measuring, RightPressClosesTheOutlineAndShowsItsArea) {
         EXPECT_FALSE(editor.Modes().MeasureMode);
         EXPECT_FALSE(ui.IsButtonDown(UiButton::GeocordButton));
         EXPECT_TRUE(editor.Measuring().Pixels().empty());
-        EXPECT_EQ(editor.Click().ClickCount, 0);
+        EXPECT_EQ(editor.Presses().Value(), 0);
         // The measured lines leave the picture: the last rubber line and the outline are
         // drawn once more in not-xor.
         const auto polylines = canvas.Calls(CanvasOp::Polyline);
@@ -106,9 +106,9 @@ TEST_F(Measuring, PrecisionSnapsToVerticesAndMissesAreNotCounted) {
     editor.Measuring().GeocordButtonClick();
     click(105, 100);  // five pixels from every vertex
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
-    EXPECT_EQ(editor.Click().ClickCount, 0);
+    EXPECT_EQ(editor.Presses().Value(), 0);
     click(102, 98);
-    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_EQ(editor.Presses().Value(), 1);
     EXPECT_EQ(ui.prompts.back(), "X=  900.00 Y=   100.00");
     EXPECT_EQ(editor.Measuring().Pixels()[1], (TGn{100, 100}));
     click(299, 101);
@@ -129,7 +129,7 @@ TEST_F(Measuring, NoMapShownPressesDoNothing) {
     EditorTestAccess::Modes(editor).FindMode = true;
     editor.Measuring().GeocordButtonClick();
     click(10, 10);
-    EXPECT_EQ(editor.Click().ClickCount, 0);
+    EXPECT_EQ(editor.Presses().Value(), 0);
     EXPECT_EQ(ui.prompts.back(), "");
     EXPECT_TRUE(ui.messages.empty());  // nor does the find tool below take the press
 }

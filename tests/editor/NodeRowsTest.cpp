@@ -122,10 +122,10 @@ TEST_F(Nodes, MovingANodeDragsEveryTiedEndAndKeepsAClosedAreaClosed) {
     EXPECT_EQ(ui.Prompt4(), "Укажите новое местоположение");
     click(400, 400);  // no node there
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Узел не найден"});
-    EXPECT_EQ(editor.Click().ClickCount, 0);
+    EXPECT_EQ(editor.Presses().Value(), 0);
 
     click(101, 98);  // within the box of node 4
-    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_EQ(editor.Presses().Value(), 1);
     EXPECT_EQ(editor.Click().FoundNumber, 4);
     const auto marks = canvas.Calls(CanvasOp::Ellipse);
     ASSERT_EQ(marks.size(), 1u);

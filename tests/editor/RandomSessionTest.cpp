@@ -609,13 +609,13 @@ public:
         // The indexes the next press or move would use.
         const ClickState& c = editor.Click();
         const EditModes& md = editor.Modes();
-        const int n = c.ClickCount;
-        if (n < 0) return "negative ClickCount";
+        const int n = editor.Presses().Value();
+        if (n < 0) return "negative press count";
         // Creation realigns its two buffers at the next vertex; the finishing press reads
-        // ClickCount points of both.
+        // as many points of both.
         if (md.CreateMode && (n > static_cast<int>(c.ClickPixels.size()) ||
                               n > static_cast<int>(c.ClickWorld.size())))
-            return "ClickCount beyond the digitized points";
+            return "press count beyond the digitized points";
         // The fragment and turn operations test their picked indexes against the object
         // when they apply them, so a stale pick is refused there; the vertex move is checked.
         if (md.VertexMoveMode && editor.State() == VertexPicked &&
@@ -847,7 +847,7 @@ TEST_F(RandomSessionFault, OpeningAPointKeepsItsVertex) {
 }
 
 // The measuring tool armed while a line is being digitized took every vertex press as a
-// measured point too: the two counted in ClickCount together, and the finished line got
+// measured point too: the two counted in one press count together, and the finished line got
 // vertices at the ground origin in between its own.
 TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertices) {
     choose(300);
@@ -856,7 +856,7 @@ TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertic
     ASSERT_TRUE(editor.Modes().MeasureMode);
     click(100, 100);
     click(200, 150);
-    EXPECT_EQ(editor.Click().ClickCount, 2);
+    EXPECT_EQ(editor.Presses().Value(), 2);
     EXPECT_EQ(editor.Measuring().Sum(), 0);
     click(250, 300, Right);
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);

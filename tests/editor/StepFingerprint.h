@@ -156,7 +156,7 @@ inline void WriteEditState(std::ostream& o, Editor& editor) {
     const ClickState& c = editor.Click();
     o << "click " << c.ClickX << ',' << c.ClickY << " anchor " << c.AnchorPixel.x << ','
       << c.AnchorPixel.y << " rubber " << c.RubberEnd.x << ',' << c.RubberEnd.y << " count "
-      << c.ClickCount << " pick " << c.PickIndex << ' ' << c.SecondIndex << " saved "
+      << editor.Presses().Value() << " pick " << c.PickIndex << ' ' << c.SecondIndex << " saved "
       << c.SavedPixel.x << ',' << c.SavedPixel.y << " found " << c.FoundNumber << "\n pixels";
     for (const TGn& p : c.ClickPixels) o << ' ' << p.x << ',' << p.y;
     o << "\n world";

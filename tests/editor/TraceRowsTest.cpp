@@ -42,7 +42,7 @@ TEST_F(TraceScenario, APressFollowsTheLineAndTheStretchGoesBackWhole) {
     const TGn a = River(40), b = River(300);
     click(a.x, a.y);
     click(b.x, b.y);
-    const int traced = editor.Click().ClickCount;
+    const int traced = editor.Presses().Value();
     ASSERT_GT(traced, 4) << "a winding stretch needs more than its two ends";
     // Every vertex lies on the drawn river.
     for (int i = 0; i < traced; ++i) {
@@ -55,12 +55,12 @@ TEST_F(TraceScenario, APressFollowsTheLineAndTheStretchGoesBackWhole) {
 
     // One "Удалить последний пикет" takes the whole stretch back.
     editor.DelLastPiketClick();
-    EXPECT_EQ(editor.Click().ClickCount, 1);
+    EXPECT_EQ(editor.Presses().Value(), 1);
     EXPECT_TRUE(editor.Modes().CreateMode);
 
     // Traced again and finished: the object has the traced vertices.
     click(b.x, b.y);
-    ASSERT_EQ(editor.Click().ClickCount, traced);
+    ASSERT_EQ(editor.Presses().Value(), traced);
     click(b.x, b.y, Right);
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
     EXPECT_EQ(static_cast<int>(last().Vertices.size()), traced);
@@ -72,12 +72,12 @@ TEST_F(TraceScenario, WithoutALineOrWithTracingUpThePressIsAPlainVertex) {
     const TGn a = River(40);
     click(a.x, a.y);
     click(200, 20);  // blank paper
-    EXPECT_EQ(editor.Click().ClickCount, 2);
+    EXPECT_EQ(editor.Presses().Value(), 2);
     EXPECT_EQ(ui.prompts.back(), "Линия на растре не найдена: участок проведён по прямой.");
     editor.TraceButtonClick(false);
     const TGn b = River(300);
     click(b.x, b.y);
-    EXPECT_EQ(editor.Click().ClickCount, 3);
+    EXPECT_EQ(editor.Presses().Value(), 3);
     // And nothing is traced for a point object.
     editor.TraceButtonClick(true);
     editor.PointButtonClick();
