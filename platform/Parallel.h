@@ -10,4 +10,10 @@ namespace travik {
 // thrown (by index) is thrown again here after all have finished.
 void RunAtOnce(int count, const std::function<void(int)>& work);
 
+// The same, with the other calls on threads kept from one call to the next (made when no
+// kept thread is free, so calls may overlap and nest). What a thread makes for itself and
+// keeps, Qt's fonts with their glyphs and metrics above all, is made once for the life of
+// the program instead of once a call: for work that draws.
+void RunOnKeptThreads(int count, const std::function<void(int)>& work);
+
 }  // namespace travik

@@ -152,7 +152,7 @@ std::vector<BandShare> ShareObjects(const Workspace& ws, std::span<Canvas* const
     const std::size_t n = ws.map.ObjectList.size();
     const int count = static_cast<int>(bands.size());
     std::vector<BandShare> shares(n);
-    RunAtOnce(count, [&](int slice) {
+    RunOnKeptThreads(count, [&](int slice) {
         TNn pts;
         const std::size_t from = n * static_cast<std::size_t>(slice) / count;
         const std::size_t to = n * static_cast<std::size_t>(slice + 1) / count;
@@ -218,12 +218,12 @@ void Redraw(Canvas& whole, std::span<Canvas* const> bands, Workspace& ws,
         const std::vector<BandShare> shares = ShareObjects(ws, bands, options.Pictures);
         const int count = static_cast<int>(bands.size());
         std::vector<LastWrites> last(bands.size());
-        RunAtOnce(count, [&](int i) {
+        RunOnKeptThreads(count, [&](int i) {
             const auto b = static_cast<std::size_t>(i);
             DrawObjects(*bands[b], ws, options, i == 0, &shares, i, &last[b]);
         });
         for (std::size_t b = 1; b < last.size(); ++b) last.front().Merge(last[b]);
-        RunAtOnce(count, [&](int i) {
+        RunOnKeptThreads(count, [&](int i) {
             Canvas& band = *bands[static_cast<std::size_t>(i)];
             last.front().ApplyTo(band);
             DrawNamesAndNodes(band, ws, options);

@@ -33,8 +33,8 @@ void Redraw(Canvas& canvas, Workspace& ws, const RedrawOptions& options);
 
 // The same drawing on canvases that each write their own rows of one picture (the bands of
 // QtCanvasBands): the backdrop on `whole`, then everything else on all the bands at once,
-// each band on a thread of its own and the first on the calling thread, which alone reports
-// progress. The bands start from the pen, brush and font `whole` has after the backdrop,
+// each band on a thread of its own (kept from one redraw to the next, with the fonts it has
+// made) and the first on the calling thread, which alone reports progress. The bands start from the pen, brush and font `whole` has after the backdrop,
 // and `whole` takes the state they end with. No bands: all on `whole`, as above.
 void Redraw(Canvas& whole, std::span<Canvas* const> bands, Workspace& ws,
             const RedrawOptions& options);

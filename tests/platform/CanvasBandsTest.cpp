@@ -3,7 +3,10 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <atomic>
 #include <functional>
+#include <mutex>
+#include <stdexcept>
 #include <random>
 #include <string>
 #include <vector>
@@ -184,6 +187,49 @@ TEST(RunAtOnce, EveryIndexRunsOnceAndAnErrorComesBack) {
                            [](int i) {
                                if (i == 2) throw std::runtime_error("band 2");
                            }),
+                 std::runtime_error);
+}
+
+TEST(RunOnKeptThreads, EveryIndexRunsOnceOnThreadsKeptFromCallToCall) {
+    // A thread met for the first time counts once, through what it keeps for itself.
+    static std::atomic<int> fresh{0};
+    const auto work = [](std::vector<int>& runs) {
+        return [&runs](int i) {
+            thread_local bool met = false;
+            if (!met) {
+                met = true;
+                ++fresh;
+            }
+            ++runs[static_cast<std::size_t>(i)];
+        };
+    };
+    std::vector<int> runs(8, 0);
+    RunOnKeptThreads(8, work(runs));
+    EXPECT_EQ(runs, std::vector<int>(8, 1));
+    const int afterFirst = fresh.load();
+    EXPECT_LE(afterFirst, 8);
+    for (int call = 0; call < 5; ++call) {
+        std::vector<int> again(8, 0);
+        RunOnKeptThreads(8, work(again));
+        EXPECT_EQ(again, std::vector<int>(8, 1));
+    }
+    EXPECT_EQ(fresh.load(), afterFirst);  // no thread made after the first call
+    // Nested calls find no free thread for the inner work and make more.
+    std::vector<int> outer(3, 0), inner(9, 0);
+    std::mutex m;
+    RunOnKeptThreads(3, [&](int i) {
+        std::vector<int> mine(3, 0);
+        RunOnKeptThreads(3, [&](int j) { ++mine[static_cast<std::size_t>(j)]; });
+        const std::lock_guard lock(m);
+        ++outer[static_cast<std::size_t>(i)];
+        for (int j = 0; j < 3; ++j) inner[static_cast<std::size_t>(3 * i + j)] += mine[static_cast<std::size_t>(j)];
+    });
+    EXPECT_EQ(outer, std::vector<int>(3, 1));
+    EXPECT_EQ(inner, std::vector<int>(9, 1));
+    EXPECT_THROW(RunOnKeptThreads(4,
+                                  [](int i) {
+                                      if (i == 2) throw std::runtime_error("band 2");
+                                  }),
                  std::runtime_error);
 }
 
