@@ -9,14 +9,48 @@
 #include "cli/InfoMapFiles.h"
 #include "cli/Progress.h"
 #include "dxf/DxfExport.h"
+#include "dxf/DxfGround.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 #include "symbology/LayerLists.h"
 #include "symbology/ProgramDir.h"
 
+#ifdef TRAVIK_CLI_FULL
+#include "gis/MapCrs.h"
+#endif
+
 namespace travik {
 
 namespace {
+
+// The drawing in metres of the map's own system, with that system beside it as ".prj".
+// travik-cli hands --ground to travik-cli-full, which knows the coordinate systems.
+int RunGround([[maybe_unused]] const CliArgs& args, [[maybe_unused]] const Workspace& ws,
+              [[maybe_unused]] const DxfLayerListT& layers, [[maybe_unused]] int scale,
+              [[maybe_unused]] const std::string& out, [[maybe_unused]] TermProgress& progress) {
+#ifndef TRAVIK_CLI_FULL
+    throw TravikError("--ground: нужна программа travik-cli-full");
+#else
+    const MapCrs crs = MapCrsOf(ws.map, ws.view);
+    const std::string prj = crs.Epsg ? EsriPrjText(crs.Epsg) : std::string();
+    DxfGroundOptions o;
+    o.ExportScale = scale;
+    o.ColorByLayer = !args.Has("object-colours");
+    progress(0);
+    o.Progress = [&](int percent) { progress(percent / 100.0); };
+    ExportGroundDxfFile(ws.map, layers, out, prj, o);
+    progress.Done();
+    std::printf("%s: в метрах на местности, 1:%d, слоёв %zu, объектов %zu, названий %zu\n",
+                out.c_str(), scale, layers.size(), ws.map.ObjectList.size(),
+                ws.map.NameList.size());
+    if (crs.Epsg)
+        std::printf("система координат: EPSG:%d (%s), %s\n", crs.Epsg, EpsgName(crs.Epsg).c_str(),
+                    GroundPrjPath(out).c_str());
+    else
+        std::printf("система координат: не записана (%s)\n", crs.Reason.c_str());
+    return 0;
+#endif
+}
 
 int Run(const CliArgs& args) {
     const std::string out = args.Required("out");
@@ -46,6 +80,7 @@ int Run(const CliArgs& args) {
     DxfExportOptions o;
     o.ExportScale = scale;
     o.ColorByLayer = !args.Has("object-colours");
+    if (args.Has("ground")) return RunGround(args, ws, layers, scale, out, progress);
     progress(0);
     o.Progress = [&](int percent) { progress(percent / 100.0); };
     ExportDxfFile(ws.map, ws.view, layers, layersDir, out, o);
@@ -60,23 +95,28 @@ int Run(const CliArgs& args) {
 const CliCommand kDxfCommand{
     .Name = "dxf",
     .Summary = "карта чертежом DXF в масштабе, на наборе слоёв DXF",
-    .Synopsis = "КАРТА.bim --scale N --out ФАЙЛ.dxf [--layers-dir ПАПКА] [--object-colours]\n"
-                "       [--progress]",
+    .Synopsis = "КАРТА.bim --scale N --out ФАЙЛ.dxf [--ground] [--layers-dir ПАПКА]\n"
+                "       [--object-colours] [--progress]",
     .Description =
         "Карта чертежом DXF в масштабе 1:N на всех слоях набора слоёв DXF из ПАПКИ\n"
         "(AcadSloys.rtf и по файлу на слой; по умолчанию папка данных программы).\n"
         "Элементы берут цвет своего слоя, а с --object-colours цвет пера своего объекта.\n"
-        "Формы знаков ищутся в Znak5.shp рядом с картой, иначе в ПАПКЕ.\n",
+        "Формы знаков ищутся в Znak5.shp рядом с картой, иначе в ПАПКЕ.\n"
+        "С --ground чертёж в координатах местности: x — восточная координата Y, y —\n"
+        "северная X, в метрах системы карты, с файлом ФАЙЛ.prj той системы рядом; линии\n"
+        "полилиниями, площади штриховками в своей заливке, знаки блоками в миллиметрах\n"
+        "бумаги, вставленными в масштабе 1:N, названия текстами вдоль своей линии.\n",
     .Options = {{"scale", "N",
                  "масштаб 1:N: 500, 1000, 2000, 5000, 10000, 25000, 50000, 100000, 200000 или "
                  "500000 (обязателен)"},
                 {"out", "ФАЙЛ.dxf", "куда записать чертёж (обязателен)"},
                 {"layers-dir", "ПАПКА", "папка набора слоёв DXF"},
                 {"object-colours", "", "цвета объектов вместо цветов слоёв"},
+                {"ground", "", "в координатах местности (метры), с файлом .prj"},
                 ProgressOption()},
     .MinArgs = 0,
     .MaxArgs = 1,
-    .Example = "travik-cli dxf demo.bim --scale 2000 --out demo.dxf --progress",
+    .Example = "travik-cli dxf demo.bim --scale 2000 --out demo.dxf --ground --progress",
     .Run = Run,
 };
 

@@ -12,6 +12,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/Commands.h"
@@ -105,6 +106,12 @@ int main(int argc, char** argv) {
     if (name == "--manual-page") RunFull(argv);
     for (const CliCommand* c : kCommands)
         if (name == c->Name && !c->Run) RunFull(argv);
+    // Options of the commands here that need GDAL all the same: the ground drawing's ".prj".
+    static constexpr std::pair<const char*, const char*> kFullOptions[] = {{"dxf", "--ground"}};
+    for (const auto& [command, option] : kFullOptions)
+        if (name == command)
+            for (int i = 2; i < argc; ++i)
+                if (std::strcmp(argv[i], option) == 0) RunFull(argv);
 #endif
     if (name == "--manual-page") {  // what the build installs as travik-cli(1)
         std::vector<const CliCommand*> all(std::begin(kCommands), std::end(kCommands));

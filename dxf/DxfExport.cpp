@@ -69,13 +69,13 @@ void WriteStyleTable(DxfWriter& w) {
     w.Line("ENDTAB");
 }
 
+}  // namespace
+
 // Counted against n - 1, the last object would show more than 100: it shows 100.
-int ProgressPercent(std::size_t k, std::size_t n) {
+int DxfProgressPercent(std::size_t k, std::size_t n) {
     const double span = n < 2 ? 1.0 : static_cast<double>(n - 1);
     return std::min(100, RoundHalfEven(static_cast<double>(k) / span * 100));
 }
-
-}  // namespace
 
 DxfArea SheetShownArea(const DxfTransform& t, const ViewState& view) {
     const TGn lo = t(view.XMin, view.YMin), hi = t(view.XMax, view.YMax);
@@ -127,7 +127,7 @@ void WriteDxf(DxfWriter& w, const MapState& map, const ViewState& view,
     std::vector<TGn> v;
     for (std::size_t k = 1; k <= n; ++k) {
         if (options.Progress) {
-            const int percent = ProgressPercent(k, n);
+            const int percent = DxfProgressPercent(k, n);
             if (percent % 10 == 0 && percent != lastShown) {
                 options.Progress(percent);
                 lastShown = percent;

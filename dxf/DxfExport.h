@@ -32,6 +32,9 @@ struct DxfExportOptions {
     std::function<void(int percent)> Progress;
 };
 
+// The progress figure before object k (from 1) of n: k / (n - 1) as a percentage, at most 100.
+int DxfProgressPercent(std::size_t k, std::size_t n);
+
 // The header (its only variable the code page of the texts) and the tables.
 void WriteDxfHeaderAndTables(DxfWriter& w, const DxfLayerListT& layers);
 

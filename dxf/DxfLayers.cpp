@@ -104,6 +104,22 @@ int AciColorNumber(TColor pen) {
     return 0;
 }
 
+int NearestAciColor(TColor colour) {
+    const auto& p = AciPalette();
+    auto part = [](TColor c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    int best = 7;
+    long bestDistance = -1;
+    for (int i = 1; i < 256; ++i) {
+        long d = 0;
+        for (int shift : {0, 8, 16}) {
+            const long e = part(p[i], shift) - part(colour, shift);
+            d += e * e;
+        }
+        if (bestDistance < 0 || d < bestDistance) best = i, bestDistance = d;
+    }
+    return best;
+}
+
 const std::array<GridColor, 16>& ColorGridColors() {
     static constexpr std::array<GridColor, 16> kGrid{{
         {"clBlack", Rgb(0, 0, 0)},        {"clMaroon", Rgb(128, 0, 0)},

@@ -37,6 +37,10 @@ const std::array<TColor, 256>& AciPalette();
 // The first colour number whose palette colour equals `pen` exactly; 0 when none does.
 int AciColorNumber(TColor pen);
 
+// The colour number 1 to 255 whose palette colour lies nearest `colour` (7 for black): for
+// readers that do not take true colours.
+int NearestAciColor(TColor colour);
+
 // The colour number the LAYER table gives a colour name of the colour grid. Never 0 ("by
 // block"): black, silver and unknown names are written as 7.
 int LayerColorNumber(const std::string& colorName);
