@@ -15,8 +15,10 @@
 
 #include "app/WaitCursor.h"
 #include "dxf/DxfExport.h"
+#include "dxf/DxfGround.h"
 #include "dxf/DxfLayerSetup.h"
 #include "app/WindowDialogs.h"
+#include "gis/MapCrs.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 #include "symbology/LayerLists.h"
@@ -49,6 +51,13 @@ TACadForm::TACadForm(Workspace& ws, WindowDialogs& dialogs, DxfProgressPanel pro
     CheckListBox1->setObjectName("CheckListBox1");
     ColorCheck = new QCheckBox("Цвет по слою", this);
     ColorCheck->setChecked(true);
+    auto* coords = new QGroupBox("Координаты", this);
+    auto* coordsLayout = new QVBoxLayout(coords);
+    SheetCoordsButton = new QRadioButton("Листа: десятые доли миллиметра от угла вида", coords);
+    GroundCoordsButton = new QRadioButton("Местности: метры системы карты, с файлом .prj", coords);
+    SheetCoordsButton->setChecked(true);
+    coordsLayout->addWidget(SheetCoordsButton);
+    coordsLayout->addWidget(GroundCoordsButton);
     OkBitBtn = new QPushButton("Выполнить", this);
     OkBitBtn->setDefault(true);
     CancelBitBtn = new QPushButton("Отмена", this);
@@ -57,6 +66,7 @@ TACadForm::TACadForm(Workspace& ws, WindowDialogs& dialogs, DxfProgressPanel pro
     right->addWidget(new QLabel("Слои", this));
     right->addWidget(CheckListBox1);
     right->addWidget(ColorCheck);
+    right->addWidget(coords);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OkBitBtn);
@@ -107,16 +117,30 @@ void TACadForm::OkBitBtnClick() {
     }
     const std::string out = dialogs_.SaveDxfFileName(DefaultDxfPath(ws_.map.MapFileName));
     if (out.empty()) return;
-    DxfExportOptions o;
-    o.ExportScale = exportScale_;
-    o.ColorByLayer = ColorCheck->isChecked();
-    o.Progress = progress_.Set;
-    std::string failure;
+    const bool ground = GroundCoordsButton->isChecked();
+    std::string failure, note;
     {
         WaitCursor wait;
         if (progress_.Begin) progress_.Begin();
         try {
-            ExportDxfFile(ws_.map, ws_.view, layers_, ws_.ProgramDir, out, o);
+            if (ground) {
+                DxfGroundOptions o;
+                o.ExportScale = exportScale_;
+                o.ColorByLayer = ColorCheck->isChecked();
+                o.Progress = progress_.Set;
+                const MapCrs crs = MapCrsOf(ws_.map, ws_.view);
+                const std::string prj = crs.Epsg ? EsriPrjText(crs.Epsg) : std::string();
+                ExportGroundDxfFile(ws_.map, layers_, out, prj, o);
+                if (!crs.Epsg)
+                    note = "Система координат карты не определена (" + crs.Reason +
+                           "): файл .prj не записан.";
+            } else {
+                DxfExportOptions o;
+                o.ExportScale = exportScale_;
+                o.ColorByLayer = ColorCheck->isChecked();
+                o.Progress = progress_.Set;
+                ExportDxfFile(ws_.map, ws_.view, layers_, ws_.ProgramDir, out, o);
+            }
         } catch (const TravikError& e) {
             failure = e.what();
         }
@@ -124,6 +148,7 @@ void TACadForm::OkBitBtnClick() {
     }
     // Shown with the normal cursor, once the status bar shows text again.
     if (!failure.empty()) dialogs_.ShowMessage(failure);
+    if (!note.empty()) dialogs_.ShowInformation(note);
 }
 
 void TACadForm::CancelBitBtnClick() {

@@ -48,6 +48,10 @@ public:
     QButtonGroup* RadioGroup1 = nullptr;  // "Масштаб"
     QListWidget* CheckListBox1 = nullptr;  // "Слои"
     QCheckBox* ColorCheck = nullptr;       // "Цвет по слою"
+    // "Координаты": millimetres of the sheet from the view's corner (the classic drawing),
+    // or metres of the map's system on the ground, with its ".prj".
+    QRadioButton* SheetCoordsButton = nullptr;
+    QRadioButton* GroundCoordsButton = nullptr;
     QPushButton* OkBitBtn = nullptr;
     QPushButton* CancelBitBtn = nullptr;
 

@@ -15,6 +15,7 @@
 #include "app/AcadForms.h"
 #include "platform/FileReplace.h"
 #include "platform/Rtf.h"
+#include "dxf/DxfWriter.h"
 
 namespace travik {
 namespace {
@@ -112,6 +113,44 @@ TEST_F(AcadExportForm, ExportsTheTickedLayersWhereTheUserSaysAndStaysOpen) {
     f->CancelBitBtn->click();
     EXPECT_EQ(f->ExportScale(), 0);
     EXPECT_TRUE(f->DxfLayerList().empty());
+}
+
+TEST_F(AcadExportForm, GroundCoordinatesWriteMetresAndTheMapsSystemBeside) {
+    auto f = Form();
+    EXPECT_TRUE(f->SheetCoordsButton->isChecked()) << "the classic drawing unless chosen";
+    f->GroundCoordsButton->click();
+    f->ScaleButtons[2]->click();
+    // No shape source is needed: the ground drawing's signs are blocks of its own.
+    std::filesystem::remove(scratch.Path("Znak5.shp"));
+    struct Case {
+        double east;        // added to every easting
+        bool system;        // a system the map's eastings tell
+    } cases[] = {{7500000, true}, {0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.east);
+        ui.messages.clear();
+        ui.informations.clear();
+        ws.map.ObjectList.clear();
+        ws.map.ObjectList.push_back(test::Line(0, 3101, {{6062010, c.east + 10}, {6062020, c.east + 30}}));
+        const std::string out = scratch.Path(c.system ? "ground.dxf" : "local.dxf");
+        ui.dxfSaveNames.push_back(out);
+        f->OkBitBtn->click();
+        const std::string dxf = Slurp(out);
+        EXPECT_NE(dxf.find("$ACADVER\r\n  1\r\nAC1018\r\n"), std::string::npos);
+        // The second vertex in metres: CAD x the easting.
+        EXPECT_NE(dxf.find(" 10\r\n" + FormatReal(c.east + 30, 1, 0) + "\r\n 20\r\n6062020.0\r\n"),
+                  std::string::npos);
+        const std::string prj = scratch.Path(c.system ? "ground.prj" : "local.prj");
+        EXPECT_EQ(std::filesystem::exists(prj), c.system);
+        if (c.system) {
+            EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+            EXPECT_NE(Slurp(prj).find("Pulkovo_1942_GK_Zone_7"), std::string::npos);
+        } else {
+            ASSERT_EQ(ui.informations.size(), 1u);
+            EXPECT_EQ(ui.informations[0].rfind("Система координат карты не определена (", 0), 0u)
+                << ui.informations[0];
+        }
+    }
 }
 
 TEST_F(AcadExportForm, AFailedExportIsShownAndEndsTheProgress) {
