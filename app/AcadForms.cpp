@@ -54,7 +54,7 @@ TACadForm::TACadForm(Workspace& ws, WindowDialogs& dialogs, DxfProgressPanel pro
     auto* coords = new QGroupBox("Координаты", this);
     auto* coordsLayout = new QVBoxLayout(coords);
     SheetCoordsButton = new QRadioButton("Листа: десятые доли миллиметра от угла вида", coords);
-    GroundCoordsButton = new QRadioButton("Местности: метры системы карты, с файлом .prj", coords);
+    GroundCoordsButton = new QRadioButton("Местности: метры в системе карты, с файлом системы координат рядом", coords);
     SheetCoordsButton->setChecked(true);
     coordsLayout->addWidget(SheetCoordsButton);
     coordsLayout->addWidget(GroundCoordsButton);
