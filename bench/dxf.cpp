@@ -1,16 +1,21 @@
 // The DXF export of the generated large map (100 000 objects, 2 000 000 vertices) at 1:2000
 // on the bundled layer set, against one plain write of the same bytes, and against GDAL's
 // ogr2ogr writing a DXF of the same lines from a GeoPackage. Figures are bytes of the
-// drawing per second (the ogr2ogr drawing has its own size, given as its counter).
+// drawing per second (the ogr2ogr drawing has its own size, given as its counter). The
+// drawing in ground coordinates is timed beside them, with the most memory each export
+// holds at once against the memory of the decoded map.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "bench/BenchSupport.h"
+#include "bench/PeakMemory.h"
+#include "dxf/DxfGround.h"
 #include "dxf/DxfExport.h"
 #include "dxf/DxfObjects.h"
 #include "platform/FileReplace.h"
@@ -28,9 +33,12 @@ struct LargeDrawing {
     DxfLayerListT layers;
     std::string dxf;
     fs::path dir;
+    long long mapBytes = 0;  // the decoded map: its objects and their vertices
 
     LargeDrawing() {
+        const long long before = bench::g_heldBytes.load();
         bench::GenerateLargeMap(ws);
+        mapBytes = bench::g_heldBytes.load() - before;
         dir = fs::temp_directory_path() / ("travik-bench-dxf-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         ws.map.MapFileName = (dir / "large.bim").string();
@@ -98,6 +106,49 @@ void BM_ExportDxfFile(benchmark::State& state) {
     Report(state);
 }
 
+// The most memory the export held beyond what was held before it, against the map's.
+void ReportPeak(benchmark::State& state, long long peak) {
+    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    state.counters["map_MB"] = static_cast<double>(Drawing().mapBytes) / 1e6;
+}
+
+// The legacy export's peak, for the same reference.
+void BM_ExportDxfFilePeak(benchmark::State& state) {
+    LargeDrawing& d = Drawing();
+    const std::string out = (d.dir / "export.dxf").string();
+    DxfExportOptions o;
+    o.ExportScale = kScale;
+    long long peak = 0;
+    for (auto _ : state) {
+        const long long base = bench::g_heldBytes.load();
+        bench::ResetPeak();
+        ExportDxfFile(d.ws.map, d.ws.view, d.layers, TRAVIK_DATA_DIR, out, o);
+        peak = std::max(peak, bench::PeakAbove(base));
+    }
+    Report(state);
+    ReportPeak(state, peak);
+}
+
+// The drawing in ground coordinates written beside the map with its system, as the window
+// and travik-cli dxf --ground write it: written as the map is walked.
+void BM_ExportGroundDxfFile(benchmark::State& state) {
+    LargeDrawing& d = Drawing();
+    const std::string out = (d.dir / "ground.dxf").string();
+    DxfGroundOptions o;
+    o.ExportScale = kScale;
+    long long peak = 0;
+    for (auto _ : state) {
+        const long long base = bench::g_heldBytes.load();
+        bench::ResetPeak();
+        ExportGroundDxfFile(d.ws.map, d.layers, out, "PROJCS[\"x\"]", o);
+        peak = std::max(peak, bench::PeakAbove(base));
+    }
+    const auto size = static_cast<double>(fs::file_size(out));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+    state.counters["file_MB"] = size / 1e6;
+    ReportPeak(state, peak);
+}
+
 // The drawing built in memory, without the write.
 void BM_BuildDxf(benchmark::State& state) {
     LargeDrawing& d = Drawing();
@@ -139,6 +190,8 @@ void BM_Ogr2OgrDxfFromGeoPackage(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ExportDxfFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportDxfFilePeak)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ExportGroundDxfFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BuildDxf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteSameBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Ogr2OgrDxfFromGeoPackage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);

@@ -121,6 +121,19 @@ std::optional<HatchLook> HatchOf(std::uint8_t brushStyle) {
     }
 }
 
+// Lines of a brush are the standard ANSI31 pattern (lines at 45 degrees, 0.125 apart)
+// turned and scaled; a crossed brush is two of them. Every reader knows that one by name,
+// and those without a pattern library take the pattern's lines written with it.
+constexpr double kPatternSpacing = 0.125;
+constexpr double kPatternAngle = 45;
+const char* PatternName(const HatchLook& look) { return look.Solid ? "SOLID" : "ANSI31"; }
+// The hatches of a brush: one, or two a right angle apart.
+template <class F>
+void EachHatch(const HatchLook& look, F&& write) {
+    write(HatchLook{look.Solid, look.Angle, false});
+    if (look.Double) write(HatchLook{false, look.Angle + 90, false});
+}
+
 // The line types of the pen styles, as element lengths in millimetres of paper (dashes
 // positive, gaps negative, dots 0).
 struct LineTypeDef {
@@ -244,6 +257,10 @@ private:
                const HatchLook& look, double spacing);
     void CircleHatch(Pt centre, double r, std::string_view layer, TColor colour,
                      const HatchLook& look, double spacing);
+    void OneHatch(std::span<const Pt> ring, std::string_view layer, TColor colour,
+                  const HatchLook& look, double spacing);
+    void OneCircleHatch(Pt centre, double r, std::string_view layer, TColor colour,
+                        const HatchLook& look, double spacing);
     void HatchTail(const HatchLook& look, double spacing);
     void Circle(Pt centre, double r, std::string_view layer, const Colour& c, int lineWeight);
     void Arc(Pt centre, double r, double from, double to, std::string_view layer,
@@ -324,7 +341,7 @@ void GroundWriter::Survey() {
     for (const auto& o : map_.ObjectList) {
         if (o->Vertices.empty() || !LayerOf(o->SemCode)) continue;
         ++exported_;
-        entities += 2;  // an area's outline and its hatch at most
+        entities += 3;  // an area's outline and its two hatches at most
         for (const TXY& p : o->Vertices) extend(Cad(p));
         if (o->Kind == KindPoint && o->Figure != FigureCircle && o->Figure != FigureArc) {
             const BlockKey k = KeyOf(*o);
@@ -344,7 +361,8 @@ void GroundWriter::Survey() {
         entities += static_cast<std::uint64_t>(charCount(n->ShownText())) + 1;
         for (const TXY& p : n->Points) extend(Cad(p));
     }
-    for (const auto& [k, b] : blocks_) entities += 3 + 2 * b.Calls.size();  // a fill: hatch and outline
+    // A fill: its outline and two hatches at most.
+    for (const auto& [k, b] : blocks_) entities += 3 + 3 * b.Calls.size();
     // Tables, their records and the dictionaries take fewer than 100 handles of their own.
     handleSeed_ = entities + 100 + 4 * layers_.size() + 2 * blocks_.size();
 }
@@ -370,6 +388,13 @@ void GroundWriter::Header() {
     GN(" 10", min_.x), GN(" 20", min_.y);
     G("  9", "$LIMMAX");
     GN(" 10", max_.x), GN(" 20", max_.y);
+    // The paper, in drawing units, that printing lays the drawing on: an A3 sheet turned as
+    // the map is (a reader that takes it in millimetres otherwise makes a page of kilometres).
+    const bool wide = max_.x - min_.x > max_.y - min_.y;
+    G("  9", "$PLIMMIN");
+    GN(" 10", 0), GN(" 20", 0);
+    G("  9", "$PLIMMAX");
+    GN(" 10", wide ? 0.42 : 0.297), GN(" 20", wide ? 0.297 : 0.42);
     G("  9", "$LTSCALE");
     GN(" 40", 1);
     G("  9", "$TEXTSTYLE");
@@ -638,34 +663,33 @@ void GroundWriter::Polyline(std::span<const Pt> pts, bool closed, std::string_vi
 
 void GroundWriter::HatchTail(const HatchLook& look, double spacing) {
     G(" 75", 0);  // odd parity: a ring inside another is a hole
-    if (look.Solid) {
-        G(" 76", 1);
-    } else {
-        // A user-defined pattern: parallel lines at the angle, `spacing` apart, crossed by
-        // the same turned a right angle when double.
-        G(" 76", 0);
-        GN(" 52", look.Angle);
-        GN(" 41", spacing);
-        G(" 77", look.Double ? 1 : 0);
-        G(" 78", look.Double ? 2 : 1);
-        for (int k = 0; k < (look.Double ? 2 : 1); ++k) {
-            const double a = (look.Angle + 90 * k) * kPi / 180;
-            GN(" 53", look.Angle + 90 * k);
-            GN(" 43", 0), GN(" 44", 0);
-            GN(" 45", -std::sin(a) * spacing), GN(" 46", std::cos(a) * spacing);
-            G(" 79", 0);
-        }
+    G(" 76", 1);  // a standard pattern
+    if (!look.Solid) {
+        GN(" 52", look.Angle - kPatternAngle);
+        GN(" 41", spacing / kPatternSpacing);
+        G(" 77", 0);
+        G(" 78", 1);
+        const double a = look.Angle * kPi / 180;
+        GN(" 53", look.Angle);
+        GN(" 43", 0), GN(" 44", 0);
+        GN(" 45", -std::sin(a) * spacing), GN(" 46", std::cos(a) * spacing);
+        G(" 79", 0);
     }
     G(" 98", 0);
 }
 
 void GroundWriter::Hatch(std::span<const Pt> ring, std::string_view layer, TColor colour,
-                         const HatchLook& look, double spacing) {
+                         const HatchLook& brush, double spacing) {
+    EachHatch(brush, [&](const HatchLook& look) { OneHatch(ring, layer, colour, look, spacing); });
+}
+
+void GroundWriter::OneHatch(std::span<const Pt> ring, std::string_view layer, TColor colour,
+                            const HatchLook& look, double spacing) {
     EntityHead("HATCH", layer, Colour{Colour::Own, colour});
     G("100", "AcDbHatch");
     GP({0, 0});
     GN("210", 0), GN("220", 0), GN("230", 1);
-    G("  2", look.Solid ? "SOLID" : "_USER");
+    G("  2", PatternName(look));
     G(" 70", look.Solid ? 1 : 0);
     G(" 71", 0);
     G(" 91", 1);
@@ -679,12 +703,19 @@ void GroundWriter::Hatch(std::span<const Pt> ring, std::string_view layer, TColo
 }
 
 void GroundWriter::CircleHatch(Pt centre, double r, std::string_view layer, TColor colour,
-                               const HatchLook& look, double spacing) {
+                               const HatchLook& brush, double spacing) {
+    EachHatch(brush, [&](const HatchLook& look) {
+        OneCircleHatch(centre, r, layer, colour, look, spacing);
+    });
+}
+
+void GroundWriter::OneCircleHatch(Pt centre, double r, std::string_view layer, TColor colour,
+                                  const HatchLook& look, double spacing) {
     EntityHead("HATCH", layer, Colour{Colour::Own, colour});
     G("100", "AcDbHatch");
     GP({0, 0});
     GN("210", 0), GN("220", 0), GN("230", 1);
-    G("  2", look.Solid ? "SOLID" : "_USER");
+    G("  2", PatternName(look));
     G(" 70", look.Solid ? 1 : 0);
     G(" 71", 0);
     G(" 91", 1);

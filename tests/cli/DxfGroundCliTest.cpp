@@ -164,12 +164,12 @@ TEST_F(DxfGroundCli, EzdxfReadsEveryLayerInMetresWithBlocksHatchesAndCyrillicTex
     EXPECT_TRUE(v.errors.empty()) << v.raw;
 
     EXPECT_EQ(v.counts.at("Гидрография LWPOLYLINE"), 2 + 4) << "two lines and four outlines";
-    EXPECT_EQ(v.counts.at("Гидрография HATCH"), 3) << "the clear brush has none";
+    EXPECT_EQ(v.counts.at("Гидрография HATCH"), 1 + 1 + 2) << "the grid is two, the clear brush none";
     EXPECT_EQ(v.counts.at("Знаки INSERT"), 3);
     EXPECT_EQ(v.counts.at("Zemlya TEXT"), 1 + 4) << "the straight name whole, the curved by letter";
     int entities = 0;
     for (const auto& [k, n] : v.counts) entities += n;
-    EXPECT_EQ(entities, 6 + 3 + 3 + 5) << "nothing of the object in no layer";
+    EXPECT_EQ(entities, 6 + 4 + 3 + 5) << "nothing of the object in no layer";
 
     // Every vertex of every exported line and area, in metres: CAD x the easting.
     std::vector<std::pair<double, double>> expected;
@@ -205,10 +205,11 @@ TEST_F(DxfGroundCli, EzdxfReadsEveryLayerInMetresWithBlocksHatchesAndCyrillicTex
     EXPECT_NE(std::find(v.blocks.begin(), v.blocks.end(), "ZNAK_50 CIRCLE 2"), v.blocks.end());
     EXPECT_NE(std::find(v.blocks.begin(), v.blocks.end(), "ZNAK_1101 LINE 2"), v.blocks.end());
 
-    // The fills in their brush: green, solid, horizontal lines, a grid.
+    // The fills in their brush: green, solid, horizontal lines, a grid of two.
     EXPECT_EQ(v.hatches, (std::vector<std::string>{"Гидрография SOLID 1 00c000",
-                                                   "Гидрография _USER 0 00c000",
-                                                   "Гидрография _USER 0 00c000"}));
+                                                   "Гидрография ANSI31 0 00c000",
+                                                   "Гидрография ANSI31 0 00c000",
+                                                   "Гидрография ANSI31 0 00c000"}));
     EXPECT_EQ(v.texts[0], "Zemlya Берёзовка");
     std::string letters;
     for (std::size_t i = 1; i < v.texts.size(); ++i) letters += v.texts[i].substr(7);
@@ -233,7 +234,7 @@ TEST_F(DxfGroundCli, OgrinfoReadsTheSameFeaturesAndGdalTheSystemBeside) {
     for (std::size_t p = ogr.out.find("OGRFeature("); p != std::string::npos;
          p = ogr.out.find("OGRFeature(", p + 1))
         ++features;
-    EXPECT_EQ(features, 17);
+    EXPECT_EQ(features, 18);
     EXPECT_NE(ogr.out.find("Layer (String) = Гидрография"), std::string::npos);
     EXPECT_NE(ogr.out.find("Text (String) = Берёзовка"), std::string::npos);
     EXPECT_EQ(ogr.out.find("Ð"), std::string::npos) << "read as Western European";

@@ -203,17 +203,16 @@ TEST(GroundDxf, EachLineIsOnePolylineThroughItsVerticesInMetres) {
     EXPECT_EQ(Utf8(polylines[1].Get(8)), "Дороги");
 }
 
-TEST(GroundDxf, AnAreaIsAClosedOutlineOverAHatchOfItsBrush) {
+TEST(GroundDxf, AnAreaIsAClosedOutlineOverTheHatchesOfItsBrush) {
     struct Case {
         BrushStyle Style;
-        const char* Pattern;  // empty: no hatch
-        double Angle;
-        bool Double;
+        const char* Pattern;          // empty: no hatch
+        std::vector<double> Angles;   // of the lines, one hatch each
     } cases[] = {
-        {BrushStyle::Solid, "SOLID", 0, false},      {BrushStyle::Clear, "", 0, false},
-        {BrushStyle::Horizontal, "_USER", 0, false}, {BrushStyle::Vertical, "_USER", 90, false},
-        {BrushStyle::FDiagonal, "_USER", 135, false}, {BrushStyle::BDiagonal, "_USER", 45, false},
-        {BrushStyle::Cross, "_USER", 0, true},       {BrushStyle::DiagCross, "_USER", 45, true},
+        {BrushStyle::Solid, "SOLID", {0}},        {BrushStyle::Clear, "", {}},
+        {BrushStyle::Horizontal, "ANSI31", {0}},  {BrushStyle::Vertical, "ANSI31", {90}},
+        {BrushStyle::FDiagonal, "ANSI31", {135}}, {BrushStyle::BDiagonal, "ANSI31", {45}},
+        {BrushStyle::Cross, "ANSI31", {0, 90}},   {BrushStyle::DiagCross, "ANSI31", {45, 135}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.Style));
@@ -231,30 +230,33 @@ TEST(GroundDxf, AnAreaIsAClosedOutlineOverAHatchOfItsBrush) {
         EXPECT_EQ(outline[0].Get(70), "1");
         EXPECT_EQ(outline[0].Get(90), "4") << "the repeated first point is left to the flag";
         const auto hatches = d.Of("HATCH");
-        if (!*c.Pattern) {
-            EXPECT_TRUE(hatches.empty());
-            continue;
+        ASSERT_EQ(hatches.size(), c.Angles.size());
+        for (std::size_t k = 0; k < hatches.size(); ++k) {
+            const Item& h = hatches[k];
+            EXPECT_EQ(h.Get(2), c.Pattern);
+            EXPECT_EQ(h.Get(70), std::string(c.Pattern) == "SOLID" ? "1" : "0");
+            EXPECT_EQ(h.Get(76), "1") << "a standard pattern";
+            EXPECT_EQ(h.Get(420), std::to_string(0x996633));  // the brush, as true colour
+            EXPECT_EQ(h.Get(93), "4");
+            const auto xs = h.All(10), ys = h.All(20);
+            // The elevation point, then the ring.
+            ASSERT_EQ(xs.size(), 5u);
+            EXPECT_NEAR(xs[3], kY0 + 100, 1e-9);
+            EXPECT_NEAR(ys[3], kX0 + 50, 1e-9);
+            if (std::string(c.Pattern) == "SOLID") continue;
+            // ANSI31's lines rise at 45 degrees: turned to the brush's angle.
+            EXPECT_DOUBLE_EQ(h.D(52), c.Angles[k] - 45);
+            EXPECT_DOUBLE_EQ(h.D(41), 10.0 / 0.125);  // lines 2 mm of paper apart at 1:5000
+            // The pattern's line, as written for readers without the pattern: at the angle,
+            // the next one 10 m across it.
+            EXPECT_EQ(h.Get(78), "1");
+            EXPECT_DOUBLE_EQ(h.D(53), c.Angles[k]);
+            const double a = c.Angles[k] * 3.14159265358979323846 / 180;
+            EXPECT_NEAR(h.D(45), -std::sin(a) * 10, 1e-6);
+            EXPECT_NEAR(h.D(46), std::cos(a) * 10, 1e-6);
         }
-        ASSERT_EQ(hatches.size(), 1u);
-        const Item& h = hatches[0];
-        EXPECT_EQ(h.Get(2), c.Pattern);
-        EXPECT_EQ(h.Get(70), std::string(c.Pattern) == "SOLID" ? "1" : "0");
-        EXPECT_EQ(h.Get(420), std::to_string(0x996633));  // the brush, as true colour
-        EXPECT_EQ(h.Get(93), "4");
-        const auto xs = h.All(10), ys = h.All(20);
-        // The elevation point, then the ring.
-        ASSERT_EQ(xs.size(), 5u);
-        EXPECT_NEAR(xs[3], kY0 + 100, 1e-9);
-        EXPECT_NEAR(ys[3], kX0 + 50, 1e-9);
-        if (std::string(c.Pattern) == "_USER") {
-            EXPECT_DOUBLE_EQ(h.D(52), c.Angle);
-            EXPECT_EQ(h.Get(77), c.Double ? "1" : "0");
-            EXPECT_EQ(h.Get(78), c.Double ? "2" : "1");
-            EXPECT_DOUBLE_EQ(h.D(41), 10.0);  // 2 mm of paper at 1:5000
-        }
-        // The hatch comes before its outline, which stays on top.
-        const auto& all = d.Sections.at("ENTITIES");
-        EXPECT_EQ(all[0].Type, "HATCH");
+        // The hatches come before their outline, which stays on top.
+        if (!hatches.empty()) EXPECT_EQ(d.Sections.at("ENTITIES")[0].Type, "HATCH");
     }
 }
 
