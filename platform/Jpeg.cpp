@@ -22,6 +22,7 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -311,6 +312,53 @@ bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
     return true;
 }
 
+// Decodes the picture in batches of rows through `batch` (kRowBatch rows each, the last
+// fewer), after `start`. Neither callback throws: each keeps what it would throw in
+// `thrown`, which stops the decoding.
+bool RunRows(DecodeState& s, PixelLayout layout, const std::function<void(const JpegInfo&)>& start,
+             const std::function<void(int, int, const std::uint8_t*, std::size_t)>& batch,
+             const std::exception_ptr& thrown, JpegInfo& info) {
+    if (setjmp(s.err.jump)) return false;
+    jpeg_create_decompress(&s.cinfo);
+    s.created = true;
+    s.cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
+    LimitScans(s.cinfo, s.err);
+    jpeg_stdio_src(&s.cinfo, s.file);
+    jpeg_read_header(&s.cinfo, TRUE);
+    info.width = static_cast<int>(s.cinfo.image_width);
+    info.height = static_cast<int>(s.cinfo.image_height);
+    info.components = s.cinfo.num_components;
+    start(info);
+    if (thrown) return false;
+    const OutputForm form = SetOutput(s.cinfo, layout);
+    jpeg_start_decompress(&s.cinfo);
+    const int width = static_cast<int>(s.cinfo.output_width);
+    const int height = static_cast<int>(s.cinfo.output_height);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * BytesPerPixel(layout);
+    // Two batches of rows in one block: the decoder may give rows that do not start a batch
+    // (a call that returned fewer than asked), so that one call writes into the batch after
+    // the one it completes; each batch is handed on whole, in one block of rows.
+    constexpr int kRing = 2 * kRowBatch;
+    const JSAMPARRAY ring = (*s.cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.cinfo), JPOOL_IMAGE,
+                                                         static_cast<JDIMENSION>(rowBytes * kRing), 1);
+    auto at = [&](int y) { return ring[0] + static_cast<std::size_t>(y % kRing) * rowBytes; };
+    ReadRows(s.cinfo, form, layout, height, at, [&](int y, int n) {
+        for (int end = (y / kRowBatch + 1) * kRowBatch; end <= y + n; end += kRowBatch)
+            batch(end - kRowBatch, kRowBatch, at(end - kRowBatch), rowBytes);
+        if (y + n == height && height % kRowBatch != 0) {
+            const int first = height / kRowBatch * kRowBatch;
+            batch(first, height - first, at(first), rowBytes);
+        }
+        // Out the way a libjpeg error goes: nothing on the way owns anything.
+        if (thrown) std::longjmp(s.err.jump, 1);
+    });
+    jpeg_finish_decompress(&s.cinfo);
+    info.warnings = static_cast<int>(s.err.pub.num_warnings);
+    info.warning = s.err.warning;
+    info.rowsRead = s.err.endRow >= 0 ? std::min(s.err.endRow, height) : height;
+    return true;
+}
+
 JpegInfo Decode(const std::string& path, bool headerOnly, PixelLayout layout,
                 const std::function<JpegTarget(const JpegInfo&)>* allocate) {
     DecodeState s;
@@ -572,6 +620,31 @@ JpegInfo ReadJpegInfo(const std::string& path) {
 JpegInfo DecodeJpeg(const std::string& path, PixelLayout layout,
                     const std::function<JpegTarget(const JpegInfo&)>& allocate) {
     return Decode(path, false, layout, &allocate);
+}
+
+JpegInfo DecodeJpegRows(const std::string& path, PixelLayout layout,
+                        const std::function<void(const JpegInfo&)>& start,
+                        const std::function<void(int, int, const std::uint8_t*, std::size_t)>& rows) {
+    DecodeState s;
+    Open(s, path);
+    JpegInfo info;
+    // What the callbacks throw is carried over the decoder's frames and thrown from here.
+    std::exception_ptr thrown;
+    auto guarded = [&](auto&& call) {
+        if (thrown) return;
+        try {
+            call();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+    };
+    const bool ran = RunRows(
+        s, layout, [&](const JpegInfo& i) { guarded([&] { start(i); }); },
+        [&](int y, int n, const std::uint8_t* p, std::size_t stride) { guarded([&] { rows(y, n, p, stride); }); },
+        thrown, info);
+    if (thrown) std::rethrow_exception(thrown);
+    if (!ran) Fail(path, std::string("ошибка JPEG: ") + s.err.message);
+    return info;
 }
 
 JpegInfo DecodeJpeg(const std::string& path, std::uint8_t* dst, std::size_t stride, int width,

@@ -52,6 +52,15 @@ JpegInfo ReadJpegInfo(const std::string& path);
 JpegInfo DecodeJpeg(const std::string& path, PixelLayout layout,
                     const std::function<JpegTarget(const JpegInfo&)>& allocate);
 
+// Decodes the whole picture a few rows at a time, never holding it whole: after the header,
+// `start` (which may throw to refuse, or to stop before anything is decoded); then
+// rows(y, n, pixels, stride) for rows y .. y + n - 1 in order, row i at pixels + i * stride,
+// valid during the call. An exception thrown by either stops the decoding and is thrown
+// again from here; the faults are DecodeJpeg's (grey rows where data was missing).
+JpegInfo DecodeJpegRows(const std::string& path, PixelLayout layout,
+                        const std::function<void(const JpegInfo&)>& start,
+                        const std::function<void(int y, int n, const std::uint8_t* pixels, std::size_t stride)>& rows);
+
 // Decodes into a buffer already sized for width x height; throws TravikError when the file's
 // picture has another size.
 JpegInfo DecodeJpeg(const std::string& path, std::uint8_t* dst, std::size_t stride, int width,

@@ -76,6 +76,23 @@ std::optional<QSize> BmpHeaderSize(const std::string& path) {
     return QSize(width, height < 0 ? -height : height);
 }
 
+// Read by Qt in the file's own form, refused above the limits `tooLarge` sets.
+QImage ReadWithQt(const std::string& path, std::string (*tooLarge)(std::int64_t, std::int64_t)) {
+    constexpr int kLimitMb = 8192;
+    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < kLimitMb)
+        QImageReader::setAllocationLimit(kLimitMb);
+    QImageReader reader(QString::fromStdString(path));
+    reader.setDecideFormatFromContent(true);
+    const QSize announced = BmpHeaderSize(path).value_or(reader.size());
+    if (announced.isValid())
+        if (const std::string why = tooLarge(announced.width(), announced.height()); !why.empty())
+            Fail(path, why);
+    QImage image;
+    if (!reader.read(&image)) Fail(path, ReaderReason(reader));
+    if (const std::string why = tooLarge(image.width(), image.height()); !why.empty()) Fail(path, why);
+    return image;
+}
+
 QImage LoadWithQt(const std::string& path) {
     // Qt refuses pictures above 256 MB by default, which a scanned sheet easily exceeds
     // (10 000 x 7 000 pixels are 280 MB in 32 bits). Raise the limit, never lower it.
@@ -138,6 +155,70 @@ QImage LoadRasterPicture(const std::string& path, RasterReadReport* report) {
     // Qt's readers and libjpeg would wait on a FIFO until something writes into it.
     RequireRegularFile(path);
     return GuardMemory(path, [&] { return LoadAnyRaster(path, report); });
+}
+
+namespace {
+
+bool IsJpeg(const std::string& path) {
+    char head[3] = {};
+    std::size_t got = 0;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        got = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+    } else {
+        Fail(path, std::string("не удается открыть файл (") + std::strerror(errno) + ")");
+    }
+    return LooksLikeJpeg(std::string_view(head, got));
+}
+
+SheetRaster LoadJpegSheet(const std::string& path, RasterReadReport* report) {
+    std::optional<SheetRaster::Builder> builder;
+    const JpegInfo read = DecodeJpegRows(
+        path, PixelLayout::Rgb32,
+        [&](const JpegInfo& info) {
+            // A header of a few bytes can announce any size: refuse before allocating.
+            if (const std::string why = SheetTooLarge(info.width, info.height); !why.empty()) Fail(path, why);
+            builder.emplace(info.width, info.height);
+        },
+        [&](int y, int n, const std::uint8_t* rows, std::size_t stride) {
+            builder->Add(y, n, reinterpret_cast<const std::uint32_t*>(rows), stride / 4);
+        });
+    if (report) *report = {read.rowsRead, read.height, read.warnings, read.warning};
+    return builder->Finish();
+}
+
+SheetRaster LoadOtherSheet(const std::string& path, RasterReadReport* report) {
+    const QImage image = ReadWithQt(path, SheetTooLarge);
+    SheetRaster::Builder builder(image.width(), image.height());
+    // A batch of rows at a time in 32 bits, transparent pixels laid over white.
+    const int rows = SheetRaster::kStripRows;
+    for (int y = 0; y < image.height(); y += rows) {
+        const int n = std::min(rows, image.height() - y);
+        QImage part = image.copy(0, y, image.width(), n);
+        if (part.hasAlphaChannel()) {
+            QImage flat(part.size(), QImage::Format_RGB32);
+            if (flat.isNull()) throw std::bad_alloc();
+            flat.fill(Qt::white);
+            QPainter painter(&flat);
+            painter.drawImage(0, 0, part);
+            painter.end();
+            part = std::move(flat);
+        } else if (part.format() != QImage::Format_RGB32) {
+            part = part.convertToFormat(QImage::Format_RGB32);
+        }
+        if (part.isNull()) throw std::bad_alloc();
+        builder.Add(y, n, reinterpret_cast<const std::uint32_t*>(part.constBits()),
+                    static_cast<std::size_t>(part.bytesPerLine()) / 4);
+    }
+    if (report) *report = {image.height(), image.height(), 0, {}};
+    return builder.Finish();
+}
+
+}  // namespace
+
+SheetRaster LoadRasterSheet(const std::string& path, RasterReadReport* report) {
+    RequireRegularFile(path);
+    return GuardMemory(path, [&] { return IsJpeg(path) ? LoadJpegSheet(path, report) : LoadOtherSheet(path, report); });
 }
 
 QString RasterPictureFilter() {

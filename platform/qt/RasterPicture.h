@@ -4,6 +4,8 @@
 #include <QImage>
 #include <string>
 
+#include "platform/qt/SheetRaster.h"
+
 namespace travik {
 
 // Loads a raster picture as a QImage in Format_RGB32, the format QPainter draws into
@@ -25,6 +27,14 @@ struct RasterReadReport {
     bool Clean() const { return Whole() && Warnings == 0; }
 };
 QImage LoadRasterPicture(const std::string& path, RasterReadReport* report = nullptr);
+
+// Loads a scanned sheet straight into its compact form (SheetRaster), never holding it
+// whole in 32 bits: a JPEG is decoded a few rows at a time, each batch kept compact while
+// the next is decoded; other formats are read by Qt in their own form (one byte a pixel for
+// grey and palette files) and made compact a batch of rows at a time. Sheets up to
+// kMaxSheetPixels and kMaxSheetSide load; a larger one is refused with its size and the
+// limits. Faults as LoadRasterPicture's, the report the same.
+SheetRaster LoadRasterSheet(const std::string& path, RasterReadReport* report = nullptr);
 
 // The name filter of every picture format that LoadRasterPicture reads, for an open dialog
 // ("Рисунки (*.bmp *.jpg ...)" style entries, BMP and JPEG first).

@@ -33,9 +33,11 @@ struct Pixels {
     int rows = 0;
     int width = 0;
     std::vector<std::uint32_t> px;
+    const std::uint32_t* held = nullptr;  // the pixels when the sheet holds them, not px
     std::size_t Bytes() const { return px.size() * sizeof(std::uint32_t); }
+    const std::uint32_t* Data() const { return held ? held : px.data(); }
     const std::uint32_t* Row(int levelRow) const {
-        return px.data() + static_cast<std::size_t>(width) * static_cast<std::size_t>(levelRow - from);
+        return Data() + static_cast<std::size_t>(width) * static_cast<std::size_t>(levelRow - from);
     }
 };
 using PixelsPtr = std::shared_ptr<const Pixels>;
@@ -141,9 +143,11 @@ private:
         top->level = kOverviewLevel;
         top->width = SheetRaster::LevelSize(size.width(), kOverviewLevel);
         top->rows = SheetRaster::LevelSize(size.height(), kOverviewLevel);
-        top->px.resize(static_cast<std::size_t>(top->width) * static_cast<std::size_t>(top->rows));
+        // A sheet made as it was decoded holds its first level already.
+        top->held = sheet.Overview();
+        if (!top->held) top->px.resize(static_cast<std::size_t>(top->width) * static_cast<std::size_t>(top->rows));
         std::atomic<bool> short_{false};
-        ForEachAtOnce(static_cast<std::size_t>(sheet.Strips()), [&](std::size_t s) {
+        ForEachAtOnce(top->held ? 0 : static_cast<std::size_t>(sheet.Strips()), [&](std::size_t s) {
             const int strip = static_cast<int>(s);
             std::uint32_t* rows = top->px.data() + static_cast<std::size_t>(top->width) *
                                                        static_cast<std::size_t>(sheet.StripFrom(strip) >> kOverviewLevel);
@@ -182,8 +186,8 @@ private:
                 std::uint64_t r = 0, g = 0, b = 0, n = 0;
                 for (int yy = y0; yy < y1; ++yy)
                     for (int xx = x0; xx < x1; ++xx) {
-                        const std::uint32_t c = from.px[static_cast<std::size_t>(from.width) * static_cast<std::size_t>(yy) +
-                                                        static_cast<std::size_t>(xx)];
+                        const std::uint32_t c = from.Data()[static_cast<std::size_t>(from.width) * static_cast<std::size_t>(yy) +
+                                                            static_cast<std::size_t>(xx)];
                         const auto w = static_cast<std::uint64_t>(weight(xx, sheet.width())) *
                                        static_cast<std::uint64_t>(weight(yy, sheet.height()));
                         r += w * ((c >> 16) & 0xFF);
@@ -277,7 +281,8 @@ void ScanLayer::Paint(QImage& frame, double originU, double originV, double zoom
     const int level = LevelFor(zoom);
     // Where each frame row takes its pixels from: a row of a piece or of the overview.
     std::vector<PixelsPtr> source(static_cast<std::size_t>(fh));
-    bool wantOverview = level > kOverviewLevel;
+    // A sheet that holds its overview draws the overview's level from it too.
+    bool wantOverview = level > kOverviewLevel || (level == kOverviewLevel && sheet_.Overview());
     if (!wantOverview) {
         // The pieces the frame shows: those kept, then the rest taken apart at once.
         std::vector<int> strips;

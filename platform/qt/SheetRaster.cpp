@@ -4,8 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
+#include <mutex>
 #include <new>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/Parallel.h"
@@ -198,7 +203,7 @@ SheetRaster::SheetRaster(SheetRaster&&) noexcept = default;
 SheetRaster& SheetRaster::operator=(SheetRaster&&) noexcept = default;
 
 std::size_t SheetRaster::Bytes() const {
-    std::size_t n = data_.size();
+    std::size_t n = data_.size() + overview_.size() * sizeof(std::uint32_t);
     for (const Band& b : bands_) n += b.data.bytes.size();
     return n;
 }
@@ -338,10 +343,15 @@ SheetRaster::SheetRaster(const QImage& given, JpegBands jpeg) {
 }
 
 void SheetRaster::StoreColourBand(const QImage& loaded, Band& band, void* context) const {
+    StoreColourBand([&](int y) { return Row(loaded, y); }, band, context);
+}
+
+void SheetRaster::StoreColourBand(const std::function<const std::uint32_t*(int)>& rowOf, Band& band,
+                                  void* context) const {
     const int from = band.data.from, to = from + band.data.rows;
     std::vector<std::uint8_t> raw(stride_ * static_cast<std::size_t>(to - from));
     for (int y = from; y < to; ++y) {
-        const std::uint32_t* row = Row(loaded, y);
+        const std::uint32_t* row = rowOf(y);
         std::uint8_t* out = raw.data() + stride_ * static_cast<std::size_t>(y - from);
         for (int x = 0; x < width_; ++x) {
             out[3 * x] = static_cast<std::uint8_t>(row[x] >> 16);
@@ -604,5 +614,244 @@ ScanPixels SheetRaster::Scan() const {
     }
     return scan;
 }
+
+// ---- A sheet built from rows as they are decoded ----
+
+// The rows come in order into a batch of kStripRows rows; each full batch is handed to a
+// worker thread, which keeps it in the colour form and reduces it for the overview, while
+// the decoder goes on. Until a row shows the sheet to need the colour form (more than 256
+// colours), the rows are kept as one byte a pixel, an index into the colours met so far;
+// the rows kept so far then go to the colour form batch by batch.
+class SheetRaster::Builder::Impl {
+public:
+    Impl(int width, int height) {
+        if (width <= 0 || height <= 0) throw std::invalid_argument("a sheet of no pixels");
+        sheet_.width_ = width;
+        sheet_.height_ = height;
+        w_ = static_cast<std::size_t>(width);
+        batch_.resize(w_ * kStripRows);
+        overviewWidth_ = static_cast<std::size_t>(LevelSize(width, kMaxStripLevel));
+        sheet_.overview_.resize(overviewWidth_ * static_cast<std::size_t>(LevelSize(height, kMaxStripLevel)));
+        // Kept in address space only: the pages are touched as rows come, and a colour
+        // sheet lets them go after its first rows.
+        sheet_.data_.reserve(w_ * static_cast<std::size_t>(height));
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        const int workers = std::clamp(std::min(cores, kMaxThreads) - 1, 1, kMaxThreads);
+        try {
+            for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+            // Fewer threads, or none: the work is then done where it is handed on.
+        }
+    }
+
+    ~Impl() { Stop(); }
+
+    void Add(int y, int n, const std::uint32_t* rows, std::size_t stride) {
+        if (y != next_ || n < 0 || y + n > sheet_.height_) throw std::invalid_argument("rows out of order");
+        for (int i = 0; i < n; ++i) {
+            std::copy_n(rows + stride * static_cast<std::size_t>(i), w_,
+                        batch_.data() + w_ * static_cast<std::size_t>(next_ - batchFrom_));
+            ++next_;
+            if (next_ - batchFrom_ == kStripRows || next_ == sheet_.height_) HandOn();
+        }
+    }
+
+    SheetRaster Finish() {
+        // Rows never given (a decoder that stopped early) are grey.
+        if (next_ < sheet_.height_) {
+            std::vector<std::uint32_t> grey(w_, kOpaque | 0x808080u);
+            while (next_ < sheet_.height_) Add(next_, 1, grey.data(), 0);
+        }
+        Stop();
+        if (failed_) std::rethrow_exception(failed_);
+        if (!colour_) {
+            sheet_.stride_ = w_;
+            sheet_.palette_.assign(256, kOpaque);
+            if (grey_) {
+                sheet_.form_ = Form::Grey;
+                std::array<std::uint8_t, 256> level{};
+                for (int k = 0; k < table_.Count(); ++k)
+                    level[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(table_.Colour(k));
+                for (std::uint32_t g = 0; g < 256; ++g) sheet_.palette_[g] = kOpaque | g * 0x010101u;
+                std::uint8_t* data = sheet_.data_.data();
+                ForRowBands(sheet_.height_, [&](int from, int to) {
+                    for (std::size_t i = w_ * static_cast<std::size_t>(from); i < w_ * static_cast<std::size_t>(to); ++i)
+                        data[i] = level[data[i]];
+                });
+            } else {
+                sheet_.form_ = Form::Indexed;
+                for (int k = 0; k < table_.Count(); ++k) sheet_.palette_[static_cast<std::size_t>(k)] = table_.Colour(k);
+            }
+        } else {
+            sheet_.form_ = Form::Colour;
+            sheet_.bandOfRow_.resize(static_cast<std::size_t>(sheet_.height_));
+            for (std::size_t b = 0; b < sheet_.bands_.size(); ++b) {
+                const JpegBand& band = sheet_.bands_[b].data;
+                std::fill_n(sheet_.bandOfRow_.begin() + band.from, band.rows, static_cast<std::uint32_t>(b));
+            }
+            sheet_.rows_ = std::make_unique<Rows>(sheet_.bands_, sheet_.bandOfRow_, sheet_.width_);
+        }
+        return std::move(sheet_);
+    }
+
+private:
+    struct Job {
+        int from = 0;
+        int rows = 0;
+        std::vector<std::uint32_t> pixels;
+        bool colour = false;    // to be kept in the colour form
+        bool overview = false;  // to be reduced for the overview
+    };
+
+    // The batch is done with here: kept as indices while it can be, then handed to a worker.
+    void HandOn() {
+        const int rows = next_ - batchFrom_;
+        if (!colour_ && !Index(rows)) ToColour();
+        Job job;
+        job.from = batchFrom_;
+        job.rows = rows;
+        job.colour = colour_;
+        job.overview = true;
+        job.pixels = std::move(batch_);
+        Submit(std::move(job));
+        batch_.assign(w_ * kStripRows, 0);
+        batchFrom_ = next_;
+    }
+
+    // The batch's rows as indices of their colours; false, with the rows kept so far
+    // unchanged, once more than 256 colours are needed.
+    bool Index(int rows) {
+        const std::size_t at = w_ * static_cast<std::size_t>(batchFrom_);
+        sheet_.data_.resize(at + w_ * static_cast<std::size_t>(rows));
+        std::uint8_t* out = sheet_.data_.data() + at;
+        const std::uint32_t* in = batch_.data();
+        for (std::size_t i = 0, n = w_ * static_cast<std::size_t>(rows); i < n; ++i) {
+            const std::uint32_t c = in[i] | kOpaque;
+            if (c != last_ || !haveLast_) {
+                if (!table_.Add(c)) {
+                    sheet_.data_.resize(at);
+                    return false;
+                }
+                if (grey_ && (((c >> 16) & 0xFF) != (c & 0xFF) || ((c >> 8) & 0xFF) != (c & 0xFF))) grey_ = false;
+                last_ = c;
+                lastIndex_ = table_.IndexOf(c);
+                haveLast_ = true;
+            }
+            out[i] = lastIndex_;
+        }
+        return true;
+    }
+
+    // The rows kept as indices go to the colour form, a batch at a time.
+    void ToColour() {
+        colour_ = true;
+        sheet_.stride_ = w_ * 3;
+        sheet_.bands_.resize(static_cast<std::size_t>((sheet_.height_ + kBandRows - 1) / kBandRows));
+        for (int from = 0; from < batchFrom_; from += kStripRows) {
+            Job job;
+            job.from = from;
+            job.rows = std::min(kStripRows, batchFrom_ - from);
+            job.colour = true;
+            job.pixels.resize(w_ * static_cast<std::size_t>(job.rows));
+            const std::uint8_t* in = sheet_.data_.data() + w_ * static_cast<std::size_t>(from);
+            for (std::size_t i = 0; i < job.pixels.size(); ++i) job.pixels[i] = table_.Colour(in[i]);
+            Submit(std::move(job));
+        }
+        std::vector<std::uint8_t>().swap(sheet_.data_);
+    }
+
+    void Do(Job& job) {
+        if (job.overview) {
+            const std::size_t first = static_cast<std::size_t>(job.from >> kMaxStripLevel);
+            Reduce(job.pixels.data(), w_, sheet_.width_, job.rows, 1 << kMaxStripLevel,
+                   sheet_.overview_.data() + overviewWidth_ * first, overviewWidth_);
+        }
+        if (job.colour) {
+            thread_local CompressContext context;
+            if (!context.c) throw std::bad_alloc();
+            for (int y = job.from; y < job.from + job.rows; y += kBandRows) {
+                Band& band = sheet_.bands_[static_cast<std::size_t>(y / kBandRows)];
+                band.data.from = y;
+                band.data.rows = std::min(kBandRows, job.from + job.rows - y);
+                sheet_.StoreColourBand(
+                    [&](int row) { return job.pixels.data() + w_ * static_cast<std::size_t>(row - job.from); },
+                    band, context.c);
+            }
+        }
+    }
+
+    void Submit(Job job) {
+        if (workers_.empty()) {
+            Do(job);
+            return;
+        }
+        std::unique_lock lock(mutex_);
+        // A few batches wait at the most: the decoder waits for the workers rather than the
+        // rows pile up in 32 bits.
+        roomy_.wait(lock, [&] { return queue_.size() < 2 * workers_.size() || failed_; });
+        if (failed_) std::rethrow_exception(failed_);
+        queue_.push_back(std::move(job));
+        ready_.notify_one();
+    }
+
+    void Work() {
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock lock(mutex_);
+                ready_.wait(lock, [&] { return !queue_.empty() || stopping_; });
+                if (queue_.empty()) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+                roomy_.notify_one();
+            }
+            try {
+                Do(job);
+            } catch (...) {
+                std::lock_guard lock(mutex_);
+                if (!failed_) failed_ = std::current_exception();
+                roomy_.notify_all();
+            }
+        }
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        ready_.notify_all();
+        workers_.clear();  // joins, after the queue is worked off
+    }
+
+    SheetRaster sheet_;
+    std::size_t w_ = 0;
+    std::size_t overviewWidth_ = 0;
+    int next_ = 0;       // the next row to come
+    int batchFrom_ = 0;  // the first row of the batch
+    std::vector<std::uint32_t> batch_;
+    bool colour_ = false;
+    bool grey_ = true;
+    ColourTable table_;
+    std::uint32_t last_ = 0;
+    std::uint8_t lastIndex_ = 0;
+    bool haveLast_ = false;
+
+    std::mutex mutex_;
+    std::condition_variable ready_, roomy_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    std::exception_ptr failed_;
+    std::vector<std::jthread> workers_;
+};
+
+SheetRaster::Builder::Builder(int width, int height) : impl_(std::make_unique<Impl>(width, height)) {}
+SheetRaster::Builder::~Builder() = default;
+void SheetRaster::Builder::Add(int y, int n, const std::uint32_t* rows, std::size_t stride) {
+    impl_->Add(y, n, rows, stride);
+}
+SheetRaster SheetRaster::Builder::Finish() { return impl_->Finish(); }
+
+const std::uint32_t* SheetRaster::Overview() const { return overview_.empty() ? nullptr : overview_.data(); }
 
 }  // namespace travik

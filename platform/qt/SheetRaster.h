@@ -12,6 +12,7 @@
 #include <QSize>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,29 @@ public:
     // a band will not come apart; throws std::bad_alloc when memory for the work is short.
     bool DecodeStrip(int strip, int level, std::uint32_t* out, std::size_t stride) const;
 
+    // A sheet made from rows as they are decoded (a file read a few rows at a time), never
+    // holding more than a few batches of them in 32 bits; it keeps, besides, the sheet
+    // reduced to an eighth (Overview). Throws std::bad_alloc when memory is short for it.
+    class Builder {
+    public:
+        Builder(int width, int height);
+        ~Builder();
+        // Rows y .. y + n - 1, in order from the first, row i at rows + i * stride pixels,
+        // 0xXXRRGGBB (the top byte is not read).
+        void Add(int y, int n, const std::uint32_t* rows, std::size_t stride);
+        // The sheet; rows never added are grey.
+        SheetRaster Finish();
+
+    private:
+        class Impl;
+        std::unique_ptr<Impl> impl_;
+    };
+
+    // The sheet at 1/2^kMaxStripLevel of its size, each pixel the mean of its square of
+    // the sheet, LevelSize(width, kMaxStripLevel) pixels a row; null unless the sheet was
+    // made by a Builder.
+    const std::uint32_t* Overview() const;
+
     static constexpr int kStripRows = 128;
     static constexpr int kStripAlign = 8;
     static constexpr int kMaxStripLevel = 3;
@@ -94,6 +118,7 @@ private:
     class Rows;
     void StoreColourBands(const QImage& loaded, JpegBands jpeg);
     void StoreColourBand(const QImage& loaded, Band& band, void* context) const;
+    void StoreColourBand(const std::function<const std::uint32_t*(int)>& row, Band& band, void* context) const;
     // Writes a band's rows, width * 3 bytes each, to `out` as red, green, blue; `context`
     // is the thread's decompression context, `scratch` room for a band's 32-bit rows.
     static void DecodeBand(const Band& band, int width, std::uint8_t* out, void* context,
@@ -108,6 +133,7 @@ private:
     std::vector<Band> bands_;             // the colour form, top to bottom
     std::vector<std::uint32_t> bandOfRow_;  // the colour form: the band of each row
     std::unique_ptr<Rows> rows_;          // the colour form's rows for tracing
+    std::vector<std::uint32_t> overview_;  // see Overview
 };
 
 }  // namespace travik

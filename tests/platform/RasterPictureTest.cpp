@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/Error.h"
@@ -261,4 +263,201 @@ TEST(RasterPicture, PicturesAtTheSideLimitLoad) {
     EXPECT_EQ(image.height(), 2);
     EXPECT_EQ(PictureTooLarge(14142, 14142), "");
     EXPECT_NE(PictureTooLarge(14143, 14142), "");
+}
+
+// ---- Scanned sheets loaded straight into their compact form ----
+
+namespace {
+
+std::uint32_t Mix(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return h ^ (h >> 15);
+}
+
+QImage Drawn(int w, int h, const std::function<QRgb(int, int)>& pixel) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, pixel(x, y) | 0xFF000000u);
+    return img;
+}
+
+// Every pixel of the sheet as `whole` has it: put back, read for tracing, and its overview
+// the mean of each square of eight.
+void ExpectSheetIs(const SheetRaster& sheet, const QImage& whole) {
+    ASSERT_EQ(sheet.Size(), whole.size());
+    QImage back(whole.size(), QImage::Format_RGB32);
+    back.fill(qRgb(1, 2, 3));
+    sheet.PutBack(back);
+    EXPECT_EQ(back, whole);
+    const ScanPixels scan = sheet.Scan();
+    long wrong = 0;
+    for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x) wrong += (scan.at(x, y) | 0xFF000000u) != whole.pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+    const std::uint32_t* overview = sheet.Overview();
+    ASSERT_NE(overview, nullptr);
+    const int ow = SheetRaster::LevelSize(whole.width(), 3), oh = SheetRaster::LevelSize(whole.height(), 3);
+    long off = 0;
+    for (int oy = 0; oy < oh; ++oy)
+        for (int ox = 0; ox < ow; ++ox) {
+            long r = 0, g = 0, b = 0, n = 0;
+            for (int y = oy * 8; y < std::min(whole.height(), oy * 8 + 8); ++y)
+                for (int x = ox * 8; x < std::min(whole.width(), ox * 8 + 8); ++x) {
+                    const QRgb c = whole.pixel(x, y);
+                    r += qRed(c), g += qGreen(c), b += qBlue(c), ++n;
+                }
+            const QRgb mean = qRgb(static_cast<int>((r + n / 2) / n), static_cast<int>((g + n / 2) / n),
+                                   static_cast<int>((b + n / 2) / n));
+            off += (overview[static_cast<std::size_t>(oy) * ow + ox] | 0xFF000000u) != mean;
+        }
+    EXPECT_EQ(off, 0);
+}
+
+}  // namespace
+
+// Each kind of file loads into the form the sheet's pixels need, every pixel as the file
+// loaded whole gives it, with the same report.
+TEST(RasterSheet, EveryKindOfFileLoadsCompactWithThePixelsOfTheWholePicture) {
+    TempDir dir;
+    using Form = SheetRaster::Form;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+        Form form;
+    };
+    auto jpeg = [](int w, int h, JpegEncodeOptions o, std::function<QRgb(int, int)> pixel) {
+        return [=](const std::string& path) {
+            WriteJpegFile(path, w, h, o, [&](int y, std::uint8_t* row) {
+                for (int x = 0; x < w; ++x) {
+                    const QRgb c = pixel(x, y);
+                    std::uint8_t* p = row + static_cast<std::size_t>(x) * o.components;
+                    if (o.components == 1) {
+                        p[0] = static_cast<std::uint8_t>(qGreen(c));
+                    } else {
+                        p[0] = static_cast<std::uint8_t>(qRed(c)), p[1] = static_cast<std::uint8_t>(qGreen(c)),
+                        p[2] = static_cast<std::uint8_t>(qBlue(c));
+                        if (o.components == 4) p[3] = static_cast<std::uint8_t>(200 + x % 50);
+                    }
+                }
+            });
+        };
+    };
+    auto saved = [](QImage image, const char* format) {
+        return [=](const std::string& path) { ASSERT_TRUE(image.save(QString::fromStdString(path), format)); };
+    };
+    const auto slopes = [](int x, int y) { return qRgb((x * 3) % 256, (y * 2) % 256, (x + y) % 256); };
+    const auto greys = [](int x, int y) { const int g = (x + 2 * y) % 256; return qRgb(g, g, g); };
+    QImage alpha(120, 300, QImage::Format_ARGB32);
+    for (int y = 0; y < alpha.height(); ++y)
+        for (int x = 0; x < alpha.width(); ++x) alpha.setPixel(x, y, (x + y) % 5 ? qRgba(10, 20, 30, 255) : qRgba(0, 0, 0, 0));
+    const Case cases[] = {
+        {"colour JPEG 4:2:0", jpeg(333, 651, {.quality = 90}, slopes), Form::Colour},
+        {"colour JPEG 4:4:4", jpeg(200, 300, {.quality = 90, .hSampling = 1, .vSampling = 1}, slopes), Form::Colour},
+        {"CMYK JPEG", jpeg(150, 290, {.quality = 90, .components = 4}, slopes), Form::Colour},
+        {"grey JPEG", jpeg(301, 530, {.quality = 90, .components = 1}, greys), Form::Grey},
+        {"progressive JPEG", jpeg(210, 400, {.quality = 90, .progressive = true}, slopes), Form::Colour},
+        {"grey PNG", saved(Drawn(257, 600, greys).convertToFormat(QImage::Format_Grayscale8), "PNG"), Form::Grey},
+        {"PNG of a few colours", saved(Drawn(190, 420, [](int x, int y) { return qRgb(x / 40 * 50, y / 100 * 60, 7); }), "PNG"), Form::Indexed},
+        {"PNG of noise", saved(Drawn(170, 390, [](int x, int y) { return Mix(x, y); }), "PNG"), Form::Colour},
+        {"PNG with transparency", saved(alpha, "PNG"), Form::Indexed},
+        {"indexed BMP", saved(Drawn(99, 260, [](int x, int y) { return (x + y) % 3 ? qRgb(255, 255, 255) : qRgb(0, 0, 200); }).convertToFormat(QImage::Format_Indexed8), "BMP"), Form::Indexed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("sheet");
+        c.write(path);
+        RasterReadReport wholeRead, sheetRead;
+        const QImage whole = LoadRasterPicture(path, &wholeRead);
+        const SheetRaster sheet = LoadRasterSheet(path, &sheetRead);
+        EXPECT_EQ(sheet.Kind(), c.form);
+        ExpectSheetIs(sheet, whole);
+        EXPECT_EQ(sheetRead.RowsRead, wholeRead.RowsRead);
+        EXPECT_EQ(sheetRead.Height, wholeRead.Height);
+        EXPECT_EQ(sheetRead.Warnings, wholeRead.Warnings);
+    }
+    // A file that ends early: the rows read, the rest grey, told as the whole picture tells it.
+    const std::string full = dir.file("full.jpg"), cut = dir.file("cut.jpg");
+    jpeg(260, 700, {.quality = 90}, slopes)(full);
+    fs::copy_file(full, cut);
+    fs::resize_file(cut, fs::file_size(full) / 2);
+    RasterReadReport wholeRead, sheetRead;
+    const QImage whole = LoadRasterPicture(cut, &wholeRead);
+    const SheetRaster sheet = LoadRasterSheet(cut, &sheetRead);
+    ExpectSheetIs(sheet, whole);
+    EXPECT_FALSE(sheetRead.Whole());
+    EXPECT_EQ(sheetRead.RowsRead, wholeRead.RowsRead);
+    EXPECT_EQ(sheetRead.Warning, wholeRead.Warning);
+}
+
+// The form is known only when the last row is in: rows kept one byte a pixel go over to the
+// colour form when a later row needs it, wherever that row comes and however the rows are
+// given.
+TEST(RasterSheet, ASheetWhoseColoursShowLateKeepsEveryPixel) {
+    using Form = SheetRaster::Form;
+    struct Case {
+        const char* name;
+        int w, h;
+        std::function<QRgb(int, int)> pixel;
+        Form form;
+    };
+    const Case cases[] = {
+        {"grey, colour from row 500", 211, 777, [](int x, int y) { const int g = (x * y) % 256; return y < 500 ? qRgb(g, g, g) : Mix(x, y); }, Form::Colour},
+        {"a few colours, then noise in the last row", 300, 300, [](int x, int y) { return y < 299 ? qRgb(x % 3 * 100, 0, 0) : Mix(x, y); }, Form::Colour},
+        {"grey, then a few colours", 120, 400, [](int x, int y) { return y < 200 ? qRgb(x, x, x) : qRgb(0, 0, x % 7); }, Form::Indexed},
+        {"one colour", 50, 129, [](int, int) { return qRgb(5, 6, 7); }, Form::Indexed},
+        {"all grey", 64, 256, [](int x, int y) { const int g = (x + y) % 256; return qRgb(g, g, g); }, Form::Grey},
+        {"one row", 1000, 1, [](int x, int) { return Mix(x, 0); }, Form::Colour},
+    };
+    for (const Case& c : cases)
+        for (int step : {1, 7, 128, 200}) {
+            SCOPED_TRACE(std::string(c.name) + ", rows " + std::to_string(step) + " at a time");
+            const QImage whole = Drawn(c.w, c.h, c.pixel);
+            SheetRaster::Builder builder(c.w, c.h);
+            for (int y = 0; y < c.h; y += step)
+                builder.Add(y, std::min(step, c.h - y), reinterpret_cast<const std::uint32_t*>(whole.constScanLine(y)),
+                            static_cast<std::size_t>(whole.bytesPerLine()) / 4);
+            const SheetRaster sheet = builder.Finish();
+            EXPECT_EQ(sheet.Kind(), c.form);
+            ExpectSheetIs(sheet, whole);
+        }
+    SheetRaster::Builder builder(10, 10);
+    const std::vector<std::uint32_t> row(10, 0);
+    EXPECT_THROW(builder.Add(1, 1, row.data(), 10), std::invalid_argument);
+}
+
+TEST(RasterSheet, SheetsUpToAGigapixelAnd65535ASideLoadAndLargerAreRefusedWithTheirSize) {
+    EXPECT_EQ(SheetTooLarge(65535, 15258), "");
+    EXPECT_EQ(SheetTooLarge(31623, 31622), "");
+    EXPECT_NE(SheetTooLarge(65536, 1), "");
+    EXPECT_NE(SheetTooLarge(40000, 25001), "");
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* size;
+    } refused[] = {
+        {"announced.jpg", JpegAnnouncing(dir.path.string(), 40000, 40000), "40000x40000"},
+        {"wide.bmp", BmpHeader(70000, 10, 24, 0) + std::string(100, '\0'), "70000x10"},
+    };
+    for (const auto& c : refused) {
+        const std::string path = dir.file(c.name);
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        try {
+            const SheetRaster sheet = LoadRasterSheet(path);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const TravikError& e) {
+            const std::string text = e.what();
+            EXPECT_EQ(text.rfind(path + ": изображение " + c.size + " больше", 0), 0u) << text;
+            EXPECT_NE(text.find("1000 млн"), std::string::npos) << text;
+            EXPECT_NE(text.find("65535"), std::string::npos) << text;
+        }
+    }
+    // Wider than a picture loaded whole may be, within a sheet's limits.
+    const std::string wide = dir.file("wide.jpg");
+    WriteSheetJpeg(wide, 40000, 24);
+    EXPECT_THROW(LoadRasterPicture(wide), TravikError);
+    const SheetRaster sheet = LoadRasterSheet(wide);
+    EXPECT_EQ(sheet.Size(), QSize(40000, 24));
 }

@@ -82,6 +82,17 @@ std::vector<Sheet> Sheets(const test::TempDir& dir) {
         add(j.name, LoadRasterPicture(path), std::move(bands), path);
         EXPECT_EQ(out.back().sheet->JpegRows(), j.h) << j.name;
     }
+    // Loaded as it was decoded, with its overview made on the way.
+    const std::string first = out[4].jpeg;
+    out.push_back({"JPEG 4:2:0 loaded a few rows at a time", out[4].loaded,
+                   std::make_unique<SheetRaster>(LoadRasterSheet(first))});
+    out.push_back({"grey, loaded a few rows at a time", out[0].loaded, nullptr});
+    {
+        SheetRaster::Builder builder(out[0].loaded.width(), out[0].loaded.height());
+        for (int y = 0; y < out[0].loaded.height(); ++y)
+            builder.Add(y, 1, reinterpret_cast<const std::uint32_t*>(out[0].loaded.constScanLine(y)), 0);
+        out.back().sheet = std::make_unique<SheetRaster>(builder.Finish());
+    }
     return out;
 }
 
