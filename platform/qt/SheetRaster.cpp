@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -84,19 +85,12 @@ constexpr int kZstdLevel = 1;
 // A band is kept compressed only when that takes it to half its size or less.
 constexpr std::size_t kWorthCompressing = 2;
 
-// Each byte of a row less the same byte of the pixel to its left: the paper and the inks of
-// a scan change little from one pixel to the next, and runs of small numbers compress far
-// better than the colours themselves.
-// Before that, red and blue are taken as their difference from green: the three follow
-// one another over most of a scan, and the differences vary less than the colours.
-void Encode(std::uint8_t* row, std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; i += 3) {
-        row[i] = static_cast<std::uint8_t>(row[i] - row[i + 1]);
-        row[i + 2] = static_cast<std::uint8_t>(row[i + 2] - row[i + 1]);
-    }
-    for (std::size_t i = bytes; i-- > 3;) row[i] = static_cast<std::uint8_t>(row[i] - row[i - 3]);
-}
-
+// The colour form codes each row before compressing it (StoreColourBand): each byte of a
+// row less the same byte of the pixel to its left, for the paper and the inks of a scan
+// change little from one pixel to the next, and runs of small numbers compress far better
+// than the colours themselves; before that, red and blue are taken as their difference from
+// green: the three follow one another over most of a scan, and the differences vary less
+// than the colours.
 // Both steps undone in one pass: `pixel(x, red, green, blue)` for every pixel of the row.
 template <class Emit>
 void DecodeRow(const std::uint8_t* row, int width, Emit&& pixel) {
@@ -349,32 +343,47 @@ void SheetRaster::StoreColourBand(const QImage& loaded, Band& band, void* contex
 void SheetRaster::StoreColourBand(const std::function<const std::uint32_t*(int)>& rowOf, Band& band,
                                   void* context) const {
     const int from = band.data.from, to = from + band.data.rows;
-    std::vector<std::uint8_t> raw(stride_ * static_cast<std::size_t>(to - from));
+    const std::size_t size = stride_ * static_cast<std::size_t>(to - from);
+    // Room of the thread's own, kept from band to band: a sheet has thousands of them.
+    thread_local std::vector<std::uint8_t> coded, packed;
+    coded.resize(size);
+    // Both steps of the coding in one pass straight from the 32-bit rows.
     for (int y = from; y < to; ++y) {
         const std::uint32_t* row = rowOf(y);
-        std::uint8_t* out = raw.data() + stride_ * static_cast<std::size_t>(y - from);
+        std::uint8_t* out = coded.data() + stride_ * static_cast<std::size_t>(y - from);
+        std::uint8_t lastR = 0, lastG = 0, lastB = 0;
+        for (int x = 0; x < width_; ++x) {
+            const auto g = static_cast<std::uint8_t>(row[x] >> 8);
+            const auto r = static_cast<std::uint8_t>((row[x] >> 16) - g);
+            const auto b = static_cast<std::uint8_t>(row[x] - g);
+            out[3 * x] = static_cast<std::uint8_t>(r - lastR);
+            out[3 * x + 1] = static_cast<std::uint8_t>(g - lastG);
+            out[3 * x + 2] = static_cast<std::uint8_t>(b - lastB);
+            lastR = r, lastG = g, lastB = b;
+        }
+    }
+    packed.resize(ZSTD_compressBound(size));
+    const std::size_t n = ZSTD_compressCCtx(static_cast<ZSTD_CCtx*>(context), packed.data(), packed.size(),
+                                            coded.data(), size, kZstdLevel);
+    std::vector<std::uint8_t>& bytes = band.data.bytes;
+    if (!ZSTD_isError(n) && n <= size / kWorthCompressing) {
+        bytes.assign(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(n));
+        band.kind = BandKind::Zstd;
+        return;
+    }
+    // A noisy band gains too little to be worth taking apart on every redraw: its colours
+    // are kept as they are.
+    bytes.resize(size);
+    for (int y = from; y < to; ++y) {
+        const std::uint32_t* row = rowOf(y);
+        std::uint8_t* out = bytes.data() + stride_ * static_cast<std::size_t>(y - from);
         for (int x = 0; x < width_; ++x) {
             out[3 * x] = static_cast<std::uint8_t>(row[x] >> 16);
             out[3 * x + 1] = static_cast<std::uint8_t>(row[x] >> 8);
             out[3 * x + 2] = static_cast<std::uint8_t>(row[x]);
         }
     }
-    std::vector<std::uint8_t> coded = raw;
-    for (int y = from; y < to; ++y) Encode(coded.data() + stride_ * static_cast<std::size_t>(y - from), stride_);
-    std::vector<std::uint8_t>& bytes = band.data.bytes;
-    bytes.resize(ZSTD_compressBound(raw.size()));
-    const std::size_t n = ZSTD_compressCCtx(static_cast<ZSTD_CCtx*>(context), bytes.data(),
-                                            bytes.size(), coded.data(), coded.size(), kZstdLevel);
-    if (!ZSTD_isError(n) && n <= raw.size() / kWorthCompressing) {
-        bytes.resize(n);
-        bytes.shrink_to_fit();
-        band.kind = BandKind::Zstd;
-    } else {
-        // A noisy band gains too little to be worth taking apart on every redraw: its
-        // colours are kept as they are.
-        bytes = std::move(raw);
-        band.kind = BandKind::Raw;
-    }
+    band.kind = BandKind::Raw;
 }
 
 void SheetRaster::StoreColourBands(const QImage& loaded, JpegBands jpeg) {
@@ -524,6 +533,7 @@ namespace {
 // right and lower edges hold what is there), rounded to the nearest.
 void Reduce(const std::uint32_t* in, std::size_t inStride, int w, int h, int factor,
             std::uint32_t* out, std::size_t outStride) {
+    const int shift = std::countr_zero(static_cast<unsigned>(factor));  // a power of two
     const int ow = (w + factor - 1) / factor, oh = (h + factor - 1) / factor;
     std::vector<std::uint32_t> sums(static_cast<std::size_t>(ow) * 3);
     for (int oy = 0; oy < oh; ++oy) {
@@ -531,11 +541,19 @@ void Reduce(const std::uint32_t* in, std::size_t inStride, int w, int h, int fac
         const int y0 = oy * factor, y1 = std::min(h, y0 + factor);
         for (int y = y0; y < y1; ++y) {
             const std::uint32_t* row = in + inStride * static_cast<std::size_t>(y);
-            for (int x = 0; x < w; ++x) {
-                std::uint32_t* s = &sums[static_cast<std::size_t>(x / factor) * 3];
-                s[0] += (row[x] >> 16) & 0xFF;
-                s[1] += (row[x] >> 8) & 0xFF;
-                s[2] += row[x] & 0xFF;
+            for (int ox = 0; ox < ow; ++ox) {
+                const int x0 = ox << shift, x1 = std::min(w, x0 + factor);
+                // Red and blue side by side in one word, green in another: the sum of a
+                // row of a square (2^kMaxStripLevel pixels at most) fits 16 bits.
+                std::uint32_t redBlue = 0, green = 0;
+                for (int x = x0; x < x1; ++x) {
+                    redBlue += row[x] & 0x00FF00FFu;
+                    green += (row[x] >> 8) & 0xFFu;
+                }
+                std::uint32_t* s = &sums[static_cast<std::size_t>(ox) * 3];
+                s[0] += redBlue >> 16;
+                s[1] += green;
+                s[2] += redBlue & 0xFFFFu;
             }
         }
         std::uint32_t* o = out + outStride * static_cast<std::size_t>(oy);
@@ -714,7 +732,7 @@ private:
         job.overview = true;
         job.pixels = std::move(batch_);
         Submit(std::move(job));
-        batch_.assign(w_ * kStripRows, 0);
+        batch_ = Spare();
         batchFrom_ = next_;
     }
 
@@ -758,6 +776,19 @@ private:
             Submit(std::move(job));
         }
         std::vector<std::uint8_t>().swap(sheet_.data_);
+    }
+
+    // A batch's room: one a worker has done with, or new.
+    std::vector<std::uint32_t> Spare() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!spare_.empty()) {
+                std::vector<std::uint32_t> room = std::move(spare_.back());
+                spare_.pop_back();
+                return room;
+            }
+        }
+        return std::vector<std::uint32_t>(w_ * kStripRows);
     }
 
     void Do(Job& job) {
@@ -807,6 +838,10 @@ private:
             }
             try {
                 Do(job);
+                if (job.pixels.size() == w_ * kStripRows) {
+                    std::lock_guard lock(mutex_);
+                    spare_.push_back(std::move(job.pixels));
+                }
             } catch (...) {
                 std::lock_guard lock(mutex_);
                 if (!failed_) failed_ = std::current_exception();
@@ -840,6 +875,7 @@ private:
     std::mutex mutex_;
     std::condition_variable ready_, roomy_;
     std::deque<Job> queue_;
+    std::vector<std::vector<std::uint32_t>> spare_;  // batches' room to be used again
     bool stopping_ = false;
     std::exception_ptr failed_;
     std::vector<std::jthread> workers_;
