@@ -223,14 +223,14 @@ std::vector<CommandRow> TForm1::ToolBarCommands() {
         Item("VectButton", "Включить/ выключить векторизатор", [this] { VectButtonClick(); },
              Latch),
         // Enabled by the creation commands.
-        Item("NachUzelButton", "Начать с узла", [this] { editor_->NachUzelButtonClick(); },
+        Item("NachUzelButton", "Начать с узла", [this] { editor_->Creation().NachUzelButtonClick(); },
              Latch | Disabled),
-        Item("EndUzelButton", "Закончить на узле", Ed(&Editor::EndUzelButtonClick), Latch),
+        Item("EndUzelButton", "Закончить на узле", Ed(&Editor::Creation, &CreateTool::EndUzelButtonClick), Latch),
         // Digitizing reads whether it is down.
         Item("PiketButton1", "По пикетам", [] {}, Latch),
         SharedButton("TraceButton"),
         SharedButton("SnapMenu"),
-        Item("DelLastPiket", "Удалить последний пикет", Ed(&Editor::DelLastPiketClick)),
+        Item("DelLastPiket", "Удалить последний пикет", Ed(&Editor::Creation, &CreateTool::DelLastPiketClick)),
         Item("SloyShowButton", "Слой", [this] { SloyShowButtonClick(); }),
         Item("LargeButton", "Ввести широну объекта", Ed(&Editor::LargeButtonClick),
              Hidden | Disabled),

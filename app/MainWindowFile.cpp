@@ -348,7 +348,7 @@ void TForm1::LoadRaster(const std::string& path) {
         Action("KfUv")->setEnabled(false);
         Action("KfUm")->setEnabled(false);
         // The sheet shown before goes first, so that two sheets are never held at once.
-        editor_->SetScan({});
+        editor_->Creation().SetScan({});
         sheet_ = SheetRaster();
         SetPicture(QImage());
         std::string error;
@@ -380,7 +380,7 @@ void TForm1::LoadRaster(const std::string& path) {
         SetPicture(std::move(loaded));
         ReleaseFreedMemory();
         // Tracing follows the lines of the scan as loaded, not the picture drawn over it.
-        editor_->SetScan(sheet_.Scan());
+        editor_->Creation().SetScan(sheet_.Scan());
         // The scale was that of the map's view; the sheet has none until it is oriented.
         SetStatus1(0, "");
         Action("OrntMenu")->setVisible(true);

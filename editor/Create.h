@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/Tool.h"
 #include "model/Measure.h"
 #include "model/Obj.h"
 #include "symbology/SemCodes.h"
@@ -42,6 +43,31 @@ std::string Fixed(double v, int width, int decimals);
 
 // "Длина= ... м.", or for an area with an area "Площадь=... га. Периметр=... м.".
 std::string LengthAreaText(const Measurement& m);
+
+// The pieces that digitizing and composing from pickets share.
+// A point collected at `pixel` and `world`, counted: the two buffers of the click state are
+// cut to the count first, whatever another row left in them.
+void AppendClickPoint(ClickState& click, PressCount& presses, TGn pixel, const TXY& world);
+// The node buttons of digitizing raised, the first disabled, both modes off.
+void RaiseNodeButtons(ToolContext& ctx);
+// The rubber lines left on the picture while the first `count` points of ClickPixels were
+// collected, the last one from the last point to `rubberTo`, drawn again and so removed.
+void EraseDigitizedOutline(ToolContext& ctx, int count, TGn rubberTo);
+// The object just made, drawn in its sign.
+void PaintNewObject(ToolContext& ctx, TObj& obj);
+// The pen of digitizing's rubber lines: one pixel, solid, in not-XOR, so that drawing a line
+// again takes it away.
+void SetRubberPen(Canvas& canvas);
+// The length and area of an object just made, on panel 5.
+void ShowLengthAndArea(ToolContext& ctx, const TObj& obj);
+// The elevation of a contour: asked again while the answer is not a number; nullopt when
+// the operator cancels, which gives up the contour.
+std::optional<double> AskContourElevation(EditorDialogs& dialogs);
+// An input box whose answer must be storable in the map's files: text that cp1251 cannot
+// hold is refused with a message and asked for again. nullopt when cancelled.
+std::optional<std::string> AskStorableText(EditorDialogs& dialogs, const std::string& caption,
+                                           const std::string& prompt,
+                                           const std::string& defaultText);
 
 // What the prompt says when tracing found no line between two points.
 inline constexpr const char* kTraceMissed = "Линия на растре не найдена: участок проведён по прямой.";

@@ -1,6 +1,9 @@
 // Digitizing new objects: the creation commands, the start-node press, the vertex press,
 // point objects with their elevation, the finishing press with the rectangle, the closing
-// of areas and the contour elevation, and taking the last digitized point back.
+// of areas and the contour elevation, and taking the last digitized point back; the pieces
+// of it that composing from pickets uses too.
+#include "editor/CreateTool.h"
+
 #include "editor/Create.h"
 #include "editor/EditSupport.h"
 
@@ -12,7 +15,7 @@
 #include <numbers>
 
 #include "editor/CharsForm.h"
-#include "editor/Editor.h"
+#include "editor/Snap.h"
 #include "geodesy/Angles.h"
 #include "model/MapDocument.h"
 #include "model/HitTest.h"
@@ -89,38 +92,38 @@ std::string LengthAreaText(const Measurement& m) {
 
 // --- commands ---------------------------------------------------------------------------
 
-void Editor::StartCreation(std::uint8_t kind, std::uint8_t figure) {
-    ResetModes();
-    if (ws.sel.CurrentSemCode == -1) {
-        dialogs.ShowMessage("Присвойте семантику!");
-    } else if (ws.sel.CurrentLayer == -1) {
-        dialogs.ShowMessage("Укажите слой!");
+void CreateTool::StartCreation(std::uint8_t kind, std::uint8_t figure) {
+    ctx.ResetModes();
+    if (ctx.ws.sel.CurrentSemCode == -1) {
+        ctx.dialogs.ShowMessage("Присвойте семантику!");
+    } else if (ctx.ws.sel.CurrentLayer == -1) {
+        ctx.dialogs.ShowMessage("Укажите слой!");
     } else {
-        ws.map.PointList.clear();
-        modes.FindMode = false;
-        ws.display.BlinkOn = false;
-        ui.SetButtonDown(UiButton::BlickButton, false);
-        ui.SetButtonDown(UiButton::FindButton, false);
-        if (canvas_) canvas_->SetPenStyle(PenStyle::Solid);
-        Arm(ArmedTool::Create);
+        ctx.ws.map.PointList.clear();
+        ctx.modes.FindMode = false;
+        ctx.ws.display.BlinkOn = false;
+        ctx.ui.SetButtonDown(UiButton::BlickButton, false);
+        ctx.ui.SetButtonDown(UiButton::FindButton, false);
+        if (ctx.canvas) ctx.canvas->SetPenStyle(PenStyle::Solid);
+        ctx.Arm(ArmedTool::Create);
         presses_.Reset();
-        ws.sel.CurrentStartNode = -1;
-        ws.sel.CurrentEndNode = -1;
-        click.ClickPixels.clear();
-        click.ClickWorld.clear();
-        trace_.stretches.clear();
-        ui.SetButtonEnabled(UiButton::NachUzelButton, true);
+        ctx.ws.sel.CurrentStartNode = -1;
+        ctx.ws.sel.CurrentEndNode = -1;
+        ctx.click.ClickPixels.clear();
+        ctx.click.ClickWorld.clear();
+        stretches_.clear();
+        ctx.ui.SetButtonEnabled(UiButton::NachUzelButton, true);
     }
     // The kind and figure follow the command even when it was refused.
-    ws.sel.CurrentKind = kind;
-    ws.sel.CurrentFigure = figure;
-    if (Armed(ArmedTool::Create)) ui.Prompt(CreationPrompt());
+    ctx.ws.sel.CurrentKind = kind;
+    ctx.ws.sel.CurrentFigure = figure;
+    if (ctx.Armed(ArmedTool::Create)) ctx.ui.Prompt(CreationPrompt());
 }
 
-std::string Editor::CreationPrompt() const {
+std::string CreateTool::CreationPrompt() const {
     const int n = presses_.Value();
     const char* const kEnd = " Правая кнопка – конец.";
-    switch (ws.sel.CurrentFigure) {
+    switch (ctx.ws.sel.CurrentFigure) {
         case FigureRect: {
             static const char* const steps[] = {"Укажите первый угол прямоугольника.",
                                                 "Укажите второй угол прямоугольника.",
@@ -138,170 +141,184 @@ std::string Editor::CreationPrompt() const {
         default:
             break;
     }
-    if (ws.sel.CurrentKind == KindPoint) return std::string("Укажите местоположение объекта.") + kEnd;
-    const bool area = ws.sel.CurrentKind == KindArea;
+    if (ctx.ws.sel.CurrentKind == KindPoint) return std::string("Укажите местоположение объекта.") + kEnd;
+    const bool area = ctx.ws.sel.CurrentKind == KindArea;
     if (n == 0) return area ? "Укажите первую точку контура." : "Укажите первую точку линии.";
-    if (trace_.on && ws.view.RasterMode)
+    if (tracing_ && ctx.ws.view.RasterMode)
         return std::string("Щёлкните дальше по линии растра: участок пройдёт по ней.") + kEnd;
     return std::string(area ? "Укажите следующую точку контура." : "Укажите следующую точку линии.") +
            kEnd;
 }
 
-void Editor::LineButtonClick() { StartCreation(KindLine, FigureNone); }
-void Editor::AreaButtonClick() { StartCreation(KindArea, FigureNone); }
-void Editor::PointButtonClick() { StartCreation(KindPoint, FigureNone); }
-void Editor::RectMenuClick() { StartCreation(KindArea, FigureRect); }
-void Editor::CircleMenuClick() { StartCreation(KindLine, FigureCircle); }
-void Editor::ArcMenuClick() { StartCreation(KindLine, FigureArc); }
+void CreateTool::LineButtonClick() { StartCreation(KindLine, FigureNone); }
+void CreateTool::AreaButtonClick() { StartCreation(KindArea, FigureNone); }
+void CreateTool::PointButtonClick() { StartCreation(KindPoint, FigureNone); }
+void CreateTool::RectMenuClick() { StartCreation(KindArea, FigureRect); }
+void CreateTool::CircleMenuClick() { StartCreation(KindLine, FigureCircle); }
+void CreateTool::ArcMenuClick() { StartCreation(KindLine, FigureArc); }
 
-void Editor::OtmenaCreaClick() {
-    ResetModes();
+void CreateTool::OtmenaCreaClick() {
+    ctx.ResetModes();
     presses_.Reset();
-    ui.Prompt("");
+    ctx.ui.Prompt("");
 }
 
-void Editor::NachUzelButtonClick() {
-    modes.StartAtNode = ui.IsButtonDown(UiButton::NachUzelButton);
+void CreateTool::NachUzelButtonClick() {
+    ctx.modes.StartAtNode = ctx.ui.IsButtonDown(UiButton::NachUzelButton);
 }
-void Editor::EndUzelButtonClick() { modes.EndAtNode = ui.IsButtonDown(UiButton::EndUzelButton); }
+void CreateTool::EndUzelButtonClick() {
+    ctx.modes.EndAtNode = ctx.ui.IsButtonDown(UiButton::EndUzelButton);
+}
+
+void CreateTool::TraceButtonClick(bool down) {
+    tracing_ = down;
+    if (ctx.Armed(ArmedTool::Create)) ctx.ui.Prompt(CreationPrompt());
+}
+
+void CreateTool::OnMove(TGn mouse) {
+    const int n = presses_.Value();
+    if (ctx.Armed(ArmedTool::Create) && ctx.ws.sel.CurrentKind != KindPoint && n > 0 &&
+        n <= static_cast<int>(ctx.click.ClickPixels.size()))
+        ctx.RubberLine(ctx.click.ClickPixels[n - 1], ctx.click.RubberEnd, mouse);
+}
 
 // --- presses ----------------------------------------------------------------------------
 
-void Editor::AppendClickPoint(TGn pixel, const TXY& world) {
+void AppendClickPoint(ClickState& click, PressCount& presses, TGn pixel, const TXY& world) {
     // The two buffers stay index-parallel with the press count whatever another mode left.
-    click.ClickPixels.resize(presses_.Value());
-    click.ClickWorld.resize(presses_.Value());
+    click.ClickPixels.resize(presses.Value());
+    click.ClickWorld.resize(presses.Value());
     click.ClickPixels.push_back(pixel);
     click.ClickWorld.push_back(world);
-    presses_.Step();
+    presses.Step();
 }
 
-void Editor::RaiseNodeButtons() {
-    modes.StartAtNode = false;
-    ui.SetButtonDown(UiButton::NachUzelButton, false);
-    ui.SetButtonEnabled(UiButton::NachUzelButton, false);
-    ui.SetButtonDown(UiButton::EndUzelButton, false);
-    modes.EndAtNode = false;
+void RaiseNodeButtons(ToolContext& ctx) {
+    ctx.modes.StartAtNode = false;
+    ctx.ui.SetButtonDown(UiButton::NachUzelButton, false);
+    ctx.ui.SetButtonEnabled(UiButton::NachUzelButton, false);
+    ctx.ui.SetButtonDown(UiButton::EndUzelButton, false);
+    ctx.modes.EndAtNode = false;
 }
 
-void Editor::PaintNewObject(TObj& obj) {
-    if (!canvas_) return;
-    canvas_->SetPenMode(PenMode::Copy);
-    DrawObject(*canvas_, ws, obj, pictures_);
+void PaintNewObject(ToolContext& ctx, TObj& obj) {
+    if (!ctx.canvas) return;
+    ctx.canvas->SetPenMode(PenMode::Copy);
+    DrawObject(*ctx.canvas, ctx.ws, obj, ctx.pictures);
 }
 
 // The pen of digitizing's rubber lines: one pixel, solid, in not-XOR, so that drawing a line
 // again takes it away.
-void Editor::SetRubberPen() {
-    canvas_->SetPenMode(PenMode::NotXor);
-    canvas_->SetPenColor(kRubberColor);
-    canvas_->SetPenWidth(1);
-    canvas_->SetPenStyle(PenStyle::Solid);
+void SetRubberPen(Canvas& canvas) {
+    canvas.SetPenMode(PenMode::NotXor);
+    canvas.SetPenColor(kRubberColor);
+    canvas.SetPenWidth(1);
+    canvas.SetPenStyle(PenStyle::Solid);
 }
 
 // The rubber lines left on the picture while the first `count` points were collected, the
 // last one from the last point to `rubberTo`, drawn again in not-XOR and so removed.
-void Editor::EraseDigitizedOutline(int count, TGn rubberTo) {
-    count = std::min(count, static_cast<int>(click.ClickPixels.size()));
-    if (!canvas_ || count <= 0) return;
-    SetRubberPen();
+void EraseDigitizedOutline(ToolContext& ctx, int count, TGn rubberTo) {
+    count = std::min(count, static_cast<int>(ctx.click.ClickPixels.size()));
+    if (!ctx.canvas || count <= 0) return;
+    SetRubberPen(*ctx.canvas);
     for (int i = 1; i <= count; ++i) {
-        const TGn from = click.ClickPixels[i - 1];
-        const TGn to = i < count ? click.ClickPixels[i] : rubberTo;
-        canvas_->MoveTo(from.x, from.y);
-        canvas_->LineTo(to.x, to.y);
+        const TGn from = ctx.click.ClickPixels[i - 1];
+        const TGn to = i < count ? ctx.click.ClickPixels[i] : rubberTo;
+        ctx.canvas->MoveTo(from.x, from.y);
+        ctx.canvas->LineTo(to.x, to.y);
     }
-    canvas_->SetPenMode(PenMode::Copy);
+    ctx.canvas->SetPenMode(PenMode::Copy);
 }
 
 // Row 4: the first vertex of the new object taken from a node.
-bool Editor::RowStartAtNode(MouseButton) {
-    if (!modes.StartAtNode || presses_.Value() != 0) return false;
-    TGn at{click.ClickX, click.ClickY};
-    const NodeHit node = FindNodeAt(ws, at);
+bool CreateTool::StartAtNodePress(const Press&) {
+    if (!ctx.modes.StartAtNode || presses_.Value() != 0) return false;
+    TGn at{ctx.click.ClickX, ctx.click.ClickY};
+    const NodeHit node = FindNodeAt(ctx.ws, at);
     if (node.Number < 0) {
-        dialogs.ShowMessage("Узел не найден");
+        ctx.dialogs.ShowMessage("Узел не найден");
         return true;
     }
-    click.ClickX = at.x;
-    click.ClickY = at.y;
-    if (canvas_) canvas_->SetPenColor(kYellow);
-    AppendClickPoint(at, {node.X, node.Y});
-    ws.sel.CurrentStartNode = node.Number;
-    RaiseNodeButtons();
-    if (ws.sel.CurrentKind == KindPoint) {
-        ResetModes();
-        EditStepScope step(ws.map, "Создать объект");
-        TObj& obj = CreateObjectFromPoints(ws, click.ClickWorld);
-        ui.MapChanged();
-        PaintNewObject(obj);
+    ctx.click.ClickX = at.x;
+    ctx.click.ClickY = at.y;
+    if (ctx.canvas) ctx.canvas->SetPenColor(kYellow);
+    AppendClickPoint(ctx.click, presses_, at, {node.X, node.Y});
+    ctx.ws.sel.CurrentStartNode = node.Number;
+    RaiseNodeButtons(ctx);
+    if (ctx.ws.sel.CurrentKind == KindPoint) {
+        ctx.ResetModes();
+        EditStepScope step(ctx.ws.map, "Создать объект");
+        TObj& obj = CreateObjectFromPoints(ctx.ws, ctx.click.ClickWorld);
+        ctx.ui.MapChanged();
+        PaintNewObject(ctx, obj);
         presses_.Reset();
-        click.ClickPixels.clear();
-        click.ClickWorld.clear();
-        ui.Repaint();
+        ctx.click.ClickPixels.clear();
+        ctx.click.ClickWorld.clear();
+        ctx.ui.Repaint();
     }
     return true;
 }
 
 // Row 5: vertices and the finishing press of the object being digitized.
-bool Editor::RowCreate(MouseButton b) {
-    if (!Armed(ArmedTool::Create)) return false;
-    if (b == MouseButton::Right) {
+bool CreateTool::OnPress(const Press& press) {
+    if (!ctx.Armed(ArmedTool::Create)) return false;
+    if (press.button == MouseButton::Right) {
         FinishObject();
         return true;
     }
     // A turn armed beside digitizing takes its pivot, handle and drop presses from the row
     // after: they are no vertices of the object.
-    if (turn_.Takes(ctx_.PressInHand(b))) return false;
-    return AddVertex(b);
+    if (turnTakes_(press)) return false;
+    return AddVertex(press);
 }
 
 // A vertex at the press, or on the picket under it while "По пикетам" is down. True when
 // the press ends here.
-bool Editor::AddVertex(MouseButton b) {
-    TGn pixel{click.ClickX, click.ClickY};
+bool CreateTool::AddVertex(const Press& press) {
+    TGn pixel{ctx.click.ClickX, ctx.click.ClickY};
     TXY world;
-    if (ui.IsButtonDown(UiButton::PiketButton1)) {
-        const ObjectHit picket = FindVertexAt(ws, pixel);
+    if (ctx.ui.IsButtonDown(UiButton::PiketButton1)) {
+        const ObjectHit picket = FindVertexAt(ctx.ws, pixel);
         if (!picket) {
-            dialogs.ShowMessage("Пикет не найден");
+            ctx.dialogs.ShowMessage("Пикет не найден");
             return true;
         }
         world = {picket.X, picket.Y};
-        click.ClickX = pixel.x;
-        click.ClickY = pixel.y;
+        ctx.click.ClickX = pixel.x;
+        ctx.click.ClickY = pixel.y;
         // The segment left on the screen is the rubber line to where the mouse last was;
         // it is laid again to end on the picket, so that taking the point back or
         // finishing the object takes away exactly what is shown.
-        const int n = std::min(presses_.Value(), static_cast<int>(click.ClickPixels.size()));
-        if (canvas_ && n > 0 && rubberShown_ != pixel) {
-            const TGn from = click.ClickPixels[n - 1];
-            SetRubberPen();
-            canvas_->MoveTo(from.x, from.y);
-            canvas_->LineTo(rubberShown_.x, rubberShown_.y);
-            canvas_->MoveTo(from.x, from.y);
-            canvas_->LineTo(pixel.x, pixel.y);
-            canvas_->SetPenMode(PenMode::Copy);
+        const int n = std::min(presses_.Value(), static_cast<int>(ctx.click.ClickPixels.size()));
+        if (ctx.canvas && n > 0 && ctx.click.RubberShown != pixel) {
+            const TGn from = ctx.click.ClickPixels[n - 1];
+            SetRubberPen(*ctx.canvas);
+            ctx.canvas->MoveTo(from.x, from.y);
+            ctx.canvas->LineTo(ctx.click.RubberShown.x, ctx.click.RubberShown.y);
+            ctx.canvas->MoveTo(from.x, from.y);
+            ctx.canvas->LineTo(pixel.x, pixel.y);
+            ctx.canvas->SetPenMode(PenMode::Copy);
         }
         // The rubber line now starts on the picket, not where the mouse was pressed.
-        click.RubberEnd = pixel;
+        ctx.click.RubberEnd = pixel;
     } else {
         if (TracePress(pixel)) return false;
-        world = snap_.GroundOf(ws, pixel);
+        world = snap_.GroundOf(ctx.ws, pixel);
     }
-    AppendClickPoint(pixel, world);
+    AppendClickPoint(ctx.click, presses_, pixel, world);
     // A stretch the tracing could not follow keeps its word on the panel.
-    if (ui.StatusText1(4) != kTraceMissed) ui.Prompt(CreationPrompt());
-    if (ws.sel.CurrentKind == KindPoint && b == MouseButton::Left) {
+    if (ctx.ui.StatusText1(4) != kTraceMissed) ctx.ui.Prompt(CreationPrompt());
+    if (ctx.ws.sel.CurrentKind == KindPoint && press.button == MouseButton::Left) {
         MakePointObject(pixel, true);
         return true;
     }
     return false;
 }
 
-std::optional<std::string> Editor::AskStorableText(const std::string& caption,
-                                                   const std::string& prompt,
-                                                   const std::string& defaultText) {
+std::optional<std::string> AskStorableText(EditorDialogs& dialogs, const std::string& caption,
+                                           const std::string& prompt,
+                                           const std::string& defaultText) {
     for (;;) {
         std::optional<std::string> answer = dialogs.InputBox(caption, prompt, defaultText);
         if (!answer || fitsCp1251(*answer)) return answer;
@@ -311,18 +328,18 @@ std::optional<std::string> Editor::AskStorableText(const std::string& caption,
 
 // The elevation of an elevation point: asked again while the answer is empty or not a
 // number; nullopt when the operator cancels, which gives up the point.
-std::optional<std::string> Editor::AskPointElevation() {
+std::optional<std::string> CreateTool::AskPointElevation() {
     for (;;) {
-        std::optional<std::string> answer = AskStorableText("Отметка", "", "");
+        std::optional<std::string> answer = AskStorableText(ctx.dialogs, "Отметка", "", "");
         if (!answer) return std::nullopt;
         if (ParseReal(*answer)) return answer;
-        dialogs.ShowMessage("Введите отметку");
+        ctx.dialogs.ShowMessage("Введите отметку");
     }
 }
 
 // The elevation of a contour: asked again while the answer is not a number; nullopt when
 // the operator cancels, which gives up the contour.
-std::optional<double> Editor::AskContourElevation() {
+std::optional<double> AskContourElevation(EditorDialogs& dialogs) {
     for (;;) {
         const std::optional<std::string> answer = dialogs.InputBox("Отметка горизонтали", "", "");
         if (!answer) return std::nullopt;
@@ -333,9 +350,9 @@ std::optional<double> Editor::AskContourElevation() {
 
 // A point object from the points collected so far (one, or more after middle presses);
 // point creation stays armed.
-void Editor::MakePointObject(TGn press, bool askElevation) {
+void CreateTool::MakePointObject(TGn press, bool askElevation) {
     std::vector<TChars> chars;
-    if (askElevation && IsElevationPointCode(ws.sel.CurrentSemCode)) {
+    if (askElevation && IsElevationPointCode(ctx.ws.sel.CurrentSemCode)) {
         const std::optional<std::string> elevation = AskPointElevation();
         if (!elevation) {
             // Cancelled: no object, and creation ends as a right press ends it.
@@ -346,10 +363,10 @@ void Editor::MakePointObject(TGn press, bool askElevation) {
         c.CharKind = 1;
         c.Placement = 1;
         c.CharText = *elevation + ";";
-        ApplyDefaultFont(ws, c, nullptr);  // the font name cut to what a mark keeps
-        const TXY anchor = ScreenToWorld(ws, press);
+        ApplyDefaultFont(ctx.ws, c, nullptr);  // the font name cut to what a mark keeps
+        const TXY anchor = ScreenToWorld(ctx.ws, press);
         const TXY end = ScreenToWorld(
-            ws, TGn{press.x + ws.font.DefaultFontSize * charCount(c.CharText), press.y});
+            ctx.ws, TGn{press.x + ctx.ws.font.DefaultFontSize * charCount(c.CharText), press.y});
         c.X1 = anchor.X;
         c.Y1 = anchor.Y;
         c.X2 = end.X;
@@ -358,137 +375,139 @@ void Editor::MakePointObject(TGn press, bool askElevation) {
     }
     // The mark of the press once the point is sure to be made, so that a cancelled one
     // leaves none.
-    if (canvas_) MarkCircle(*canvas_, press, 2);
-    EditStepScope step(ws.map, "Создать объект");
-    TObj& obj = CreateObjectFromPoints(ws, click.ClickWorld);
-    ui.MapChanged();
+    if (ctx.canvas) MarkCircle(*ctx.canvas, press, 2);
+    EditStepScope step(ctx.ws.map, "Создать объект");
+    TObj& obj = CreateObjectFromPoints(ctx.ws, ctx.click.ClickWorld);
+    ctx.ui.MapChanged();
     obj.Chars = std::move(chars);
-    PaintNewObject(obj);
-    ui.Repaint();
+    PaintNewObject(ctx, obj);
+    ctx.ui.Repaint();
     presses_.Reset();
     PointButtonClick();
 }
 
-void Editor::ShowLengthAndArea(const TObj& obj) { Describe(1, 5, obj, LengthAreaText(Measure(obj))); }
+void ShowLengthAndArea(ToolContext& ctx, const TObj& obj) {
+    ctx.Describe(1, 5, obj, LengthAreaText(Measure(obj)));
+}
 
 // The right press of digitizing.
-void Editor::FinishObject() {
-    ui.SetButtonDown(UiButton::PiketButton1, false);
-    if (ws.sel.CurrentKind == KindPoint || presses_.Value() <= 0) {
+void CreateTool::FinishObject() {
+    ctx.ui.SetButtonDown(UiButton::PiketButton1, false);
+    if (ctx.ws.sel.CurrentKind == KindPoint || presses_.Value() <= 0) {
         // A right press ends point creation; before any point it ends any creation, with
         // nothing to make an object of.
-        ResetModes();
+        ctx.ResetModes();
         presses_.Reset();
-        click.ClickPixels.clear();
-        click.ClickWorld.clear();
-        if (ws.sel.CurrentKind != KindPoint) {
-            ui.Prompt("");
-            RaiseNodeButtons();
+        ctx.click.ClickPixels.clear();
+        ctx.click.ClickWorld.clear();
+        if (ctx.ws.sel.CurrentKind != KindPoint) {
+            ctx.ui.Prompt("");
+            RaiseNodeButtons(ctx);
         }
         return;
     }
     // The rubber segments of the outline go before the object is drawn in its sign: the
     // sign need not cover them (gaps of a dashed line, an area closed on its first point
     // rather than on the last press), and the last one runs to the finishing press.
-    EraseDigitizedOutline(presses_.Value(), rubberShown_);
-    if (modes.EndAtNode) {
-        TGn at{click.ClickX, click.ClickY};
-        const NodeHit node = FindNodeAt(ws, at);
+    EraseDigitizedOutline(ctx, presses_.Value(), ctx.click.RubberShown);
+    if (ctx.modes.EndAtNode) {
+        TGn at{ctx.click.ClickX, ctx.click.ClickY};
+        const NodeHit node = FindNodeAt(ctx.ws, at);
         if (node.Number < 0) {
-            dialogs.ShowMessage("Узел не найден");
+            ctx.dialogs.ShowMessage("Узел не найден");
             return;
         }
-        click.ClickX = at.x;
-        click.ClickY = at.y;
-        AppendClickPoint(at, {node.X, node.Y});
-        ws.sel.CurrentEndNode = node.Number;
-        ui.SetButtonDown(UiButton::EndUzelButton, false);
-        modes.EndAtNode = false;
+        ctx.click.ClickX = at.x;
+        ctx.click.ClickY = at.y;
+        AppendClickPoint(ctx.click, presses_, at, {node.X, node.Y});
+        ctx.ws.sel.CurrentEndNode = node.Number;
+        ctx.ui.SetButtonDown(UiButton::EndUzelButton, false);
+        ctx.modes.EndAtNode = false;
     }
-    TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + presses_.Value());
+    TDn points(ctx.click.ClickWorld.begin(), ctx.click.ClickWorld.begin() + presses_.Value());
     // A rectangle comes with its closing corner; any other area is closed here.
-    if (ws.sel.CurrentFigure == FigureRect)
+    if (ctx.ws.sel.CurrentFigure == FigureRect)
         CompleteRectangle(points);
-    else if (ws.sel.CurrentKind == KindArea)
-        CloseAreaRing(points, click.ClickPixels);
-    const bool contour = IsContourCode(ws.sel.CurrentSemCode);
-    const std::optional<double> elevation = contour ? AskContourElevation() : 0.0;
+    else if (ctx.ws.sel.CurrentKind == KindArea)
+        CloseAreaRing(points, ctx.click.ClickPixels);
+    const bool contour = IsContourCode(ctx.ws.sel.CurrentSemCode);
+    const std::optional<double> elevation = contour ? AskContourElevation(ctx.dialogs) : 0.0;
     if (!elevation) {
         // Cancelled: no contour, and creation ends as it ends before any point.
-        ResetModes();
+        ctx.ResetModes();
         presses_.Reset();
-        click.ClickPixels.clear();
-        click.ClickWorld.clear();
-        ui.Prompt("");
-        RaiseNodeButtons();
-        ui.Repaint();
+        ctx.click.ClickPixels.clear();
+        ctx.click.ClickWorld.clear();
+        ctx.ui.Prompt("");
+        RaiseNodeButtons(ctx);
+        ctx.ui.Repaint();
         return;
     }
-    EditStepScope step(ws.map, "Создать объект");
-    TObj& obj = CreateObjectFromPoints(ws, points);
-    ui.MapChanged();
+    EditStepScope step(ctx.ws.map, "Создать объект");
+    TObj& obj = CreateObjectFromPoints(ctx.ws, points);
+    ctx.ui.MapChanged();
     if (contour) obj.Elevation = *elevation;
-    ResetModes();
+    ctx.ResetModes();
     presses_.Reset();
-    ShowLengthAndArea(obj);
-    ui.Prompt("");
-    click.ClickPixels.clear();
-    click.ClickWorld.clear();
-    PaintNewObject(obj);
-    RaiseNodeButtons();
-    ui.Repaint();
+    ShowLengthAndArea(ctx, obj);
+    ctx.ui.Prompt("");
+    ctx.click.ClickPixels.clear();
+    ctx.click.ClickWorld.clear();
+    PaintNewObject(ctx, obj);
+    RaiseNodeButtons(ctx);
+    ctx.ui.Repaint();
 }
 
-void Editor::DelLastPiketClick() {
+void CreateTool::DelLastPiketClick() {
     // Only points being digitized can be taken back; other modes' counters are not
     // points of ClickPixels.
-    if (!Armed(ArmedTool::Create)) return;
+    if (!ctx.Armed(ArmedTool::Create)) return;
     // A traced stretch goes back whole, as it came.
     int count = 1;
-    if (!trace_.stretches.empty() && trace_.stretches.back().end == presses_.Value()) {
-        count = trace_.stretches.back().size;
-        trace_.stretches.pop_back();
+    if (!stretches_.empty() && stretches_.back().end == presses_.Value()) {
+        count = stretches_.back().size;
+        stretches_.pop_back();
     }
-    for (int i = 0; i < count && Armed(ArmedTool::Create); ++i) TakeBackLastPoint();
+    for (int i = 0; i < count && ctx.Armed(ArmedTool::Create); ++i) TakeBackLastPoint();
 }
 
-void Editor::TakeBackLastPoint() {
-    if (canvas_) {
+void CreateTool::TakeBackLastPoint() {
+    if (ctx.canvas) {
         // The rubber pen of digitizing, whatever was drawn since the last mouse move.
-        canvas_->SetPenMode(PenMode::NotXor);
-        canvas_->SetPenColor(kRubberColor);
-        canvas_->SetPenWidth(1);
-        canvas_->SetPenStyle(PenStyle::Solid);
-        canvas_->MoveTo(click.ClickX, click.ClickY);
-        canvas_->LineTo(click.RubberEnd.x, click.RubberEnd.y);
+        ctx.canvas->SetPenMode(PenMode::NotXor);
+        ctx.canvas->SetPenColor(kRubberColor);
+        ctx.canvas->SetPenWidth(1);
+        ctx.canvas->SetPenStyle(PenStyle::Solid);
+        ctx.canvas->MoveTo(ctx.click.ClickX, ctx.click.ClickY);
+        ctx.canvas->LineTo(ctx.click.RubberEnd.x, ctx.click.RubberEnd.y);
     }
     presses_.Set(presses_.Value() - 1);
     if (presses_.Value() <= 0) {
-        if (canvas_) canvas_->SetPenMode(PenMode::Copy);
-        dialogs.ShowInformation("Удалены все точки.");  // what was asked for, no failure
+        if (ctx.canvas) ctx.canvas->SetPenMode(PenMode::Copy);
+        ctx.dialogs.ShowInformation("Удалены все точки.");  // what was asked for, no failure
         presses_.Reset();
-        click.ClickPixels.clear();
-        click.ClickWorld.clear();
-        Disarm(ArmedTool::Create);
-        ui.Repaint();
+        ctx.click.ClickPixels.clear();
+        ctx.click.ClickWorld.clear();
+        ctx.Disarm(ArmedTool::Create);
+        ctx.ui.Repaint();
         return;
     }
     const int n = presses_.Value();
-    const TGn last = click.ClickPixels[n - 1];
-    click.ClickX = last.x;
-    click.ClickY = last.y;
-    if (canvas_ && n < static_cast<int>(click.ClickPixels.size())) {
-        const TGn removed = click.ClickPixels[n];
-        canvas_->MoveTo(last.x, last.y);
-        canvas_->LineTo(removed.x, removed.y);
+    const TGn last = ctx.click.ClickPixels[n - 1];
+    ctx.click.ClickX = last.x;
+    ctx.click.ClickY = last.y;
+    if (ctx.canvas && n < static_cast<int>(ctx.click.ClickPixels.size())) {
+        const TGn removed = ctx.click.ClickPixels[n];
+        ctx.canvas->MoveTo(last.x, last.y);
+        ctx.canvas->LineTo(removed.x, removed.y);
     }
-    if (canvas_) canvas_->SetPenMode(PenMode::Copy);
-    click.RubberEnd = last;
-    click.AnchorPixel = last;
-    click.ClickPixels.resize(n);
-    click.ClickWorld.resize(n);
-    ui.Prompt(CreationPrompt());
-    ui.Repaint();
+    if (ctx.canvas) ctx.canvas->SetPenMode(PenMode::Copy);
+    ctx.click.RubberEnd = last;
+    ctx.click.AnchorPixel = last;
+    ctx.click.ClickPixels.resize(n);
+    ctx.click.ClickWorld.resize(n);
+    ctx.ui.Prompt(CreationPrompt());
+    ctx.ui.Repaint();
 }
 
 }  // namespace travik

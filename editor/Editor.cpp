@@ -16,6 +16,9 @@ namespace travik {
 Editor::Editor(Workspace& w, EditorUi& u, EditorDialogs& d) : ctx_(w, u, d) {
     ctx_.resetModes = [this] { ResetModes(); };
     ctx_.endMeasuring = [this] { measure_.Cancel(); };
+    ctx_.describe = [this](int bar, int panel, const TObj& obj, const std::string& text) {
+        Describe(bar, panel, obj, text);
+    };
 }
 
 void Editor::ImageMouseDown(MouseButton b, int x, int y) {
@@ -24,7 +27,7 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
         x = at.x, y = at.y;
     }
     if (canvas_) canvas_->MoveTo(x, y);
-    rubberShown_ = click.RubberEnd;
+    click.RubberShown = click.RubberEnd;
     zoom_.NotePress(click);
     click.ClickX = x;
     click.ClickY = y;
@@ -37,8 +40,8 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (RowCharsCorrect(b)) return;    // 1  characteristics: correct
     if (RowCharsDelete(b)) return;     // 2  characteristics: delete
     if (RowCharsPlace(b)) return;      // 3  characteristics: place
-    if (RowStartAtNode(b)) return;     // 4  creation: first vertex on a node
-    if (RowCreate(b)) return;          // 5  creation: vertices, finish
+    if (create_.StartAtNodePress(ctx_.PressInHand(b))) return;  // 4  creation: first vertex on a node
+    if (offer(create_)) return;        // 5  creation: vertices, finish
     if (offer(nodes_)) return;         // 6  nodes: create
                                        // 7  nodes: move
     if (RowTieEnd(b)) return;          // 8  editing: tie the last vertex to a node
@@ -140,9 +143,7 @@ void Editor::ImageMouseMove(int x, int y) {
     zoom_.OnMove(mouse);  // 7
     if (modes.ImageDragging)  // 8
         ui.MoveImageBy(x - click.AnchorPixel.x, y - click.AnchorPixel.y);
-    if (Armed(ArmedTool::Create) && ws.sel.CurrentKind != KindPoint && n > 0 &&  // 9
-        n <= static_cast<int>(click.ClickPixels.size()))
-        RubberLine(click.ClickPixels[n - 1], mouse);
+    create_.OnMove(mouse);  // 9
     if (Armed(ArmedTool::CharsPlace) && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 10
         RubberLine(click.WorkPixels[n - 1], mouse);
     if (Armed(ArmedTool::FragmentInsert) && EditState == InsertCollect &&  // 11

@@ -18,8 +18,8 @@
 #include "editor/CharsTool.h"
 #include "editor/ComposeTool.h"
 #include "editor/ControlPointTool.h"
+#include "editor/CreateTool.h"
 #include "editor/Tool.h"
-#include "editor/TraceTool.h"
 #include "editor/EditorUi.h"
 #include "editor/FragmentTool.h"
 #include "editor/MeasureTool.h"
@@ -125,27 +125,11 @@ public:
     // The classifier, for the found object's name; may be null.
     void SetClassifier(const Classifier* classifier) { classifier_ = classifier; }
 
-    // Menu "Создать объект" and the digitizing aids of the tool bar.
-    void LineButtonClick();      // "Линейный"
-    void AreaButtonClick();      // "Площадной"
-    void PointButtonClick();     // "Точечный"
-    void RectMenuClick();        // "Прямоугольник"
-    void CircleMenuClick();      // "Круг"
-    void ArcMenuClick();         // "Дуга"
-    void OtmenaCreaClick();      // "Отмена"
+    // Digitizing: menu "Создать объект", tracing and the node buttons.
+    CreateTool& Creation() { return create_; }
     void SostObjMenuClick();     // "Составить объект"
-    void DelLastPiketClick();    // "Удалить последний пикет"
-    // "Трассировка" down or up; the scan it follows (the raster as loaded, or none).
-    void TraceButtonClick(bool down) {
-        trace_.on = down;
-        if (Armed(ArmedTool::Create)) ui.Prompt(CreationPrompt());
-    }
-    void SetScan(const ScanPixels& scan) { trace_.scan = scan; }
     void PiketButtonClick();     // "Показать пикеты (все)"
     void GranLineButtonClick();  // "Граничная линия"
-    // The node buttons of digitizing: their state is read after the click.
-    void NachUzelButtonClick();  // "Начать с узла"
-    void EndUzelButtonClick();   // "Закончить на узле"
     // "Искать объект".
     void FindButtonClick();
     // The found object's name, code, length or area, text, layer, number, characteristics
@@ -158,12 +142,6 @@ public:
     // for every object, before another map replaces this one.
     void ForgetGoneObjects();
     void ForgetDescribedObjects();
-
-    // An input box whose answer must be storable in the map's files: text that cp1251
-    // cannot hold is refused with a message and asked for again. nullopt when cancelled.
-    std::optional<std::string> AskStorableText(const std::string& caption,
-                                               const std::string& prompt,
-                                               const std::string& defaultText);
 
     // Menu "Характеристики", "Показывать характеристики" of "Опции" and the tool-bar font.
     void CreaCharsMenuClick();            // "Создать/добавить "
@@ -296,13 +274,8 @@ private:
     bool RowCharsCorrect(MouseButton b);
     bool RowCharsDelete(MouseButton b);
     bool RowCharsPlace(MouseButton b);
-    bool RowStartAtNode(MouseButton b);
-    bool RowCreate(MouseButton b);
     bool RowTieEnd(MouseButton b);
     bool RowControlPoint(MouseButton b);
-    bool TracePress(TGn press);
-    void SetRubberPen();  // canvas_ must be set
-    void TakeBackLastPoint();
     void MarkControlPoint(int u, int v);
     void CornerPress(int u, int v);
     void GridPress(int u, int v);
@@ -329,8 +302,6 @@ private:
     std::vector<PanelDescription> described_;
     // The prompt panel emptied unless it shows what was found out about an object.
     void ClearPrompt();
-    // What digitizing waits for next: the first point, the next one, the end.
-    std::string CreationPrompt() const;
     void Describe(int bar, int panel, const TObj& obj, const std::string& text);
     void ClearDescriptions(bool everyObject);
 
@@ -339,19 +310,8 @@ private:
     void AttachNewChars();
 
 
-    // Creation: the pieces of its rows and commands.
-    void StartCreation(std::uint8_t kind, std::uint8_t figure);
-    bool AddVertex(MouseButton b);
-    void FinishObject();
-    void MakePointObject(TGn press, bool askElevation);
+    // Composing from pickets: the right press that makes the object.
     void FinishCompose();
-    void AppendClickPoint(TGn pixel, const TXY& world);
-    void RaiseNodeButtons();
-    void ShowLengthAndArea(const TObj& obj);
-    void PaintNewObject(TObj& obj);
-    void EraseDigitizedOutline(int count, TGn rubberTo);
-    std::optional<std::string> AskPointElevation();
-    std::optional<double> AskContourElevation();
 
     // A reordering of the list as one step, with the hourglass; the found object is let go.
     void Reorder(const char* name, const std::function<bool()>& edit);
@@ -368,25 +328,25 @@ private:
     // The line ends at RubberEnd, or at the end a tool keeps for its own line.
     void RubberLine(TGn from, TGn mouse) { ctx_.RubberLine(from, click.RubberEnd, mouse); }
 
+    // Snapping, and the two steps of it on the mouse (editor/SnapCommands.cpp).
+    Snapping snap_;
+    bool SnapApplies(const TObj*& skip) const;
+    TGn SnapMouse(TGn mouse);
+
     // Each tool's own state.
     ZoomTool zoom_{ctx_, presses_};
     TurnTool turn_{ctx_};
     MoveTool move_{ctx_, presses_};
     MeasureTool measure_{ctx_, presses_};
     ControlPointTool controlPoints_;
-    TraceTool trace_;
+    CreateTool create_{ctx_, presses_, snap_,
+                       [this](const Press& press) { return turn_.Takes(press); }};
     NameTool names_{ctx_, presses_};
     NodeTool nodes_{ctx_, presses_};
     BoundaryLineTool boundary_;
     FragmentTool fragment_;
     CharsTool chars_;
     ComposeTool compose_;
-    // Snapping, and the two steps of it on the mouse (editor/SnapCommands.cpp).
-    Snapping snap_;
-    bool SnapApplies(const TObj*& skip) const;
-    TGn SnapMouse(TGn mouse);
-    // Where the rubber lines ended before the press in hand moved RubberEnd to it.
-    TGn rubberShown_;
     const Classifier* classifier_ = nullptr;
 };
 

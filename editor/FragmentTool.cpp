@@ -3,6 +3,7 @@
 // and "Разделить объект" cuts the object at the vertex pressed.
 #include <algorithm>
 
+#include "editor/Create.h"
 #include "editor/EditSupport.h"
 #include "editor/Editor.h"
 #include "model/Geometry.h"
@@ -143,7 +144,7 @@ bool Editor::RowFragmentInsert(MouseButton b) {
         const TNn fragment = click.ClickPixels;
         // The rubber segments through the new points, and the last one to where the mouse
         // left it, go with the old shape.
-        EraseDigitizedOutline(static_cast<int>(fragment.size()), fragment_.rubberTo);
+        EraseDigitizedOutline(ctx_, static_cast<int>(fragment.size()), fragment_.rubberTo);
         EraseObject(canvas_, ws, *obj, pictures_);
         EditStepScope step(ws.map, "Вставить фрагмент");
         if (InsertFragment(ws, click.PickIndex, e, fragment)) ui.MapChanged();

@@ -64,7 +64,7 @@ bool Editor::RowCompose(MouseButton b) {
             canvas_->LineTo(at.x, at.y);
         }
     }
-    AppendClickPoint(at, {picket.X, picket.Y});
+    AppendClickPoint(click, presses_, at, {picket.X, picket.Y});
     ui.Repaint();
     return true;
 }
@@ -74,7 +74,7 @@ void Editor::FinishCompose() {
     TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + presses_.Value());
     if (ws.sel.CurrentKind == KindArea) CloseAreaRing(points, click.ClickPixels);
     const bool contour = IsContourCode(ws.sel.CurrentSemCode);
-    const std::optional<double> elevation = contour ? AskContourElevation() : 0.0;
+    const std::optional<double> elevation = contour ? AskContourElevation(dialogs) : 0.0;
     if (!elevation) {
         // Cancelled: nothing is composed; the blue lines go with the next redraw.
         Disarm(ArmedTool::Compose);
@@ -90,7 +90,7 @@ void Editor::FinishCompose() {
     if (contour) obj.Elevation = *elevation;
     Disarm(ArmedTool::Compose);
     ui.EnableObjectCommands(false);
-    ShowLengthAndArea(obj);
+    ShowLengthAndArea(ctx_, obj);
     ui.Prompt("");
     presses_.Reset();
     click.ClickPixels.clear();

@@ -22,7 +22,7 @@ bool Editor::SnapApplies(const TObj*& skip) const {
     if (modes.MeasureMode || modes.RotateMode || modes.DivideMode || modes.NodeMoveMode)
         return false;
     if (Armed(ArmedTool::Create))
-        return !ui.IsButtonDown(UiButton::PiketButton1) && !trace_.on && !modes.StartAtNode &&
+        return !ui.IsButtonDown(UiButton::PiketButton1) && !create_.Tracing() && !modes.StartAtNode &&
                !modes.EndAtNode;
     if (Armed(ArmedTool::VertexMove) && EditState == VertexPicked) {
         skip = ws.map.CurrentObject;

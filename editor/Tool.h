@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "editor/EditorUi.h"
@@ -113,6 +114,9 @@ struct ClickState {
     int ClickX = 0, ClickY = 0;
     TGn AnchorPixel;
     TGn RubberEnd;
+    // Where the rubber lines ended before the press in hand moved RubberEnd to it; set by
+    // the dispatcher with each press.
+    TGn RubberShown;
     int PickIndex = -1;
     int SecondIndex = -1;
     TGn SavedPixel;
@@ -158,6 +162,12 @@ public:
     // picture.
     std::function<void()> endMeasuring;
     void EndMeasuring() { endMeasuring(); }
+    // A status panel (bar 1 the lower, 2 the upper) given a text about an object: the
+    // editor clears it once the object is gone.
+    std::function<void(int bar, int panel, const TObj& obj, const std::string& text)> describe;
+    void Describe(int bar, int panel, const TObj& obj, const std::string& text) {
+        describe(bar, panel, obj, text);
+    }
 
     // Blinking off, with its button.
     void StopBlinking();

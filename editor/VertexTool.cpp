@@ -32,7 +32,7 @@ bool Editor::RowVertexMove(MouseButton) {
     const TGn press{click.ClickX, click.ClickY};
     if (EditState == VertexPicked) {
         // The rubber segments go first: they end where the last move left them.
-        click.RubberEnd = rubberShown_;
+        click.RubberEnd = click.RubberShown;
         VertexMoveLines();
         if (TObj* obj = ws.map.CurrentObject;
             obj && IsIndex(click.PickIndex, obj->Vertices.size())) {

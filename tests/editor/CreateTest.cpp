@@ -16,7 +16,7 @@
 namespace travik::test {
 namespace {
 
-using Cmd = void (Editor::*)();
+using Cmd = void (CreateTool::*)();
 
 struct StartCase {
     const char* name;
@@ -25,12 +25,12 @@ struct StartCase {
 };
 
 const StartCase kStarts[] = {
-    {"Линейный", &Editor::LineButtonClick, KindLine, FigureNone},
-    {"Площадной", &Editor::AreaButtonClick, KindArea, FigureNone},
-    {"Точечный", &Editor::PointButtonClick, KindPoint, FigureNone},
-    {"Прямоугольник", &Editor::RectMenuClick, KindArea, FigureRect},
-    {"Круг", &Editor::CircleMenuClick, KindLine, FigureCircle},
-    {"Дуга", &Editor::ArcMenuClick, KindLine, FigureArc},
+    {"Линейный", &CreateTool::LineButtonClick, KindLine, FigureNone},
+    {"Площадной", &CreateTool::AreaButtonClick, KindArea, FigureNone},
+    {"Точечный", &CreateTool::PointButtonClick, KindPoint, FigureNone},
+    {"Прямоугольник", &CreateTool::RectMenuClick, KindArea, FigureRect},
+    {"Круг", &CreateTool::CircleMenuClick, KindLine, FigureCircle},
+    {"Дуга", &CreateTool::ArcMenuClick, KindLine, FigureArc},
 };
 
 TEST_F(EditorScenario, EachCreationCommandArmsItsKindAndFigureOrRefusesWithoutCodeOrLayer) {
@@ -41,7 +41,7 @@ TEST_F(EditorScenario, EachCreationCommandArmsItsKindAndFigureOrRefusesWithoutCo
         ws.sel.CurrentLayer = -1;
         ws.sel.CurrentKind = 9;
         ui.messages.clear();
-        (editor.*c.command)();
+        (editor.Creation().*c.command)();
         EXPECT_FALSE(editor.Modes().CreateMode);
         EXPECT_EQ(ui.messages, std::vector<std::string>{"Присвойте семантику!"});
         EXPECT_EQ(ws.sel.CurrentKind, c.kind);
@@ -49,7 +49,7 @@ TEST_F(EditorScenario, EachCreationCommandArmsItsKindAndFigureOrRefusesWithoutCo
 
         ws.sel.CurrentSemCode = 100;
         ui.messages.clear();
-        (editor.*c.command)();
+        (editor.Creation().*c.command)();
         EXPECT_FALSE(editor.Modes().CreateMode);
         EXPECT_EQ(ui.messages, std::vector<std::string>{"Укажите слой!"});
 
@@ -60,7 +60,7 @@ TEST_F(EditorScenario, EachCreationCommandArmsItsKindAndFigureOrRefusesWithoutCo
         ws.map.PointList = {{1, 1}};
         EditorTestAccess::Presses(editor).Set(4);
         ui.messages.clear();
-        (editor.*c.command)();
+        (editor.Creation().*c.command)();
         EXPECT_TRUE(ui.messages.empty());
         EXPECT_TRUE(editor.Modes().CreateMode);
         EXPECT_FALSE(editor.Modes().FindMode);
@@ -77,7 +77,7 @@ TEST_F(EditorScenario, EachCreationCommandArmsItsKindAndFigureOrRefusesWithoutCo
 TEST_F(EditorScenario, LineTakesEveryPressAndTheSelectionAndIsDrawnWhenFinished) {
     choose(200, 7);
     ws.map.ObjectCounter = 41;  // an empty map numbers from 0 whatever the counter held
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(100, 900);
     click(100, 700);
     click(400, 700);
@@ -135,7 +135,7 @@ TEST_F(EditorScenario, FinishingTakesTheRubberLinesOffThePicture) {
     // A line finished away from its last point, and an area closed near its first: the
     // segments left while digitizing, and the last rubber line, go when the object is drawn.
     choose(200, 7);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(100, 900);
     move(150, 850);
     click(100, 700);
@@ -145,7 +145,7 @@ TEST_F(EditorScenario, FinishingTakesTheRubberLinesOffThePicture) {
     EXPECT_TRUE(XorLinesLeft(canvas).empty());
 
     canvas.Clear();
-    editor.AreaButtonClick();
+    editor.Creation().AreaButtonClick();
     click(100, 900);
     click(100, 800);
     click(200, 800);
@@ -185,7 +185,7 @@ TEST_F(EditorScenario, AreaKeepsEveryPressAndIsClosedOnItsFirstPoint) {
         SCOPED_TRACE(c.what);
         ws.map.ObjectList.clear();
         choose(300);
-        editor.AreaButtonClick();
+        editor.Creation().AreaButtonClick();
         click(100, 900);
         click(100, 800);
         click(200, 800);
@@ -231,7 +231,7 @@ TEST_F(EditorScenario, RectangleFromThreePresses) {
     for (const RectCase& c : cases) {
         SCOPED_TRACE(c.name);
         choose(300);
-        editor.RectMenuClick();
+        editor.Creation().RectMenuClick();
         // Ground (X, Y) is the pixel (Y, 1000 - X).
         for (TXY p : {TXY{0, 0}, TXY{0, 10}, c.third})
             click(static_cast<int>(p.Y), static_cast<int>(1000 - p.X));
@@ -258,10 +258,10 @@ TEST(CompleteRectangle, MissingPointsReadAsOrigin) {
 }
 
 TEST_F(EditorScenario, RightPressBeforeAnyPointEndsCreationWithoutAnObject) {
-    for (Cmd c : {&Editor::LineButtonClick, &Editor::AreaButtonClick, &Editor::RectMenuClick,
-                  &Editor::CircleMenuClick, &Editor::PointButtonClick}) {
+    for (Cmd c : {&CreateTool::LineButtonClick, &CreateTool::AreaButtonClick, &CreateTool::RectMenuClick,
+                  &CreateTool::CircleMenuClick, &CreateTool::PointButtonClick}) {
         choose(300);
-        (editor.*c)();
+        (editor.Creation().*c)();
         ASSERT_TRUE(editor.Modes().CreateMode);
         click(50, 50, Right);
         EXPECT_FALSE(editor.Modes().CreateMode);
@@ -273,7 +273,7 @@ TEST_F(EditorScenario, RightPressBeforeAnyPointEndsCreationWithoutAnObject) {
 
 TEST_F(EditorScenario, CircleAndArcKeepTheirPressesAsTheyAre) {
     choose(400);
-    editor.ArcMenuClick();
+    editor.Creation().ArcMenuClick();
     click(10, 990);
     click(20, 980);
     click(30, 990);
@@ -286,7 +286,7 @@ TEST_F(EditorScenario, CircleAndArcKeepTheirPressesAsTheyAre) {
 TEST_F(EditorScenario, ElevationPointAsksUntilGivenAndCarriesItsMark) {
     choose(50);
     ws.font.DefaultFontSize = 8;
-    editor.PointButtonClick();
+    editor.Creation().PointButtonClick();
     // An empty answer, one that is not a number, then the mark.
     ui.inputs = {std::string(""), std::string("12a"), std::string("123.4")};
     press(100, 500);
@@ -338,7 +338,7 @@ TEST_F(EditorScenario, ElevationBoxIsAskedAgainUntilANumberOrCancel) {
         SCOPED_TRACE(c.name);
         ws.map.ObjectList.clear();
         choose(60);
-        editor.PointButtonClick();
+        editor.Creation().PointButtonClick();
         ui.messages.clear();
         ui.inputs.assign(c.answers.begin(), c.answers.end());
         canvas.Clear();
@@ -379,7 +379,7 @@ TEST_F(EditorScenario, TheMarksFontIsOneTheMapFilesCanHold) {
     editor.FontButtonClick();
     EXPECT_EQ(ws.font.DefaultFontName, longFamily);
     choose(50);
-    editor.PointButtonClick();
+    editor.Creation().PointButtonClick();
     ui.inputs = {std::string("123.4")};
     press(100, 500);
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
@@ -389,7 +389,7 @@ TEST_F(EditorScenario, TheMarksFontIsOneTheMapFilesCanHold) {
 
 TEST_F(EditorScenario, ElevationTextTheMapFilesCannotHoldIsRefused) {
     choose(12);
-    editor.PointButtonClick();
+    editor.Creation().PointButtonClick();
     ui.inputs = {std::string("12\u2603"), std::string("12")};  // a snowman has no cp1251 form
     press(100, 500);
     ASSERT_EQ(ui.messages.size(), 1u);
@@ -400,7 +400,7 @@ TEST_F(EditorScenario, ElevationTextTheMapFilesCannotHoldIsRefused) {
 
 TEST_F(EditorScenario, PointsOfOtherCodesAreNotAskedAndMiddlePressesAddSigns) {
     choose(100);
-    editor.PointButtonClick();
+    editor.Creation().PointButtonClick();
     press(10, 10, Middle);  // a vertex, no object yet
     EXPECT_TRUE(ws.map.ObjectList.empty());
     press(20, 10);
@@ -412,7 +412,7 @@ TEST_F(EditorScenario, PointsOfOtherCodesAreNotAskedAndMiddlePressesAddSigns) {
 
 TEST_F(EditorScenario, ContourElevationRefusesAnythingButADecimalPointNumber) {
     choose(2131);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(10, 10);
     click(50, 10);
     ui.inputs = {std::string("12,5"), std::string(""), std::string("abc"), std::string(" 12.5 ")};
@@ -438,7 +438,7 @@ TEST_F(EditorScenario, ContourElevationCancelledGivesTheContourUp) {
             click(200, 100);
             ui.objectTypes = {false};
         } else {
-            editor.LineButtonClick();
+            editor.Creation().LineButtonClick();
             click(10, 10);
             click(50, 10);
         }
@@ -470,7 +470,7 @@ TEST(ParseReal, AcceptsPlainDecimalsOnly) {
 TEST_F(EditorScenario, PicketSnapTakesTheExistingVertexExactly) {
     addObject({{600.3, 200.7}, {590.1, 260.2}});
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     ui.down[UiButton::PiketButton1] = true;
     // (200.7, 399.7) rounds to pixel (201, 400); a press 2 pixels off takes it.
     click(203, 398);
@@ -487,7 +487,7 @@ TEST_F(EditorScenario, PicketSnapTakesTheExistingVertexExactly) {
 TEST_F(EditorScenario, PicketSegmentsEndOnThePicketsSoTakingBackLeavesNoTrace) {
     addObject({{800, 100}, {800, 200}, {700, 200}});  // pixels (100, 200), (200, 200), (200, 300)
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     ui.down[UiButton::PiketButton1] = true;
     canvas.Clear();
     using Lines = std::vector<std::pair<CanvasPoint, CanvasPoint>>;
@@ -499,7 +499,7 @@ TEST_F(EditorScenario, PicketSegmentsEndOnThePicketsSoTakingBackLeavesNoTrace) {
     move(170, 260);
     click(201, 302);
     move(260, 260);
-    editor.DelLastPiketClick();
+    editor.Creation().DelLastPiketClick();
     EXPECT_EQ(XorLinesLeft(canvas), (Lines{{{100, 200}, {200, 200}}}));
     press(300, 300, Right);
     EXPECT_TRUE(XorLinesLeft(canvas).empty());
@@ -514,17 +514,17 @@ protected:
     }
     void startAtNode() {
         ui.down[UiButton::NachUzelButton] = true;
-        editor.NachUzelButtonClick();
+        editor.Creation().NachUzelButtonClick();
     }
     void endAtNode() {
         ui.down[UiButton::EndUzelButton] = true;
-        editor.EndUzelButtonClick();
+        editor.Creation().EndUzelButtonClick();
     }
 };
 
 TEST_F(NodeScenario, LineStartsAndEndsOnNodes) {
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     startAtNode();
     click(300, 300);  // no node here
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Узел не найден"});
@@ -549,7 +549,7 @@ TEST_F(NodeScenario, LineStartsAndEndsOnNodes) {
 
 TEST_F(NodeScenario, LineEndingOnANodeAloneKeepsNoStartNode) {
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(300, 100);
     endAtNode();
     click(500, 500, Right);
@@ -560,7 +560,7 @@ TEST_F(NodeScenario, LineEndingOnANodeAloneKeepsNoStartNode) {
 
 TEST_F(NodeScenario, PointOnANodeIsMadeAtOnceWithoutElevationAndEndsPointCreation) {
     choose(50);
-    editor.PointButtonClick();
+    editor.Creation().PointButtonClick();
     startAtNode();
     click(100, 100);
     ASSERT_EQ(ws.map.ObjectList.size(), 1u);
@@ -573,13 +573,13 @@ TEST_F(NodeScenario, PointOnANodeIsMadeAtOnceWithoutElevationAndEndsPointCreatio
 
 TEST_F(EditorScenario, DelLastPiketTakesBackPointsAndTheirSegments) {
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(10, 10);
     click(50, 10);
     click(50, 60);
     move(80, 80);
     canvas.Clear();
-    editor.DelLastPiketClick();
+    editor.Creation().DelLastPiketClick();
     EXPECT_EQ(editor.Presses().Value(), 2);
     EXPECT_EQ(editor.Click().ClickWorld.size(), 2u);
     EXPECT_EQ(editor.Click().ClickX, 50);
@@ -604,9 +604,9 @@ TEST_F(EditorScenario, DelLastPiketTakesBackPointsAndTheirSegments) {
 
 TEST_F(EditorScenario, DelLastPiketOfTheOnlyPointEndsCreation) {
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(10, 10);
-    editor.DelLastPiketClick();
+    editor.Creation().DelLastPiketClick();
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Удалены все точки."});
     EXPECT_EQ(ui.informations, ui.messages);  // what was asked for, not a failure
     EXPECT_FALSE(editor.Modes().CreateMode);
@@ -614,7 +614,7 @@ TEST_F(EditorScenario, DelLastPiketOfTheOnlyPointEndsCreation) {
     // Outside creation the button has nothing to take back.
     ui.messages.clear();
     EditorTestAccess::Presses(editor).Set(2);
-    editor.DelLastPiketClick();
+    editor.Creation().DelLastPiketClick();
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(editor.Presses().Value(), 2);
 }
@@ -705,33 +705,33 @@ TEST_F(EditorScenario, ShowAllPicketsMarksEveryVertexInRed) {
 TEST_F(EditorScenario, DigitizingToolsPromptEachStepAndTheirPromptGoesWithThem) {
     const struct {
         const char* what;
-        void (Editor::*command)();
+        void (CreateTool::*command)();
         std::vector<std::string> prompts;  // after the command, then after each left press
     } cases[] = {
-        {"line", &Editor::LineButtonClick,
+        {"line", &CreateTool::LineButtonClick,
          {"Укажите первую точку линии.", "Укажите следующую точку линии. Правая кнопка – конец.",
           "Укажите следующую точку линии. Правая кнопка – конец."}},
-        {"area", &Editor::AreaButtonClick,
+        {"area", &CreateTool::AreaButtonClick,
          {"Укажите первую точку контура.",
           "Укажите следующую точку контура. Правая кнопка – конец.",
           "Укажите следующую точку контура. Правая кнопка – конец."}},
-        {"rectangle", &Editor::RectMenuClick,
+        {"rectangle", &CreateTool::RectMenuClick,
          {"Укажите первый угол прямоугольника.", "Укажите второй угол прямоугольника.",
           "Укажите ширину прямоугольника.", "Правая кнопка – построить прямоугольник."}},
-        {"circle", &Editor::CircleMenuClick,
+        {"circle", &CreateTool::CircleMenuClick,
          {"Укажите точку окружности (1 из 3).", "Укажите точку окружности (2 из 3).",
           "Укажите точку окружности (3 из 3).", "Правая кнопка – построить круг."}},
-        {"arc", &Editor::ArcMenuClick,
+        {"arc", &CreateTool::ArcMenuClick,
          {"Укажите начало дуги.", "Укажите точку на дуге.", "Укажите конец дуги.",
           "Правая кнопка – построить дугу."}},
-        {"point", &Editor::PointButtonClick,
+        {"point", &CreateTool::PointButtonClick,
          {"Укажите местоположение объекта. Правая кнопка – конец.",
           "Укажите местоположение объекта. Правая кнопка – конец."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         choose(100);
-        (editor.*c.command)();
+        (editor.Creation().*c.command)();
         EXPECT_EQ(ui.status1[4], c.prompts[0]);
         for (size_t i = 1; i < c.prompts.size(); ++i) {
             click(10 + 40 * static_cast<int>(i), 10 + 17 * static_cast<int>(i));
@@ -742,17 +742,17 @@ TEST_F(EditorScenario, DigitizingToolsPromptEachStepAndTheirPromptGoesWithThem) 
     }
     // Taking a point back says again what comes next.
     choose(100);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(10, 10);
     click(50, 10);
-    editor.DelLastPiketClick();
+    editor.Creation().DelLastPiketClick();
     EXPECT_EQ(ui.status1[4], "Укажите следующую точку линии. Правая кнопка – конец.");
     // Another tool taken: the prompt of the line goes, and the new one shows its own.
     editor.GranLineButtonClick();
     EXPECT_EQ(ui.status1[4], "");
     editor.SostObjMenuClick();
     EXPECT_EQ(ui.status1[4], "Укажите пикет.");
-    editor.OtmenaCreaClick();
+    editor.Creation().OtmenaCreaClick();
     EXPECT_EQ(ui.status1[4], "");
 }
 

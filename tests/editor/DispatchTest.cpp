@@ -19,7 +19,7 @@ TEST_F(EditorScenario, EveryPressStartsAtItsPixel) {
 
 TEST_F(EditorScenario, LineVertexPressAlsoTakesTheZoomCorner) {
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     editor.Zoom().KfUvClick();
     press(40, 50);
     EXPECT_EQ(editor.Presses().Value(), 1);
@@ -34,7 +34,7 @@ TEST_F(EditorScenario, LineVertexPressAlsoTakesTheZoomCorner) {
 
 TEST_F(EditorScenario, PointPressEndsAtCreationButAMiddlePressGoesOn) {
     choose(100);
-    editor.PointButtonClick();
+    editor.Creation().PointButtonClick();
     editor.Zoom().KfUvClick();
     press(40, 50, Left);
     EXPECT_EQ(ws.map.ObjectList.size(), 1u);
@@ -45,7 +45,7 @@ TEST_F(EditorScenario, PointPressEndsAtCreationButAMiddlePressGoesOn) {
 
 TEST_F(EditorScenario, CreationPressGoesOnToThePictureDrag) {
     choose(300);
-    editor.AreaButtonClick();
+    editor.Creation().AreaButtonClick();
     EditorTestAccess::Modes(editor).ImageDragMode = true;
     press(5, 6);
     EXPECT_EQ(editor.Presses().Value(), 1);
@@ -174,7 +174,7 @@ TEST_F(FindScenario, FoundObjectInformationInTheStatusBars) {
 
 TEST_F(EditorScenario, RubberLineFollowsTheMouseAndLeavesEachSegmentAtItsPress) {
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     press(10, 10);
     canvas.Clear();
     move(20, 30);
@@ -200,7 +200,7 @@ TEST_F(EditorScenario, RubberLineFollowsTheMouseAndLeavesEachSegmentAtItsPress) 
 
 TEST_F(EditorScenario, PointCreationDrawsNoRubberLine) {
     choose(100);
-    editor.PointButtonClick();
+    editor.Creation().PointButtonClick();
     press(10, 10, Middle);
     canvas.Clear();
     move(30, 30);

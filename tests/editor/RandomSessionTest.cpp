@@ -395,19 +395,19 @@ public:
     std::vector<std::pair<const char*, std::function<void()>>> Commands() {
         Editor& e = editor;
         return {
-            {"LineButtonClick", [&e] { e.LineButtonClick(); }},
-            {"AreaButtonClick", [&e] { e.AreaButtonClick(); }},
-            {"PointButtonClick", [&e] { e.PointButtonClick(); }},
-            {"RectMenuClick", [&e] { e.RectMenuClick(); }},
-            {"CircleMenuClick", [&e] { e.CircleMenuClick(); }},
-            {"ArcMenuClick", [&e] { e.ArcMenuClick(); }},
-            {"OtmenaCreaClick", [&e] { e.OtmenaCreaClick(); }},
+            {"LineButtonClick", [&e] { e.Creation().LineButtonClick(); }},
+            {"AreaButtonClick", [&e] { e.Creation().AreaButtonClick(); }},
+            {"PointButtonClick", [&e] { e.Creation().PointButtonClick(); }},
+            {"RectMenuClick", [&e] { e.Creation().RectMenuClick(); }},
+            {"CircleMenuClick", [&e] { e.Creation().CircleMenuClick(); }},
+            {"ArcMenuClick", [&e] { e.Creation().ArcMenuClick(); }},
+            {"OtmenaCreaClick", [&e] { e.Creation().OtmenaCreaClick(); }},
             {"SostObjMenuClick", [&e] { e.SostObjMenuClick(); }},
-            {"DelLastPiketClick", [&e] { e.DelLastPiketClick(); }},
+            {"DelLastPiketClick", [&e] { e.Creation().DelLastPiketClick(); }},
             {"PiketButtonClick", [&e] { e.PiketButtonClick(); }},
             {"GranLineButtonClick", [&e] { e.GranLineButtonClick(); }},
-            {"NachUzelButtonClick", [this] { Toggle(UiButton::NachUzelButton); editor.NachUzelButtonClick(); }},
-            {"EndUzelButtonClick", [this] { Toggle(UiButton::EndUzelButton); editor.EndUzelButtonClick(); }},
+            {"NachUzelButtonClick", [this] { Toggle(UiButton::NachUzelButton); editor.Creation().NachUzelButtonClick(); }},
+            {"EndUzelButtonClick", [this] { Toggle(UiButton::EndUzelButton); editor.Creation().EndUzelButtonClick(); }},
             {"PiketButton1", [this] { Toggle(UiButton::PiketButton1); }},
             {"FindButtonClick", [&e] { e.FindButtonClick(); }},
             {"ShowObjectInfo", [&e] { e.ShowObjectInfo(); }},
@@ -851,7 +851,7 @@ TEST_F(RandomSessionFault, OpeningAPointKeepsItsVertex) {
 // vertices at the ground origin in between its own.
 TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertices) {
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     editor.Measuring().GeocordButtonClick();
     ASSERT_TRUE(editor.Modes().MeasureMode);
     click(100, 100);
@@ -868,7 +868,7 @@ TEST_F(RandomSessionFault, MeasuringDuringDigitizingLeavesTheNewLineItsOwnVertic
 // collected before it were lost.
 TEST_F(RandomSessionFault, MeasuringsButtonLeavesTheLineAndThePicketsTheirPoints) {
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(100, 100);
     click(200, 150);
     editor.Measuring().GeocordButtonClick();
@@ -936,7 +936,7 @@ TEST_F(RandomSessionFault, ATurnArmedWhileDigitizingLeavesTheLineItsPoints) {
     editor.FindButtonClick();
     click(550, 500);
     ASSERT_EQ(ws.map.CurrentObject, &shortLine);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(100, 100);
     click(200, 150);
     click(300, 100);
@@ -954,7 +954,7 @@ TEST_F(RandomSessionFault, ATurnArmedWhileDigitizingLeavesTheLineItsPoints) {
     editor.FindButtonClick();
     click(650, 700);
     ASSERT_EQ(ws.map.CurrentObject, &longLine);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(100, 300);
     editor.Turn().TurnObjClick();
     click(200, 300);
@@ -984,7 +984,7 @@ int RubberSegmentsLeft(const RecordingCanvas& canvas) {
 TEST_F(RandomSessionFault, DigitizingBesideADraggedTurnLeavesTheTurnItsPresses) {
     TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
     choose(300);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     editor.FindButtonClick();
     click(200, 100);  // a vertex of the new line, and the find of the old one
     ASSERT_EQ(ws.map.CurrentObject, &line);

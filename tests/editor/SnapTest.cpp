@@ -114,7 +114,7 @@ TEST(SnapIndex, AgreesWithTheWalk) {
 TEST_F(SnapScenario, DigitizedPointsLandExactlyOnTheTarget) {
     choose(1660);
     editor.SnapClick(true);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(103, 504);  // the road's start
     ASSERT_EQ(editor.Click().ClickWorld.size(), 1u);
     EXPECT_EQ(editor.Click().ClickWorld[0], G(100, 500));
@@ -140,7 +140,7 @@ TEST_F(SnapScenario, DigitizedPointsLandExactlyOnTheTarget) {
     // A target off the pixel grid: the point is the target's own, not its pixel's ground.
     const TXY post = G(400.25, 200.75);
     addObject({post}, KindPoint);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(402, 203);
     ASSERT_EQ(editor.Click().ClickWorld.size(), 1u);
     EXPECT_EQ(editor.Click().ClickWorld[0], post);
@@ -148,7 +148,7 @@ TEST_F(SnapScenario, DigitizedPointsLandExactlyOnTheTarget) {
 
     // Off: the press is the point.
     editor.SnapClick(false);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     click(103, 504);
     EXPECT_EQ(editor.Click().ClickWorld.back(), ScreenToWorld(ws, TGn{103, 504}));
 }
@@ -158,7 +158,7 @@ TEST_F(SnapScenario, DigitizedPointsLandExactlyOnTheTarget) {
 TEST_F(SnapScenario, PicketDigitizingIsAsBefore) {
     choose(1660);
     editor.SnapClick(true);
-    editor.LineButtonClick();
+    editor.Creation().LineButtonClick();
     ui.down[UiButton::PiketButton1] = true;
     click(104, 504);  // 4 pixels off the vertex: no picket there
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Пикет не найден"});

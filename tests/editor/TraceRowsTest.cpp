@@ -30,15 +30,15 @@ protected:
         ws.view.Orientation.StretchX = ws.view.Orientation.StretchY = 1;
         ws.view.Orientation.MeanX = 6000000;
         ws.view.Orientation.MeanY = 7400000;
-        editor.SetScan({scan.data(), kW, kW, kH});
+        editor.Creation().SetScan({scan.data(), kW, kW, kH});
         choose(3100, 4);
     }
     static TGn River(int u) { return {u, static_cast<int>(std::lround(150 + 50 * std::sin(u / 50.0)))}; }
 };
 
 TEST_F(TraceScenario, APressFollowsTheLineAndTheStretchGoesBackWhole) {
-    editor.TraceButtonClick(true);
-    editor.LineButtonClick();
+    editor.Creation().TraceButtonClick(true);
+    editor.Creation().LineButtonClick();
     const TGn a = River(40), b = River(300);
     click(a.x, a.y);
     click(b.x, b.y);
@@ -54,7 +54,7 @@ TEST_F(TraceScenario, APressFollowsTheLineAndTheStretchGoesBackWhole) {
     EXPECT_EQ(editor.Click().ClickPixels[traced - 1], b);
 
     // One "Удалить последний пикет" takes the whole stretch back.
-    editor.DelLastPiketClick();
+    editor.Creation().DelLastPiketClick();
     EXPECT_EQ(editor.Presses().Value(), 1);
     EXPECT_TRUE(editor.Modes().CreateMode);
 
@@ -67,20 +67,20 @@ TEST_F(TraceScenario, APressFollowsTheLineAndTheStretchGoesBackWhole) {
 }
 
 TEST_F(TraceScenario, WithoutALineOrWithTracingUpThePressIsAPlainVertex) {
-    editor.TraceButtonClick(true);
-    editor.LineButtonClick();
+    editor.Creation().TraceButtonClick(true);
+    editor.Creation().LineButtonClick();
     const TGn a = River(40);
     click(a.x, a.y);
     click(200, 20);  // blank paper
     EXPECT_EQ(editor.Presses().Value(), 2);
     EXPECT_EQ(ui.prompts.back(), "Линия на растре не найдена: участок проведён по прямой.");
-    editor.TraceButtonClick(false);
+    editor.Creation().TraceButtonClick(false);
     const TGn b = River(300);
     click(b.x, b.y);
     EXPECT_EQ(editor.Presses().Value(), 3);
     // And nothing is traced for a point object.
-    editor.TraceButtonClick(true);
-    editor.PointButtonClick();
+    editor.Creation().TraceButtonClick(true);
+    editor.Creation().PointButtonClick();
     click(a.x, a.y);
     EXPECT_EQ(ws.map.ObjectList.size(), 1u);
 }

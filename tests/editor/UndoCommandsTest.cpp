@@ -129,7 +129,7 @@ TEST_F(UndoCommandsTest, EachCommandIsOneStepUndoneToTheWholeMapBefore) {
         {"Создать объект",
          [this] {
              this->choose(41);
-             this->editor.LineButtonClick();
+             this->editor.Creation().LineButtonClick();
              this->click(30, 30);
              this->click(60, 40);
              this->click(90, 30);
