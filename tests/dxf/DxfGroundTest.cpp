@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "../DxfReaders.h"
+#include "../TempDir.h"
 #include "dxf/DxfGround.h"
 #include "geodesy/Rounding.h"
 #include "platform/Codec.h"
@@ -442,6 +445,44 @@ TEST(GroundDxf, FiguresAreCirclesAndArcsThroughTheirThreePoints) {
     // From the third point (due south of the centre) counter-clockwise to the first (north).
     EXPECT_NEAR(arcs[0].D(50), 270, 1e-9);
     EXPECT_NEAR(arcs[0].D(51), 90, 1e-9);
+}
+
+// Drawings with nothing in them, or only what draws nothing (a name of one point or of
+// points on one spot, an area of two points, a point object of two): each reads clean.
+TEST(GroundDxf, EmptyAndDegenerateMapsGiveDrawingsThatReadClean) {
+    MapState empty;
+    MapState odd;
+    auto one = std::make_unique<TNazv>();
+    one->OldName = "Один";
+    one->FontSize = 8;
+    one->Points = {{kX0, kY0}};
+    odd.NameList.push_back(std::move(one));
+    auto spot = std::make_unique<TNazv>();
+    spot->OldName = "Ноль";
+    spot->FontSize = 8;
+    spot->Points = {{kX0, kY0}, {kX0, kY0}, {kX0, kY0}};
+    odd.NameList.push_back(std::move(spot));
+    odd.ObjectList.push_back(Obj(KindArea, 3101, {{1, 1}, {2, 2}}));
+    odd.ObjectList.push_back(Obj(KindPoint, 50, {{1, 1}, {2, 2}}));
+    odd.ObjectList.push_back(Obj(KindLine, 3101, {}));
+    test::TempDir dir;
+    struct Case {
+        const char* Name;
+        const MapState& Map;
+        int Entities;
+    } cases[] = {{"empty", empty, 0}, {"odd", odd, 1 + 1 + 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = dir.file(std::string(c.Name) + ".dxf");
+        DxfGroundOptions o;
+        std::ofstream(path, std::ios::binary) << BuildGroundDxf(c.Map, Layers({3101, 50}), o);
+        test::EzdxfView v = test::ReadWithEzdxf(path, dir);
+        ASSERT_EQ(v.status, 0) << v.raw;
+        EXPECT_EQ(v.facts["audit-errors"], "0") << v.raw;
+        EXPECT_EQ(v.facts["recover-errors"], "0") << v.raw;
+        // The one-point name once, level; the name on one spot has no room for a letter.
+        EXPECT_EQ(v.facts["entities"], std::to_string(c.Entities)) << v.raw;
+    }
 }
 
 TEST(GroundDxf, TheDrawingStreamedInPiecesIsTheSameText) {
