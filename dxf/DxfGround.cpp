@@ -19,6 +19,7 @@
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
 #include "platform/RecordingCanvas.h"
+#include "symbology/CharsDraw.h"
 #include "symbology/Names.h"
 #include "symbology/PrintDraw.h"
 
@@ -270,6 +271,7 @@ private:
               std::string_view layer, const Colour& c);
 
     void Object(const TObj& obj, std::string_view layer);
+    void Chars(const TChars& ch, std::string_view layer);
     void Name(const TNazv& name);
     void BlockEntities(const SignBlock& b);
 
@@ -304,6 +306,7 @@ private:
     std::uint64_t rootDict_ = 0, groupDict_ = 0;
     std::uint64_t owner_ = 0;
     std::vector<Pt> pts_;  // reused for every object
+    Workspace charsWs_;    // the view the characteristics are laid out in, one at a time
 };
 
 BlockKey GroundWriter::KeyOf(const TObj& obj) {
@@ -343,6 +346,9 @@ void GroundWriter::Survey() {
         ++exported_;
         entities += 3;  // an area's outline and its two hatches at most
         for (const TXY& p : o->Vertices) extend(Cad(p));
+        // A characteristic: a text a value and a line or frame between them at most.
+        for (const TChars& ch : o->Chars)
+            entities += 2 * static_cast<std::uint64_t>(charCount(ch.CharText)) + 4;
         if (o->Kind == KindPoint && o->Figure != FigureCircle && o->Figure != FigureArc) {
             const BlockKey k = KeyOf(*o);
             if (!blocks_.count(k)) {
@@ -855,6 +861,42 @@ void GroundWriter::Name(const TNazv& name) {
     }
 }
 
+void GroundWriter::Chars(const TChars& ch, std::string_view layer) {
+    // Laid out as the paper print lays it, in hundredths of a millimetre of paper from the
+    // anchor, y down. The rows and columns of the layout are a unit of 2 S factor apart
+    // for a font of S: the letters take a unit, as on the screen, where the unit is S.
+    const double perMetre = kBlockPerMm * 1000 / o_.ExportScale;
+    const double factor = kPrintFactor * kBlockPerMm / kPrintDotsPerMm;
+    charsWs_.view.YMin = ch.Y1;
+    charsWs_.view.XMax = ch.X1;
+    charsWs_.view.ScaleDenominator = o_.ExportScale;
+    RecordingCanvas canvas;
+    DrawCharsScaled(canvas, charsWs_, ch, factor, perMetre);
+    auto at = [&](CanvasPoint p) { return Pt{ch.Y1 + p.x / perMetre, ch.X1 - p.y / perMetre}; };
+    for (const CanvasCall& c : canvas.Calls()) {
+        const Colour colour =
+            o_.ColorByLayer ? Colour{} : Colour{Colour::Own, c.Op == CanvasOp::Text ? c.Font.Color : c.Pen.Color};
+        switch (c.Op) {
+            case CanvasOp::Text:
+                if (c.Font.Size > 0 && !c.Text.empty())
+                    Text(at(c.Points[0]), 0.7 * RoundHalfEven(2.0 * c.Font.Size * factor) / perMetre,
+                         c.Font.Escapement / 10.0, DxfText(c.Text), layer, colour);
+                break;
+            case CanvasOp::Line:
+                Line(at(c.Points[0]), at(c.Points[1]), layer, colour, INT_MIN);
+                break;
+            case CanvasOp::Polyline:
+            case CanvasOp::Polygon: {
+                std::vector<Pt> pts;
+                for (CanvasPoint p : c.Points) pts.push_back(at(p));
+                if (pts.size() >= 2) Polyline(pts, c.Op == CanvasOp::Polygon, layer, colour, INT_MIN, nullptr);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
 void GroundWriter::Objects() {
     G("  0", "SECTION");
     G("  2", "OBJECTS");
@@ -895,6 +937,14 @@ void GroundWriter::Write() {
             }
         }
         Object(*o, layerBytes_[it->second]);
+    }
+    // The characteristics over every object, as the print lays them: a later area's fill
+    // would hide them.
+    for (const auto& o : map_.ObjectList) {
+        if (o->Vertices.empty() || o->Chars.empty()) continue;
+        const auto it = layerOfCode_.find(o->SemCode);
+        if (it == layerOfCode_.end()) continue;
+        for (const TChars& ch : o->Chars) Chars(ch, layerBytes_[it->second]);
     }
     for (const auto& name : map_.NameList) Name(*name);
     G("  0", "ENDSEC");

@@ -421,6 +421,60 @@ TEST(GroundDxf, ColoursByLayerOrTheObjectsOwnWithTheNearestIndexBeside) {
     }
 }
 
+// A characteristic is laid out as on paper at the scale, on its object's layer over every
+// object: each value a text as high as the layout's unit, the fraction a line between them.
+TEST(GroundDxf, CharacteristicsAreTheirObjectsTextsLaidOutAsOnPaper) {
+    MapState m;
+    auto river = Obj(KindLine, 3101, {{0, 0}, {0, 100}});
+    TChars level;
+    level.CharKind = 2;
+    level.Placement = 1;
+    level.CharText = "Река;2;";
+    level.FontSize = 8;
+    level.X1 = kX0 + 20, level.Y1 = kY0 + 50;
+    level.X2 = kX0 + 20, level.Y2 = kY0 + 150;
+    river->Chars.push_back(level);
+    TChars fraction = level;
+    fraction.CharKind = 5;
+    fraction.CharText = "а;б;в;г;д;";
+    fraction.X1 = kX0 - 20;
+    fraction.X2 = kX0 - 20;
+    river->Chars.push_back(fraction);
+    m.ObjectList.push_back(std::move(river));
+    auto lake = Obj(KindArea, 3101, {{-50, 0}, {50, 0}, {50, 100}, {-50, 100}});  // over it
+    m.ObjectList.push_back(std::move(lake));
+    DxfGroundOptions o;
+    o.ExportScale = 1000;
+    const Drawing d = Read(BuildGroundDxf(m, Layers({3101}), o));
+    const auto& all = d.Sections.at("ENTITIES");
+    ASSERT_FALSE(all.empty());
+    ASSERT_GE(all.size(), 3u);
+    EXPECT_EQ(all[0].Type, "LWPOLYLINE") << "the line";
+    EXPECT_EQ(all[1].Type, "HATCH") << "the lake";
+    EXPECT_EQ(all[2].Type, "LWPOLYLINE") << "its outline";
+    for (std::size_t i = 3; i < all.size(); ++i)
+        EXPECT_TRUE(all[i].Type == "TEXT" || all[i].Type == "LINE") << "then the characteristics";
+    std::vector<std::string> texts;
+    for (const Item& t : d.Of("TEXT")) {
+        texts.push_back(Utf8(t.Get(1)));
+        EXPECT_EQ(Utf8(t.Get(8)), "Реки");
+        // A font of 8 at 1:1000: a unit of 2 x 8 print factors (1.5 dots of 600 to the inch),
+        // 1.02 mm of paper, 1.02 m; a capital 0.7 of it.
+        const double unit = RoundHalfEven(2 * 8 * 1.5 * 100 / (600 / 25.4)) / 100.0;
+        EXPECT_NEAR(t.D(40), 0.7 * unit, 1e-6);  // written to the micrometre
+        // Beside the anchor it belongs to, within a few letters.
+        const double north = t.D(20) > kX0 ? kX0 + 20 : kX0 - 20;
+        EXPECT_NEAR(t.D(20), north, 6);
+        EXPECT_NEAR(t.D(10), kY0 + 50, 15);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Река", "2", "а", "б", "в", "г", "д"}));
+    // The first value left of the anchor, the second right of it.
+    const auto t = d.Of("TEXT");
+    EXPECT_LT(t[0].D(10), kY0 + 50);
+    EXPECT_GT(t[1].D(10), kY0 + 50);
+    EXPECT_EQ(d.Of("LINE").size(), 1u) << "the fraction line of the fifth kind";
+}
+
 TEST(GroundDxf, FiguresAreCirclesAndArcsThroughTheirThreePoints) {
     MapState m;
     auto c = Obj(KindArea, 3101, {{0, 10}, {10, 0}, {0, -10}});
