@@ -5,6 +5,7 @@
 #include <QImage>
 #include <atomic>
 #include <functional>
+#include <latch>
 #include <mutex>
 #include <stdexcept>
 #include <random>
@@ -191,26 +192,32 @@ TEST(RunAtOnce, EveryIndexRunsOnceAndAnErrorComesBack) {
 }
 
 TEST(RunOnKeptThreads, EveryIndexRunsOnceOnThreadsKeptFromCallToCall) {
-    // A thread met for the first time counts once, through what it keeps for itself.
+    // A thread met for the first time counts once, through what it keeps for itself. Every
+    // call's eight runs wait for each other, so each call holds eight threads at once
+    // whatever the machine's load: a kept thread freed early cannot take a second index and
+    // leave a thread unmade for a later call to make.
     static std::atomic<int> fresh{0};
-    const auto work = [](std::vector<int>& runs) {
-        return [&runs](int i) {
+    const auto work = [](std::vector<int>& runs, std::latch& all) {
+        return [&runs, &all](int i) {
             thread_local bool met = false;
             if (!met) {
                 met = true;
                 ++fresh;
             }
             ++runs[static_cast<std::size_t>(i)];
+            all.arrive_and_wait();
         };
     };
     std::vector<int> runs(8, 0);
-    RunOnKeptThreads(8, work(runs));
+    std::latch first(8);
+    RunOnKeptThreads(8, work(runs, first));
     EXPECT_EQ(runs, std::vector<int>(8, 1));
     const int afterFirst = fresh.load();
-    EXPECT_LE(afterFirst, 8);
+    EXPECT_EQ(afterFirst, 8);
     for (int call = 0; call < 5; ++call) {
         std::vector<int> again(8, 0);
-        RunOnKeptThreads(8, work(again));
+        std::latch all(8);
+        RunOnKeptThreads(8, work(again, all));
         EXPECT_EQ(again, std::vector<int>(8, 1));
     }
     EXPECT_EQ(fresh.load(), afterFirst);  // no thread made after the first call
