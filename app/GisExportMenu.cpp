@@ -2,6 +2,7 @@
 // save dialog's file name asks for, in the coordinate system told from the map.
 #include <string>
 
+#include "app/JobProgress.h"
 #include "app/MainWindow.h"
 #include "app/WaitCursor.h"
 #include "gis/GisExport.h"
@@ -24,11 +25,18 @@ void TForm1::GisExportClick() {
     if (path.empty()) return;
     const MapCrs crs = MapCrsOf(ws_.map, ws_.view);
     GisExportResult result;
+    // In a child process with the map as it stands: an export that runs out of memory on
+    // the way is told, and the window goes on.
     try {
         WaitCursor wait;
+        JobProgress job(this, QStringLiteral("Экспорт в ГИС..."));
         GisExportOptions options{path, "", crs.Epsg};
         options.Pictures = &pictures_;
-        result = ExportGis(ws_.map, classifier_, options);
+        options.Progress = job.Progress();
+        result = ExportGisInChild(ws_.map, classifier_, options, job.Wait());
+    } catch (const JobCancelled&) {
+        SetStatus1(4, "Экспорт в ГИС отменён.");
+        return;
     } catch (const TravikError& e) {
         dialogs_->ShowMessage(e.what());
         return;

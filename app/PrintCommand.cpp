@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/JobProgress.h"
 #include "app/MainWindow.h"
 #include "app/PaperSizeFrm.h"
 #include "app/WaitCursor.h"
@@ -124,12 +125,24 @@ void TForm1::PrnCanvClick() {
     const std::string what = printer.outputFileName().isEmpty()
                                  ? printer.printerName().toStdString()
                                  : printer.outputFileName().toStdString();
+    // The print runs in a child process with the map as it stands: one that runs out of
+    // memory on the way is told, and the window goes on.
+    const bool toPdf =
+        printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
     try {
         WaitCursor wait;
-        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-            PrintToPdfFile(printer, what, ws_, request);
-        else
-            PrintOnPrinter(printer, ws_, request, what);
+        JobProgress job(this, QStringLiteral("Печать..."));
+        request.Progress = job.Progress();
+        PrintInChild(what, toPdf ? what : std::string(), request,
+                     [&](const PrintRequest& r) {
+                         if (toPdf)
+                             PrintToPdfFile(printer, what, ws_, r);
+                         else
+                             PrintOnPrinter(printer, ws_, r, what);
+                     },
+                     job.Wait());
+    } catch (const JobCancelled&) {
+        SetStatus1(4, "Печать отменена.");
     } catch (const TravikError& e) {
         dialogs_->ShowMessage(e.what());
     }

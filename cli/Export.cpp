@@ -106,7 +106,8 @@ int Run(const CliArgs& args) {
     options.LayerPrefix = database ? args.Value("layer-prefix", MapPrefix(map)) : std::string();
     options.Pictures = pictures ? &*pictures : nullptr;
     options.Progress = [&](double done) { progress(done); };
-    const GisExportResult r = ExportGis(m.ws.map, classifier, options);
+    // In a child process: an export that runs out of memory is told, not an abort.
+    const GisExportResult r = ExportGisInChild(m.ws.map, classifier, options);
     progress.Done();
     for (const std::string& w : r.Warnings) std::fprintf(stderr, "GDAL: %s\n", w.c_str());
     std::printf("формат: %s\n", r.Format.c_str());

@@ -53,7 +53,9 @@ int Run(const CliArgs& args) {
     QGuiApplication app(argc, argv);
     progress(0);
 
-    PrintToPdf(out, ws, request);
+    // In a child process: a print that runs out of memory is told, not an abort.
+    ws.view.ScaleDenominator = request.Denominator;
+    PrintInChild(out, out, request, [&](const PrintRequest& r) { PrintToPdf(out, ws, r); });
     const SizeMm size = PrintSizeOnPaper(ws.view, request.Denominator);
     const bool landscape = PrintLandscape(ws.view);
     progress.Done();

@@ -650,3 +650,100 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
 }
 
 }  // namespace travik
+
+namespace travik {
+
+namespace {
+
+// What the child gives back: the result's fields, each text with its length before it.
+void PutText(std::string& out, const std::string& s) {
+    out += std::to_string(s.size()) + ':' + s;
+}
+std::string TakeText(const std::string& in, std::size_t& at) {
+    const std::size_t colon = in.find(':', at);
+    if (colon == std::string::npos) throw TravikError("экспорт: ответ не прочитан");
+    const std::size_t n = std::stoul(in.substr(at, colon - at));
+    if (n > in.size() - colon - 1) throw TravikError("экспорт: ответ не прочитан");
+    at = colon + 1 + n;
+    return in.substr(colon + 1, n);
+}
+void PutTexts(std::string& out, const std::vector<std::string>& v) {
+    PutText(out, std::to_string(v.size()));
+    for (const std::string& s : v) PutText(out, s);
+}
+std::vector<std::string> TakeTexts(const std::string& in, std::size_t& at) {
+    const std::size_t n = std::stoul(TakeText(in, at));
+    std::vector<std::string> v;
+    for (std::size_t i = 0; i < n; ++i) v.push_back(TakeText(in, at));
+    return v;
+}
+
+std::string EncodeResult(const GisExportResult& r) {
+    std::string out;
+    PutText(out, r.Format);
+    PutTexts(out, r.Files);
+    PutTexts(out, r.StyleFiles);
+    for (int c : r.Counts) PutText(out, std::to_string(c));
+    PutTexts(out, r.Warnings);
+    return out;
+}
+
+GisExportResult DecodeResult(const std::string& in) {
+    GisExportResult r;
+    std::size_t at = 0;
+    r.Format = TakeText(in, at);
+    r.Files = TakeTexts(in, at);
+    r.StyleFiles = TakeTexts(in, at);
+    for (int& c : r.Counts) c = std::stoi(TakeText(in, at));
+    r.Warnings = TakeTexts(in, at);
+    return r;
+}
+
+}  // namespace
+
+void RemoveExportLeftovers(const std::string& path) {
+    if (IsDatabaseTarget(path)) return;
+    const fs::path target(path);
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    RemoveStaleStagingFolders(dir);
+    // Every file of a set is named after the target's stem ("<stem>.gpkg", "<stem>.sld",
+    // "<stem>_lines.shp"); the temporaries of those ReplaceFiles left are removed as it
+    // removes its own before it writes.
+    const std::string stem = fs::path(StemAndExtension(path).first).filename().string();
+    const std::string mark = ".tmp-";
+    std::error_code ec;
+    std::vector<std::string> bases;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const std::size_t m = name.rfind(mark);
+        if (name.rfind(stem, 0) != 0 || m == std::string::npos || m + mark.size() + 6 != name.size())
+            continue;
+        bases.push_back((dir / name.substr(0, m)).string());
+    }
+    for (const std::string& base : bases) RemoveStaleTemporaries(base);
+}
+
+GisExportResult ExportGisInChild(const MapState& map, const Classifier& classifier,
+                                 const GisExportOptions& options, const JobWait& wait) {
+    const JobOutcome job = RunChildJob(
+        [&](const std::function<void(double)>& told) {
+            GisExportOptions in = options;
+            in.Progress = told;
+            return EncodeResult(ExportGis(map, classifier, in));
+        },
+        options.Progress, wait);
+    if (job.Result == JobOutcome::Done) return DecodeResult(job.Payload);
+    RemoveExportLeftovers(options.Path);
+    switch (job.Result) {
+        case JobOutcome::Failed:
+            throw TravikError(job.Message);
+        case JobOutcome::OutOfMemory:
+            throw TravikError(options.Path + ": недостаточно памяти для экспорта");
+        case JobOutcome::Cancelled:
+            throw JobCancelled();
+        default:
+            throw TravikError(options.Path + ": экспорт прерван (" + job.Message + ")");
+    }
+}
+
+}  // namespace travik

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/Workspace.h"
+#include "platform/ChildJob.h"
 
 namespace travik {
 
@@ -66,5 +67,17 @@ bool GisFormatWritable(const std::string& format);
 // words when anything fails.
 GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
                           const GisExportOptions& options);
+
+// The same in a child process of its own (ChildJob), waited for through `wait` (blocking
+// without one), options.Progress told in this process: an export that runs out of memory,
+// or ends the child otherwise, is reported as TravikError naming the target, and the
+// staging folder and temporaries it left beside the target are removed. A wait given up
+// ends the export the same way, with JobCancelled.
+GisExportResult ExportGisInChild(const MapState& map, const Classifier& classifier,
+                                 const GisExportOptions& options, const JobWait& wait = {});
+
+// Removes what an export to `path` killed on the way left beside it: staging folders of
+// processes that have ended, and the temporaries of files named after the target's stem.
+void RemoveExportLeftovers(const std::string& path);
 
 }  // namespace travik

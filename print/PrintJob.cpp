@@ -234,3 +234,31 @@ void PrintToPdf(const std::string& path, Workspace& ws, const PrintRequest& requ
 }
 
 }  // namespace travik
+
+namespace travik {
+
+void PrintInChild(const std::string& what, const std::string& pdfPath, const PrintRequest& request,
+                  const std::function<void(const PrintRequest&)>& print, const JobWait& wait) {
+    const JobOutcome job = RunChildJob(
+        [&](const std::function<void(double)>& told) {
+            PrintRequest in = request;
+            in.Progress = told;
+            print(in);
+            return std::string();
+        },
+        request.Progress, wait);
+    if (job.Result == JobOutcome::Done) return;
+    if (!pdfPath.empty()) RemoveStaleTemporaries(pdfPath);
+    switch (job.Result) {
+        case JobOutcome::Failed:
+            throw TravikError(job.Message);
+        case JobOutcome::OutOfMemory:
+            throw TravikError(what + ": недостаточно памяти для печати");
+        case JobOutcome::Cancelled:
+            throw JobCancelled();
+        default:
+            throw TravikError(what + ": печать прервана (" + job.Message + ")");
+    }
+}
+
+}  // namespace travik

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ChildJob.h"
 #include "symbology/PrintScale.h"
 
 class QPrinter;
@@ -49,5 +50,13 @@ void PrintToPdfFile(QPrinter& printer, const std::string& path, Workspace& ws,
 // `path` and renamed into place only when complete: a failure leaves nothing behind (an
 // older file of that name stays as it was). Throws TravikError naming the path.
 void PrintToPdf(const std::string& path, Workspace& ws, const PrintRequest& request);
+
+// Runs `print` (one of the above, given the request) in a child process of its own
+// (ChildJob), waited for through `wait` (blocking without one), request.Progress told in
+// this process: a print that runs out of memory, or ends the child otherwise, is reported
+// as TravikError naming `what`, and the temporaries it left beside `pdfPath` (when it
+// prints to a file) are removed. A wait given up throws JobCancelled.
+void PrintInChild(const std::string& what, const std::string& pdfPath, const PrintRequest& request,
+                  const std::function<void(const PrintRequest&)>& print, const JobWait& wait = {});
 
 }  // namespace travik

@@ -5,7 +5,11 @@
 
 #include <QMenu>
 #include <filesystem>
+#include <fstream>
+#include <map>
 
+#include "platform/ChildJob.h"
+#include "tests/MemoryLimit.h"
 #include "tests/app/WindowTestSupport.h"
 
 namespace travik::test {
@@ -113,6 +117,51 @@ TEST_F(GisExportWindowTest, AMapWithoutAKnownSystemIsExportedAndTheOperatorTold)
     A("GisExportMenu")->trigger();
     ASSERT_EQ(ui.messages.size(), 2u);
     EXPECT_NE(ui.messages[1].find("формат не определяется"), std::string::npos) << ui.messages[1];
+}
+
+// An export that runs out of memory ends its own process, not the window: the operator is
+// told, the files an earlier export wrote stay, nothing is left beside them, and the next
+// export goes as usual.
+TEST_F(GisExportWindowTest, AnExportThatRunsOutOfMemoryIsToldAndTheWindowGoesOn) {
+    if (!kCanLimitMemory)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process on an allocation "
+                        "it cannot make instead of failing it";
+    const std::string base = scratch.Path("sheet");
+    WriteMap(base, 6);
+    OpenMap(base);
+    const std::string out = scratch.Path("out/x.shp");
+    fs::create_directories(scratch.Path("out"));
+    ui.exportNames.push_back(out);
+    A("GisExportMenu")->trigger();
+    const auto files = [&] {
+        std::map<std::string, std::string> all;
+        for (const auto& e : fs::directory_iterator(scratch.Path("out"))) {
+            std::ifstream in(e.path(), std::ios::binary);
+            all[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        return all;
+    };
+    const auto before = files();
+    ASSERT_GT(before.size(), 4u);
+    ui.messages.clear();
+
+    ::setenv(kJobMemoryVariable, "0", 1);
+    ui.exportNames.push_back(out);
+    A("GisExportMenu")->trigger();
+    ::unsetenv(kJobMemoryVariable);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    // Out of memory as the export's own code met it, or the child ended where a library
+    // did not take it so well: either way said, and the window goes on.
+    EXPECT_TRUE(ui.messages[0] == out + ": недостаточно памяти для экспорта" ||
+                ui.messages[0].rfind(out + ": экспорт прерван (сигнал ", 0) == 0)
+        << ui.messages[0];
+    EXPECT_TRUE(files() == before);
+
+    ui.messages.clear();
+    ui.exportNames.push_back(out);
+    A("GisExportMenu")->trigger();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Panel1(4).rfind("Экспорт в ГИС записан: ", 0), 0u);
 }
 
 }  // namespace

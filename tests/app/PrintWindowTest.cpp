@@ -20,6 +20,7 @@
 #include "app/PaperSizeFrm.h"
 #include "app/PrnEshelFrm.h"
 #include "model/NamesFile.h"
+#include "platform/ChildJob.h"
 #include "tests/MemoryLimit.h"
 #include "tests/app/WindowTestSupport.h"
 #include "tests/cli/CliRun.h"
@@ -270,6 +271,40 @@ TEST_F(PrintWindow, AFailedPrintIsReported) {
         ASSERT_EQ(ui.messages.size(), 1u);
         EXPECT_NE(ui.messages[0].find("sheet.pdf"), std::string::npos) << ui.messages[0];
     }
+}
+
+// A print that runs out of memory ends its own process, not the window: the operator is
+// told, nothing is left beside the PDF, and the next print goes as usual.
+TEST_F(PrintWindow, APrintThatRunsOutOfMemoryIsToldAndTheWindowGoesOn) {
+    if (!kCanLimitMemory)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process on an allocation "
+                        "it cannot make instead of failing it";
+    OpenMap();
+    // A line of two million vertices across the sheet, not saved: the print takes the map
+    // as it stands, and its recording of the page needs tens of megabytes.
+    std::vector<TXY> zigzag(2'000'000);
+    for (std::size_t i = 0; i < zigzag.size(); ++i)
+        zigzag[i] = {6000010.0 + double(i % 2) * 900, 7400010.0 + double(i % 1400)};
+    auto& objects = window->ws().map.ObjectList;
+    objects.push_back(Line(99, 41, std::move(zigzag)));
+    ::setenv(kJobMemoryVariable, "3", 1);
+    ui.printScales.push_back(Scale(1, PaperFormat::A3));
+    window->PrnCanvClick();
+    ::unsetenv(kJobMemoryVariable);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], pdf + ": недостаточно памяти для печати");
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(fs::path(pdf).parent_path()))
+        if (e.path().filename().string().rfind("sheet.pdf", 0) == 0) left.push_back(e.path());
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(objects.size(), 21u);  // the window's map as it was
+
+    objects.pop_back();
+    ui.messages.clear();
+    ui.printScales.push_back(Scale(1, PaperFormat::A3));
+    window->PrnCanvClick();
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages.front();
+    EXPECT_EQ(PagesOf(pdf, scratch.Path("info")).first, 1);
 }
 
 // Qt's own printer dialog, as the window shows it: printing to a file is offered as the

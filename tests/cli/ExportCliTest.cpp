@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numbers>
 #include <sstream>
 
+#include "../MemoryLimit.h"
 #include "../TempDir.h"
 #include "geodesy/RasterTransform.h"
 #include "gis/MapCrs.h"
@@ -200,6 +202,43 @@ TEST(ExportCli, FormatsSystemsAndFaults) {
 }
 
 // The scan's world file and ".prj" place it where the exported objects lie.
+// Memory running out on the way (the export's memory capped through the environment) ends
+// the export's own process, not the command: it says so and exits 1, the files an earlier
+// export wrote stay as they were and nothing is left beside them.
+TEST(ExportCli, AnExportThatRunsOutOfMemoryIsToldAndLeavesTheOldFiles) {
+    if (!test::kCanLimitMemory)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process on an allocation "
+                        "it cannot make instead of failing it";
+    test::TempDir dir;
+    const std::string out = dir.file("s.shp");
+    const std::string args = "export " + Q(kDemo) + " --out " + Q(out);
+    ASSERT_EQ(Cli(args).status, 0);
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(dir.path)) before[e.path().string()] = ReadAll(e.path());
+    const std::string line = "TRAVIK_JOB_MEMORY_MB=0 '" + std::string(TRAVIK_DATA_DIR) +
+                             "/../travik-cli' " + args + " 2>&1";
+    FILE* p = popen(line.c_str(), "r");
+    ASSERT_TRUE(p);
+    std::string said;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) said.append(buf, n);
+    const int st = pclose(p);
+    ASSERT_TRUE(WIFEXITED(st)) << said;
+    EXPECT_EQ(WEXITSTATUS(st), 1) << said;
+    // Out of memory as the export's own code met it, or the child ended where a library
+    // did not take it so well: either way said, and the command went on to say it.
+    EXPECT_TRUE(said.find(out + ": недостаточно памяти для экспорта") != std::string::npos ||
+                said.find(out + ": экспорт прерван (сигнал ") != std::string::npos)
+        << said;
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(dir.path)) after[e.path().string()] = ReadAll(e.path());
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& [path, bytes] : before) {
+        ASSERT_TRUE(after.count(path)) << path;
+        EXPECT_TRUE(after[path] == bytes) << path;
+    }
+}
+
 TEST(ExportCli, WorldFileAndPrjPlaceTheScanUnderTheObjects) {
     test::TempDir dir;
     for (const char* ext : {".bim", ".orm", ".nzm"})

@@ -13,6 +13,7 @@
 
 #include "model/MapFile.h"
 #include "model/NamesFile.h"
+#include "tests/MemoryLimit.h"
 #include "tests/TempDir.h"
 #include "tests/cli/CliRun.h"
 
@@ -220,6 +221,34 @@ TEST_F(PrintCommand, AFullDiskLeavesTheOldPdfAndSaysSo) {
     std::vector<std::string> expected = before;
     std::erase(expected, "out.pdf.tmp-K1lled");
     EXPECT_EQ(Files(), expected);
+}
+
+// Memory running out on the way (the print's memory capped through the environment) ends
+// the print's own process, not the command: it says so and exits 1, the earlier PDF stays
+// and nothing is left beside it.
+TEST_F(PrintCommand, APrintThatRunsOutOfMemoryIsToldAndLeavesTheOldPdf) {
+    if (!test::kCanLimitMemory)
+        GTEST_SKIP() << "the address sanitizer's allocator ends the process on an allocation "
+                        "it cannot make instead of failing it";
+    const std::string map = WriteMap("m", 200, 250, 100);
+    const std::string pdf = dir.file("out.pdf");
+    const std::string args = "print '" + map + "' --scale 1000 --paper A3 --out '" + pdf + "'";
+    ASSERT_EQ(Cli(args).status, 0);
+    const std::string good = Slurp(pdf);
+    const std::vector<std::string> before = Files();
+    for (const char* mb : {"0", "10"}) {
+        const CliRun r = Sh(std::string("TRAVIK_JOB_MEMORY_MB=") + mb + " '" +
+                            TRAVIK_DATA_DIR + "/../travik-cli' " + args);
+        EXPECT_EQ(r.status, 1) << mb;
+        // Out of memory as the print's own code met it, or the child ended where a library
+        // did not take it so well: either way said, and the command went on to say it.
+        const bool told = r.err.find(pdf + ": недостаточно памяти для печати") != std::string::npos ||
+                          r.err.find(pdf + ": печать прервана (сигнал ") != std::string::npos;
+        EXPECT_TRUE(told) << mb << ": " << r.err;
+        EXPECT_EQ(r.out.find("A3"), std::string::npos) << r.out;
+        EXPECT_TRUE(Slurp(pdf) == good) << "the earlier PDF was replaced";
+        EXPECT_EQ(Files(), before) << mb;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -610,6 +611,57 @@ TEST(GisExport, WhatAKilledExportLeftGoesWithTheNextExport) {
     ASSERT_GT(leftBehind, 0) << "no kill came in the middle of an export";
     ExportGis(demo.ws.map, demo.classifier, {out, "", 28407});
     EXPECT_EQ(Changed(before, FolderBytes(dir.path)), "");
+}
+
+// In a child process the export gives back what it would have given here, and writes the
+// same files.
+TEST(GisExport, InAChildTheResultAndTheFilesAreTheSame) {
+    const DemoMap demo;
+    test::TempDir here, there;
+    std::vector<double> told;
+    GisExportOptions options{here.file("d.shp"), "", 28407};
+    const GisExportResult a = ExportGis(demo.ws.map, demo.classifier, options);
+    options.Path = there.file("d.shp");
+    options.Progress = [&](double d) { told.push_back(d); };
+    const GisExportResult b = ExportGisInChild(demo.ws.map, demo.classifier, options);
+    EXPECT_EQ(b.Format, a.Format);
+    ASSERT_EQ(b.Files.size(), a.Files.size());
+    for (std::size_t i = 0; i < a.Files.size(); ++i)
+        EXPECT_EQ(fs::path(b.Files[i]).filename(), fs::path(a.Files[i]).filename());
+    EXPECT_EQ(b.StyleFiles.size(), a.StyleFiles.size());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(b.Counts[i], a.Counts[i]) << i;
+    EXPECT_EQ(b.Warnings, a.Warnings);
+    EXPECT_EQ(FolderBytes(there.path), FolderBytes(here.path));
+    // Told here as the child went.
+    ASSERT_GT(told.size(), 1u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GT(told.back(), 0.9);
+}
+
+// What an export killed on the way left beside its target: the staging folder of a process
+// that has ended and the temporaries of the set's files; nothing else is touched.
+TEST(GisExport, TheLeftoversOfAKilledExportAreRemovedAndNothingElse) {
+    test::TempDir dir;
+    // A process that has ended: a child reaped at once.
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string stale = ".travik-export-" + std::to_string(gone) + "-Ab12Cd";
+    const std::string live = ".travik-export-" + std::to_string(::getppid()) + "-Ab12Cd";
+    fs::create_directories(dir.path / stale / "inner");
+    fs::create_directories(dir.path / live);
+    const std::vector<std::string> gone_files = {"s.gpkg.tmp-Q1w2E3", "s.sld.tmp-abcdef",
+                                                 "s_lines.shp.tmp-zzzzzz", "s.gpkg.bak.tmp-123456"};
+    const std::vector<std::string> kept = {"s.gpkg", "other.gpkg.tmp-abcdef", "s.gpkg.tmp-short",
+                                           "notes-s.txt.tmp-abcdef"};
+    for (const auto& f : gone_files) std::ofstream(dir.path / f) << "x";
+    for (const auto& f : kept) std::ofstream(dir.path / f) << "x";
+    RemoveExportLeftovers(dir.file("s.gpkg"));
+    std::set<std::string> now;
+    for (const auto& e : fs::directory_iterator(dir.path)) now.insert(e.path().filename().string());
+    std::set<std::string> expected(kept.begin(), kept.end());
+    expected.insert(live);
+    EXPECT_EQ(now, expected);
 }
 
 }  // namespace
