@@ -58,6 +58,20 @@ void BM_ExportGeoPackage(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportGeoPackage)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+// The same export as the window and the command line run it: in a process of its own.
+void BM_ExportGeoPackageInChild(benchmark::State& state) {
+    Fixture& f = Shared();
+    const std::string out = (f.dir / "child.gpkg").string();
+    int features = 0;
+    for (auto _ : state) {
+        const GisExportResult r = ExportGisInChild(f.ws.map, f.classifier, {out, "GPKG", f.epsg});
+        features = r.Counts[0] + r.Counts[1] + r.Counts[2] + r.Counts[3];
+    }
+    state.counters["features"] = features;
+    state.counters["MB"] = static_cast<double>(fs::file_size(out)) / 1e6;
+}
+BENCHMARK(BM_ExportGeoPackageInChild)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+
 // ogr2ogr's own code (GDALVectorTranslate), each GeoJSON file a layer of one GeoPackage.
 void BM_Ogr2ogrGeoJsonToGeoPackage(benchmark::State& state) {
     Fixture& f = Shared();

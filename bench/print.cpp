@@ -55,6 +55,25 @@ void BM_PrintPdf(benchmark::State& state) {
 // 3: A3 through the recorded picture; 1: A1 straight onto the page.
 BENCHMARK(BM_PrintPdf)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same print as the window and the command line run it: in a process of its own.
+void BM_PrintPdfInChild(benchmark::State& state) {
+    App();
+    Workspace& ws = Map();
+    const double shown = ws.view.ScaleDenominator;
+    PrintRequest r;
+    r.Denominator = 10000;
+    r.Paper = state.range(0) == 1 ? PaperFormat::A1 : PaperFormat::A3;
+    const std::string pdf = (std::filesystem::temp_directory_path() /
+                             ("travik-bench-print-child-" + std::to_string(::getpid()) + ".pdf"))
+                                .string();
+    for (auto _ : state)
+        PrintInChild(pdf, pdf, r, [&](const PrintRequest& in) { PrintToPdf(pdf, ws, in); });
+    state.counters["PDF_MB"] = double(std::filesystem::file_size(pdf)) / 1e6;
+    std::filesystem::remove(pdf);
+    ws.view.ScaleDenominator = shown;
+}
+BENCHMARK(BM_PrintPdfInChild)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ScreenRedraw(benchmark::State& state) {
     App();
     Workspace& ws = Map();

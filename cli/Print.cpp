@@ -1,4 +1,5 @@
 // print: the map on paper at a chosen scale, as a PDF, drawn as the window prints it.
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <cstdio>
 #include <string>
@@ -51,6 +52,9 @@ int Run(const CliArgs& args) {
     char name[] = "travik-cli";
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
+    // The fonts are looked up here, before the print's own process is forked: it finds them
+    // loaded instead of reading (or scanning) the font folders with its memory capped.
+    (void)QFontDatabase::families();
     progress(0);
 
     // In a child process: a print that runs out of memory is told, not an abort.

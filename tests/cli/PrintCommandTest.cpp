@@ -240,11 +240,12 @@ TEST_F(PrintCommand, APrintThatRunsOutOfMemoryIsToldAndLeavesTheOldPdf) {
         const CliRun r = Sh(std::string("TRAVIK_JOB_MEMORY_MB=") + mb + " '" +
                             TRAVIK_DATA_DIR + "/../travik-cli' " + args);
         EXPECT_EQ(r.status, 1) << mb;
-        // Out of memory as the print's own code met it, or the child ended where a library
-        // did not take it so well: either way said, and the command went on to say it.
-        const bool told = r.err.find(pdf + ": недостаточно памяти для печати") != std::string::npos ||
-                          r.err.find(pdf + ": печать прервана (сигнал ") != std::string::npos;
-        EXPECT_TRUE(told) << mb << ": " << r.err;
+        // Out of memory as the print's own code met it; with no memory at all to spare a
+        // library may end the child where it does not check an allocation: either way said,
+        // and the command went on to say it.
+        const bool noMemory = r.err.find(pdf + ": недостаточно памяти для печати") != std::string::npos;
+        const bool ended = r.err.find(pdf + ": печать прервана (сигнал ") != std::string::npos;
+        EXPECT_TRUE(noMemory || (ended && mb[0] == '0')) << mb << ": " << r.err;
         EXPECT_EQ(r.out.find("A3"), std::string::npos) << r.out;
         EXPECT_TRUE(Slurp(pdf) == good) << "the earlier PDF was replaced";
         EXPECT_EQ(Files(), before) << mb;
