@@ -4,13 +4,20 @@
 #include <gdal.h>
 
 #include <mutex>
+#include <string>
 
 namespace travik {
 
 namespace {
-void CPL_STDCALL TrapHandler(CPLErr level, CPLErrorNum, const char* message) {
+void CPL_STDCALL TrapHandler(CPLErr level, CPLErrorNum number, const char* message) {
     auto* trap = static_cast<GdalErrorTrap*>(CPLGetErrorHandlerUserData());
-    if (trap) trap->Record(level >= CE_Failure, message ? message : "");
+    if (!trap) return;
+    // GDAL meets memory running out itself and says so in English: the operator is told
+    // in words of the program's own, GDAL's after them.
+    if (level >= CE_Failure && number == CPLE_OutOfMemory)
+        trap->Record(true, "недостаточно памяти (" + std::string(message ? message : "") + ")");
+    else
+        trap->Record(level >= CE_Failure, message ? message : "");
 }
 }  // namespace
 
@@ -23,7 +30,7 @@ GdalErrorTrap::GdalErrorTrap() { CPLPushErrorHandlerEx(TrapHandler, this); }
 
 GdalErrorTrap::~GdalErrorTrap() { CPLPopErrorHandler(); }
 
-void GdalErrorTrap::Record(bool failure, const char* message) {
+void GdalErrorTrap::Record(bool failure, const std::string& message) {
     if (failure)
         lastError_ = message;
     else

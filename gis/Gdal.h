@@ -24,7 +24,7 @@ public:
     // "what: GDAL's last error" or just "what" when GDAL said nothing.
     std::string Describe(const std::string& what) const;
 
-    void Record(bool failure, const char* message);
+    void Record(bool failure, const std::string& message);
     void ClearLastError() { lastError_.clear(); }
 
 private:

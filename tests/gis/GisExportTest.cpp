@@ -27,6 +27,7 @@
 #include "../MemoryLimit.h"
 #include "../TempDir.h"
 #include "geodesy/Trapezium.h"
+#include "gis/Gdal.h"
 #include "gis/GisExport.h"
 #include "gis/MapCrs.h"
 #include "model/MapFile.h"
@@ -662,6 +663,28 @@ TEST(GisExport, TheLeftoversOfAKilledExportAreRemovedAndNothingElse) {
     std::set<std::string> expected(kept.begin(), kept.end());
     expected.insert(live);
     EXPECT_EQ(now, expected);
+}
+
+// GDAL meets memory running out itself (a line's points that cannot be allocated) and says
+// so in English: the message leads with the program's own words.
+TEST(GisExport, GdalsOwnOutOfMemoryIsToldInTheProgramsWords) {
+    EnsureGdal();
+    struct Case {
+        CPLErr level;
+        CPLErrorNum number;
+        const char* last;
+        std::size_t warnings;
+    } cases[] = {
+        {CE_Failure, CPLE_OutOfMemory, "недостаточно памяти (cannot allocate 48000000 bytes)", 0},
+        {CE_Failure, CPLE_AppDefined, "cannot allocate 48000000 bytes", 0},
+        {CE_Warning, CPLE_OutOfMemory, "", 1},
+    };
+    for (const Case& c : cases) {
+        GdalErrorTrap trap;
+        CPLError(c.level, c.number, "cannot allocate 48000000 bytes");
+        EXPECT_EQ(trap.LastError(), c.last) << c.number;
+        EXPECT_EQ(trap.Warnings().size(), c.warnings) << c.number;
+    }
 }
 
 }  // namespace
