@@ -1,7 +1,9 @@
 // A long job (a print, an export) run in a child process of its own, forked with the data
 // as they stand: memory that runs out on the way, and whatever the libraries do then (a
 // painter ended while the exception unwinds, a double free), ends the child and not the
-// program, which learns how the job ended and goes on.
+// program, which learns how the job ended and goes on. The child has only the thread that
+// forked it: the drawing's kept threads start afresh in it (platform/Parallel), and the job
+// must not wait on any other thread of the program.
 #pragma once
 
 #include <sys/types.h>

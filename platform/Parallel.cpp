@@ -1,5 +1,7 @@
 #include "platform/Parallel.h"
 
+#include <pthread.h>
+
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -99,8 +101,17 @@ private:
     std::vector<Worker*> free_;
 };
 
+KeptThreads* kept = nullptr;
+
 KeptThreads& Kept() {
-    static KeptThreads* const kept = new KeptThreads;  // never destroyed, as said above
+    static const bool made = [] {
+        kept = new KeptThreads;  // never destroyed, as said above
+        // A forked child (a print or an export in a process of its own) has none of the
+        // threads, and perhaps a lock one of them held: it starts a set of its own.
+        ::pthread_atfork(nullptr, nullptr, [] { kept = new KeptThreads; });
+        return true;
+    }();
+    (void)made;
     return *kept;
 }
 

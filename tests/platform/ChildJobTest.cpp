@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "platform/Parallel.h"
 #include "tests/MemoryLimit.h"
 
 namespace travik {
@@ -68,6 +71,28 @@ TEST(ChildJob, ProgressComesInOrderAndAGivenUpWaitEndsTheChild) {
         },
         {}, [&](int) { return ++waits < 2; });
     EXPECT_EQ(cancelled.Result, JobOutcome::Cancelled);
+}
+
+// The child has only the thread that forked it: threads the parent keeps for its drawing
+// are not there, and a job that draws makes its own instead of waiting for them.
+TEST(ChildJob, AJobThatDrawsOnKeptThreadsFindsThreadsOfItsOwn) {
+    std::atomic<int> parent{0};
+    RunOnKeptThreads(4, [&](int) { ++parent; });  // the parent's threads, kept
+    ASSERT_EQ(parent.load(), 4);
+    const JobOutcome o = RunChildJob(
+        [](auto&) {
+            std::atomic<int> runs{0};
+            for (int call = 0; call < 3; ++call) RunOnKeptThreads(4, [&](int) { ++runs; });
+            return std::to_string(runs.load());
+        },
+        {},
+        // Given up after ten seconds: a child waiting for threads it does not have.
+        [](int fd) {
+            pollfd p{fd, POLLIN, 0};
+            return ::poll(&p, 1, 10000) > 0;
+        });
+    EXPECT_EQ(o.Result, JobOutcome::Done);
+    EXPECT_EQ(o.Payload, "12");
 }
 
 // Memory that runs out under the cap asked for through the environment; what a library
