@@ -179,7 +179,7 @@ CommandRow TForm1::OptionsMenu() {
             Item("CursCrois", "Курсор - крест", [this] { CursCroisClick(); }),
             Item("CursDefault", "Курсор - стрелка", [this] { CursDefaultClick(); }),
             Item("Klsfktr", "Классификатор", [this] { KlsfktrClick(); }),
-            Item("PiketButton", "Показать пикеты (все)", Ed(&Editor::PiketButtonClick)),
+            Item("PiketButton", "Показать пикеты (все)", Ed(&Editor::Pickets, &PicketTool::PiketButtonClick)),
             Item("Bringtofront", "Площадные вперед", Ed(&Editor::BringtofrontClick)),
             Item("SendToBack", "Площадные в конец", Ed(&Editor::SendToBackClick)),
             Item("GrupToFrontMenu", "Группу объектов вперед", Ed(&Editor::GrupToFrontMenuClick)),
@@ -245,7 +245,7 @@ std::vector<CommandRow> TForm1::ToolBarCommands() {
             .IconText("42"),
         Item("N63Button", "Коорд.углов рамки в сист. 1963", [this] { N63ButtonClick(); })
             .IconText("63"),
-        Item("GranLineButton", "Граничная линия", Ed(&Editor::GranLineButtonClick))
+        Item("GranLineButton", "Граничная линия", Ed(&Editor::BoundaryLine, &BoundaryLineTool::GranLineButtonClick))
             .IconText("Gl"),
         Item("CalndrButton", "Календарь", [this] { CalndrButtonClick(); }, Latch),
         Item("AboutButton", "О программе", [this] { AboutButtonClick(); }),

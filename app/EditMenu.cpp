@@ -40,7 +40,7 @@ CommandRow TForm1::EditMenu() {
             onFound("PiketShowMenu", "Показать пикеты", &Editor::PiketShowMenuClick),
             onFound("DivPiketsMenu", "Разрядить пикеты", &Editor::DivPiketsMenuClick),
             onFound("ChangeOtmGor", "Изменить отметку горизонтали", &Editor::ChangeOtmGorClick),
-            Item("SostObjMenu", "Составить объект", Ed(&Editor::SostObjMenuClick)),
+            Item("SostObjMenu", "Составить объект", Ed(&Editor::Pickets, &PicketTool::SostObjMenuClick)),
             Separator(),
             Item("ValidateMenu", "Проверка карты", [this] { ValidateMapClick(); }),
             Separator(),

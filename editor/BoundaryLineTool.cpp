@@ -1,34 +1,39 @@
-// "Граничная линия": a temporary line laid press by press as rubber segments on the
-// picture, which a right press ends; it is never an object of the map.
+// "Граничная линия": the command, the presses that lay the line and its rubber line.
+#include "editor/BoundaryLineTool.h"
+
 #include "editor/EditSupport.h"
-#include "editor/Editor.h"
 
 namespace travik {
 
-void Editor::GranLineButtonClick() {
-    ResetModes();
-    Arm(ArmedTool::BoundaryLine);
+void BoundaryLineTool::GranLineButtonClick() {
+    ctx.ResetModes();
+    ctx.Arm(ArmedTool::BoundaryLine);
     presses_.Reset();
-    boundary_.pixels.clear();
+    pixels_.clear();
 }
 
-// Row 27: the boundary line exists only as the rubber segments left on the picture. The
-// shared press count decides what a right press does; the points are the tool's own.
-bool Editor::RowBoundaryLine(MouseButton b) {
-    if (!Armed(ArmedTool::BoundaryLine)) return false;
-    if (b == MouseButton::Right && presses_.Value() > 0) {
-        Disarm(ArmedTool::BoundaryLine);
-        boundary_.pixels.clear();
-        click.ClickPixels.clear();
+// The boundary line exists only as the rubber segments left on the picture. The shared
+// press count decides what a right press does; the points are the tool's own.
+bool BoundaryLineTool::OnPress(const Press& press) {
+    if (!ctx.Armed(ArmedTool::BoundaryLine)) return false;
+    if (press.button == MouseButton::Right && presses_.Value() > 0) {
+        ctx.Disarm(ArmedTool::BoundaryLine);
+        pixels_.clear();
+        ctx.click.ClickPixels.clear();
         return true;
     }
-    const TGn press{click.ClickX, click.ClickY};
-    if (canvas_ && !boundary_.pixels.empty())
-        LayRubberSegment(*canvas_, boundary_.pixels.back(), boundary_.rubberTo, press);
-    boundary_.pixels.push_back(press);
-    boundary_.rubberTo = press;
+    const TGn at{ctx.click.ClickX, ctx.click.ClickY};
+    if (ctx.canvas && !pixels_.empty())
+        LayRubberSegment(*ctx.canvas, pixels_.back(), rubberTo_, at);
+    pixels_.push_back(at);
+    rubberTo_ = at;
     presses_.Step();
     return true;
+}
+
+void BoundaryLineTool::OnMove(TGn mouse) {
+    if (ctx.Armed(ArmedTool::BoundaryLine) && !pixels_.empty())
+        ctx.RubberLine(pixels_.back(), rubberTo_, mouse);
 }
 
 }  // namespace travik

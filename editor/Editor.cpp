@@ -46,7 +46,7 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
                                        // 7  nodes: move
     if (RowTieEnd(b)) return;          // 8  editing: tie the last vertex to a node
     if (RowControlPoint(b)) return;    // 9  orientation: control points
-    if (RowCompose(b)) return;         // 10 creation: compose from pickets
+    if (offer(pickets_)) return;       // 10 creation: compose from pickets
     if (offer(zoom_)) return;          // 11 view: zoom rectangle
     if (offer(measure_)) return;       // 12 measuring
     if (offer(turn_)) return;          // 13 editing: rotate
@@ -63,7 +63,7 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
                                        // 24 names: move
                                        // 25 names: correct
     if (RowImageDrag(b)) return;       // 26 view: picture drag
-    RowBoundaryLine(b);                // 27 creation: boundary line
+    offer(boundary_);                  // 27 creation: boundary line
 }
 
 void Editor::ResetModes() {
@@ -149,8 +149,7 @@ void Editor::ImageMouseMove(int x, int y) {
     if (Armed(ArmedTool::FragmentInsert) && EditState == InsertCollect &&  // 11
         !click.ClickPixels.empty())
         ctx_.RubberLine(click.ClickPixels.back(), fragment_.rubberTo, mouse);
-    if (Armed(ArmedTool::BoundaryLine) && !boundary_.pixels.empty())  // 12
-        ctx_.RubberLine(boundary_.pixels.back(), boundary_.rubberTo, mouse);
+    boundary_.OnMove(mouse);  // 12
     ShowPointer(x, y);  // 13
 }
 

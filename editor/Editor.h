@@ -24,6 +24,7 @@
 #include "editor/FragmentTool.h"
 #include "editor/MeasureTool.h"
 #include "editor/NameTool.h"
+#include "editor/PicketTool.h"
 #include "editor/NodeTool.h"
 #include "editor/Snap.h"
 #include "editor/MoveTool.h"
@@ -127,9 +128,9 @@ public:
 
     // Digitizing: menu "Создать объект", tracing and the node buttons.
     CreateTool& Creation() { return create_; }
-    void SostObjMenuClick();     // "Составить объект"
-    void PiketButtonClick();     // "Показать пикеты (все)"
-    void GranLineButtonClick();  // "Граничная линия"
+    // Composing from pickets, showing them, and the boundary line.
+    PicketTool& Pickets() { return pickets_; }
+    BoundaryLineTool& BoundaryLine() { return boundary_; }
     // "Искать объект".
     void FindButtonClick();
     // The found object's name, code, length or area, text, layer, number, characteristics
@@ -279,7 +280,6 @@ private:
     void MarkControlPoint(int u, int v);
     void CornerPress(int u, int v);
     void GridPress(int u, int v);
-    bool RowCompose(MouseButton b);
     bool RowVertexMove(MouseButton b);
     bool RowDivide(MouseButton b);
     bool RowFragmentDelete(MouseButton b);
@@ -287,7 +287,6 @@ private:
     bool RowVertexDelete(MouseButton b);
     bool RowFind(MouseButton b);
     bool RowImageDrag(MouseButton b);
-    bool RowBoundaryLine(MouseButton b);
 
     // A status panel (bar 1 the lower, 2 the upper) given a text about an object. The object
     // is known by the address of its record and its number, never by a pointer: it may be
@@ -310,8 +309,6 @@ private:
     void AttachNewChars();
 
 
-    // Composing from pickets: the right press that makes the object.
-    void FinishCompose();
 
     // A reordering of the list as one step, with the hourglass; the found object is let go.
     void Reorder(const char* name, const std::function<bool()>& edit);
@@ -343,7 +340,8 @@ private:
                        [this](const Press& press) { return turn_.Takes(press); }};
     NameTool names_{ctx_, presses_};
     NodeTool nodes_{ctx_, presses_};
-    BoundaryLineTool boundary_;
+    PicketTool pickets_{ctx_, presses_};
+    BoundaryLineTool boundary_{ctx_, presses_};
     FragmentTool fragment_;
     CharsTool chars_;
     ComposeTool compose_;

@@ -1,7 +1,8 @@
 // The aids of digitizing that work on the map's pickets: composing an object from existing
 // pickets, and showing every picket of the map.
+#include "editor/PicketTool.h"
+
 #include "editor/Create.h"
-#include "editor/Editor.h"
 #include "model/MapDocument.h"
 #include "model/HitTest.h"
 #include "model/Objects.h"
@@ -17,100 +18,100 @@ constexpr TColor kBlue = 0x00FF0000;
 
 }  // namespace
 
-void Editor::SostObjMenuClick() {
-    if (ws.sel.CurrentSemCode == -1) {
-        dialogs.ShowMessage("Присвойте семантику!");
+void PicketTool::SostObjMenuClick() {
+    if (ctx.ws.sel.CurrentSemCode == -1) {
+        ctx.dialogs.ShowMessage("Присвойте семантику!");
         return;
     }
-    if (ws.sel.CurrentLayer == -1) {
-        dialogs.ShowMessage("Укажите слой!");
+    if (ctx.ws.sel.CurrentLayer == -1) {
+        ctx.dialogs.ShowMessage("Укажите слой!");
         return;
     }
-    if (canvas_) canvas_->SetPenStyle(PenStyle::Solid);
-    ResetModes();
-    Arm(ArmedTool::Compose);
+    if (ctx.canvas) ctx.canvas->SetPenStyle(PenStyle::Solid);
+    ctx.ResetModes();
+    ctx.Arm(ArmedTool::Compose);
     presses_.Reset();
-    ws.sel.CurrentFigure = FigureNone;
-    ws.sel.CurrentStartNode = -1;
-    ws.sel.CurrentEndNode = -1;
-    click.ClickPixels.clear();
-    click.ClickWorld.clear();
-    ui.Prompt("Укажите пикет.");
+    ctx.ws.sel.CurrentFigure = FigureNone;
+    ctx.ws.sel.CurrentStartNode = -1;
+    ctx.ws.sel.CurrentEndNode = -1;
+    ctx.click.ClickPixels.clear();
+    ctx.click.ClickWorld.clear();
+    ctx.ui.Prompt("Укажите пикет.");
 }
 
 // Row 10: each press takes the picket under it; the right press finishes.
-bool Editor::RowCompose(MouseButton b) {
-    if (!Armed(ArmedTool::Compose)) return false;
-    if (b == MouseButton::Right && presses_.Value() > 0) {
+bool PicketTool::OnPress(const Press& press) {
+    if (!ctx.Armed(ArmedTool::Compose)) return false;
+    if (press.button == MouseButton::Right && presses_.Value() > 0) {
         FinishCompose();
         return true;
     }
-    TGn at{click.ClickX, click.ClickY};
-    const ObjectHit picket = FindVertexAt(ws, at);
+    TGn at{ctx.click.ClickX, ctx.click.ClickY};
+    const ObjectHit picket = FindVertexAt(ctx.ws, at);
     if (!picket) {
-        dialogs.ShowMessage("Точка не найдена");
+        ctx.dialogs.ShowMessage("Точка не найдена");
         return true;
     }
-    click.ClickX = at.x;
-    click.ClickY = at.y;
-    if (canvas_) {
-        canvas_->SetPenMode(PenMode::Copy);
-        canvas_->SetPenColor(kBlue);
+    ctx.click.ClickX = at.x;
+    ctx.click.ClickY = at.y;
+    if (ctx.canvas) {
+        ctx.canvas->SetPenMode(PenMode::Copy);
+        ctx.canvas->SetPenColor(kBlue);
         if (presses_.Value() == 0) {
-            MarkCircle(*canvas_, at, 2);
+            MarkCircle(*ctx.canvas, at, 2);
         } else {
-            const TGn from = click.ClickPixels[presses_.Value() - 1];
-            canvas_->MoveTo(from.x, from.y);
-            canvas_->LineTo(at.x, at.y);
+            const TGn from = ctx.click.ClickPixels[presses_.Value() - 1];
+            ctx.canvas->MoveTo(from.x, from.y);
+            ctx.canvas->LineTo(at.x, at.y);
         }
     }
-    AppendClickPoint(click, presses_, at, {picket.X, picket.Y});
-    ui.Repaint();
+    AppendClickPoint(ctx.click, presses_, at, {picket.X, picket.Y});
+    ctx.ui.Repaint();
     return true;
 }
 
-void Editor::FinishCompose() {
-    ws.sel.CurrentKind = dialogs.AskObjectType().area ? KindArea : KindLine;
-    TDn points(click.ClickWorld.begin(), click.ClickWorld.begin() + presses_.Value());
-    if (ws.sel.CurrentKind == KindArea) CloseAreaRing(points, click.ClickPixels);
-    const bool contour = IsContourCode(ws.sel.CurrentSemCode);
-    const std::optional<double> elevation = contour ? AskContourElevation(dialogs) : 0.0;
+void PicketTool::FinishCompose() {
+    ctx.ws.sel.CurrentKind = ctx.dialogs.AskObjectType().area ? KindArea : KindLine;
+    TDn points(ctx.click.ClickWorld.begin(), ctx.click.ClickWorld.begin() + presses_.Value());
+    if (ctx.ws.sel.CurrentKind == KindArea) CloseAreaRing(points, ctx.click.ClickPixels);
+    const bool contour = IsContourCode(ctx.ws.sel.CurrentSemCode);
+    const std::optional<double> elevation = contour ? AskContourElevation(ctx.dialogs) : 0.0;
     if (!elevation) {
         // Cancelled: nothing is composed; the blue lines go with the next redraw.
-        Disarm(ArmedTool::Compose);
-        ui.Prompt("");
+        ctx.Disarm(ArmedTool::Compose);
+        ctx.ui.Prompt("");
         presses_.Reset();
-        click.ClickPixels.clear();
-        click.ClickWorld.clear();
+        ctx.click.ClickPixels.clear();
+        ctx.click.ClickWorld.clear();
         return;
     }
-    EditStepScope step(ws.map, "Создать объект");
-    TObj& obj = CreateObjectFromPoints(ws, points);
-    ui.MapChanged();
+    EditStepScope step(ctx.ws.map, "Создать объект");
+    TObj& obj = CreateObjectFromPoints(ctx.ws, points);
+    ctx.ui.MapChanged();
     if (contour) obj.Elevation = *elevation;
-    Disarm(ArmedTool::Compose);
-    ui.EnableObjectCommands(false);
-    ShowLengthAndArea(ctx_, obj);
-    ui.Prompt("");
+    ctx.Disarm(ArmedTool::Compose);
+    ctx.ui.EnableObjectCommands(false);
+    ShowLengthAndArea(ctx, obj);
+    ctx.ui.Prompt("");
     presses_.Reset();
-    click.ClickPixels.clear();
-    click.ClickWorld.clear();
+    ctx.click.ClickPixels.clear();
+    ctx.click.ClickWorld.clear();
     // The blue lines of composing stand for the object until the next redraw.
 }
 
-void Editor::PiketButtonClick() {
-    ui.SetCursor(UiCursor::HourGlass);
-    if (canvas_) {
-        canvas_->SetPenMode(PenMode::Copy);
-        canvas_->SetPenColor(kRed);
-        canvas_->SetPenStyle(PenStyle::Solid);
-        canvas_->SetPenWidth(1);
-        const ScreenMapper toScreen(ws.view);
-        for (const auto& obj : ws.map.ObjectList)
-            for (const TXY& v : obj->Vertices) MarkCircle(*canvas_, toScreen(v), 2);
+void PicketTool::PiketButtonClick() {
+    ctx.ui.SetCursor(UiCursor::HourGlass);
+    if (ctx.canvas) {
+        ctx.canvas->SetPenMode(PenMode::Copy);
+        ctx.canvas->SetPenColor(kRed);
+        ctx.canvas->SetPenStyle(PenStyle::Solid);
+        ctx.canvas->SetPenWidth(1);
+        const ScreenMapper toScreen(ctx.ws.view);
+        for (const auto& obj : ctx.ws.map.ObjectList)
+            for (const TXY& v : obj->Vertices) MarkCircle(*ctx.canvas, toScreen(v), 2);
     }
-    ui.SetCursor(UiCursor::Default);
-    ui.Repaint();
+    ctx.ui.SetCursor(UiCursor::Default);
+    ctx.ui.Repaint();
 }
 
 }  // namespace travik

@@ -602,7 +602,7 @@ TEST_F(ControlPoints, AnotherToolTakenEndsThePromptOfThePoints) {
     editor.OrnCornersClick({});
     click(scan.Corner(0).x, scan.Corner(0).y);
     EXPECT_EQ(oui.prompts.back(), "Укажите угол 2 (северо-западный)");
-    editor.GranLineButtonClick();
+    editor.BoundaryLine().GranLineButtonClick();
     EXPECT_FALSE(editor.Modes().ControlPointMode);
     EXPECT_EQ(oui.prompts.back(), "");
 }

@@ -433,7 +433,7 @@ TEST_F(EditorScenario, ContourElevationCancelledGivesTheContourUp) {
         choose(2131);
         const size_t before = ws.map.ObjectList.size();
         if (composed) {
-            editor.SostObjMenuClick();
+            editor.Pickets().SostObjMenuClick();
             click(101, 99);
             click(200, 100);
             ui.objectTypes = {false};
@@ -625,7 +625,7 @@ TEST_F(EditorScenario, ComposeFromPicketsAsAreaOrLine) {
     for (bool area : {true, false}) {
         SCOPED_TRACE(area);
         choose(300);
-        editor.SostObjMenuClick();
+        editor.Pickets().SostObjMenuClick();
         EXPECT_TRUE(editor.Modes().ComposeMode);
         EXPECT_EQ(ui.status1[4], "Укажите пикет.");
         ui.messages.clear();
@@ -659,16 +659,16 @@ TEST_F(EditorScenario, ComposeFromPicketsAsAreaOrLine) {
 
 TEST_F(EditorScenario, ComposeAndBoundaryLineNeedTheirCommand) {
     ws.sel.CurrentSemCode = -1;
-    editor.SostObjMenuClick();
+    editor.Pickets().SostObjMenuClick();
     EXPECT_FALSE(editor.Modes().ComposeMode);
     ws.sel.CurrentSemCode = 5;
-    editor.SostObjMenuClick();
+    editor.Pickets().SostObjMenuClick();
     EXPECT_FALSE(editor.Modes().ComposeMode);
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"Присвойте семантику!", "Укажите слой!"}));
 }
 
 TEST_F(EditorScenario, BoundaryLineLeavesOnlyItsRubberSegments) {
-    editor.GranLineButtonClick();
+    editor.BoundaryLine().GranLineButtonClick();
     click(10, 10);
     click(40, 10);
     canvas.Clear();
@@ -687,7 +687,7 @@ TEST_F(EditorScenario, ShowAllPicketsMarksEveryVertexInRed) {
     addObject({{900, 100}, {900, 200}});
     addObject({{500, 500}}, KindPoint);
     canvas.SetPenMode(PenMode::NotXor);
-    editor.PiketButtonClick();
+    editor.Pickets().PiketButtonClick();
     const auto circles = canvas.Calls(CanvasOp::Ellipse);
     ASSERT_EQ(circles.size(), 3u);
     EXPECT_EQ(circles[2].Points, (std::vector<CanvasPoint>{{498, 498}, {502, 502}}));
@@ -748,9 +748,9 @@ TEST_F(EditorScenario, DigitizingToolsPromptEachStepAndTheirPromptGoesWithThem) 
     editor.Creation().DelLastPiketClick();
     EXPECT_EQ(ui.status1[4], "Укажите следующую точку линии. Правая кнопка – конец.");
     // Another tool taken: the prompt of the line goes, and the new one shows its own.
-    editor.GranLineButtonClick();
+    editor.BoundaryLine().GranLineButtonClick();
     EXPECT_EQ(ui.status1[4], "");
-    editor.SostObjMenuClick();
+    editor.Pickets().SostObjMenuClick();
     EXPECT_EQ(ui.status1[4], "Укажите пикет.");
     editor.Creation().OtmenaCreaClick();
     EXPECT_EQ(ui.status1[4], "");
@@ -768,7 +768,7 @@ TEST_F(EditorScenario, ATakenToolLeavesTheFoundObjectsNameAndMeasuringClearsTheO
     const std::string found = ui.status1[4];
     ASSERT_FALSE(found.empty());
     ASSERT_FALSE(ui.status1[5].empty());  // its length
-    editor.GranLineButtonClick();
+    editor.BoundaryLine().GranLineButtonClick();
     EXPECT_EQ(ui.status1[4], found);
     editor.Measuring().GeocordButtonClick();
     EXPECT_EQ(ui.status1[5], "") << "the length of the object is not what is measured";

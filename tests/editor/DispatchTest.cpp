@@ -70,7 +70,7 @@ TEST_F(EditorScenario, ZoomSecondCornerWithRightPressCancels) {
 TEST_F(EditorScenario, ComposeRowComesBeforeZoomAndFind) {
     addObject({{900, 100}, {900, 200}});
     choose(300);
-    editor.SostObjMenuClick();
+    editor.Pickets().SostObjMenuClick();
     EditorTestAccess::Modes(editor).FindMode = true;  // not a combination any command makes; the order decides
     editor.Zoom().KfUvClick();
     press(100, 100);

@@ -402,10 +402,10 @@ public:
             {"CircleMenuClick", [&e] { e.Creation().CircleMenuClick(); }},
             {"ArcMenuClick", [&e] { e.Creation().ArcMenuClick(); }},
             {"OtmenaCreaClick", [&e] { e.Creation().OtmenaCreaClick(); }},
-            {"SostObjMenuClick", [&e] { e.SostObjMenuClick(); }},
+            {"SostObjMenuClick", [&e] { e.Pickets().SostObjMenuClick(); }},
             {"DelLastPiketClick", [&e] { e.Creation().DelLastPiketClick(); }},
-            {"PiketButtonClick", [&e] { e.PiketButtonClick(); }},
-            {"GranLineButtonClick", [&e] { e.GranLineButtonClick(); }},
+            {"PiketButtonClick", [&e] { e.Pickets().PiketButtonClick(); }},
+            {"GranLineButtonClick", [&e] { e.BoundaryLine().GranLineButtonClick(); }},
             {"NachUzelButtonClick", [this] { Toggle(UiButton::NachUzelButton); editor.Creation().NachUzelButtonClick(); }},
             {"EndUzelButtonClick", [this] { Toggle(UiButton::EndUzelButton); editor.Creation().EndUzelButtonClick(); }},
             {"PiketButton1", [this] { Toggle(UiButton::PiketButton1); }},
@@ -880,7 +880,7 @@ TEST_F(RandomSessionFault, MeasuringsButtonLeavesTheLineAndThePicketsTheirPoints
     EXPECT_FALSE(editor.Modes().MeasureMode);
 
     addObject({At(100, 400), At(200, 400), At(300, 400)});
-    editor.SostObjMenuClick();
+    editor.Pickets().SostObjMenuClick();
     click(100, 400);
     editor.Measuring().GeocordButtonClick();
     editor.Measuring().GeocordButtonClick();
@@ -909,7 +909,7 @@ TEST_F(RandomSessionFault, ATurnArmedWhileComposingTurnsTheObject) {
     editor.FindButtonClick();
     click(200, 100);
     ASSERT_EQ(ws.map.CurrentObject, &line);
-    editor.SostObjMenuClick();
+    editor.Pickets().SostObjMenuClick();
     editor.Turn().TurnObjClick();
     ASSERT_TRUE(editor.Modes().RotateMode);
     click(100, 100, Middle);  // two pickets for the composed object
