@@ -10,11 +10,14 @@
 //                                    back of the whole demo sheet for a redraw
 //   bench_scan_layer --make FILE     only write the tiled sheet
 //   bench_scan_layer --open FILE     open FILE, paint the whole sheet into a frame, print
-//                                    "milliseconds peak-kB resident-kB held-MB" and exit
+//                                    "milliseconds peak-kB resident-kB held-MB
+//                                    thread-cpu-ms process-cpu-ms" and exit
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QImage>
@@ -75,6 +78,10 @@ long long StatusKb(const char* field) {
     return -1;
 }
 
+double CpuMs(const rusage& u) {
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
 // The zoom that shows the whole sheet in the frame.
 double FitZoom(QSize sheet) {
     return std::min(double(kFrameWidth) / sheet.width(), double(kFrameHeight) / sheet.height());
@@ -87,13 +94,19 @@ int Open(const std::string& path) {
     QImage frame(kFrameWidth, kFrameHeight, QImage::Format_RGB32);
     layer.Paint(frame, 0, 0, FitZoom(sheet.Size()));
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.1f %lld %lld %.1f\n", ms, StatusKb("VmHWM:"), StatusKb("VmRSS:"),
-                double(sheet.Bytes() + layer.HeldBytes()) / (1 << 20));
+    timespec thread{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    std::printf("%.1f %lld %lld %.1f %.1f %.1f\n", ms, StatusKb("VmHWM:"), StatusKb("VmRSS:"),
+                double(sheet.Bytes() + layer.HeldBytes()) / (1 << 20), thread.tv_sec * 1e3 + thread.tv_nsec / 1e6,
+                CpuMs(self));
     return 0;
 }
 
-// Runs a program to its end; its standard output, or nothing when it failed.
-std::string Run(const std::vector<std::string>& args, const char* out) {
+// Runs a program to its end; its standard output, or nothing when it failed. `cpuMs`, when
+// given, gets the processor time it took.
+std::string Run(const std::vector<std::string>& args, const char* out, double* cpuMs = nullptr) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -105,7 +118,9 @@ std::string Run(const std::vector<std::string>& args, const char* out) {
     posix_spawn_file_actions_destroy(&actions);
     if (started != 0) return {};
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage used{};
+    wait4(pid, &status, 0, &used);
+    if (cpuMs) *cpuMs = CpuMs(used);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     std::ifstream in(out);
     return std::string((std::istreambuf_iterator<char>(in)), {});
@@ -115,11 +130,11 @@ std::string Run(const std::vector<std::string>& args, const char* out) {
 // the sheet's alone.
 void BM_OpenToFirstFrame(benchmark::State& state) {
     const std::string out = g_sheet + ".open.txt";
-    double peak = 0, resident = 0, held = 0;
+    double peak = 0, resident = 0, held = 0, threadCpu = 0, cpu = 0;
     for (auto _ : state) {
         const std::string said = Run({g_self, "--open", g_sheet}, out.c_str());
         double ms = 0, peakKb = 0, rssKb = 0;
-        if (std::sscanf(said.c_str(), "%lf %lf %lf %lf", &ms, &peakKb, &rssKb, &held) != 4) {
+        if (std::sscanf(said.c_str(), "%lf %lf %lf %lf %lf %lf", &ms, &peakKb, &rssKb, &held, &threadCpu, &cpu) != 6) {
             state.SkipWithError("the open failed");
             return;
         }
@@ -130,6 +145,9 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
     state.counters["peak_MB"] = peak;
     state.counters["resident_MB"] = resident;
     state.counters["held_MB"] = held;
+    // Processor time of the thread that reads the file, and of the whole process (last run).
+    state.counters["reader_cpu_ms"] = threadCpu;
+    state.counters["cpu_ms"] = cpu;
 }
 
 // Reference: libjpeg-turbo's own decoder program on the same file, to nowhere.
@@ -138,11 +156,13 @@ void BM_Djpeg(benchmark::State& state) {
         state.SkipWithError("/usr/bin/djpeg is not installed");
         return;
     }
+    double cpu = 0;
     for (auto _ : state)
-        if (Run({"/usr/bin/djpeg", "-outfile", "/dev/null", g_sheet}, "/dev/null").size() != 0) {
+        if (Run({"/usr/bin/djpeg", "-outfile", "/dev/null", g_sheet}, "/dev/null", &cpu).size() != 0) {
             state.SkipWithError("djpeg said something");
             return;
         }
+    state.counters["cpu_ms"] = cpu;
 }
 
 struct Loaded {

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <bit>
 #include <cerrno>
 #include <csetjmp>
@@ -499,7 +501,8 @@ struct EncodeState {
 };
 
 // Writes one band as a JPEG of the source's own coefficients. Nothing here owns a resource.
-bool EncodeBand(EncodeState& e, const CutState& s, const BandSpan& span, bool context) {
+bool EncodeBand(EncodeState& e, const jpeg_decompress_struct& source,
+                const std::vector<std::vector<JBLOCKROW>>& sourceRows, const BandSpan& span, bool context) {
     if (setjmp(e.err.jump)) return false;
     if (!e.created) {
         jpeg_create_compress(&e.dst);
@@ -510,7 +513,7 @@ bool EncodeBand(EncodeState& e, const CutState& s, const BandSpan& span, bool co
         e.out.pub.term_destination = OnTermDestination;
         e.dst.dest = &e.out.pub;
     }
-    auto* src = const_cast<jpeg_decompress_struct*>(&s.src);
+    auto* src = const_cast<jpeg_decompress_struct*>(&source);
     jpeg_copy_critical_parameters(src, &e.dst);
     const int mcuRows = src->max_v_samp_factor * DCTSIZE;
     const int height = static_cast<int>(src->image_height);
@@ -543,7 +546,7 @@ bool EncodeBand(EncodeState& e, const CutState& s, const BandSpan& span, bool co
         const bool blank = context && v == src->max_v_samp_factor;
         const int firstOwn = (span.first - span.contextFirst) * v;
         const int endOwn = (span.end - span.contextFirst) * v;
-        const std::vector<JBLOCKROW>& from = s.blockRows[static_cast<std::size_t>(c)];
+        const std::vector<JBLOCKROW>& from = sourceRows[static_cast<std::size_t>(c)];
         for (JDIMENSION r = 0; r < blockRows[c]; ++r) {
             JBLOCKROW to = *(*e.dst.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&e.dst),
                                                             arrays[c], r, 1, TRUE);
@@ -603,7 +606,354 @@ bool RunBand(BandDecodeState& s, const JpegBand& band, int width, PixelLayout la
 
 constexpr int kMaxBandThreads = 8;
 
+// The bands of a picture of about `bandRows` rows each, whole rows of MCUs, with the rows of
+// MCUs about each that its chroma needs when that is halved vertically (`context`); `out`
+// gets the picture's size and a band for each, its bytes still to come.
+std::vector<BandSpan> PlanBands(const jpeg_decompress_struct& src, int bandRows, JpegBands& out, bool& context) {
+    const int mcuRows = src.max_v_samp_factor * DCTSIZE;
+    const int height = static_cast<int>(src.image_height);
+    const int total = (height + mcuRows - 1) / mcuRows;
+    const int per = std::max(1, (bandRows + mcuRows - 1) / mcuRows);
+    context = false;
+    for (int c = 0; c < src.num_components; ++c)
+        if (src.comp_info[c].v_samp_factor < src.max_v_samp_factor) context = true;
+    std::vector<BandSpan> spans;
+    out.width = static_cast<int>(src.image_width);
+    out.height = height;
+    for (int m = 0; m < total; m += per) {
+        BandSpan span{m, std::min(total, m + per), m, std::min(total, m + per)};
+        if (context) {
+            span.contextFirst = std::max(0, span.first - 1);
+            span.contextEnd = std::min(total, span.end + 1);
+        }
+        spans.push_back(span);
+        JpegBand band;
+        band.from = span.first * mcuRows;
+        band.rows = std::min(height, span.end * mcuRows) - band.from;
+        band.above = band.from - span.contextFirst * mcuRows;
+        out.bands.push_back(std::move(band));
+    }
+    return spans;
+}
+
+// ---- Bands cut as the file is read ----
+//
+// A file of one scan is read a piece at a time through a source that suspends the decoder
+// when the piece is used up; its coefficients go to arrays of this program's own (the
+// memory manager's array calls are taken over), which hold a row of blocks from the moment
+// the decoder first writes it until every band that reads it is written. So only the
+// coefficients of the rows about the bands being written are held, never the picture's.
+
+constexpr std::size_t kStreamPiece = std::size_t{1} << 20;
+
+struct StreamState {
+    jpeg_decompress_struct src{};
+    ErrorManager err{};
+    bool created = false;
+    std::FILE* file = nullptr;
+    jpeg_source_mgr source{};
+    std::vector<JOCTET> buffer;
+    std::size_t skip = 0;  // bytes to be skipped before the next are given
+    bool atEnd = false;
+    // Each component's rows of blocks: null until the decoder first asks for the row, and
+    // again once it is let go of. Sized when the decoder asks for the arrays.
+    std::vector<std::vector<JBLOCKROW>> blockRows;
+    std::vector<JDIMENSION> blocksWide;
+    std::vector<std::size_t> released;  // rows below this are let go of, per component
+    // Rows let go of, to be used again (zeroed) for rows of the same width: a row of a wide
+    // sheet is beyond what malloc keeps at hand, and a fresh one costs the system's pages.
+    std::vector<std::vector<JBLOCKROW>> spare;
+
+    ~StreamState() {
+        for (auto& rows : blockRows)
+            for (JBLOCKROW r : rows) std::free(r);
+        for (auto& rows : spare)
+            for (JBLOCKROW r : rows) std::free(r);
+        if (created) jpeg_destroy_decompress(&src);
+        if (file) std::fclose(file);
+    }
+};
+
+StreamState& StateOf(j_common_ptr cinfo) { return *static_cast<StreamState*>(cinfo->client_data); }
+
+[[noreturn]] void OutOfMemory(j_common_ptr cinfo) {
+    cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
+    (*cinfo->err->error_exit)(cinfo);
+    std::abort();
+}
+
+extern "C" jvirt_barray_ptr OnRequestArray(j_common_ptr cinfo, int, boolean, JDIMENSION blocksPerRow,
+                                          JDIMENSION rows, JDIMENSION) {
+    StreamState& s = StateOf(cinfo);
+    bool grown = false;
+    try {
+        s.blockRows.emplace_back(rows, nullptr);
+        s.blocksWide.push_back(blocksPerRow);
+        s.released.push_back(0);
+        s.spare.emplace_back().reserve(64);
+        grown = true;
+    } catch (const std::bad_alloc&) {
+    }
+    if (!grown) OutOfMemory(cinfo);
+    // The array is known by its place, counted from one.
+    return reinterpret_cast<jvirt_barray_ptr>(static_cast<std::uintptr_t>(s.blockRows.size()));
+}
+
+extern "C" void OnRealizeArrays(j_common_ptr) {}
+
+extern "C" JBLOCKARRAY OnAccessArray(j_common_ptr cinfo, jvirt_barray_ptr array, JDIMENSION first,
+                                     JDIMENSION count, boolean) {
+    StreamState& s = StateOf(cinfo);
+    const auto c = reinterpret_cast<std::uintptr_t>(array) - 1;
+    std::vector<JBLOCKROW>& rows = s.blockRows[c];
+    if (first + count > rows.size() || first < s.released[c]) {
+        cinfo->err->msg_code = JERR_BAD_VIRTUAL_ACCESS;
+        (*cinfo->err->error_exit)(cinfo);
+    }
+    for (JDIMENSION r = first; r < first + count; ++r)
+        if (!rows[r]) {
+            // The decoder adds into blocks it takes to be zero at first.
+            if (!s.spare[c].empty()) {
+                rows[r] = s.spare[c].back();
+                s.spare[c].pop_back();
+                std::memset(rows[r], 0, s.blocksWide[c] * sizeof(JBLOCK));
+            } else {
+                rows[r] = static_cast<JBLOCKROW>(std::calloc(s.blocksWide[c], sizeof(JBLOCK)));
+            }
+            if (!rows[r]) OutOfMemory(cinfo);
+        }
+    return rows.data() + first;
+}
+
+extern "C" void OnInitSource(j_decompress_ptr) {}
+
+// Out of bytes: suspend, unless the file has ended, when the decoder gets the end-of-image
+// marker it needs to finish (and a warning: the file was cut short).
+extern "C" boolean OnFillInput(j_decompress_ptr cinfo) {
+    StreamState& s = StateOf(reinterpret_cast<j_common_ptr>(cinfo));
+    if (!s.atEnd) return FALSE;
+    static const JOCTET kEnd[2] = {0xFF, JPEG_EOI};
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    cinfo->src->next_input_byte = kEnd;
+    cinfo->src->bytes_in_buffer = 2;
+    return TRUE;
+}
+
+extern "C" void OnSkipInput(j_decompress_ptr cinfo, long bytes) {
+    if (bytes <= 0) return;
+    StreamState& s = StateOf(reinterpret_cast<j_common_ptr>(cinfo));
+    jpeg_source_mgr& src = *cinfo->src;
+    const auto n = static_cast<std::size_t>(bytes);
+    if (n <= src.bytes_in_buffer) {
+        src.next_input_byte += n;
+        src.bytes_in_buffer -= n;
+        return;
+    }
+    s.skip += n - src.bytes_in_buffer;
+    src.next_input_byte += src.bytes_in_buffer;
+    src.bytes_in_buffer = 0;
+}
+
+extern "C" void OnTermSource(j_decompress_ptr) {}
+
+// The bytes the decoder has not used yet, then the next piece of the file.
+void Refill(StreamState& s) {
+    jpeg_source_mgr& src = s.source;
+    const std::size_t keep = src.bytes_in_buffer;
+    if (keep > 0 && src.next_input_byte != s.buffer.data())
+        std::memmove(s.buffer.data(), src.next_input_byte, keep);
+    while (s.skip > 0 && !s.atEnd) {
+        JOCTET scrap[4096];
+        const std::size_t got = std::fread(scrap, 1, std::min(sizeof scrap, s.skip), s.file);
+        if (got == 0) s.atEnd = true;
+        s.skip -= got;
+    }
+    s.buffer.resize(keep + kStreamPiece);
+    const std::size_t got = s.atEnd ? 0 : std::fread(s.buffer.data() + keep, 1, kStreamPiece, s.file);
+    if (got == 0) s.atEnd = true;
+    s.buffer.resize(keep + got);
+    src.next_input_byte = s.buffer.data();
+    src.bytes_in_buffer = keep + got;
+}
+
+// The bands written by worker threads as their rows come in.
+struct StreamBands {
+    std::mutex mutex;
+    std::condition_variable work, done;
+    std::size_t ready = 0;   // bands 0 .. ready - 1 have all their rows
+    std::size_t next = 0;    // the next band to be written
+    std::size_t lowest = 0;  // the first band not yet written
+    std::vector<char> written;
+    bool finished = false;
+    bool failed = false;
+};
+
+enum class Stage { Header, Coefficients };
+
+// One step of the decoder with libjpeg's error jump set. Nothing here owns a resource.
+// Returns false after a libjpeg error; `progressed` whether the step came to its end.
+bool Step(StreamState& s, Stage stage, bool& progressed) {
+    if (setjmp(s.err.jump)) return false;
+    if (stage == Stage::Header) {
+        progressed = jpeg_read_header(&s.src, TRUE) != JPEG_SUSPENDED;
+    } else {
+        progressed = jpeg_read_coefficients(&s.src) != nullptr;
+    }
+    return true;
+}
+
+bool StartStream(StreamState& s) {
+    if (setjmp(s.err.jump)) return false;
+    jpeg_create_decompress(&s.src);
+    s.created = true;
+    s.src.client_data = &s;
+    s.src.mem->max_memory_to_use = kMaxLibjpegMemory;
+    s.src.mem->request_virt_barray = OnRequestArray;
+    s.src.mem->realize_virt_arrays = OnRealizeArrays;
+    s.src.mem->access_virt_barray = OnAccessArray;
+    LimitScans(s.src, s.err);
+    s.source.init_source = OnInitSource;
+    s.source.fill_input_buffer = OnFillInput;
+    s.source.skip_input_data = OnSkipInput;
+    s.source.resync_to_restart = jpeg_resync_to_restart;
+    s.source.term_source = OnTermSource;
+    s.src.src = &s.source;
+    return true;
+}
+
+bool MultipleScans(StreamState& s, bool& multiple) {
+    if (setjmp(s.err.jump)) return false;
+    multiple = jpeg_has_multiple_scans(&s.src);
+    return true;
+}
+
 }  // namespace
+
+JpegBands CutJpegIntoBandsAsRead(const std::string& path, int bandRows,
+                                  const std::function<void(const JpegBand&)>& written) {
+    try {
+        StreamState s;
+        RequireRegularFile(path);
+        s.file = std::fopen(path.c_str(), "rb");
+        if (!s.file) return {};
+        s.src.err = QuietErrors(s.err);
+        if (!StartStream(s)) return {};
+        bool progressed = false;
+        do {
+            Refill(s);
+            if (!Step(s, Stage::Header, progressed)) return {};
+        } while (!progressed && !s.atEnd);
+        bool multiple = true;
+        if (!progressed || !MultipleScans(s, multiple) || multiple) return {};
+        if (s.src.num_components < 3 || s.src.data_precision != 8) return {};
+        if (!SheetTooLarge(s.src.image_width, s.src.image_height).empty()) return {};
+
+        bool context = false;
+        JpegBands out;
+        const std::vector<BandSpan> spans = PlanBands(s.src, bandRows, out, context);
+        StreamBands bands;
+        bands.written.assign(spans.size(), 0);
+        const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        const int threads = std::clamp(std::min(cores, kMaxBandThreads) - 1, 1, static_cast<int>(spans.size()));
+        // At most this many bands' rows wait for a thread: the decoder waits rather than
+        // the coefficients pile up.
+        const std::size_t waiting = 2 * static_cast<std::size_t>(threads);
+
+        auto worker = [&] {
+            EncodeState e;
+            e.dst.err = QuietErrors(e.err);
+            for (;;) {
+                std::size_t b;
+                {
+                    std::unique_lock lock(bands.mutex);
+                    bands.work.wait(lock, [&] { return bands.next < bands.ready || bands.finished || bands.failed; });
+                    if (bands.failed || bands.next >= bands.ready) return;
+                    b = bands.next++;
+                }
+                const bool ok = EncodeBand(e, s.src, s.blockRows, spans[b], context);
+                bool copied = false;
+                if (ok) try {
+                        out.bands[b].bytes.assign(e.out.data, e.out.data + e.out.size);
+                        if (written) written(out.bands[b]);
+                        copied = true;
+                    } catch (const std::exception&) {
+                    }
+                std::lock_guard lock(bands.mutex);
+                if (!copied) bands.failed = true;
+                bands.written[b] = 1;
+                while (bands.lowest < spans.size() && bands.written[bands.lowest]) ++bands.lowest;
+                bands.done.notify_all();
+                if (bands.failed) bands.work.notify_all();
+            }
+        };
+        std::vector<std::jthread> pool;
+        struct Stop {
+            StreamBands& bands;
+            std::vector<std::jthread>& pool;
+            ~Stop() {
+                {
+                    std::lock_guard lock(bands.mutex);
+                    bands.finished = true;
+                }
+                bands.work.notify_all();
+                pool.clear();
+            }
+        } stop{bands, pool};
+        for (int t = 0; t < threads; ++t) pool.emplace_back(worker);
+
+        const int mcuRows = s.src.max_v_samp_factor * DCTSIZE;
+        const auto totalMcuRows = static_cast<int>((s.src.image_height + static_cast<JDIMENSION>(mcuRows) - 1) / static_cast<JDIMENSION>(mcuRows));
+        // Hands on the bands whose rows are all in, and lets go of the rows no band still to
+        // be written reads.
+        auto handOn = [&](int rowsIn) {
+            std::unique_lock lock(bands.mutex);
+            std::size_t ready = bands.ready;
+            while (ready < spans.size() && spans[ready].contextEnd <= rowsIn) ++ready;
+            if (ready != bands.ready) {
+                bands.ready = ready;
+                bands.work.notify_all();
+            }
+            bands.done.wait(lock, [&] { return bands.failed || bands.ready - bands.lowest <= waiting; });
+            const int keepFrom = bands.lowest < spans.size() ? spans[bands.lowest].contextFirst : totalMcuRows;
+            lock.unlock();
+            for (std::size_t c = 0; c < s.blockRows.size(); ++c) {
+                const auto v = static_cast<std::size_t>(s.src.comp_info[c].v_samp_factor);
+                const std::size_t until = std::min(s.blockRows[c].size(), static_cast<std::size_t>(keepFrom) * v);
+                for (std::size_t r = s.released[c]; r < until; ++r) {
+                    JBLOCKROW& row = s.blockRows[c][r];
+                    if (s.spare[c].size() < s.spare[c].capacity()) {
+                        s.spare[c].push_back(row);
+                    } else {
+                        std::free(row);
+                    }
+                    row = nullptr;
+                }
+                s.released[c] = std::max(s.released[c], until);
+            }
+        };
+        for (progressed = false; !progressed;) {
+            if (!Step(s, Stage::Coefficients, progressed)) return {};
+            // A damaged file is not cut: its rows are told as read by the decoder that
+            // decodes it whole.
+            if (s.err.pub.num_warnings > 0) return {};
+            handOn(progressed ? totalMcuRows : static_cast<int>(s.src.input_iMCU_row));
+            if (bands.failed) return {};
+            if (!progressed) {
+                if (s.atEnd && s.source.bytes_in_buffer == 0) return {};
+                Refill(s);
+            }
+        }
+        {
+            std::unique_lock lock(bands.mutex);
+            bands.done.wait(lock, [&] { return bands.failed || bands.lowest == spans.size(); });
+            if (bands.failed) return {};
+        }
+        return out;
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 
 int BytesPerPixel(PixelLayout layout) { return layout == PixelLayout::Rgb888 ? 3 : 4; }
 
@@ -678,32 +1028,9 @@ JpegBands CutJpegIntoBands(const std::string& path, int bandRows) {
         s.src.err = QuietErrors(s.err);
         if (!ReadCoefficients(s)) return {};
 
-        const jpeg_decompress_struct& src = s.src;
-        const int mcuRows = src.max_v_samp_factor * DCTSIZE;
-        const int height = static_cast<int>(src.image_height);
-        const int total = (height + mcuRows - 1) / mcuRows;
-        const int per = std::max(1, (bandRows + mcuRows - 1) / mcuRows);
         bool context = false;
-        for (int c = 0; c < src.num_components; ++c)
-            if (src.comp_info[c].v_samp_factor < src.max_v_samp_factor) context = true;
-
-        std::vector<BandSpan> spans;
         JpegBands out;
-        out.width = static_cast<int>(src.image_width);
-        out.height = height;
-        for (int m = 0; m < total; m += per) {
-            BandSpan span{m, std::min(total, m + per), m, std::min(total, m + per)};
-            if (context) {
-                span.contextFirst = std::max(0, span.first - 1);
-                span.contextEnd = std::min(total, span.end + 1);
-            }
-            spans.push_back(span);
-            JpegBand band;
-            band.from = span.first * mcuRows;
-            band.rows = std::min(height, span.end * mcuRows) - band.from;
-            band.above = band.from - span.contextFirst * mcuRows;
-            out.bands.push_back(std::move(band));
-        }
+        const std::vector<BandSpan> spans = PlanBands(s.src, bandRows, out, context);
 
         std::atomic<std::size_t> next{0};
         std::atomic<bool> failed{false};
@@ -713,7 +1040,7 @@ JpegBands CutJpegIntoBands(const std::string& path, int bandRows) {
             EncodeState e;
             e.dst.err = QuietErrors(e.err);
             for (std::size_t b = next++; b < spans.size() && !failed; b = next++) {
-                if (!EncodeBand(e, s, spans[b], context)) {
+                if (!EncodeBand(e, s.src, s.blockRows, spans[b], context)) {
                     failed = true;
                     return;
                 }

@@ -94,6 +94,15 @@ struct JpegBands {
 // a pixel with the chroma halved both ways, 6 with it whole) and the bands.
 JpegBands CutJpegIntoBands(const std::string& path, int bandRows);
 
+// The same cut as the file is read, holding only the coefficients of the rows about the
+// bands being written (some megabytes) instead of the file's whole: for a colour file of a
+// single scan (baseline, not progressive) within a scanned sheet's limits. Empty for any
+// other, for a damaged file (any warning of the decoder's), and for any fault, as above.
+// `written`, when given, is called with each band as soon as it is written, on the thread
+// that wrote it (several at once); what it throws makes the cut fail.
+JpegBands CutJpegIntoBandsAsRead(const std::string& path, int bandRows,
+                                  const std::function<void(const JpegBand&)>& written = {});
+
 // Decodes a band with exactly what DecodeJpeg decodes with, its `rows` rows to dst (row i at
 // dst + i * stride) for a picture `width` pixels wide. False when the band cannot be
 // decoded; rows may then have been written in part.

@@ -3,6 +3,7 @@
 
 #include <QImageReader>
 #include <QPainter>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -172,6 +173,30 @@ bool IsJpeg(const std::string& path) {
 }
 
 SheetRaster LoadJpegSheet(const std::string& path, RasterReadReport* report) {
+    // A colour file of one scan is kept as bands of its own coefficients, cut as it is read:
+    // about the file's bytes. Any other (grey, progressive, damaged) is decoded a few rows
+    // at a time.
+    if (const JpegInfo info = ReadJpegInfo(path); info.components >= 3) {
+        if (const std::string why = SheetTooLarge(info.width, info.height); !why.empty()) Fail(path, why);
+        // Each band is reduced for the overview by the thread that wrote it, while the
+        // file is still being read.
+        constexpr int kLevel = SheetRaster::kMaxStripLevel;
+        const auto wide = static_cast<std::size_t>(SheetRaster::LevelSize(info.width, kLevel));
+        std::vector<std::uint32_t> overview(wide * static_cast<std::size_t>(SheetRaster::LevelSize(info.height, kLevel)));
+        std::atomic<bool> whole{true};
+        JpegBands bands = CutJpegIntoBandsAsRead(path, SheetRaster::kJpegBandRows, [&](const JpegBand& band) {
+            if (!DecodeJpegBand(band, info.width, PixelLayout::Rgb32,
+                                reinterpret_cast<std::uint8_t*>(overview.data() + wide * static_cast<std::size_t>(band.from >> kLevel)),
+                                wide * 4, kLevel))
+                whole = false;
+        });
+        if (!whole) overview = {};
+        SheetRaster sheet(std::move(bands), std::move(overview));
+        if (!sheet.IsNull()) {
+            if (report) *report = {info.height, info.height, 0, {}};
+            return sheet;
+        }
+    }
     std::optional<SheetRaster::Builder> builder;
     const JpegInfo read = DecodeJpegRows(
         path, PixelLayout::Rgb32,

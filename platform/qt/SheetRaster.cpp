@@ -386,16 +386,45 @@ void SheetRaster::StoreColourBand(const std::function<const std::uint32_t*(int)>
     band.kind = BandKind::Raw;
 }
 
-void SheetRaster::StoreColourBands(const QImage& loaded, JpegBands jpeg) {
-    // The JPEG's bands are of use only when they cover the sheet's rows, each once.
-    bool fits = !jpeg.empty() && jpeg.width == width_ && jpeg.height == height_;
+namespace {
+
+// Whether the bands cover the rows of a width x height picture, each once.
+bool BandsFit(const JpegBands& jpeg, int width, int height) {
+    bool fits = !jpeg.empty() && jpeg.width == width && jpeg.height == height;
     for (std::size_t b = 0, next = 0; fits && b < jpeg.bands.size(); ++b) {
         const JpegBand& band = jpeg.bands[b];
         fits = band.from == static_cast<int>(next) && band.rows > 0;
         next += static_cast<std::size_t>(band.rows);
-        if (b + 1 == jpeg.bands.size()) fits = fits && next == static_cast<std::size_t>(height_);
+        if (b + 1 == jpeg.bands.size()) fits = fits && next == static_cast<std::size_t>(height);
     }
-    if (!fits) jpeg = {};
+    return fits;
+}
+
+}  // namespace
+
+SheetRaster::SheetRaster(JpegBands jpeg, std::vector<std::uint32_t> overview) {
+    if (jpeg.width <= 0 || !BandsFit(jpeg, jpeg.width, jpeg.height)) return;
+    width_ = jpeg.width;
+    height_ = jpeg.height;
+    if (overview.size() == static_cast<std::size_t>(LevelSize(width_, kMaxStripLevel)) *
+                               static_cast<std::size_t>(LevelSize(height_, kMaxStripLevel)))
+        overview_ = std::move(overview);
+    stride_ = static_cast<std::size_t>(width_) * 3;
+    bands_.resize(jpeg.bands.size());
+    for (std::size_t b = 0; b < jpeg.bands.size(); ++b) {
+        bands_[b].kind = BandKind::Jpeg;
+        bands_[b].data = std::move(jpeg.bands[b]);
+    }
+    bandOfRow_.resize(static_cast<std::size_t>(height_));
+    for (std::size_t b = 0; b < bands_.size(); ++b)
+        std::fill_n(bandOfRow_.begin() + bands_[b].data.from, bands_[b].data.rows, static_cast<std::uint32_t>(b));
+    rows_ = std::make_unique<Rows>(bands_, bandOfRow_, width_);
+    form_ = Form::Colour;
+}
+
+void SheetRaster::StoreColourBands(const QImage& loaded, JpegBands jpeg) {
+    // The JPEG's bands are of use only when they cover the sheet's rows, each once.
+    if (!BandsFit(jpeg, width_, height_)) jpeg = {};
 
     // Every band of the JPEG is decoded once and compared with the rows loaded: a band
     // that differs in a single pixel (a damaged file, a file changed between the two

@@ -38,6 +38,12 @@ public:
     // `loaded` (every band is decoded and compared here, on several threads), and takes the
     // rows of any other from `loaded`. Bands of another size, or none, are simply not used.
     SheetRaster(const QImage& loaded, JpegBands jpeg);
+    // A colour sheet held as the bands of its JPEG alone, as CutJpegIntoBandsAsRead cuts
+    // them while the file is read: the bands decode to the file's own pixels, with no
+    // picture to compare them with. Bands that do not cover the rows of their picture once
+    // each make no sheet (IsNull).
+    // `overview`, when of the size Overview has, is kept as the sheet's overview.
+    explicit SheetRaster(JpegBands jpeg, std::vector<std::uint32_t> overview = {});
 
     Form Kind() const { return form_; }
     bool IsNull() const { return form_ == Form::None; }
@@ -91,9 +97,10 @@ public:
         std::unique_ptr<Impl> impl_;
     };
 
-    // The sheet at 1/2^kMaxStripLevel of its size, each pixel the mean of its square of
-    // the sheet, LevelSize(width, kMaxStripLevel) pixels a row; null unless the sheet was
-    // made by a Builder.
+    // The sheet at 1/2^kMaxStripLevel of its size, LevelSize(width, kMaxStripLevel) pixels
+    // a row: each pixel the mean of its square of the sheet (a Builder's), or as the
+    // decoder reduces a JPEG's bands (given with them); null when the sheet was made
+    // without one.
     const std::uint32_t* Overview() const;
 
     static constexpr int kStripRows = 128;

@@ -296,8 +296,10 @@ void ExpectSheetIs(const SheetRaster& sheet, const QImage& whole) {
     for (int y = 0; y < whole.height(); ++y)
         for (int x = 0; x < whole.width(); ++x) wrong += (scan.at(x, y) | 0xFF000000u) != whole.pixel(x, y);
     EXPECT_EQ(wrong, 0);
+    // Made a few rows at a time, a sheet keeps its overview; cut into bands, it has none.
     const std::uint32_t* overview = sheet.Overview();
-    ASSERT_NE(overview, nullptr);
+    ASSERT_EQ(overview == nullptr, sheet.JpegRows() > 0);
+    if (!overview) return;
     const int ow = SheetRaster::LevelSize(whole.width(), 3), oh = SheetRaster::LevelSize(whole.height(), 3);
     long off = 0;
     for (int oy = 0; oy < oh; ++oy)
@@ -326,6 +328,7 @@ TEST(RasterSheet, EveryKindOfFileLoadsCompactWithThePixelsOfTheWholePicture) {
         const char* name;
         std::function<void(const std::string&)> write;
         Form form;
+        bool bands = false;  // held as bands of its JPEG
     };
     auto jpeg = [](int w, int h, JpegEncodeOptions o, std::function<QRgb(int, int)> pixel) {
         return [=](const std::string& path) {
@@ -353,9 +356,9 @@ TEST(RasterSheet, EveryKindOfFileLoadsCompactWithThePixelsOfTheWholePicture) {
     for (int y = 0; y < alpha.height(); ++y)
         for (int x = 0; x < alpha.width(); ++x) alpha.setPixel(x, y, (x + y) % 5 ? qRgba(10, 20, 30, 255) : qRgba(0, 0, 0, 0));
     const Case cases[] = {
-        {"colour JPEG 4:2:0", jpeg(333, 651, {.quality = 90}, slopes), Form::Colour},
-        {"colour JPEG 4:4:4", jpeg(200, 300, {.quality = 90, .hSampling = 1, .vSampling = 1}, slopes), Form::Colour},
-        {"CMYK JPEG", jpeg(150, 290, {.quality = 90, .components = 4}, slopes), Form::Colour},
+        {"colour JPEG 4:2:0", jpeg(333, 651, {.quality = 90}, slopes), Form::Colour, true},
+        {"colour JPEG 4:4:4", jpeg(200, 300, {.quality = 90, .hSampling = 1, .vSampling = 1}, slopes), Form::Colour, true},
+        {"CMYK JPEG", jpeg(150, 290, {.quality = 90, .components = 4}, slopes), Form::Colour, true},
         {"grey JPEG", jpeg(301, 530, {.quality = 90, .components = 1}, greys), Form::Grey},
         {"progressive JPEG", jpeg(210, 400, {.quality = 90, .progressive = true}, slopes), Form::Colour},
         {"grey PNG", saved(Drawn(257, 600, greys).convertToFormat(QImage::Format_Grayscale8), "PNG"), Form::Grey},
@@ -372,6 +375,7 @@ TEST(RasterSheet, EveryKindOfFileLoadsCompactWithThePixelsOfTheWholePicture) {
         const QImage whole = LoadRasterPicture(path, &wholeRead);
         const SheetRaster sheet = LoadRasterSheet(path, &sheetRead);
         EXPECT_EQ(sheet.Kind(), c.form);
+        EXPECT_EQ(sheet.JpegRows(), c.bands ? whole.height() : 0);
         ExpectSheetIs(sheet, whole);
         EXPECT_EQ(sheetRead.RowsRead, wholeRead.RowsRead);
         EXPECT_EQ(sheetRead.Height, wholeRead.Height);
@@ -460,4 +464,56 @@ TEST(RasterSheet, SheetsUpToAGigapixelAnd65535ASideLoadAndLargerAreRefusedWithTh
     EXPECT_THROW(LoadRasterPicture(wide), TravikError);
     const SheetRaster sheet = LoadRasterSheet(wide);
     EXPECT_EQ(sheet.Size(), QSize(40000, 24));
+}
+
+// Cut as the file is read, a JPEG's bands are those of the file cut from its coefficients
+// read whole, byte for byte, whatever its sampling, size or restart markers; what cannot be
+// cut so (more than one scan, grey, a damaged file) gives none.
+TEST(RasterSheet, BandsCutAsTheFileIsReadAreThoseOfTheWholeFile) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        int w, h;
+        JpegEncodeOptions options;
+    } cases[] = {
+        {"4:2:0", 300, 700, {.quality = 90}},
+        {"4:2:2", 300, 700, {.quality = 90, .hSampling = 2, .vSampling = 1}},
+        {"4:4:4", 300, 700, {.quality = 90, .hSampling = 1, .vSampling = 1}},
+        {"4:4:0", 300, 700, {.quality = 90, .hSampling = 1, .vSampling = 2}},
+        {"4:1:0", 300, 700, {.quality = 90, .hSampling = 2, .vSampling = 4}},
+        {"restart markers", 300, 700, {.quality = 90, .restartRows = 1}},
+        {"odd size", 333, 651, {.quality = 85}},
+        {"narrower than a block", 5, 300, {.quality = 85}},
+        {"a single band", 120, 90, {.quality = 85}},
+        {"CMYK", 200, 400, {.quality = 90, .components = 4}},
+        {"YCCK", 200, 400, {.quality = 90, .components = 4, .ycck = true}},
+        // Rows of some megabytes of file each: the file is read in several pieces a band.
+        {"wide", 9000, 300, {.quality = 97}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("sheet.jpg");
+        WriteJpegFile(path, c.w, c.h, c.options, [&](int y, std::uint8_t* row) {
+            for (int x = 0; x < c.w * c.options.components; ++x) row[x] = static_cast<std::uint8_t>(Mix(x, y) % 64 + x % 150);
+        });
+        const JpegBands whole = CutJpegIntoBands(path, SheetRaster::kJpegBandRows);
+        const JpegBands read = CutJpegIntoBandsAsRead(path, SheetRaster::kJpegBandRows);
+        ASSERT_FALSE(whole.empty());
+        ASSERT_EQ(read.bands.size(), whole.bands.size());
+        EXPECT_EQ(read.width, whole.width);
+        EXPECT_EQ(read.height, whole.height);
+        for (std::size_t b = 0; b < whole.bands.size(); ++b) {
+            EXPECT_EQ(read.bands[b].bytes, whole.bands[b].bytes) << b;
+            EXPECT_EQ(read.bands[b].from, whole.bands[b].from) << b;
+            EXPECT_EQ(read.bands[b].rows, whole.bands[b].rows) << b;
+            EXPECT_EQ(read.bands[b].above, whole.bands[b].above) << b;
+        }
+    }
+    const std::string progressive = dir.file("progressive.jpg"), grey = dir.file("grey.jpg"), cut = dir.file("cut.jpg");
+    WriteJpegFile(progressive, 100, 300, {.quality = 90, .progressive = true}, [](int y, std::uint8_t* row) { std::fill_n(row, 300, static_cast<std::uint8_t>(y)); });
+    WriteJpegFile(grey, 100, 300, {.quality = 90, .components = 1}, [](int y, std::uint8_t* row) { std::fill_n(row, 100, static_cast<std::uint8_t>(y)); });
+    WriteJpegFile(cut, 300, 700, {.quality = 90}, [](int y, std::uint8_t* row) { for (int x = 0; x < 900; ++x) row[x] = static_cast<std::uint8_t>(Mix(x, y)); });
+    fs::resize_file(cut, fs::file_size(cut) * 2 / 3);
+    for (const std::string& path : {progressive, grey, cut, dir.file("missing.jpg")})
+        EXPECT_TRUE(CutJpegIntoBandsAsRead(path, SheetRaster::kJpegBandRows).empty()) << path;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,16 +83,20 @@ std::vector<Sheet> Sheets(const test::TempDir& dir) {
         add(j.name, LoadRasterPicture(path), std::move(bands), path);
         EXPECT_EQ(out.back().sheet->JpegRows(), j.h) << j.name;
     }
-    // Loaded as it was decoded, with its overview made on the way.
+    // Loaded as the file was read: a colour JPEG cut into bands then, and sheets made a
+    // few rows at a time with their overview made on the way.
     const std::string first = out[4].jpeg;
-    out.push_back({"JPEG 4:2:0 loaded a few rows at a time", out[4].loaded,
-                   std::make_unique<SheetRaster>(LoadRasterSheet(first))});
-    out.push_back({"grey, loaded a few rows at a time", out[0].loaded, nullptr});
-    {
-        SheetRaster::Builder builder(out[0].loaded.width(), out[0].loaded.height());
-        for (int y = 0; y < out[0].loaded.height(); ++y)
-            builder.Add(y, 1, reinterpret_cast<const std::uint32_t*>(out[0].loaded.constScanLine(y)), 0);
-        out.back().sheet = std::make_unique<SheetRaster>(builder.Finish());
+    out.push_back({"JPEG 4:2:0 cut as it was read", out[4].loaded,
+                   std::make_unique<SheetRaster>(LoadRasterSheet(first)), first});
+    EXPECT_EQ(out.back().sheet->JpegRows(), out.back().loaded.height());
+    for (std::size_t from : {std::size_t{0}, std::size_t{2}}) {
+        const QImage& loaded = out[from].loaded;
+        SheetRaster::Builder builder(loaded.width(), loaded.height());
+        for (int y = 0; y < loaded.height(); ++y)
+            builder.Add(y, 1, reinterpret_cast<const std::uint32_t*>(loaded.constScanLine(y)), 0);
+        out.push_back({out[from].name + ", made a row at a time", loaded,
+                       std::make_unique<SheetRaster>(builder.Finish()), {}});
+        EXPECT_NE(out.back().sheet->Overview(), nullptr);
     }
     return out;
 }
@@ -321,6 +326,54 @@ TEST(ScanLayer, PaintingOnSeveralThreadsWhileTheSheetIsTracedGivesTheSameFrames)
                     wrong[2] += (scan.at(x, y) | 0xFF000000u) != expected.pixel(x, y);
     }
     EXPECT_EQ(wrong, std::vector<int>(3, 0));
+}
+
+}  // namespace
+}  // namespace travik
+
+namespace travik {
+namespace {
+
+// Memory short for the pieces a frame needs: the frame is drawn from the overview instead,
+// each pixel the overview's pixel under it, and the window goes on.
+TEST(ScanLayer, PiecesThatCannotBeHadForMemoryAreDrawnFromTheOverview) {
+    if (!test::kCanLimitMemory) GTEST_SKIP() << "no memory limit under the sanitizers";
+    const QImage loaded = Picture(8000, 300, Slopes);
+    SheetRaster::Builder builder(loaded.width(), loaded.height());
+    builder.Add(0, loaded.height(), reinterpret_cast<const std::uint32_t*>(loaded.constBits()),
+                static_cast<std::size_t>(loaded.bytesPerLine()) / 4);
+    const SheetRaster sheet = builder.Finish();
+    ASSERT_EQ(sheet.Kind(), SheetRaster::Form::Colour);
+    const std::uint32_t* overview = sheet.Overview();
+    ASSERT_NE(overview, nullptr);
+    const int ow = SheetRaster::LevelSize(loaded.width(), 3);
+    const double u = 100, v = 50;
+    const QSize size(300, 100);
+    {
+        // With memory, the sheet's own pixels.
+        const ScanLayer layer(sheet);
+        EXPECT_EQ(CountWrong(Paint(layer, size, u, v, 1), loaded, u, v, 1), 0);
+    }
+    const std::string result = test::RunWithLimit(RLIMIT_AS, RLIM_INFINITY, [&] {
+        const ScanLayer layer(sheet);
+        QImage frame(size, QImage::Format_RGB32);
+        frame.fill(qRgb(1, 2, 3));
+        test::LimitMemoryTo(64u << 20);
+        {
+            // What is left is too little for a piece (half a megabyte) and its decoding.
+            test::MemoryHog hog(128u << 10);
+            layer.Paint(frame, u, v, 1);
+        }
+        test::LiftMemoryLimit();
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const int su = static_cast<int>(u) + x, sv = static_cast<int>(v) + y;
+                const QRgb want = overview[static_cast<std::size_t>(sv >> 3) * ow + (su >> 3)] | 0xFF000000u;
+                if (frame.pixel(x, y) != want)
+                    throw std::runtime_error("pixel " + std::to_string(x) + "," + std::to_string(y) + " is not the overview's");
+            }
+    });
+    EXPECT_EQ(result, "done");
 }
 
 }  // namespace
