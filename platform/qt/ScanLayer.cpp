@@ -126,18 +126,22 @@ public:
             if (!overview_.empty()) return overview_;
         }
         std::vector<PixelsPtr> made;
+        bool whole = false;
         try {
-            made = MakeOverview(sheet);
+            made = MakeOverview(sheet, whole);
         } catch (const std::bad_alloc&) {
             return {};
         }
+        // Short of its coarser levels, it serves this frame and is made again for the next.
+        if (!whole) return made;
         std::lock_guard lock(mutex_);
         overview_ = made;
         return overview_;
     }
 
 private:
-    static std::vector<PixelsPtr> MakeOverview(const SheetRaster& sheet) {
+    // Its first level, and as many of the coarser as memory is had for (`whole` when all).
+    static std::vector<PixelsPtr> MakeOverview(const SheetRaster& sheet, bool& whole) {
         const QSize size = sheet.Size();
         auto top = std::make_shared<Pixels>();
         top->level = kOverviewLevel;
@@ -159,16 +163,23 @@ private:
         });
         if (short_) throw std::bad_alloc();
         std::vector<PixelsPtr> levels{top};
-        while (std::max(levels.back()->width, levels.back()->rows) > kSmallestOverviewSide) {
-            const Pixels& from = *levels.back();
-            auto half = std::make_shared<Pixels>();
-            half->level = from.level + 1;
-            half->width = SheetRaster::LevelSize(from.width, 1);
-            half->rows = SheetRaster::LevelSize(from.rows, 1);
-            half->px.resize(static_cast<std::size_t>(half->width) * static_cast<std::size_t>(half->rows));
-            ReduceByHalf(from, *half, size);
-            levels.push_back(std::move(half));
+        levels.reserve(32);
+        try {
+            while (std::max(levels.back()->width, levels.back()->rows) > kSmallestOverviewSide) {
+                const Pixels& from = *levels.back();
+                auto half = std::make_shared<Pixels>();
+                half->level = from.level + 1;
+                half->width = SheetRaster::LevelSize(from.width, 1);
+                half->rows = SheetRaster::LevelSize(from.rows, 1);
+                half->px.resize(static_cast<std::size_t>(half->width) * static_cast<std::size_t>(half->rows));
+                ReduceByHalf(from, *half, size);
+                levels.push_back(std::move(half));
+            }
+        } catch (const std::bad_alloc&) {
+            whole = false;
+            return levels;
         }
+        whole = true;
         return levels;
     }
 

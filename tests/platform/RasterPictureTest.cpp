@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -284,8 +285,9 @@ QImage Drawn(int w, int h, const std::function<QRgb(int, int)>& pixel) {
 }
 
 // Every pixel of the sheet as `whole` has it: put back, read for tracing, and its overview
-// the mean of each square of eight.
-void ExpectSheetIs(const SheetRaster& sheet, const QImage& whole) {
+// the mean of each square of eight; or, for a sheet held as bands of the JPEG at `path`,
+// the whole file as the decoder reduces it to an eighth.
+void ExpectSheetIs(const SheetRaster& sheet, const QImage& whole, const std::string& path = {}) {
     ASSERT_EQ(sheet.Size(), whole.size());
     QImage back(whole.size(), QImage::Format_RGB32);
     back.fill(qRgb(1, 2, 3));
@@ -296,11 +298,19 @@ void ExpectSheetIs(const SheetRaster& sheet, const QImage& whole) {
     for (int y = 0; y < whole.height(); ++y)
         for (int x = 0; x < whole.width(); ++x) wrong += (scan.at(x, y) | 0xFF000000u) != whole.pixel(x, y);
     EXPECT_EQ(wrong, 0);
-    // Made a few rows at a time, a sheet keeps its overview; cut into bands, it has none.
     const std::uint32_t* overview = sheet.Overview();
-    ASSERT_EQ(overview == nullptr, sheet.JpegRows() > 0);
-    if (!overview) return;
+    ASSERT_NE(overview, nullptr);
     const int ow = SheetRaster::LevelSize(whole.width(), 3), oh = SheetRaster::LevelSize(whole.height(), 3);
+    if (sheet.JpegRows() > 0) {
+        // The file made one band, so that no band's edge is crossed.
+        const JpegBands one = CutJpegIntoBands(path, 1 << 20);
+        ASSERT_EQ(one.bands.size(), 1u);
+        std::vector<std::uint32_t> reduced(static_cast<std::size_t>(ow) * oh);
+        ASSERT_TRUE(DecodeJpegBand(one.bands[0], one.width, PixelLayout::Rgb32,
+                                   reinterpret_cast<std::uint8_t*>(reduced.data()), static_cast<std::size_t>(ow) * 4, 3));
+        EXPECT_TRUE(std::equal(reduced.begin(), reduced.end(), overview));
+        return;
+    }
     long off = 0;
     for (int oy = 0; oy < oh; ++oy)
         for (int ox = 0; ox < ow; ++ox) {
@@ -376,7 +386,7 @@ TEST(RasterSheet, EveryKindOfFileLoadsCompactWithThePixelsOfTheWholePicture) {
         const SheetRaster sheet = LoadRasterSheet(path, &sheetRead);
         EXPECT_EQ(sheet.Kind(), c.form);
         EXPECT_EQ(sheet.JpegRows(), c.bands ? whole.height() : 0);
-        ExpectSheetIs(sheet, whole);
+        ExpectSheetIs(sheet, whole, path);
         EXPECT_EQ(sheetRead.RowsRead, wholeRead.RowsRead);
         EXPECT_EQ(sheetRead.Height, wholeRead.Height);
         EXPECT_EQ(sheetRead.Warnings, wholeRead.Warnings);

@@ -347,8 +347,10 @@ TEST(ScanLayer, PiecesThatCannotBeHadForMemoryAreDrawnFromTheOverview) {
     const std::uint32_t* overview = sheet.Overview();
     ASSERT_NE(overview, nullptr);
     const int ow = SheetRaster::LevelSize(loaded.width(), 3);
+    // Rows of one piece: it is then taken apart on the painting thread itself, whose memory
+    // is the one used up below (another thread could find room left in memory of its own).
     const double u = 100, v = 50;
-    const QSize size(300, 100);
+    const QSize size(300, 10);
     {
         // With memory, the sheet's own pixels.
         const ScanLayer layer(sheet);
@@ -370,7 +372,9 @@ TEST(ScanLayer, PiecesThatCannotBeHadForMemoryAreDrawnFromTheOverview) {
                 const int su = static_cast<int>(u) + x, sv = static_cast<int>(v) + y;
                 const QRgb want = overview[static_cast<std::size_t>(sv >> 3) * ow + (su >> 3)] | 0xFF000000u;
                 if (frame.pixel(x, y) != want)
-                    throw std::runtime_error("pixel " + std::to_string(x) + "," + std::to_string(y) + " is not the overview's");
+                    throw std::runtime_error("pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+                                             std::to_string(frame.pixel(x, y)) + ", not the overview's " + std::to_string(want) +
+                                             " (the sheet's " + std::to_string(loaded.pixel(su, sv)) + ")");
             }
     });
     EXPECT_EQ(result, "done");
