@@ -1,5 +1,7 @@
-// Printing the large map (100 000 objects) to a PDF at 1:10 000 on both paths, beside the
-// full screen redraw of the same map onto a picture 1920 pixels wide, in the same run.
+// Printing the large map (100 000 objects) to a PDF at 1:10 000 on both paths, in slices
+// drawn at once and in one piece, beside the full screen redraw of the same map onto a
+// picture 1920 pixels wide, in the same run. The CPU column of the prints counts every
+// thread.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -44,6 +46,7 @@ void BM_PrintPdf(benchmark::State& state) {
     PrintRequest r;
     r.Denominator = 10000;
     r.Paper = state.range(0) == 1 ? PaperFormat::A1 : PaperFormat::A3;
+    r.PdfSlices = static_cast<int>(state.range(1));
     const std::string pdf = (std::filesystem::temp_directory_path() /
                              ("travik-bench-print-" + std::to_string(::getpid()) + ".pdf"))
                                 .string();
@@ -52,8 +55,13 @@ void BM_PrintPdf(benchmark::State& state) {
     std::filesystem::remove(pdf);
     ws.view.ScaleDenominator = shown;
 }
-// 3: A3 through the recorded picture; 1: A1 straight onto the page.
-BENCHMARK(BM_PrintPdf)->Arg(3)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// 3: A3 through the recorded picture; 1: A1 straight onto the page. Then the slices drawn
+// at once: 0 one a core, 1 the page in one piece by the printer itself.
+BENCHMARK(BM_PrintPdf)
+    ->ArgsProduct({{3, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The same print as the window and the command line run it: in a process of its own.
 void BM_PrintPdfInChild(benchmark::State& state) {

@@ -1,14 +1,19 @@
 // The print job over QPrinter, for the window and for travik-cli.
 #include "print/PrintJob.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QPrinter>
 #include <QFile>
 #include <fstream>
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <system_error>
 #include <fcntl.h>
@@ -22,7 +27,9 @@
 #include "model/Workspace.h"
 #include "platform/Error.h"
 #include "platform/FileReplace.h"
+#include "platform/Parallel.h"
 #include "platform/qt/QtCanvas.h"
+#include "print/PdfJoin.h"
 #include "symbology/PrintDraw.h"
 
 namespace travik {
@@ -30,15 +37,24 @@ namespace travik {
 namespace {
 
 bool Failed(const QPrinter& printer) { return printer.printerState() == QPrinter::Error; }
+bool Failed(const QPdfWriter&) { return false; }  // into memory
 
 int Columns(const PrintRequest& r) { return std::max(1, r.Columns); }
 int Rows(const PrintRequest& r) { return std::max(1, r.Rows); }
 
+// The items of the drawing one device draws (all of them, or a slice), and what it is told
+// after each item that counts for the progress.
+struct Items {
+    std::size_t from = 0, to = 0;
+    std::function<void()> drawn;
+};
+
 // A3: the map is recorded first and played onto the printer in one piece. The recording
 // takes the printer's pixels as its units and its fonts at the printer's resolution, so
 // the played picture is the one A1 draws.
-void PrintThroughPicture(QPrinter& printer, Workspace& ws, const PrintRequest& request,
-                         double pxPerMetre, const std::string& what) {
+template <class Device>
+void PrintThroughPicture(Device& printer, Workspace& ws, const PrintRequest& request,
+                         double pxPerMetre, const std::string& what, const Items& items) {
     QPicture picture;
     {
         QtCanvas recording(picture);
@@ -49,7 +65,7 @@ void PrintThroughPicture(QPrinter& printer, Workspace& ws, const PrintRequest& r
         // or the pages of a print in pieces.
         recording.SetWrittenArea({0, 0, printer.width() * Columns(request),
                                   printer.height() * Rows(request)});
-        PrintMap(recording, ws, pxPerMetre, request.Names, request.Progress);
+        PrintMapItems(recording, ws, pxPerMetre, request.Names, items.from, items.to, items.drawn);
     }
     QPainter painter;
     if (!painter.begin(&printer)) throw TravikError(what + ": печать не начата");
@@ -69,8 +85,9 @@ void PrintThroughPicture(QPrinter& printer, Workspace& ws, const PrintRequest& r
     if (!painter.end() || Failed(printer)) throw TravikError(what + ": печать прервана");
 }
 
-void PrintStraight(QPrinter& printer, Workspace& ws, const PrintRequest& request,
-                   double pxPerMetre, const std::string& what) {
+template <class Device>
+void PrintStraight(Device& printer, Workspace& ws, const PrintRequest& request,
+                   double pxPerMetre, const std::string& what, const Items& items) {
     QtCanvas canvas(printer);
     QPainter& painter = canvas.Painter();
     if (!painter.isActive()) throw TravikError(what + ": печать не начата");
@@ -80,10 +97,124 @@ void PrintStraight(QPrinter& printer, Workspace& ws, const PrintRequest& request
                 throw TravikError(what + ": печать прервана");
             painter.save();
             painter.translate(-column * printer.width(), -row * printer.height());
-            PrintMap(canvas, ws, pxPerMetre, request.Names, request.Progress);
+            PrintMapItems(canvas, ws, pxPerMetre, request.Names, items.from, items.to, items.drawn);
             painter.restore();
         }
     if (!painter.end() || Failed(printer)) throw TravikError(what + ": печать прервана");
+}
+
+template <class Device>
+void PrintItems(Device& device, Workspace& ws, const PrintRequest& request, double pxPerMetre,
+                const std::string& what, const Items& items) {
+    if (request.Paper == PaperFormat::A1)
+        PrintStraight(device, ws, request, pxPerMetre, what, items);
+    else
+        PrintThroughPicture(device, ws, request, pxPerMetre, what, items);
+}
+
+// The share of the drawing done, told after each sign and name as PrintMap tells it: from
+// the start again for each page drawn straight.
+std::function<void()> Counting(const Workspace& ws, const PrintRequest& request, double& done) {
+    if (!request.Progress) return {};
+    const double total = static_cast<double>(ws.map.ObjectList.size()) +
+                         static_cast<double>(PrintMapItemCount(ws, request.Names) -
+                                             2 * ws.map.ObjectList.size());
+    return [&done, total, &request] {
+        if (done >= total) done = 0;
+        request.Progress(++done / total);
+    };
+}
+
+// Slices worth drawing a PDF in: one a core, each of some thousands of items, and one alone
+// where the printer asks for what the PDF writer does not do (grey, fonts left out).
+constexpr std::size_t kItemsPerSlice = 4096;
+int PdfSlices(const QPrinter& printer, const Workspace& ws, const PrintRequest& request) {
+    if (printer.colorMode() != QPrinter::Color || !printer.fontEmbeddingEnabled()) return 1;
+    const std::size_t items = PrintMapItemCount(ws, request.Names);
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int wanted = request.PdfSlices > 0
+                           ? request.PdfSlices
+                           : static_cast<int>(std::min<std::size_t>(cores, items / kItemsPerSlice));
+    return std::clamp(wanted, 1, static_cast<int>(std::max<std::size_t>(1, items)));
+}
+
+// Where the slices of the drawing's items begin, so that each has about as much to draw:
+// a sign by its vertices, characteristics and names by their texts.
+std::vector<std::size_t> SliceStarts(const Workspace& ws, bool names, int slices) {
+    const std::size_t objects = ws.map.ObjectList.size(), items = PrintMapItemCount(ws, names);
+    std::vector<double> weight(items);
+    for (std::size_t k = 0; k < objects; ++k) {
+        const TObj& o = *ws.map.ObjectList[k];
+        weight[k] = 4.0 + static_cast<double>(o.Vertices.size());
+        weight[objects + k] = 16.0 * static_cast<double>(o.Chars.size());
+    }
+    for (std::size_t k = 2 * objects; k < items; ++k) weight[k] = 32.0;
+    double total = 0;
+    for (const double w : weight) total += w;
+    std::vector<std::size_t> starts{0};
+    double sum = 0;
+    for (std::size_t k = 0; k < items && static_cast<int>(starts.size()) < slices; ++k) {
+        sum += weight[k];
+        if (sum >= total * static_cast<double>(starts.size()) / slices) starts.push_back(k + 1);
+    }
+    while (static_cast<int>(starts.size()) < slices) starts.push_back(items);
+    starts.push_back(items);
+    return starts;
+}
+
+// The PDF of the printer's page drawn in slices at once, each by a PDF writer of its own set
+// up as the printer is, then joined into `write`.
+void PrintPdfInSlices(const QPrinter& printer, Workspace& ws, const PrintRequest& request,
+                      double pxPerMetre, const std::string& what, int slices,
+                      const std::function<void(std::string_view)>& write) {
+    const std::vector<std::size_t> starts = SliceStarts(ws, request.Names, slices);
+    std::vector<QByteArray> pdfs(static_cast<std::size_t>(slices));
+    std::atomic<long long> drawn{0};
+    long long told = 0;
+    double share = 0;
+    const std::function<void()> tell = Counting(ws, request, share);
+    RunOnKeptThreads(slices, [&](int i) {
+        QBuffer buffer(&pdfs[static_cast<std::size_t>(i)]);
+        buffer.open(QIODevice::WriteOnly);
+        {
+            QPdfWriter writer(&buffer);
+            writer.setPdfVersion(printer.pdfVersion());
+            writer.setCreator(printer.creator());
+            writer.setTitle(printer.docName());
+            writer.setResolution(printer.resolution());
+            QPageLayout layout = printer.pageLayout();
+            // The printer's page starts at the paper's corner when it prints the full page;
+            // the writer's always starts inside the margins.
+            if (printer.fullPage()) layout.setMargins(QMarginsF(0, 0, 0, 0));
+            writer.setPageLayout(layout);
+            Items part;
+            part.from = starts[static_cast<std::size_t>(i)];
+            part.to = starts[static_cast<std::size_t>(i) + 1];
+            // The first slice, drawn on the calling thread, tells the progress of them all.
+            if (tell)
+                part.drawn = i == 0 ? std::function<void()>([&] {
+                    const long long now = ++drawn;
+                    for (; told < now; ++told) tell();
+                })
+                                    : std::function<void()>([&] { ++drawn; });
+            PrintItems(writer, ws, request, pxPerMetre, what, part);
+        }
+    });
+    if (tell)
+        for (; told < drawn.load(); ++told) tell();
+    std::vector<std::string_view> views;
+    for (const QByteArray& pdf : pdfs) views.emplace_back(pdf.constData(), static_cast<std::size_t>(pdf.size()));
+    JoinPdfSlices(views, write);
+}
+
+void WriteAll(int fd, std::string_view bytes, const std::string& path) {
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw TravikError(path + ": файл PDF не записан: " + std::strerror(n < 0 ? errno : ENOSPC));
+        at += static_cast<std::size_t>(n);
+    }
 }
 
 }  // namespace
@@ -102,10 +233,9 @@ void PrintOnPrinter(QPrinter& printer, Workspace& ws, const PrintRequest& reques
     if (!(request.Denominator > 0)) throw TravikError("Не указан масштаб.");
     ws.view.ScaleDenominator = request.Denominator;
     const double p = PrintPixelsPerMetre(printer.resolution(), request.Denominator);
-    if (request.Paper == PaperFormat::A1)
-        PrintStraight(printer, ws, request, p, what);
-    else
-        PrintThroughPicture(printer, ws, request, p, what);
+    double done = 0;
+    PrintItems(printer, ws, request, p, what,
+               {0, PrintMapItemCount(ws, request.Names), Counting(ws, request, done)});
 }
 
 namespace {
@@ -178,8 +308,17 @@ void PrintToPdfFile(QPrinter& printer, const std::string& path, Workspace& ws,
     std::error_code ec;
     try {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(plainName ? byDescriptor : QString::fromStdString(temp));
-        PrintOnPrinter(printer, ws, request, path);
+        const int slices = PdfSlices(printer, ws, request);
+        if (slices > 1) {
+            if (!(request.Denominator > 0)) throw TravikError("Не указан масштаб.");
+            ws.view.ScaleDenominator = request.Denominator;
+            const double p = PrintPixelsPerMetre(printer.resolution(), request.Denominator);
+            PrintPdfInSlices(printer, ws, request, p, path, slices,
+                             [&](std::string_view piece) { WriteAll(fd, piece, path); });
+        } else {
+            printer.setOutputFileName(plainName ? byDescriptor : QString::fromStdString(temp));
+            PrintOnPrinter(printer, ws, request, path);
+        }
     } catch (...) {
         ::close(fd);
         printer.setOutputFileName(QString::fromStdString(path));

@@ -25,6 +25,10 @@ struct PrintRequest {
     int Columns = 1, Rows = 1;
     // Told the share of the map drawn onto the page (0 to 1) as the drawing goes.
     std::function<void(double)> Progress;
+    // A PDF file is drawn in this many slices at once, each by a writer of its own on a core
+    // of its own, and the slices joined into the page; 0: one a core for a large map, one
+    // for a small one.
+    int PdfSlices = 0;
 };
 
 // The sheet of the format on the printer, landscape when the view is wider than tall.

@@ -238,31 +238,45 @@ void DrawObjectForPrint(Canvas& c, const Workspace& ws, const TObj& obj, double 
     DrawObjectCharsForPrint(c, ws, obj, factor, pxPerMetre);
 }
 
-void PrintMap(Canvas& c, Workspace& ws, double pxPerMetre, bool names,
-              const std::function<void(double)>& progress) {
+namespace {
+
+bool WithNames(const Workspace& ws, bool names) { return names && !ws.map.NamesFileName.empty(); }
+
+}  // namespace
+
+std::size_t PrintMapItemCount(const Workspace& ws, bool names) {
+    return 2 * ws.map.ObjectList.size() + (WithNames(ws, names) ? ws.map.NameList.size() : 0);
+}
+
+void PrintMapItems(Canvas& c, const Workspace& ws, double pxPerMetre, bool names,
+                   std::size_t from, std::size_t to, const std::function<void()>& drawn) {
     c.SetPenMode(PenMode::Copy);
-    const bool withNames = names && !ws.map.NamesFileName.empty();
-    const double total = static_cast<double>(ws.map.ObjectList.size()) +
-                         (withNames ? static_cast<double>(ws.map.NameList.size()) : 0.0);
-    double done = 0;
-    auto step = [&] {
-        if (progress) progress(++done / total);
-    };
+    const std::size_t objects = ws.map.ObjectList.size();
+    to = std::min(to, PrintMapItemCount(ws, names));
     // The current object and name are left alone: the drawing takes each item as an
     // argument, and a print must not change what the operator has picked.
-    for (const auto& obj : ws.map.ObjectList) {
-        DrawObjectSignForPrint(c, ws, *obj, kPrintFactor, pxPerMetre);
-        step();
+    for (std::size_t k = from; k < std::min(to, objects); ++k) {
+        DrawObjectSignForPrint(c, ws, *ws.map.ObjectList[k], kPrintFactor, pxPerMetre);
+        if (drawn) drawn();
     }
     // The characteristics over every sign: an area filled later in the list would cover
     // the characteristics of what lies under it.
-    for (const auto& obj : ws.map.ObjectList)
-        DrawObjectCharsForPrint(c, ws, *obj, kPrintFactor, pxPerMetre);
-    if (!withNames) return;
-    for (const auto& name : ws.map.NameList) {
-        DrawNameScaled(c, ws, *name, pxPerMetre);
-        step();
+    for (std::size_t k = std::max(from, objects); k < std::min(to, 2 * objects); ++k)
+        DrawObjectCharsForPrint(c, ws, *ws.map.ObjectList[k - objects], kPrintFactor, pxPerMetre);
+    for (std::size_t k = std::max(from, 2 * objects); k < to; ++k) {
+        DrawNameScaled(c, ws, *ws.map.NameList[k - 2 * objects], pxPerMetre);
+        if (drawn) drawn();
     }
+}
+
+void PrintMap(Canvas& c, Workspace& ws, double pxPerMetre, bool names,
+              const std::function<void(double)>& progress) {
+    const double total = static_cast<double>(ws.map.ObjectList.size()) +
+                         (WithNames(ws, names) ? static_cast<double>(ws.map.NameList.size()) : 0.0);
+    double done = 0;
+    std::function<void()> step;
+    if (progress) step = [&] { progress(++done / total); };
+    PrintMapItems(c, ws, pxPerMetre, names, 0, PrintMapItemCount(ws, names), step);
 }
 
 }  // namespace travik

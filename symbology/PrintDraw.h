@@ -3,6 +3,7 @@
 // north-west corner of the view.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 #include "model/Obj.h"
@@ -57,5 +58,13 @@ void DrawObjectCharsForPrint(Canvas& canvas, const Workspace& ws, const TObj& ob
 // `progress`, when given, is told the share of the items drawn after each one.
 void PrintMap(Canvas& canvas, Workspace& ws, double pxPerMetre, bool names,
               const std::function<void(double)>& progress = {});
+
+// The same drawing as a list of items (each object's sign, each object's characteristics,
+// each name), so that it can be drawn in slices: the items from .. to - 1 of the count,
+// `drawn` told after each sign and each name. The slices drawn one after another in order
+// draw what PrintMap draws: every item sets the parts of the canvas it draws with.
+std::size_t PrintMapItemCount(const Workspace& ws, bool names);
+void PrintMapItems(Canvas& canvas, const Workspace& ws, double pxPerMetre, bool names,
+                   std::size_t from, std::size_t to, const std::function<void()>& drawn = {});
 
 }  // namespace travik

@@ -3,6 +3,7 @@
 // is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QGuiApplication>
@@ -14,6 +15,7 @@
 #include "model/MapFile.h"
 #include "model/Workspace.h"
 #include "platform/Error.h"
+#include "print/PdfJoin.h"
 #include "print/PrintJob.h"
 #include "tests/TempDir.h"
 
@@ -185,6 +187,80 @@ TEST_F(PrintJob, APdfGoesUnderANameThatIsNotUtf8ThroughALinkAndIntoADevice) {
 
     PrintToPdf("/dev/null", ws, r);
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
+// A PDF drawn in slices at once, each by a writer of its own, and joined: the page shows at
+// 150 dpi what the PDF drawn in one piece shows, on both paths and in pieces; the progress
+// goes up to the whole once for every sign and name.
+TEST_F(PrintJob, APdfDrawnInSlicesShowsThePageDrawnInOnePiece) {
+    Workspace ws = SampleMap();
+    // More of everything, the characteristics among it, so that every slice has some.
+    const std::size_t sample = ws.map.ObjectList.size();
+    for (int copy = 1; copy <= 4; ++copy)
+        for (std::size_t k = 0; k < sample; ++k) {
+            auto o = std::make_unique<TObj>(*ws.map.ObjectList[k]);
+            for (TXY& v : o->Vertices) v.Y += 6.0 * copy, v.X -= 4.0 * copy;
+            o->PenColor = 0x00100000u * static_cast<unsigned>(copy) + 0x40;
+            ws.map.ObjectList.push_back(std::move(o));
+        }
+    TChars mark;
+    mark.CharKind = 1;
+    mark.CharText = "123.4;";
+    mark.Placement = 1;
+    mark.X1 = mark.X2 = 4950;
+    mark.Y1 = 1020;
+    mark.Y2 = 1040;
+    mark.FontName = "DejaVu Sans";
+    mark.FontSize = 8;
+    ws.map.ObjectList[3]->Chars.push_back(mark);
+    ws.map.ObjectList[12]->Chars.push_back(mark);
+    struct Case {
+        PaperFormat paper;
+        int columns;
+    };
+    for (const Case c : {Case{PaperFormat::A1, 1}, Case{PaperFormat::A3, 1}, Case{PaperFormat::A1, 2}}) {
+        std::string whole;
+        for (const int slices : {1, 2, 3, 7}) {
+            SCOPED_TRACE(std::string(c.paper == PaperFormat::A1 ? "A1" : "A3") + " " +
+                         std::to_string(c.columns) + " columns, " + std::to_string(slices) + " slices");
+            PrintRequest r;
+            r.Denominator = 1000;
+            r.Paper = c.paper;
+            r.Columns = c.columns;
+            r.PdfSlices = slices;
+            std::vector<double> told;
+            r.Progress = [&](double share) { told.push_back(share); };
+            const std::string pdf = dir.file("slices.pdf");
+            PrintToPdf(pdf, ws, r);
+            // Each slice a form on the page.
+            if (slices > 1) {
+                EXPECT_NE(Slurp(pdf).find("/Sl" + std::to_string(slices - 1) + " "), std::string::npos);
+            }
+            // A sign for every object and the name: on every page when drawn straight, once
+            // into the recorded picture.
+            const std::size_t pages = c.paper == PaperFormat::A1 ? static_cast<std::size_t>(c.columns) : 1;
+            ASSERT_EQ(told.size(), pages * (ws.map.ObjectList.size() + 1));
+            EXPECT_TRUE(std::is_sorted(told.begin(), told.begin() + static_cast<long>(told.size() / pages)));
+            EXPECT_DOUBLE_EQ(told.back(), 1.0);
+            const std::string stem = pdf + "-page";
+            const std::string cmd = "pdftoppm -r 150 -x 0 -y 0 -W 1400 -H 1400 -f 1 -l 1 -singlefile '" +
+                                    pdf + "' '" + stem + "' 2>/dev/null";
+            ASSERT_EQ(std::system(cmd.c_str()), 0);
+            const std::string page = Slurp(stem + ".ppm");
+            ASSERT_GT(page.size(), 1400u * 1400u * 3u);
+            if (slices == 1) {
+                EXPECT_NE(page.find_first_not_of('\xff', 20), std::string::npos);
+                whole = page;
+            } else {
+                EXPECT_TRUE(page == whole) << "the slices give another page";
+            }
+        }
+    }
+}
+
+TEST(PdfJoin, ASliceThatIsNoPdfAsQtWritesItIsRefused) {
+    EXPECT_THROW(JoinPdfSlices({"%PDF-1.4\n1 0 obj\n<< >>\nendobj\n"}), TravikError);
+    EXPECT_THROW(JoinPdfSlices({}), TravikError);
 }
 
 TEST_F(PrintJob, APrintWithoutAScaleIsRefused) {
