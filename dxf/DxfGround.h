@@ -1,8 +1,9 @@
 // The map as a drawing in ground coordinates, for CAD and GIS programs that place it beside
 // other data: metres of the map's Gauss-Krüger system (CAD x the easting Y, CAD y the
 // northing X), each line one polyline, areas hatched in their brush, point signs as blocks
-// drawn by the paper sign routines, names as texts along their line. Written as the map is
-// walked, entity by entity, so the drawing is never held whole.
+// drawn by the paper sign routines, names as texts along their line, characteristics laid
+// out as on paper. Written as the map is walked, entity by entity, so the drawing is never
+// held whole.
 #pragma once
 
 #include <functional>
