@@ -207,6 +207,11 @@ CommandRow TForm1::ScaleMenu() {
                 {
                     Item("Escale5", "1:500 - 1:5000", [this] { Escale5Click(); }, Check | Checked),
                     Item("Escale10", "1:10 000 - 1:500 000", [this] { Escale10Click(); }, Check),
+                    Separator(),
+                    Item("ZoomInStep", "Крупнее", [this] { ZoomStep(1); }).Key("+"),
+                    Item("ZoomOutStep", "Мельче", [this] { ZoomStep(-1); }).Key("-"),
+                    Item("ViewFit", "Показать весь лист", [this] { ViewFitClick(); }),
+                    Item("ViewOneToOne", "1:1", [this] { ViewOneToOneClick(); }),
                 });
 }
 

@@ -109,16 +109,14 @@ int TForm1::ClientWidth() const { return width(); }
 int TForm1::ClientHeight() const { return height() - menuBar()->height(); }
 
 void TForm1::ScrollBy(int dx, int dy) {
-    QScrollBar* h = ScrollBox1->horizontalScrollBar();
-    QScrollBar* v = ScrollBox1->verticalScrollBar();
-    h->setValue(h->value() + dx);  // the scroll bars keep the values within their ranges
-    v->setValue(v->value() + dy);
+    // The view keeps the origin within the picture, as scroll bars keep their values.
+    PanTo(ws_.view.OriginX + dx, ws_.view.OriginY + dy);
 }
 
 void TForm1::MoveImageBy(int dx, int dy) {
-    // Moving the picture by (dx, dy) inside the scroll box is scrolling the box the other
-    // way; the scroll bars keep the picture reachable.
-    ScrollBy(-dx, -dy);
+    // The drag since the press: the picture follows the mouse by what it has not yet moved.
+    PanBy(dx - dragApplied_.x(), dy - dragApplied_.y());
+    dragApplied_ = QPoint(dx, dy);
 }
 
 void TForm1::ShowSnapMarker(const SnapTarget& t) {

@@ -169,17 +169,15 @@ void TForm1::CreateCentralArea() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    ScrollBox1 = new QScrollArea(central);
+    ScrollBox1 = new ViewArea(central);
     ScrollBox1->setObjectName("ScrollBox1");
     ScrollBox1->setFocusPolicy(Qt::NoFocus);  // the window's keys scroll it
-    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ScrollBox1->setBackgroundRole(QPalette::Dark);
     Image = new PictureView;
     Image->setObjectName("Image");
     Image->setAccessibleName("Карта");
     Image->setFocusPolicy(Qt::ClickFocus);
-    ScrollBox1->setWidget(Image);
-    ScrollBox1->setWidgetResizable(false);
+    ScrollBox1->SetView(Image);
     layout->addWidget(ScrollBox1, 1);
 
     Image->MouseDown = [this](Qt::MouseButton b, QPoint p) {
@@ -189,6 +187,10 @@ void TForm1::CreateCentralArea() {
     Image->MouseUp = [this](Qt::MouseButton b, QPoint p) {
         RunGuarded([&] { ImageMouseUp(b, p.x(), p.y()); });
     };
+    Image->Wheel = [this](int steps, QPoint at) { RunGuarded([&] { ZoomStep(steps, at); }); };
+    Image->Pan = [this](int dx, int dy) { RunGuarded([&] { PanBy(dx, dy); }); };
+    ScrollBox1->Scrolled = [this](int x, int y) { RunGuarded([&] { PanTo(x, y); }); };
+    ScrollBox1->Resized = [this] { RunGuarded([&] { ShowView(false); }); };
 
     MonthCalendar1 = new QCalendarWidget(ScrollBox1);
     MonthCalendar1->setObjectName("MonthCalendar1");
@@ -259,6 +261,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // Space held over the picture: a left drag pans.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        watched == Image) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && !key->isAutoRepeat())
+            Image->SetSpaceHeld(event->type() == QEvent::KeyPress);
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);

@@ -34,7 +34,6 @@ class QAction;
 class QCalendarWidget;
 class QComboBox;
 class QMenu;
-class QScrollArea;
 class QSpinBox;
 class QPrinter;
 class QTimer;
@@ -43,6 +42,7 @@ class QToolBar;
 namespace travik {
 
 class PictureView;
+class ViewArea;
 class QtCanvas;
 class StatusPanels;
 
@@ -89,6 +89,9 @@ public:
     // Every menu item and tool button by its name ("OpenFile", "KfUv", ...); a sub-menu by
     // the name of the item that opens it ("OrntMenu"). Null for an unknown name.
     QAction* Action(const QString& name) const;
+    // The window's frame: the scan, the map and the tools' marks as the window shows them,
+    // window pixels from its top-left corner. Until the window is first shown it holds the
+    // view's whole picture.
     const QImage& Picture() const { return picture_; }
 
     // Map changes not yet written: the steps since each part was saved, and changes marked
@@ -133,6 +136,20 @@ public:
     void MoveRastrButtonClick();
     void KfUvClick();
     void KfUmClick();
+    // The view (app/MainWindowView.cpp): the wheel's and the keys' steps of √2 about a
+    // window pixel, panning by window pixels (the picture follows the hand), "Показать весь
+    // лист" and "1:1" (one scan pixel to a screen pixel; over the map its fitted scale).
+    static constexpr double kZoomStep = 1.4142135623730951;
+    void ZoomStep(int steps, QPoint at);
+    void ZoomStep(int steps);  // about the window's centre
+    void PanBy(int dx, int dy);
+    void PanTo(int originX, int originY);
+    void ViewFitClick();
+    void ViewOneToOneClick();
+    // The size of the view's whole picture: the bounds at ViewScale, or the scan at its zoom.
+    QSize ViewExtent() const;
+    // Redraws of the whole frame so far (a benchmark's and a test's count).
+    int FrameRedraws() const { return frameRedraws_; }
     void Redraw() override;
     void Redraw(bool byLayers);
     void BlickButtonClick();
@@ -231,7 +248,7 @@ public:
     QToolBar* ToolBar2 = nullptr;
     QSpinBox* SpinEdit = nullptr;
     QComboBox* ComboBox1 = nullptr;
-    QScrollArea* ScrollBox1 = nullptr;
+    ViewArea* ScrollBox1 = nullptr;
     PictureView* Image = nullptr;
     QCalendarWidget* MonthCalendar1 = nullptr;
     StatusPanels* StatusBar2 = nullptr;  // upper
@@ -252,6 +269,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -300,6 +318,24 @@ private:
 
     // Replaces the picture (and the canvas over it).
     void SetPicture(QImage picture);
+    // The frame's size for the view: the window's part of the whole picture, or the whole
+    // picture before the window is shown.
+    QSize FrameSizeFor(QSize extent) const;
+    // The frame sized to the window and the view, the origin held within the picture and
+    // the scroll bars set from them; throws TravikError when a frame cannot be had.
+    void FitFrame();
+    // The view changed: the frame fitted, drawn anew and the scale shown. Not `always`: the
+    // window changed size, and the frame is drawn only when it changed with it.
+    void ShowView(bool always = true);
+    // The scan under the map, at the view's zoom and origin.
+    void PaintScanLayer();
+    void ShowViewScale(int width);
+    // Sets ViewScale or RasterZoom to `steps` steps of √2 from the last scale set otherwise.
+    void SetZoomSteps(int steps);
+    int zoomSteps_ = 0;
+    long double zoomBase_ = 0;
+    int frameRedraws_ = 0;
+    QPoint dragApplied_;  // the drag of "Перемещение изображения" applied so far
     void FillPictureWhite();
     void ScrollToTopLeft();
     void ShowScale(int width);
@@ -392,7 +428,8 @@ private:
     void RebuildRecentMenu();
     void AssignMnemonics();
     std::string rasterFileName_;
-    SheetRaster sheet_;  // the raster as loaded, put back by every redraw over it
+    SheetRaster sheet_;  // the raster as loaded, kept compact for tracing
+    QImage scanImage_;   // the raster in 32 bits, drawn into the frame at the view's zoom
     std::unique_ptr<QtCanvas> canvas_;
     // What the blink painted over: the object, the positions and pen width it was painted
     // with, and the picture as it was beneath, in small pieces along the stroke. Blinking

@@ -110,6 +110,7 @@ bool TForm1::OpenMap(const std::string& path) {
     try {
         LoadOrientation(view, path);
         FitViewScale(view, screenWidth_);
+        view.OriginX = view.OriginY = 0;  // the sheet's top-left corner at the window's
         if (!view.RasterMode) picture = MakeViewPicture(view, orm);
     } catch (const TravikError& e) {
         KeepLockOf(path, as, false);
@@ -135,6 +136,7 @@ bool TForm1::OpenMap(const std::string& path) {
     if (!ws_.view.RasterMode) {
         SetPicture(std::move(picture));
         FillPictureWhite();
+        FitFrame();
     }
 
     editor_->ResetModes();
@@ -345,12 +347,14 @@ void TForm1::LoadRaster(const std::string& path) {
         rasterFileName_ = path;
         ws_.view.RasterMode = true;
         Action("VectButton")->setChecked(true);
-        Action("KfUv")->setEnabled(false);
-        Action("KfUm")->setEnabled(false);
         // The sheet shown before goes first, so that two sheets are never held at once.
         editor_->Creation().SetScan({});
         sheet_ = SheetRaster();
+        scanImage_ = QImage();
         SetPicture(QImage());
+        // A new sheet is shown one pixel to a pixel from its top-left corner.
+        ws_.view.RasterZoom = 1;
+        ws_.view.OriginX = ws_.view.OriginY = 0;
         std::string error;
         QImage loaded;
         try {
@@ -377,7 +381,16 @@ void TForm1::LoadRaster(const std::string& path) {
             sheet_ = SheetRaster();
             error = e.what();
         }
-        SetPicture(std::move(loaded));
+        // The window shows its part of the sheet; the sheet itself is drawn from, never on.
+        scanImage_ = std::move(loaded);
+        if (!scanImage_.isNull()) {
+            try {
+                FitFrame();
+                PaintScanLayer();
+            } catch (const TravikError& e) {
+                if (error.empty()) error = e.what();
+            }
+        }
         ReleaseFreedMemory();
         // Tracing follows the lines of the scan as loaded, not the picture drawn over it.
         editor_->Creation().SetScan(sheet_.Scan());
@@ -389,6 +402,7 @@ void TForm1::LoadRaster(const std::string& path) {
             Report(error);
         }
         ReadScanOrientation(path);
+        ShowViewScale(5);
     }
     ScrollToTopLeft();
     SetTitle(ws_.map.MapFileName);
@@ -414,7 +428,10 @@ void TForm1::ReadScanOrientation(const std::string& path) {
     Action("OrnPresizMenu")->setVisible(true);
 }
 
-void TForm1::ImagePropClick() { dialogs_->ShowImageProperties(picture_.width(), picture_.height()); }
+void TForm1::ImagePropClick() {
+    const QSize size = scanImage_.isNull() ? picture_.size() : scanImage_.size();
+    dialogs_->ShowImageProperties(size.width(), size.height());
+}
 
 void TForm1::VectButtonClick() {
     // The action has already toggled; the mode follows RasterMode, not the click.
@@ -426,10 +443,9 @@ void TForm1::VectButtonClick() {
         ws_.view.RasterMode = true;
         Action("VectButton")->setChecked(true);
     }
-    // Zooming changes the view bounds, which drawing over a raster does not follow.
-    Action("KfUv")->setEnabled(!ws_.view.RasterMode);
-    Action("KfUm")->setEnabled(!ws_.view.RasterMode);
-    if (ws_.view.RasterMode) Action("KfUv")->setChecked(false);
+    // The window's origin meant a pixel of the other mode's picture.
+    ws_.view.OriginX = ws_.view.OriginY = 0;
+    if (!picture_.isNull()) ScrollBox1->SetBars(ViewExtent(), picture_.size(), QPoint());
 }
 
 void TForm1::MoveRastrButtonClick() {

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTime>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +20,7 @@
 #include "app/PictureView.h"
 #include "app/StatusPanels.h"
 #include "app/WaitCursor.h"
+#include "geodesy/RasterTransform.h"
 #include "model/View.h"
 #include "platform/Error.h"
 #include "platform/RasterLimits.h"
@@ -34,6 +36,11 @@ namespace travik {
 namespace {
 
 constexpr TColor kRed = 0x0000FF;
+// The zooms a scan is shown at, and the largest side of the map's whole picture, so that
+// every pixel stays well inside the pixel reach.
+constexpr double kMaxRasterZoom = 64;
+constexpr double kMinRasterZoom = 1.0 / 64;
+constexpr int kMaxViewPixels = 1 << 28;
 constexpr TColor kYellow = 0x00FFFF;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -63,7 +70,9 @@ void TForm1::SetPicture(QImage picture) {
 }
 
 QImage TForm1::MakeViewPicture(const ViewState& view, const std::string& source) {
-    const PictureSize size = ViewPictureSize(view);
+    const PictureSize whole = ViewPictureSize(view);
+    const QSize frame = FrameSizeFor(QSize(std::max(whole.Width, 0), std::max(whole.Height, 0)));
+    const PictureSize size{frame.width(), frame.height()};
     const std::string where = source.empty() ? std::string() : source + ": ";
     if (const std::string why = PictureTooLarge(size.Width, size.Height); !why.empty())
         throw TravikError(where + why);
@@ -81,16 +90,32 @@ void TForm1::FillPictureWhite() {
     canvas_->Painter().fillRect(QRect(QPoint(0, 0), picture_.size()), Qt::white);
 }
 
-void TForm1::ScrollToTopLeft() {
-    ScrollBox1->horizontalScrollBar()->setValue(0);
-    ScrollBox1->verticalScrollBar()->setValue(0);
-}
+void TForm1::ScrollToTopLeft() { PanTo(0, 0); }
 
 // "1:" and the denominator with no decimals, right-aligned in `width` characters.
-void TForm1::ShowScale(int width) {
-    ws_.view.ScaleDenominator = ScaleDenominator(ws_.view, picture_.height());
+void TForm1::ShowScale(int width) { ShowViewScale(width); }
+
+// The true scale of the view, taking 3.25 screen pixels per millimetre: over the map the
+// view's north-south extent on the height of its whole picture (the frame shows it at one
+// pixel a pixel); over an oriented scan the ground a window pixel spans. A scan not yet
+// oriented has no scale.
+void TForm1::ShowViewScale(int width) {
+    ViewState& v = ws_.view;
+    if (v.RasterMode) {
+        if (!v.Orientation.IsOriented() || scanImage_.isNull()) {
+            DescribePicture();
+            return;
+        }
+        const ScanPosition a = WindowToRaster(v, 0, 0), b = WindowToRaster(v, 1, 0);
+        const GroundPoint p = RasterToGroundAt(v.Orientation, a.Column, a.Row);
+        const GroundPoint q = RasterToGroundAt(v.Orientation, b.Column, b.Row);
+        const double metres = std::hypot(q.X - p.X, q.Y - p.Y);
+        v.ScaleDenominator = metres * kScreenPixelsPerMillimetre * 1000;
+    } else {
+        v.ScaleDenominator = ScaleDenominator(v, ViewExtent().height());
+    }
     char text[64];
-    std::snprintf(text, sizeof text, "1:%*.0f", width, ws_.view.ScaleDenominator);
+    std::snprintf(text, sizeof text, "1:%*.0f", width, v.ScaleDenominator);
     SetStatus1(0, text);
     DescribePicture();
 }
@@ -131,44 +156,273 @@ void TForm1::ZoomToRectangle(TGn first, TGn second) {
     // A rectangle without width or height has no view to fit: the zoom is refused, and the
     // picture drawn again so that no piece of the rubber rectangle stays on it.
     const ViewState before = ws_.view;
-    if (!travik::ZoomToRectangle(ws_.view, first, second, screenWidth_)) {
+    ViewState& v = ws_.view;
+    bool zoomed = false;
+    if (v.RasterMode && !scanImage_.isNull()) {
+        // Over the scan as over the map: the rectangle's width fitted to the screen and
+        // magnified 1.447 times, its top-left corner at the window's.
+        const int w = std::abs(first.x - second.x), h = std::abs(first.y - second.y);
+        if (w > 0 && h > 0) {
+            const ScanPosition corner =
+                WindowToRaster(v, std::min(first.x, second.x), std::min(first.y, second.y));
+            const double zoom = std::min(
+                kMaxRasterZoom, v.RasterZoom * screenWidth_ / w * static_cast<double>(kZoomInFactor));
+            v.RasterZoom = zoom;
+            v.OriginX = static_cast<int>(std::lround((corner.Column + 0.5) * zoom - 0.5));
+            v.OriginY = static_cast<int>(std::lround((corner.Row + 0.5) * zoom - 0.5));
+            zoomed = true;
+        }
+    } else {
+        zoomed = travik::ZoomToRectangle(v, first, second, screenWidth_);
+        v.OriginX = v.OriginY = 0;  // scrolled to the top-left corner
+    }
+    if (!zoomed) {
         Redraw();
         return;
     }
     // A rectangle thin enough asks for a picture too large to make: the zoom is refused
     // and the view stays as it was.
-    QImage picture;
     try {
-        picture = MakeViewPicture(ws_.view, "");
+        FitFrame();
     } catch (const TravikError& e) {
         ws_.view = before;
+        FitFrame();
         dialogs_->ShowMessage(e.what());
         Redraw();
         return;
     }
-    SetPicture(std::move(picture));
     Redraw();
-    ShowScale(6);
+    ShowViewScale(6);
     SetStatus1(4, "");
-    ScrollToTopLeft();
 }
 
 void TForm1::KfUmClick() {
     editor_->Zoom().EndZoom();
     if (ws_.map.MapFileName.empty()) return;
     if (canvas_) canvas_->SetBrushStyle(BrushStyle::Solid);
-    ZoomOutView(ws_.view);
-    Redraw();
-    // The scale of the picture that would show the whole new extent.
     ViewState& v = ws_.view;
-    v.ScaleDenominator = ScaleDenominator(
-        v, static_cast<int>(std::lrint(static_cast<double>((v.XMax - v.XMin) * v.ViewScale))));
-    char text[64];
-    std::snprintf(text, sizeof text, "1:%5.0f", v.ScaleDenominator);
-    SetStatus1(0, text);
+    if (v.RasterMode && !scanImage_.isNull()) {
+        // Over the scan: half the zoom about the window's centre.
+        const QSize frame = picture_.size();
+        const QPoint centre(frame.width() / 2, frame.height() / 2);
+        const ScanPosition c = WindowToRaster(v, centre.x(), centre.y());
+        v.RasterZoom = std::max(kMinRasterZoom, v.RasterZoom / 2);
+        v.OriginX = static_cast<int>(std::lround((c.Column + 0.5) * v.RasterZoom - 0.5)) - centre.x();
+        v.OriginY = static_cast<int>(std::lround((c.Row + 0.5) * v.RasterZoom - 0.5)) - centre.y();
+        FitFrame();
+        Redraw();
+        ShowViewScale(5);
+    } else {
+        ZoomOutView(v);
+        v.OriginX = v.OriginY = 0;  // scrolled to the top-left corner
+        FitFrame();
+        Redraw();
+        // The scale of the picture that would show the whole new extent.
+        v.ScaleDenominator = ScaleDenominator(
+            v, static_cast<int>(std::lrint(static_cast<double>((v.XMax - v.XMin) * v.ViewScale))));
+        char text[64];
+        std::snprintf(text, sizeof text, "1:%5.0f", v.ScaleDenominator);
+        SetStatus1(0, text);
+    }
     SetStatus1(4, "");
     editor_->KfUmClick();
-    ScrollToTopLeft();
+}
+
+// --- the view: the frame, zooming about a point, panning -------------------------------------
+
+QSize TForm1::ViewExtent() const {
+    const ViewState& v = ws_.view;
+    if (v.RasterMode && !scanImage_.isNull()) {
+        const double z = v.RasterZoom > 0 ? v.RasterZoom : 1.0;
+        return {static_cast<int>(std::lround(scanImage_.width() * z)),
+                static_cast<int>(std::lround(scanImage_.height() * z))};
+    }
+    const PictureSize size = ViewPictureSize(v);
+    return {std::max(size.Width, 0), std::max(size.Height, 0)};
+}
+
+QSize TForm1::FrameSizeFor(QSize extent) const {
+    // Before the window is shown it has no size of its own to fit: the frame is the whole
+    // picture of the view, as it is drawn for a picture of its own.
+    const QWidget* port = ScrollBox1->viewport();
+    if (!isVisible() || port->width() <= 0 || port->height() <= 0) return extent;
+    return extent.boundedTo(port->size());
+}
+
+void TForm1::FitFrame() {
+    ViewState& v = ws_.view;
+    const QSize extent = ViewExtent();
+    const QSize frame = FrameSizeFor(extent);
+    v.OriginX = std::clamp(v.OriginX, 0, std::max(0, extent.width() - frame.width()));
+    v.OriginY = std::clamp(v.OriginY, 0, std::max(0, extent.height() - frame.height()));
+    if (frame != picture_.size() || picture_.isNull()) {
+        if (const std::string why = PictureTooLarge(frame.width(), frame.height()); !why.empty())
+            throw TravikError(why);
+        QImage picture(frame, QImage::Format_RGB32);
+        if (picture.isNull() && !frame.isEmpty())
+            throw TravikError("недостаточно памяти для изображения " +
+                              std::to_string(frame.width()) + "x" + std::to_string(frame.height()));
+        picture.fill(Qt::white);
+        SetPicture(std::move(picture));
+    }
+    ScrollBox1->SetBars(extent, frame, QPoint(v.OriginX, v.OriginY));
+}
+
+void TForm1::ShowView(bool always) {
+    if (!always && picture_.isNull()) return;
+    const QSize frame = picture_.size();
+    const QPoint origin(ws_.view.OriginX, ws_.view.OriginY);
+    FitFrame();
+    if (!always && frame == picture_.size() && origin == QPoint(ws_.view.OriginX, ws_.view.OriginY))
+        return;
+    Redraw();
+    ShowViewScale(6);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    RunGuarded([this] { ShowView(false); });
+}
+
+void TForm1::SetZoomSteps(int steps) {
+    ViewState& v = ws_.view;
+    // Steps count from the last scale set another way, so that as many steps back come
+    // to it exactly.
+    const long double now = v.RasterMode ? static_cast<long double>(v.RasterZoom) : v.ViewScale;
+    const long double wanted = zoomBase_ * std::pow(static_cast<long double>(2), zoomSteps_ / 2.0L);
+    if (zoomBase_ <= 0 || now != (v.RasterMode ? static_cast<long double>(static_cast<double>(wanted)) : wanted)) {
+        zoomBase_ = now;
+        zoomSteps_ = 0;
+    }
+    zoomSteps_ = steps;
+    const long double scale = zoomBase_ * std::pow(static_cast<long double>(2), steps / 2.0L);
+    if (v.RasterMode)
+        v.RasterZoom = static_cast<double>(scale);
+    else
+        v.ViewScale = scale;
+}
+
+void TForm1::ZoomStep(int steps, QPoint at) {
+    ViewState& v = ws_.view;
+    if (steps == 0 || picture_.isNull()) return;
+    editor_->Zoom().EndZoom();
+    if (v.RasterMode && !scanImage_.isNull()) {
+        const ScanPosition p = WindowToRaster(v, at.x(), at.y());
+        SetZoomSteps(zoomSteps_ + steps);
+        if (v.RasterZoom > kMaxRasterZoom * 1.0001 || v.RasterZoom < kMinRasterZoom / 1.0001) {
+            SetZoomSteps(zoomSteps_ - steps);
+            return;
+        }
+        // The scan point under the pointer stays under it.
+        v.OriginX = static_cast<int>(std::lround((p.Column + 0.5) * v.RasterZoom - 0.5)) - at.x();
+        v.OriginY = static_cast<int>(std::lround((p.Row + 0.5) * v.RasterZoom - 0.5)) - at.y();
+    } else if (!v.RasterMode && v.ViewScale > 0) {
+        const TXY g = ScreenToWorld(v, at.x(), at.y());
+        const long double before = v.ViewScale;
+        SetZoomSteps(zoomSteps_ + steps);
+        const PictureSize size = ViewPictureSize(v);
+        if (size.Width > kMaxViewPixels || size.Height > kMaxViewPixels ||
+            (steps < 0 && size.Width < 2 && size.Height < 2)) {
+            SetZoomSteps(zoomSteps_ - steps);
+            v.ViewScale = before;
+            return;
+        }
+        const ViewState at0 = [&] {
+            ViewState w = v;
+            w.OriginX = w.OriginY = 0;
+            return w;
+        }();
+        const TGn p = WorldToScreen(at0, g.X, g.Y);
+        v.OriginX = p.x - at.x();
+        v.OriginY = p.y - at.y();
+    } else {
+        return;
+    }
+    FitFrame();
+    Redraw();
+    ShowViewScale(6);
+}
+
+void TForm1::ZoomStep(int steps) {
+    ZoomStep(steps, QPoint(picture_.width() / 2, picture_.height() / 2));
+}
+
+void TForm1::PanBy(int dx, int dy) { PanTo(ws_.view.OriginX - dx, ws_.view.OriginY - dy); }
+
+void TForm1::PanTo(int originX, int originY) {
+    ViewState& v = ws_.view;
+    const QPoint before(v.OriginX, v.OriginY);
+    v.OriginX = originX;
+    v.OriginY = originY;
+    FitFrame();
+    if (QPoint(v.OriginX, v.OriginY) == before) return;
+    Redraw();
+}
+
+void TForm1::ViewFitClick() {
+    ViewState& v = ws_.view;
+    editor_->Zoom().EndZoom();
+    if (v.RasterMode && !scanImage_.isNull()) {
+        const QWidget* port = ScrollBox1->viewport();
+        const QSize room = isVisible() ? port->size() : QSize(screenWidth_, screenWidth_);
+        v.RasterZoom = std::min(static_cast<double>(room.width()) / scanImage_.width(),
+                                static_cast<double>(room.height()) / scanImage_.height());
+    } else {
+        // The sheet's bounds as the map was opened, fitted to the screen.
+        const OrientationRecord& r = v.Orientation;
+        if (r.XMax > r.XMin && r.YMax > r.YMin) {
+            v.XMax = r.XMax, v.XMin = r.XMin, v.YMax = r.YMax, v.YMin = r.YMin;
+        }
+        FitViewScale(v, screenWidth_);
+    }
+    v.OriginX = v.OriginY = 0;
+    ShowView();
+    ShowViewScale(5);
+}
+
+void TForm1::ViewOneToOneClick() {
+    ViewState& v = ws_.view;
+    editor_->Zoom().EndZoom();
+    const QPoint centre(picture_.width() / 2, picture_.height() / 2);
+    if (v.RasterMode && !scanImage_.isNull()) {
+        const ScanPosition c = WindowToRaster(v, centre.x(), centre.y());
+        v.RasterZoom = 1;
+        v.OriginX = static_cast<int>(std::lround(c.Column)) - centre.x();
+        v.OriginY = static_cast<int>(std::lround(c.Row)) - centre.y();
+    } else if (!v.RasterMode && v.YMax > v.YMin) {
+        const TXY g = ScreenToWorld(v, centre.x(), centre.y());
+        FitViewScale(v, screenWidth_);
+        ViewState w = v;
+        w.OriginX = w.OriginY = 0;
+        const TGn p = WorldToScreen(w, g.X, g.Y);
+        v.OriginX = p.x - centre.x();
+        v.OriginY = p.y - centre.y();
+    }
+    ShowView();
+}
+
+// The scan into the frame: at one to one its pixels as they are, otherwise scaled, each scan
+// pixel a square of the zoom's size (smoothed when zoomed out, so that thin lines stay).
+void TForm1::PaintScanLayer() {
+    if (picture_.isNull() || scanImage_.isNull()) return;
+    const ViewState& v = ws_.view;
+    const double z = v.RasterZoom > 0 ? v.RasterZoom : 1.0;
+    QPainter& p = canvas_->Painter();
+    p.save();
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    if (z == 1.0) {
+        const QRect source = QRect(QPoint(v.OriginX, v.OriginY), picture_.size()) & scanImage_.rect();
+        if (source.size() != picture_.size()) p.fillRect(picture_.rect(), Qt::white);
+        if (!source.isEmpty())
+            p.drawImage(source.topLeft() - QPoint(v.OriginX, v.OriginY), scanImage_, source);
+    } else {
+        p.fillRect(picture_.rect(), Qt::white);
+        p.setRenderHint(QPainter::SmoothPixmapTransform, z < 1.0);
+        const QRectF target(0, 0, picture_.width(), picture_.height());
+        const QRectF source(v.OriginX / z, v.OriginY / z, picture_.width() / z, picture_.height() / z);
+        p.drawImage(target, scanImage_, source);
+    }
+    p.restore();
 }
 
 void TForm1::Redraw() { Redraw(false); }
@@ -181,8 +435,8 @@ void TForm1::Redraw(bool byLayers) {
     editor_->FindOff();
     ws_.map.PointList.clear();
     blinkUnder_ = {};  // the whole picture is drawn anew
-    editor_->PictureDrawnAnew();
     if (!canvas_) return;
+    ++frameRedraws_;
 
     canvas_->SetBrushStyle(BrushStyle::Solid);
     RedrawOptions options;
@@ -197,8 +451,8 @@ void TForm1::Redraw(bool byLayers) {
     options.PutBackRaster = [this, byLayers](Canvas&) {
         // The sheet as it was loaded, so that what was moved or deleted leaves no trace;
         // with no sheet loaded (the vectorizer switched on by hand), a clean white page.
-        if (!byLayers && !sheet_.IsNull() && sheet_.Size() == picture_.size()) {
-            sheet_.PutBack(picture_);
+        if (!byLayers && !scanImage_.isNull()) {
+            PaintScanLayer();
         } else {
             FillPictureWhite();
         }
@@ -209,6 +463,8 @@ void TForm1::Redraw(bool byLayers) {
     QtCanvasBands bands(picture_, screenWidth_);
     travik::Redraw(*canvas_, bands.Canvases(), ws_, options);
     StatusBar1->EndProgress();
+    // The tools lay what they show again on the new picture, where the view puts it.
+    editor_->PictureDrawnAnew();
     Image->update();
 }
 
@@ -494,6 +750,7 @@ void TForm1::CursDefaultClick() {
 // --------------------------------------------------------
 
 void TForm1::ImageMouseDown(Qt::MouseButton button, int x, int y) {
+    dragApplied_ = QPoint();
     if (ScanPickPress(button, x, y)) return;
     editor_->SetSnapSuspended(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
     editor_->ImageMouseDown(ToEditorButton(button), x, y);

@@ -58,12 +58,13 @@ void TForm1::ShowProblem(int row) {
     TGn at = p.HasAt ? WorldToScreen(ws_.view, p.At) : TGn{};
     TGn probe = at;
     TestObject(ws_, *obj, probe);  // PointList: the object's pixels
-    ws_.map.CurrentObject = obj;
     if (!p.HasAt && !ws_.map.PointList.empty()) at = ws_.map.PointList.front();
-    // The view centred on the problem.
+    // The view centred on the problem; the object's pixels are then those of the new view.
     const QWidget* port = ScrollBox1->viewport();
-    ScrollBox1->horizontalScrollBar()->setValue(at.x - port->width() / 2);
-    ScrollBox1->verticalScrollBar()->setValue(at.y - port->height() / 2);
+    PanTo(ws_.view.OriginX + at.x - port->width() / 2, ws_.view.OriginY + at.y - port->height() / 2);
+    probe = p.HasAt ? WorldToScreen(ws_.view, p.At) : TGn{};
+    TestObject(ws_, *obj, probe);
+    ws_.map.CurrentObject = obj;
     EnableObjectCommands(true);
     ws_.display.BlinkOn = !ws_.map.PointList.empty();
     Action("BlickButton")->setChecked(ws_.display.BlinkOn);

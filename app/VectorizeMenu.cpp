@@ -14,7 +14,14 @@ namespace travik {
 
 void TForm1::ShowScanPicks() {
     Image->Overlay = [this](QPainter& p) {
-        if (vectorizeForm_) vectorizeForm_->PaintOverlay(p);
+        if (vectorizeForm_) {
+            // The form speaks in scan pixels; the window shows them at its zoom and origin.
+            p.save();
+            p.translate(-ws_.view.OriginX, -ws_.view.OriginY);
+            p.scale(ws_.view.RasterZoom, ws_.view.RasterZoom);
+            vectorizeForm_->PaintOverlay(p);
+            p.restore();
+        }
         const bool drag = picks_.pressed && (picks_.mode == ScanPicks::Mode::Area ||
                                              picks_.mode == ScanPicks::Mode::ContourLine);
         if (!drag) return;
@@ -82,10 +89,12 @@ bool TForm1::ScanPickPress(Qt::MouseButton button, int x, int y) {
     if (button != Qt::LeftButton) return true;
     const QPoint at(x, y);
     switch (picks_.mode) {
-        case ScanPicks::Mode::Ink:
+        case ScanPicks::Mode::Ink: {
             picks_.Stop();
-            if (vectorizeForm_) vectorizeForm_->InkPicked(at);
+            const TGn pixel = ScanPixelAt(ws_.view, x, y);
+            if (vectorizeForm_) vectorizeForm_->InkPicked(QPoint(pixel.x, pixel.y));
             break;
+        }
         case ScanPicks::Mode::Area:
             picks_.pressed = true;
             picks_.first = picks_.current = at;
@@ -121,9 +130,11 @@ bool TForm1::ScanPickMove(int x, int y) {
 bool TForm1::ScanPickRelease(Qt::MouseButton button, int x, int y) {
     if (picks_.mode == ScanPicks::Mode::None) return false;
     if (picks_.mode == ScanPicks::Mode::Area && picks_.pressed && button == Qt::LeftButton) {
-        // From the press to the release: columns and rows up to the release, not at it.
-        const QRect area(QPoint(std::min(picks_.first.x(), x), std::min(picks_.first.y(), y)),
-                         QPoint(std::max(picks_.first.x(), x) - 1, std::max(picks_.first.y(), y) - 1));
+        // From the press to the release: columns and rows up to the release, not at it, in
+        // the scan's pixels.
+        const TGn a = ScanPixelAt(ws_.view, std::min(picks_.first.x(), x), std::min(picks_.first.y(), y));
+        const TGn b = ScanPixelAt(ws_.view, std::max(picks_.first.x(), x), std::max(picks_.first.y(), y));
+        const QRect area(QPoint(a.x, a.y), QPoint(b.x - 1, b.y - 1));
         picks_.Stop();
         if (vectorizeForm_ && area.width() > 1 && area.height() > 1)
             vectorizeForm_->AreaPicked(area);

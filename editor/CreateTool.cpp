@@ -510,4 +510,25 @@ void CreateTool::TakeBackLastPoint() {
     ctx.ui.Repaint();
 }
 
+void CreateTool::PictureDrawnAnew() {
+    if (!ctx.Armed(ArmedTool::Create) || ctx.ws.sel.CurrentKind == KindPoint) return;
+    ClickState& click = ctx.click;
+    const int n = std::min(presses_.Value(), static_cast<int>(click.ClickWorld.size()));
+    click.ClickPixels.resize(click.ClickWorld.size());
+    for (size_t i = 0; i < click.ClickWorld.size(); ++i)
+        click.ClickPixels[i] = WorldToScreen(ctx.ws.view, click.ClickWorld[i]);
+    if (n <= 0) return;
+    click.RubberEnd = click.ClickPixels[static_cast<size_t>(n) - 1];
+    click.RubberShown = click.RubberEnd;
+    if (!ctx.canvas || n < 2) return;
+    SetRubberPen(*ctx.canvas);
+    for (int i = 1; i < n; ++i) {
+        const TGn from = click.ClickPixels[static_cast<size_t>(i) - 1];
+        const TGn to = click.ClickPixels[static_cast<size_t>(i)];
+        ctx.canvas->MoveTo(from.x, from.y);
+        ctx.canvas->LineTo(to.x, to.y);
+    }
+    ctx.canvas->SetPenMode(PenMode::Copy);
+}
+
 }  // namespace travik

@@ -50,6 +50,10 @@ public:
     bool OnPress(const Press& press) override;
     // Move step 9: the rubber line from the last point.
     void OnMove(TGn mouse) override;
+    // A line or an area being digitized: its vertices where the view now puts them, and its
+    // outline laid again between them, so that the rubber line and the finishing press
+    // (which takes the outline away) find it where they leave it.
+    void PictureDrawnAnew() override;
 
 private:
     void StartCreation(std::uint8_t kind, std::uint8_t figure);

@@ -123,6 +123,7 @@ EditModes Editor::Modes() const {
 void Editor::PictureDrawnAnew() {
     names_.PictureDrawnAnew();
     measure_.PictureDrawnAnew();
+    create_.PictureDrawnAnew();
 }
 
 void Editor::KfUmClick() { EditState = Idle; }

@@ -74,8 +74,13 @@ public:
 
     // Where feedback and changed objects are drawn (the picture's canvas).
     // A new canvas is a new picture: nothing drawn on the old one is on it.
+    // What the tools keep is worked out again for it; the window lays their feedback on it
+    // once it has drawn the map there (PictureDrawnAnew).
     void SetCanvas(Canvas* canvas) {
-        if (canvas != canvas_) PictureDrawnAnew();
+        if (canvas != canvas_) {
+            canvas_ = nullptr;
+            PictureDrawnAnew();
+        }
         canvas_ = canvas;
     }
     Canvas* DrawCanvas() const { return canvas_; }
@@ -100,7 +105,9 @@ public:
 
     // Window-wide operations. ResetModes also takes the prompt of the tool it ends away.
     void ResetModes();
-    // The whole picture was drawn again: the feedback the tools had drawn on it is gone.
+    // The whole picture was drawn again, perhaps for another view: the feedback the tools
+    // had drawn on it is gone, and the pixels they keep are worked out again from their
+    // ground points (the outline of an object being digitized is laid again).
     void PictureDrawnAnew();
 
     // The tools the window's buttons report to.

@@ -27,7 +27,7 @@ public:
             const TGn q = rounded_(p);
             return {static_cast<double>(q.x), static_cast<double>(q.y)};
         }
-        return {(p.Y - view_.YMin) * scale_, (view_.XMax - p.X) * scale_};
+        return {(p.Y - view_.YMin) * scale_ - view_.OriginX, (view_.XMax - p.X) * scale_ - view_.OriginY};
     }
 
 private:

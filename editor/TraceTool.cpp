@@ -3,6 +3,7 @@
 #include "editor/CreateTool.h"
 
 #include "editor/Create.h"
+#include "geodesy/RasterTransform.h"
 #include "model/View.h"
 #include "platform/Canvas.h"
 
@@ -18,31 +19,37 @@ bool CreateTool::TracePress(TGn press) {
         n > static_cast<int>(ctx.click.ClickPixels.size()) ||
         (ctx.ws.sel.CurrentKind != KindLine && ctx.ws.sel.CurrentKind != KindArea))
         return false;
-    const TGn from = ctx.click.ClickPixels[n - 1];
+    // The scan is traced in its own pixels; the window shows them at its zoom and origin.
+    const TGn shownFrom = ctx.click.ClickPixels[n - 1];
+    const TGn from = ScanPixelAt(ctx.ws.view, shownFrom.x, shownFrom.y);
+    const TGn to = ScanPixelAt(ctx.ws.view, press.x, press.y);
     const ScanPixels& scan = scan_;
     if (from.x < 0 || from.y < 0 || from.x >= scan.width || from.y >= scan.height ||
-        press.x < 0 || press.y < 0 || press.x >= scan.width || press.y >= scan.height)
+        to.x < 0 || to.y < 0 || to.x >= scan.width || to.y >= scan.height)
         return false;
-    const TraceResult r = TraceLine(scan, {from.x, from.y}, {press.x, press.y});
+    const TraceResult r = TraceLine(scan, {from.x, from.y}, {to.x, to.y});
     if (!r.Found || r.Path.size() < 2) {
         ctx.ui.Prompt(kTraceMissed);
         return false;
     }
+    std::vector<TGn> shown;
+    shown.reserve(r.Path.size());
+    for (const auto& p : r.Path) shown.push_back(RasterToWindow(ctx.ws.view, p.u, p.v));
     if (ctx.canvas) {
         SetRubberPen(*ctx.canvas);
         // The rubber line to the press goes; the traced stretch is laid in its place.
-        ctx.canvas->MoveTo(from.x, from.y);
+        ctx.canvas->MoveTo(shownFrom.x, shownFrom.y);
         ctx.canvas->LineTo(ctx.click.RubberShown.x, ctx.click.RubberShown.y);
-        ctx.canvas->MoveTo(from.x, from.y);
-        for (size_t i = 1; i < r.Path.size(); ++i) ctx.canvas->LineTo(r.Path[i].u, r.Path[i].v);
+        ctx.canvas->MoveTo(shownFrom.x, shownFrom.y);
+        for (size_t i = 1; i < shown.size(); ++i) ctx.canvas->LineTo(shown[i].x, shown[i].y);
         ctx.canvas->SetPenMode(PenMode::Copy);
     }
     for (size_t i = 1; i < r.Path.size(); ++i) {
-        const TGn v{r.Path[i].u, r.Path[i].v};
-        AppendClickPoint(ctx.click, presses_, v, ScreenToWorld(ctx.ws, v));
+        const GroundPoint g = RasterToGroundAt(ctx.ws.view.Orientation, r.Path[i].u, r.Path[i].v);
+        AppendClickPoint(ctx.click, presses_, shown[i], {g.X, g.Y});
     }
     stretches_.push_back({presses_.Value(), static_cast<int>(r.Path.size()) - 1});
-    const TGn last{r.Path.back().u, r.Path.back().v};
+    const TGn last = shown.back();
     ctx.click.ClickX = last.x;
     ctx.click.ClickY = last.y;
     ctx.click.AnchorPixel = last;

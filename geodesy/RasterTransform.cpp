@@ -20,16 +20,18 @@ GroundPoint RasterToGroundAt(const OrientationRecord& orn, double column, double
     return g;
 }
 
-RasterPixel GroundToRaster(const OrientationRecord& orn, double x, double y) {
+RasterPosition GroundToRasterAt(const OrientationRecord& orn, double x, double y) {
     if (orn.StretchX == 0 || orn.StretchY == 0 || orn.PixelSize == 0) return {};
     const double a = (orn.MeanX - x) / orn.StretchX;
     const double b = (orn.MeanY - y) / orn.StretchY;
     const double s1 = a - a * orn.CorrA - b * orn.CorrB;
     const double s2 = b + a * orn.CorrB - b * orn.CorrA;
-    RasterPixel px;
-    px.Column = RoundHalfEven(orn.MeanU - s2 / orn.PixelSize);
-    px.Row = RoundHalfEven(s1 / orn.PixelSize - orn.MeanV);
-    return px;
+    return {orn.MeanU - s2 / orn.PixelSize, s1 / orn.PixelSize - orn.MeanV};
+}
+
+RasterPixel GroundToRaster(const OrientationRecord& orn, double x, double y) {
+    const RasterPosition p = GroundToRasterAt(orn, x, y);
+    return {RoundHalfEven(p.Column), RoundHalfEven(p.Row)};
 }
 
 }  // namespace travik

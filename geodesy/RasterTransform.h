@@ -28,4 +28,12 @@ GroundPoint RasterToGroundAt(const OrientationRecord& orn, double column, double
 // orientation (stretch 0) yields pixel (0, 0) rather than an undefined value.
 RasterPixel GroundToRaster(const OrientationRecord& orn, double x, double y);
 
+// The same position before rounding: column and row in real numbers (0, 0 without an
+// orientation). GroundToRaster is this rounded halves to even.
+struct RasterPosition {
+    double Column = 0;
+    double Row = 0;
+};
+RasterPosition GroundToRasterAt(const OrientationRecord& orn, double x, double y);
+
 }  // namespace travik

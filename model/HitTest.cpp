@@ -72,16 +72,20 @@ public:
         const double left = click.x - reach, right = click.x + reach;
         const double top = click.y - reach, bottom = click.y + reach;
         if (view.RasterMode) {
-            FromOrientation(view.Orientation, left, right, top, bottom);
+            // The window's corners on the scan; the zoom keeps them in the same order.
+            const ScanPosition a = WindowToRaster(view, left, top);
+            const ScanPosition b = WindowToRaster(view, right, bottom);
+            FromOrientation(view.Orientation, a.Column, b.Column, a.Row, b.Row);
             return;
         }
         const double s = static_cast<double>(view.ViewScale);
         valid_ = s > 0 && std::isfinite(s);
         if (!valid_) return;
-        yLo_ = view.YMin + left / s;
-        yHi_ = view.YMin + right / s;
-        xLo_ = view.XMax - bottom / s;
-        xHi_ = view.XMax - top / s;
+        const double ox = view.OriginX, oy = view.OriginY;
+        yLo_ = view.YMin + (left + ox) / s;
+        yHi_ = view.YMin + (right + ox) / s;
+        xLo_ = view.XMax - (bottom + oy) / s;
+        xHi_ = view.XMax - (top + oy) / s;
     }
 
     bool Valid() const { return valid_; }

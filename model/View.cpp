@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "geodesy/RasterTransform.h"
+#include "geodesy/Rounding.h"
 
 namespace travik {
 
@@ -22,28 +23,73 @@ int RoundPixel(long double v) {
     return static_cast<int>(std::llrint(v));
 }
 
+// A window pixel over a scan: the rounded position less the origin, within the int range
+// (a scan pixel is never clamped to the picture's reach, as it never was).
+int ScanToWindow(double v, int origin) {
+    const long long r = static_cast<long long>(RoundHalfEven(v)) - origin;
+    return static_cast<int>(std::clamp<long long>(r, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+// The zoom a scan is shown at; anything but a positive finite number is one to one.
+double ZoomOf(const ViewState& view) {
+    const double z = view.RasterZoom;
+    return z > 0 && std::isfinite(z) ? z : 1.0;
+}
+
 }  // namespace
+
+TGn RasterToWindow(const ViewState& view, double column, double row) {
+    const double z = ZoomOf(view);
+    // Scan pixel c covers window pixels [c * z, (c + 1) * z); its centre goes to the
+    // middle of them, which at zoom 1 is c itself.
+    if (z == 1.0) return {ScanToWindow(column, view.OriginX), ScanToWindow(row, view.OriginY)};
+    return {ScanToWindow((column + 0.5) * z - 0.5, view.OriginX),
+            ScanToWindow((row + 0.5) * z - 0.5, view.OriginY)};
+}
+
+ScanPosition WindowToRaster(const ViewState& view, double x, double y) {
+    const double z = ZoomOf(view);
+    const double wx = x + view.OriginX;
+    const double wy = y + view.OriginY;
+    if (z == 1.0) return {wx, wy};
+    return {(wx + 0.5) / z - 0.5, (wy + 0.5) / z - 0.5};
+}
+
+TGn ScanPixelAt(const ViewState& view, int x, int y) {
+    const double z = ZoomOf(view);
+    const double wx = static_cast<double>(x) + view.OriginX;
+    const double wy = static_cast<double>(y) + view.OriginY;
+    const auto whole = [](double v) {
+        return static_cast<int>(std::clamp(std::floor(v), double(std::numeric_limits<int>::min()),
+                                           double(std::numeric_limits<int>::max())));
+    };
+    return {whole((wx + 0.5) / z), whole((wy + 0.5) / z)};
+}
 
 TGn ScreenMapper::Exact(double X, double Y) const {
     if (view_.RasterMode) {
-        const RasterPixel p = GroundToRaster(view_.Orientation, X, Y);
-        return {p.Column, p.Row};
+        const RasterPosition p = GroundToRasterAt(view_.Orientation, X, Y);
+        return RasterToWindow(view_, p.Column, p.Row);
     }
     const long double s = view_.ViewScale;
-    return {RoundPixel((static_cast<long double>(Y) - view_.YMin) * s),
-            RoundPixel((static_cast<long double>(view_.XMax) - X) * s)};
+    return {ShiftToWindow(RoundPixel((static_cast<long double>(Y) - view_.YMin) * s), view_.OriginX),
+            ShiftToWindow(RoundPixel((static_cast<long double>(view_.XMax) - X) * s), view_.OriginY)};
 }
 
 TGn WorldToScreen(const ViewState& view, double X, double Y) { return ScreenMapper(view)(X, Y); }
 
 TXY ScreenToWorld(const ViewState& view, int x, int y) {
     if (view.RasterMode) {
-        const GroundPoint g = RasterToGround(view.Orientation, x, y);
+        const ScanPosition p = WindowToRaster(view, x, y);
+        const GroundPoint g = RasterToGroundAt(view.Orientation, p.Column, p.Row);
         return {g.X, g.Y};
     }
     const long double s = view.ViewScale;
     if (s == 0) return {view.XMax, view.YMin};
-    return {static_cast<double>(view.XMax - y / s), static_cast<double>(x / s + view.YMin)};
+    const long double wx = static_cast<long double>(x) + view.OriginX;
+    const long double wy = static_cast<long double>(y) + view.OriginY;
+    return {static_cast<double>(view.XMax - wy / s), static_cast<double>(wx / s + view.YMin)};
 }
 
 void VerticesToScreen(const ViewState& view, const std::vector<TXY>& vertices, TNn& out) {

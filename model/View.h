@@ -14,9 +14,12 @@
 
 namespace travik {
 
-// Ground (X north, Y east) to the picture pixel: x = (Y - YMin) * ViewScale and
-// y = (XMax - X) * ViewScale, each rounded to the nearest integer, halves to even. With
-// RasterMode on, the raster pixel of the orientation (GroundToRaster) instead.
+// Ground (X north, Y east) to the window pixel. The view's whole picture puts a point at
+// x = (Y - YMin) * ViewScale and y = (XMax - X) * ViewScale, each rounded to the nearest
+// integer, halves to even; the window shows that picture from (OriginX, OriginY), which is
+// taken off the rounded pixel, so that moving the window by whole pixels moves every point
+// by exactly as many. With RasterMode on the scan position of the orientation instead
+// (GroundToRasterAt), taken to the window at RasterZoom (RasterToWindow).
 TGn WorldToScreen(const ViewState& view, double X, double Y);
 inline TGn WorldToScreen(const ViewState& view, const TXY& p) {
     return WorldToScreen(view, p.X, p.Y);
@@ -29,6 +32,27 @@ inline TGn WorldToScreen(const Workspace& ws, const TXY& p) {
 // that the sizes a sign or a characteristic adds to its pixel stay within the int range.
 // No picture is a thousandth of it.
 inline constexpr int kScreenPixelReach = 1 << 30;
+
+// A pixel of the view's whole picture seen from the window's corner, held within the reach.
+inline int ShiftToWindow(int pixel, int origin) {
+    const long long v = static_cast<long long>(pixel) - origin;
+    if (v > kScreenPixelReach) return kScreenPixelReach;
+    if (v < -kScreenPixelReach) return -kScreenPixelReach;
+    return static_cast<int>(v);
+}
+
+// Over a scan: a scan position (column, row in real numbers, pixel centres at whole
+// numbers) to its window pixel, and a window pixel back to the scan position at its centre.
+// At RasterZoom 1 and the origin at the scan's corner both are the identity on whole pixels.
+TGn RasterToWindow(const ViewState& view, double column, double row);
+struct ScanPosition {
+    double Column = 0;
+    double Row = 0;
+};
+ScanPosition WindowToRaster(const ViewState& view, double x, double y);
+// The scan pixel a window pixel shows (the one whose square holds the window pixel's
+// centre).
+TGn ScanPixelAt(const ViewState& view, int x, int y);
 
 // WorldToScreen prepared once for many points (a whole object, a whole map). ViewScale is
 // an extended real; the products are formed in double, which agrees with the extended
@@ -44,7 +68,7 @@ public:
         if (view_.RasterMode || !Round((Y - view_.YMin) * scale_, p.x) ||
             !Round((view_.XMax - X) * scale_, p.y))
             return Exact(X, Y);
-        return p;
+        return {ShiftToWindow(p.x, view_.OriginX), ShiftToWindow(p.y, view_.OriginY)};
     }
     TGn operator()(const TXY& v) const { return (*this)(v.X, v.Y); }
 
@@ -68,9 +92,10 @@ private:
     double scale_;
 };
 
-// Picture pixel to ground, not rounded: X = XMax - y / ViewScale, Y = x / ViewScale + YMin,
-// or RasterToGround with RasterMode on. A view without a scale yet (ViewScale 0) maps
-// every pixel to its top-left corner (XMax, YMin) rather than to infinities.
+// Window pixel to ground, not rounded: X = XMax - (y + OriginY) / ViewScale and
+// Y = (x + OriginX) / ViewScale + YMin, or over a scan RasterToGroundAt of WindowToRaster.
+// A view without a scale yet (ViewScale 0) maps every pixel to its top-left corner
+// (XMax, YMin) rather than to infinities.
 TXY ScreenToWorld(const ViewState& view, int x, int y);
 inline TXY ScreenToWorld(const ViewState& view, const TGn& p) {
     return ScreenToWorld(view, p.x, p.y);

@@ -65,6 +65,11 @@ struct ViewState {
     OrientationRecord Orientation;  // held for the whole run
     std::uint8_t CoordKind = 0;     // copies of the record's fields
     double AxialMeridian = 0;
+    // The window onto the view: the pixel of the view's whole picture (the bounds at
+    // ViewScale, or over a scan the scan at RasterZoom) at the window's top-left corner.
+    // Every pixel the editor and the drawing speak of is a window pixel.
+    int OriginX = 0, OriginY = 0;
+    double RasterZoom = 1;  // over a scan: window pixels per scan pixel
 };
 
 struct Selection {

@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, OpeningAMapFitsTheViewSizesThePictureAndShowsTheScale) {
     EXPECT_NEAR(static_cast<double>(ws().view.ViewScale), 1024.0 / 1500, 1e-12);
     EXPECT_EQ(window->Picture().width(), 1024);
     EXPECT_EQ(window->Picture().height(), 683);
-    EXPECT_EQ(window->Image->size(), QSize(1024, 683));
+    EXPECT_EQ(window->ViewExtent(), QSize(1024, 683));  // the frame is the whole view
     EXPECT_NEAR(ws().view.ScaleDenominator, 4758.4, 0.05);
     EXPECT_EQ(Panel1(0), "1: 4758");
     EXPECT_EQ(window->ShownTitle().toStdString(), "TRAVIK - Векторизатор " + base + ".bim");

@@ -12,6 +12,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "app/PictureView.h"
 #include "model/View.h"
 #include "tests/app/WindowTestSupport.h"
 #include "tests/model/FaultyMap.h"
@@ -59,18 +60,19 @@ TEST_F(ValidateWindowTest, ListsChoosesMendsAndUndoes) {
     EXPECT_TRUE(ws.display.BlinkOn);
     EXPECT_TRUE(window->Action("BlickButton")->isChecked());
     EXPECT_TRUE(window->Action("DeleteButton")->isEnabled());
+    // Where the window shows the crossing, and where the view's whole picture has it.
     const TGn at = WorldToScreen(ws.view, TXY{650, 150});
-    const QScrollArea* box = window->ScrollBox1;
-    const int x = at.x - box->horizontalScrollBar()->value();
-    const int y = at.y - box->verticalScrollBar()->value();
+    const QAbstractScrollArea* box = window->ScrollBox1;
+    const int x = at.x, y = at.y;
+    const TGn whole{at.x + box->horizontalScrollBar()->value(), at.y + box->verticalScrollBar()->value()};
     // Centred, as far as the picture lets the view go (the crossing is 150 m from the
     // west edge, so the view stays at the left).
     auto centred = [](int at, const QScrollBar* bar, int size) {
         return at - std::clamp(at - size / 2, 0, bar->maximum());
     };
     EXPECT_GT(box->verticalScrollBar()->value(), 0);
-    EXPECT_EQ(x, centred(at.x, box->horizontalScrollBar(), box->viewport()->width()));
-    EXPECT_EQ(y, centred(at.y, box->verticalScrollBar(), box->viewport()->height()));
+    EXPECT_EQ(x, centred(whole.x, box->horizontalScrollBar(), box->viewport()->width()));
+    EXPECT_EQ(y, centred(whole.y, box->verticalScrollBar(), box->viewport()->height()));
 
     window->ValidateForm()->MendButton->click();
     EXPECT_EQ(List()->count(), 4);
