@@ -330,10 +330,26 @@ private:
     // The scan under the map, at the view's zoom and origin.
     void PaintScanLayer();
     void ShowViewScale(int width);
-    // Sets ViewScale or RasterZoom to `steps` steps of √2 from the last scale set otherwise.
-    void SetZoomSteps(int steps);
+    // ViewScale or RasterZoom `steps` steps of √2 on, counted from the last scale set
+    // otherwise.
+    void StepZoom(int steps);
     int zoomSteps_ = 0;
     long double zoomBase_ = 0;
+    long double zoomScale_ = 0;  // the scale the last step set
+    bool zoomRaster_ = false;
+    // The view a wheel step left, and the point it holds under the pointer (a scan position
+    // or a ground point).
+    struct ZoomState {
+        int OriginX = 0, OriginY = 0;
+        long double Scale = 0;
+        double Zoom = 0;
+        bool Raster = false;
+        QPoint At;
+        bool operator==(const ZoomState&) const = default;
+    };
+    ZoomState zoomAfter_;
+    bool zoomAnchored_ = false;
+    std::pair<double, double> zoomAnchor_;
     int frameRedraws_ = 0;
     QPoint dragApplied_;  // the drag of "Перемещение изображения" applied so far
     void FillPictureWhite();

@@ -284,61 +284,79 @@ void TForm1::showEvent(QShowEvent* event) {
     RunGuarded([this] { ShowView(false); });
 }
 
-void TForm1::SetZoomSteps(int steps) {
+void TForm1::StepZoom(int steps) {
     ViewState& v = ws_.view;
     // Steps count from the last scale set another way, so that as many steps back come
     // to it exactly.
     const long double now = v.RasterMode ? static_cast<long double>(v.RasterZoom) : v.ViewScale;
-    const long double wanted = zoomBase_ * std::pow(static_cast<long double>(2), zoomSteps_ / 2.0L);
-    if (zoomBase_ <= 0 || now != (v.RasterMode ? static_cast<long double>(static_cast<double>(wanted)) : wanted)) {
+    if (zoomBase_ <= 0 || zoomRaster_ != v.RasterMode || now != zoomScale_) {
         zoomBase_ = now;
         zoomSteps_ = 0;
     }
-    zoomSteps_ = steps;
-    const long double scale = zoomBase_ * std::pow(static_cast<long double>(2), steps / 2.0L);
+    zoomSteps_ += steps;
+    const long double scale = zoomBase_ * std::pow(2.0L, zoomSteps_ / 2.0L);
     if (v.RasterMode)
         v.RasterZoom = static_cast<double>(scale);
     else
         v.ViewScale = scale;
+    zoomRaster_ = v.RasterMode;
+    zoomScale_ = v.RasterMode ? static_cast<long double>(v.RasterZoom) : v.ViewScale;
 }
 
 void TForm1::ZoomStep(int steps, QPoint at) {
     ViewState& v = ws_.view;
     if (steps == 0 || picture_.isNull()) return;
+    if (v.RasterMode ? scanImage_.isNull() : !(v.ViewScale > 0)) return;
     editor_->Zoom().EndZoom();
-    if (v.RasterMode && !scanImage_.isNull()) {
-        const ScanPosition p = WindowToRaster(v, at.x(), at.y());
-        SetZoomSteps(zoomSteps_ + steps);
-        if (v.RasterZoom > kMaxRasterZoom * 1.0001 || v.RasterZoom < kMinRasterZoom / 1.0001) {
-            SetZoomSteps(zoomSteps_ - steps);
-            return;
+    // The point under the pointer, kept from step to step while the pointer and the view
+    // stay as the last step left them, so that the rounding of one step never moves it
+    // for the next, and as many steps back come to the same view.
+    const auto state = [&] {
+        return ZoomState{v.OriginX, v.OriginY, v.ViewScale, v.RasterZoom, v.RasterMode, at};
+    };
+    if (!zoomAnchored_ || !(zoomAfter_ == state())) {
+        if (v.RasterMode) {
+            const ScanPosition p = WindowToRaster(v, at.x(), at.y());
+            zoomAnchor_ = {p.Column, p.Row};
+        } else {
+            const TXY g = ScreenToWorld(v, at.x(), at.y());
+            zoomAnchor_ = {g.X, g.Y};
         }
-        // The scan point under the pointer stays under it.
-        v.OriginX = static_cast<int>(std::lround((p.Column + 0.5) * v.RasterZoom - 0.5)) - at.x();
-        v.OriginY = static_cast<int>(std::lround((p.Row + 0.5) * v.RasterZoom - 0.5)) - at.y();
-    } else if (!v.RasterMode && v.ViewScale > 0) {
-        const TXY g = ScreenToWorld(v, at.x(), at.y());
-        const long double before = v.ViewScale;
-        SetZoomSteps(zoomSteps_ + steps);
-        const PictureSize size = ViewPictureSize(v);
-        if (size.Width > kMaxViewPixels || size.Height > kMaxViewPixels ||
-            (steps < 0 && size.Width < 2 && size.Height < 2)) {
-            SetZoomSteps(zoomSteps_ - steps);
-            v.ViewScale = before;
-            return;
-        }
-        const ViewState at0 = [&] {
-            ViewState w = v;
-            w.OriginX = w.OriginY = 0;
-            return w;
-        }();
-        const TGn p = WorldToScreen(at0, g.X, g.Y);
-        v.OriginX = p.x - at.x();
-        v.OriginY = p.y - at.y();
+    }
+    const long double scaleBefore = v.ViewScale;
+    const double zoomBefore = v.RasterZoom;
+    const int stepsBefore = zoomSteps_;
+    const long double stepScale = zoomScale_;
+    StepZoom(steps);
+    bool refused = false;
+    if (v.RasterMode) {
+        refused = v.RasterZoom > kMaxRasterZoom * 1.0001 || v.RasterZoom < kMinRasterZoom / 1.0001;
     } else {
+        const PictureSize size = ViewPictureSize(v);
+        refused = size.Width > kMaxViewPixels || size.Height > kMaxViewPixels ||
+                  (steps < 0 && size.Width < 2 && size.Height < 2);
+    }
+    if (refused) {
+        v.ViewScale = scaleBefore;
+        v.RasterZoom = zoomBefore;
+        zoomSteps_ = stepsBefore;
+        zoomScale_ = stepScale;
         return;
     }
+    if (v.RasterMode) {
+        const double z = v.RasterZoom;
+        v.OriginX = static_cast<int>(std::lround((zoomAnchor_.first + 0.5) * z - 0.5)) - at.x();
+        v.OriginY = static_cast<int>(std::lround((zoomAnchor_.second + 0.5) * z - 0.5)) - at.y();
+    } else {
+        ViewState whole = v;
+        whole.OriginX = whole.OriginY = 0;
+        const TGn p = WorldToScreen(whole, zoomAnchor_.first, zoomAnchor_.second);
+        v.OriginX = p.x - at.x();
+        v.OriginY = p.y - at.y();
+    }
     FitFrame();
+    zoomAfter_ = state();
+    zoomAnchored_ = true;
     Redraw();
     ShowViewScale(6);
 }
@@ -461,6 +479,8 @@ void TForm1::Redraw(bool byLayers) {
     StatusBar1->BeginProgress(3);
     // Every core draws its own rows of the picture, with the pixels of one canvas.
     QtCanvasBands bands(picture_, screenWidth_);
+    canvas_->SetPixelOrigin(ws_.view.OriginX, ws_.view.OriginY);
+    bands.SetPixelOrigin(ws_.view.OriginX, ws_.view.OriginY);
     travik::Redraw(*canvas_, bands.Canvases(), ws_, options);
     StatusBar1->EndProgress();
     // The tools lay what they show again on the new picture, where the view puts it.
@@ -515,7 +535,7 @@ void TForm1::SaveUnderBlink(const TObj& obj) {
         TGn from = pts[0];
         around(from);
         for (const TGn& p : pts) {
-            if (p.x <= 0) continue;
+            if (p.x + ws_.view.OriginX <= 0) continue;
             const int steps = std::max(1, std::max(std::abs(p.x - from.x), std::abs(p.y - from.y)) /
                                               kBlinkPiece + 1);
             for (int i = 0; i < steps; ++i) {
@@ -619,7 +639,7 @@ void TForm1::PaintBlink() {
             } else {
                 canvas_->MoveTo(pts[0].x, pts[0].y);
                 for (const TGn& p : pts)
-                    if (p.x > 0) canvas_->LineTo(p.x, p.y);
+                    if (p.x + ws_.view.OriginX > 0) canvas_->LineTo(p.x, p.y);
             }
             if (editor_->GroupSelecting())
                 canvas_->Ellipse(pts[0].x - 3, pts[0].y - 3, pts[0].x + 3, pts[0].y + 3);

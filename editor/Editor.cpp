@@ -157,7 +157,11 @@ void Editor::ImageMouseMove(int x, int y) {
 // The pointer panel: over an oriented scan the ground under the pointer, in the map's
 // metres, with the scan's pixel in the panel's tool tip; otherwise the pixel itself.
 void Editor::ShowPointer(int x, int y) {
-    const std::string pixel = std::to_string(x) + "," + std::to_string(y);
+    // The pixel of the scan, or of the map's whole picture, under the pointer: where the
+    // window shows it does not matter.
+    const TGn at = ws.view.RasterMode ? ScanPixelAt(ws.view, x, y)
+                                      : TGn{x + ws.view.OriginX, y + ws.view.OriginY};
+    const std::string pixel = std::to_string(at.x) + "," + std::to_string(at.y);
     if (ws.view.RasterMode && ws.view.Orientation.IsOriented()) {
         const TXY g = ScreenToWorld(ws.view, x, y);
         ui.SetStatus1(2, "X=" + Fixed(g.X, 0, 0) + " Y=" + Fixed(g.Y, 0, 0));

@@ -120,8 +120,11 @@ double ScaleDenominator(const ViewState& view, int imageHeight) {
 bool ZoomToRectangle(ViewState& view, const TGn& a, const TGn& b, int screenWidthPixels) {
     const long double s = view.ViewScale;
     if (!(s > 0) || a.x == b.x || a.y == b.y) return false;
-    const int x1 = std::min(a.x, b.x), x2 = std::max(a.x, b.x);
-    const int y1 = std::min(a.y, b.y), y2 = std::max(a.y, b.y);
+    // The corners in pixels of the view's whole picture.
+    const long double x1 = static_cast<long double>(std::min(a.x, b.x)) + view.OriginX;
+    const long double x2 = static_cast<long double>(std::max(a.x, b.x)) + view.OriginX;
+    const long double y1 = static_cast<long double>(std::min(a.y, b.y)) + view.OriginY;
+    const long double y2 = static_cast<long double>(std::max(a.y, b.y)) + view.OriginY;
     const double north = static_cast<double>(view.XMax - y1 / s);
     const double south = static_cast<double>(view.XMax - y2 / s);
     const double west = static_cast<double>(view.YMin + x1 / s);

@@ -125,8 +125,8 @@ PictureSize ViewPictureSize(const ViewState& view);
 inline constexpr double kScreenPixelsPerMillimetre = 3.25;
 double ScaleDenominator(const ViewState& view, int imageHeight);
 
-// Zooming in on a rectangle dragged on the picture between corners a and b, in either
-// order: the rectangle's ground extent becomes the view, fitted to the screen and then
+// Zooming in on a rectangle dragged on the window between corners a and b, in either
+// order (taken to the view's whole picture through the origin): the rectangle's ground extent becomes the view, fitted to the screen and then
 // magnified 1.447 times. A rectangle without width or height, or a view without a scale,
 // is refused (false) and leaves the view as it was.
 inline constexpr long double kZoomInFactor = 1.447L;

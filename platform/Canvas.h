@@ -208,6 +208,10 @@ public:
     // The pixels a drawing on this canvas can change: all, unless it is known to write
     // only part of a picture (its size, or one band of its rows).
     virtual PixelArea WrittenArea() const { return {}; }
+    // The column of the larger picture this canvas's column 0 shows (a window onto part of
+    // it): rules that speak of the picture's west edge take it from there. 0: the canvas is
+    // the whole picture.
+    virtual int PictureColumnOrigin() const { return 0; }
 
 protected:
     virtual void DoLine(CanvasPoint from, CanvasPoint to) = 0;

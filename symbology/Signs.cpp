@@ -177,12 +177,14 @@ void DrawPlainPolyline(Canvas& c, std::span<const TGn> v) {
 void DrawSkippingPolyline(Canvas& c, std::span<const TGn> v) {
     // A segment is drawn when both its ends have x >= 0, so the drawn parts are the runs of
     // consecutive vertices with x >= 0; each run of two or more is one polyline.
+    // x is the picture's, wherever the canvas shows part of it from.
+    const long long west = -static_cast<long long>(c.PictureColumnOrigin());
     std::size_t i = 0;
     const std::size_t n = v.size();
     while (i < n) {
-        while (i < n && v[i].x < 0) ++i;
+        while (i < n && v[i].x < west) ++i;
         std::size_t j = i;
-        while (j < n && v[j].x >= 0) ++j;
+        while (j < n && v[j].x >= west) ++j;
         if (j - i >= 2) c.Polyline(v.subspan(i, j - i));
         i = j;
     }
@@ -351,8 +353,9 @@ void DrawLineWithCentreCross(Canvas& c, std::span<const TGn> v) {
 
 bool FillClosedArea(Canvas& c, std::span<const TGn> v) {
     if (v.empty() || v.back().x != v.front().x) return false;
+    const long long west = -static_cast<long long>(c.PictureColumnOrigin());  // the picture's x 0
     bool negative = false;
-    for (std::size_t i = 1; i < v.size(); ++i) negative = negative || v[i].x < 0;
+    for (std::size_t i = 1; i < v.size(); ++i) negative = negative || v[i].x < west;
     if (!negative) {
         c.Polygon(v);
         return true;
@@ -361,7 +364,7 @@ bool FillClosedArea(Canvas& c, std::span<const TGn> v) {
     // before it, which keeps the polygon's remaining corners in their order.
     std::vector<TGn> poly(v.begin(), v.end());
     for (std::size_t i = 1; i < poly.size(); ++i)
-        if (poly[i].x < 0) poly[i] = poly[i - 1];
+        if (poly[i].x < west) poly[i] = poly[i - 1];
     c.Polygon(poly);
     return true;
 }

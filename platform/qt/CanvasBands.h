@@ -24,6 +24,10 @@ public:
     QtCanvasBands(QImage& picture, int deviceWidth, int count = 0);
 
     std::span<Canvas* const> Canvases() const { return pointers_; }
+    // Every band's QtCanvas::SetPixelOrigin.
+    void SetPixelOrigin(int x, int y) {
+        for (auto& c : canvases_) c->SetPixelOrigin(x, y);
+    }
     int RowFrom(int band) const { return rows_[static_cast<std::size_t>(band)]; }
 
 private:

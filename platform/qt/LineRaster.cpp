@@ -80,6 +80,7 @@ void Walk(const PixelBuffer& buf, LineInk ink, std::int64_t x0, std::int64_t y0,
     const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
     const std::int64_t a0 = xMajor ? x0 : y0;  // major start
     const std::int64_t b0 = xMajor ? y0 : x0;  // minor start
+    const std::int64_t odd = xMajor ? buf.OddY : buf.OddX;  // the minor axis's parity
     // The pixels each axis may write, both ends included.
     const std::int64_t aMin = xMajor ? 0 : buf.Top(), aMax = xMajor ? buf.Width - 1 : buf.Bottom() - 1;
     const std::int64_t bMin = xMajor ? buf.Top() : 0, bMax = xMajor ? buf.Bottom() - 1 : buf.Width - 1;
@@ -128,7 +129,7 @@ void Walk(const PixelBuffer& buf, LineInk ink, std::int64_t x0, std::int64_t y0,
     const std::ptrdiff_t stepMinor = xMajor ? sMinor * stride : sMinor;
     for (std::int64_t i = lo; i <= hi; ++i) {
         // num == 0: the line passes exactly half way between b - sMinor and b.
-        if (num == 0 && (b & 1) != 0) {
+        if (num == 0 && ((b + odd) & 1) != 0) {
             const std::int64_t other = b - sMinor;
             if (other >= bMin && other <= bMax) Put(buf.Bits + (p - stepMinor), ink);
         } else if (b >= bMin && b <= bMax) {
@@ -157,6 +158,7 @@ void WalkInside(const PixelBuffer& buf, std::uint32_t argb, int x0, int y0, int 
     const std::ptrdiff_t stepMajor = xMajor ? sx : sy, stepMinor = xMajor ? sy : sx;
     const int sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
     int b = xMajor ? y0 : x0;
+    const int odd = xMajor ? buf.OddY : buf.OddX;
     std::uint32_t* p = buf.Bits + static_cast<std::ptrdiff_t>(y0) * stride + x0;
     const auto put = [argb](std::uint32_t* q) {
         if constexpr (NotXor)
@@ -167,7 +169,7 @@ void WalkInside(const PixelBuffer& buf, std::uint32_t argb, int x0, int y0, int 
     const int twoMajor = 2 * major, twoMinor = 2 * minor;
     int num = major;
     for (int i = 0; i < major; ++i) {
-        if (num == 0 && (b & 1) != 0)
+        if (num == 0 && ((b + odd) & 1) != 0)
             put(p - stepMinor);
         else
             put(p);
@@ -296,6 +298,9 @@ struct DotShape {
 
 }  // namespace
 
+// The longest styled line walked whole, step by step, rather than from its cut ends.
+constexpr std::int64_t kStyledExactSteps = 1 << 16;
+
 void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& stroke, int x0,
                       int y0, int x1, int y1) {
     if (buf.Bits == nullptr) return;
@@ -310,8 +315,15 @@ void RasterStyledLine(const PixelBuffer& buf, std::uint32_t argb, StyledStroke& 
         stroke.PatternPos += static_cast<int>(steps % 1000000);
         return;
     }
-    const int sx0 = static_cast<int>(std::lround(fx0)), sy0 = static_cast<int>(std::lround(fy0));
-    const int ex = static_cast<int>(std::lround(fx1)), ey = static_cast<int>(std::lround(fy1));
+    // A line of a reasonable length is walked from its own ends, so that its pixels inside
+    // the picture are the same wherever the picture's edges cut it (a window showing part of
+    // a larger picture gets the very pixels of that picture); only a very long line starts
+    // from its rounded cut ends.
+    const bool exact = steps <= kStyledExactSteps;
+    const int sx0 = exact ? x0 : static_cast<int>(std::lround(fx0));
+    const int sy0 = exact ? y0 : static_cast<int>(std::lround(fy0));
+    const int ex = exact ? x1 : static_cast<int>(std::lround(fx1));
+    const int ey = exact ? y1 : static_cast<int>(std::lround(fy1));
     const int top = buf.Top(), bottom = buf.Bottom();
     {
         // A line whose dots all miss the rows written only moves the pattern on, by the

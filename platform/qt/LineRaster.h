@@ -24,6 +24,10 @@ struct PixelBuffer {
     int StrideWords = 0;  // pixels from one row to the next
     int ClipTop = 0;
     int ClipBottom = std::numeric_limits<int>::max();
+    // Whether pixel (0, 0) lies on an odd column and row of the larger picture this one
+    // shows part of: a line passing half way between two pixels takes the even one of
+    // that picture, so the part shows the very pixels of the whole.
+    int OddX = 0, OddY = 0;
 
     int Top() const { return std::max(ClipTop, 0); }
     int Bottom() const { return std::min(ClipBottom, Height); }  // excluded

@@ -109,6 +109,14 @@ QtCanvas::QtCanvas(QPaintDevice& device, int deviceWidth) {
     painter_.setRenderHint(QPainter::TextAntialiasing, false);
 }
 
+void QtCanvas::SetPixelOrigin(int x, int y) {
+    originX_ = x;
+    bits_.OddX = x & 1;
+    bits_.OddY = y & 1;
+    // The brush patterns repeat every 8 pixels from the picture's corner.
+    painter_.setBrushOrigin(QPoint(-(((x % 8) + 8) % 8), -(((y % 8) + 8) % 8)));
+}
+
 QtCanvas::QtCanvas(QImage& picture, int rowFrom, int rowTo, int deviceWidth) {
     image_ = &picture;
     rowFrom = std::clamp(rowFrom, 0, picture.height());

@@ -62,6 +62,10 @@ public:
 
     // The painter, for drawing the canvas does not offer (a raster backdrop, say).
     QPainter& Painter() { return painter_; }
+    // The device shows part of a larger picture from its pixel (x, y): lines choose between
+    // two pixels and hatch brushes lie as over that picture, so the part gets its pixels.
+    void SetPixelOrigin(int x, int y);
+    int PictureColumnOrigin() const override { return originX_; }
 
 protected:
     void DoLine(CanvasPoint from, CanvasPoint to) override;
@@ -91,6 +95,7 @@ private:
     std::unique_ptr<QImage> band_;  // a band's rows of the picture, sharing its pixels
     QPainter painter_;
     PixelBuffer bits_;  // set when the device is a 32-bit QImage
+    int originX_ = 0;
     QImage* image_ = nullptr;
     int deviceWidth_ = 0;
     PixelArea written_;

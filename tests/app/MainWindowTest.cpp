@@ -1043,7 +1043,7 @@ TEST_F(MainWindowTest, DraggingThePictureScrollsItUnderTheMouse) {
     EXPECT_FALSE(window->editor().Modes().ImageDragging);
     window->ImageMouseMove(1000, 800);
     EXPECT_EQ(h->value(), 450);
-    EXPECT_EQ(Panel1(2), "1000,800");
+    EXPECT_EQ(Panel1(2), "1450,1180");  // the scan's pixel under the pointer
     A("MoveRastrButton")->trigger();
     EXPECT_FALSE(window->editor().Modes().ImageDragMode);
     EXPECT_FALSE(A("MoveRastrButton")->isChecked());

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "geodesy/RasterTransform.h"
+#include "geodesy/Rounding.h"
 #include "model/View.h"
 #include "tests/model/ObjTestSupport.h"
 #include "tools/SyntheticMap.h"
@@ -211,6 +212,107 @@ TEST(View, ZoomOutDoublesTheExtentsAboutTheCentreAndKeepsThePicture) {
     EXPECT_EQ(after.Width, before.Width);
     EXPECT_EQ(after.Height, before.Height);
     EXPECT_NEAR(ScaleDenominator(v, after.Height), 2 * scaleBefore, 1e-6);
+}
+
+// The window shows the view's whole picture from its origin: every pixel moves by exactly
+// the origin, halves included, and a pixel goes back to the ground the whole picture has
+// at the pixel plus the origin.
+TEST(View, TheWindowOriginMovesEveryPixelByWholePixels) {
+    ViewState whole;
+    whole.XMin = 6062000;
+    whole.XMax = 6063000;
+    whole.YMin = 7497000;
+    whole.YMax = 7498500;
+    FitViewScale(whole, 1024);
+    whole.ViewScale *= 5.3;
+    const TXY points[] = {{6062500, 7497750}, {6063000, 7497000}, {6062000.25, 7498499.5},
+                          // on a half pixel of the whole picture: rounds to even there
+                          {6063000 - 10.5 / static_cast<double>(whole.ViewScale),
+                           7497000 + 20.5 / static_cast<double>(whole.ViewScale)}};
+    for (const TGn origin : {TGn{0, 0}, TGn{1, 1}, TGn{3, -7}, TGn{1001, 2999}, TGn{-640, 480}}) {
+        ViewState window = whole;
+        window.OriginX = origin.x;
+        window.OriginY = origin.y;
+        for (const TXY& g : points) {
+            const TGn w = WorldToScreen(whole, g);
+            EXPECT_EQ(WorldToScreen(window, g), (TGn{w.x - origin.x, w.y - origin.y}));
+        }
+        for (const TGn p : {TGn{0, 0}, TGn{17, 250}, TGn{-3, 900}}) {
+            const TXY a = ScreenToWorld(window, p);
+            const TXY b = ScreenToWorld(whole, TGn{p.x + origin.x, p.y + origin.y});
+            EXPECT_EQ(a.X, b.X);
+            EXPECT_EQ(a.Y, b.Y);
+            EXPECT_EQ(WorldToScreen(window, a), p);
+        }
+        // A zoom rectangle dragged on the window is the one of the whole picture.
+        ViewState z1 = window, z2 = whole;
+        ASSERT_TRUE(ZoomToRectangle(z1, {100, 50}, {612, 306}, 1024));
+        ASSERT_TRUE(ZoomToRectangle(z2, {100 + origin.x, 50 + origin.y},
+                                    {612 + origin.x, 306 + origin.y}, 1024));
+        EXPECT_EQ(z1.XMax, z2.XMax);
+        EXPECT_EQ(z1.YMin, z2.YMin);
+        EXPECT_EQ(z1.ViewScale, z2.ViewScale);
+    }
+}
+
+// Over a scan the window shows each scan pixel as a square of the zoom's size from the
+// origin: a ground point lands in the square of its scan pixel, the window pixel goes back
+// to the scan pixel whose square holds it, and at 1 with no origin nothing changes.
+TEST(View, OverAScanTheZoomMakesEachScanPixelASquareOfTheWindow) {
+    ViewState v;
+    v.RasterMode = true;
+    OrientationRecord& o = v.Orientation;
+    o.MeanU = 400;
+    o.MeanV = -300;
+    o.MeanX = 6064000;
+    o.MeanY = 7499000;
+    o.PixelSize = 0.5;
+    o.CorrA = 0.00001;
+    o.CorrB = -0.00002;
+    o.StretchX = 1.0001;
+    o.StretchY = 0.9999;
+    struct Case {
+        double zoom;
+        TGn origin;
+    };
+    for (const Case c : {Case{1, {0, 0}}, Case{1, {250, -40}}, Case{4, {0, 0}}, Case{4, {1203, 377}},
+                         Case{1.4142135623730951, {55, 9}}, Case{0.25, {0, 0}}, Case{0.125, {-30, 12}}}) {
+        SCOPED_TRACE(c.zoom);
+        v.RasterZoom = c.zoom;
+        v.OriginX = c.origin.x;
+        v.OriginY = c.origin.y;
+        for (const TGn scan : {TGn{0, 0}, TGn{400, 300}, TGn{812, 17}, TGn{5, 990}}) {
+            const GroundPoint g = RasterToGround(o, scan.x, scan.y);
+            // Where the orientation puts the ground point on the scan (its inverse is not
+            // exact to the last fraction of a pixel), and the window pixel of that.
+            const RasterPosition at = GroundToRasterAt(o, g.X, g.Y);
+            const TGn w = WorldToScreen(v, TXY{g.X, g.Y});
+            EXPECT_EQ(w, RasterToWindow(v, at.Column, at.Row));
+            // The window pixel's centre lies in the square of the scan pixel it shows.
+            const TGn shown = ScanPixelAt(v, w.x, w.y);
+            const double cx = (w.x + c.origin.x + 0.5) / c.zoom, cy = (w.y + c.origin.y + 0.5) / c.zoom;
+            EXPECT_GE(cx, shown.x);
+            EXPECT_LT(cx, shown.x + 1);
+            EXPECT_GE(cy, shown.y);
+            EXPECT_LT(cy, shown.y + 1);
+            // Zoomed in, that is the scan pixel of the ground point; and the window pixel
+            // goes back to the ground of its centre on the scan, within half a window pixel.
+            if (c.zoom >= 1) {
+                EXPECT_EQ(shown, (TGn{RoundHalfEven(at.Column), RoundHalfEven(at.Row)}));
+                const ScanPosition centre = WindowToRaster(v, w.x, w.y);
+                EXPECT_NEAR(centre.Column, at.Column, 0.5 / c.zoom + 1e-9);
+                EXPECT_NEAR(centre.Row, at.Row, 0.5 / c.zoom + 1e-9);
+                const TXY back = ScreenToWorld(v, w);
+                const GroundPoint expect = RasterToGroundAt(o, centre.Column, centre.Row);
+                EXPECT_EQ(back.X, expect.X);
+                EXPECT_EQ(back.Y, expect.Y);
+            }
+            if (c.zoom == 1) {
+                const RasterPixel p = GroundToRaster(o, g.X, g.Y);
+                EXPECT_EQ(w, (TGn{p.Column - c.origin.x, p.Row - c.origin.y}));
+            }
+        }
+    }
 }
 
 }  // namespace
