@@ -127,9 +127,19 @@ void TForm1::ShowSnapMarker(const SnapTarget& t) {
     Image->SetMarker(kind, QPoint(t.Pixel.x, t.Pixel.y));
 }
 
-void TForm1::MapChanged() { NoteChange(PartObjects); }
-void TForm1::NamesChanged() { NoteChange(PartNames); }
-void TForm1::NodesChanged() { NoteChange(PartNodes); }
+// A change drawn on the frame: the kept frame no longer shows the map as it is.
+void TForm1::MapChanged() {
+    mapLayer_ = QImage();
+    NoteChange(PartObjects);
+}
+void TForm1::NamesChanged() {
+    mapLayer_ = QImage();
+    NoteChange(PartNames);
+}
+void TForm1::NodesChanged() {
+    mapLayer_ = QImage();
+    NoteChange(PartNodes);
+}
 void TForm1::NamesSaved() {
     doc_.FilesWritten(PartNames);
     MarkSaved(false, true);

@@ -26,6 +26,7 @@
 
 #include "app/Icons.h"
 #include "app/PictureView.h"
+#include "platform/qt/ScanLayer.h"
 #include "app/QtDialogs.h"
 #include "geodesy/SheetOrientation.h"
 #include "app/StatusPanels.h"

@@ -29,6 +29,7 @@
 #include "symbology/Classifier.h"
 #include "platform/qt/SheetRaster.h"
 #include "symbology/Pictures.h"
+#include "symbology/Redraw.h"
 
 class QAction;
 class QCalendarWidget;
@@ -42,6 +43,7 @@ class QToolBar;
 namespace travik {
 
 class PictureView;
+class ScanLayer;
 class ViewArea;
 class QtCanvas;
 class StatusPanels;
@@ -351,6 +353,27 @@ private:
     bool zoomAnchored_ = false;
     std::pair<double, double> zoomAnchor_;
     int frameRedraws_ = 0;
+    // The frame as the last redraw left it, before any tool laid its marks on it, and the
+    // view and map state it shows: a pan within the window moves it and draws only the
+    // strips it uncovers. Null when it does not stand for the map as shown.
+    QImage mapLayer_;
+    struct LayerKey {
+        double XMax = 0, XMin = 0, YMax = 0, YMin = 0;
+        long double Scale = 0;
+        double Zoom = 0;
+        bool Raster = false;
+        std::uint64_t MapState = 0;
+        bool operator==(const LayerKey&) const = default;
+    };
+    LayerKey layerKey_;
+    bool shownByLayers_ = false;  // the last redraw was "by layers"
+    LayerKey CurrentLayerKey() const;
+    // Moves the kept frame for an origin moved by (dx, dy) and draws what it uncovers; false
+    // when there is no kept frame for this view.
+    bool ShiftKeptLayer(int dx, int dy);
+    // The scan and the map for the frame's pixels `part`, drawn into `into` there.
+    void DrawFramePart(QImage& into, const QRect& part);
+    RedrawOptions FrameRedrawOptions(bool byLayers);
     QPoint dragApplied_;  // the drag of "Перемещение изображения" applied so far
     void FillPictureWhite();
     void ScrollToTopLeft();
@@ -445,7 +468,9 @@ private:
     void AssignMnemonics();
     std::string rasterFileName_;
     SheetRaster sheet_;  // the raster as loaded, kept compact for tracing
-    QImage scanImage_;   // the raster in 32 bits, drawn into the frame at the view's zoom
+    // The window's part of the sheet painted from the compact sheet; none without a sheet.
+    std::unique_ptr<ScanLayer> scanLayer_;
+    QSize ScanSize() const { return sheet_.Size(); }
     std::unique_ptr<QtCanvas> canvas_;
     // What the blink painted over: the object, the positions and pen width it was painted
     // with, and the picture as it was beneath, in small pieces along the stroke. Blinking

@@ -18,6 +18,7 @@
 #include "platform/FileReplace.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/RasterPicture.h"
+#include "platform/qt/ScanLayer.h"
 #include "symbology/DrawObject.h"
 
 namespace travik {
@@ -349,8 +350,8 @@ void TForm1::LoadRaster(const std::string& path) {
         Action("VectButton")->setChecked(true);
         // The sheet shown before goes first, so that two sheets are never held at once.
         editor_->Creation().SetScan({});
+        scanLayer_.reset();
         sheet_ = SheetRaster();
-        scanImage_ = QImage();
         SetPicture(QImage());
         // A new sheet is shown one pixel to a pixel from its top-left corner.
         ws_.view.RasterZoom = 1;
@@ -364,8 +365,7 @@ void TForm1::LoadRaster(const std::string& path) {
             // Bands not to be had change nothing: the sheet is then kept the usual way.
             JpegBands bands = CutJpegIntoBands(path, SheetRaster::kJpegBandRows);
             loaded = LoadRasterPicture(path, &read);
-            // The picture drawn on takes the loaded pixels themselves; the sheet is kept
-            // aside in its compact form, so that it is held in 32 bits once.
+            // The sheet is kept in its compact form; the loaded pixels go once it is made.
             sheet_ = GuardMemory(path, [&] { return SheetRaster(loaded, std::move(bands)); });
             // A damaged scan is shown as far as it could be read, but never silently: the
             // operator must not orient a sheet whose lower part is missing unawares.
@@ -381,9 +381,11 @@ void TForm1::LoadRaster(const std::string& path) {
             sheet_ = SheetRaster();
             error = e.what();
         }
-        // The window shows its part of the sheet; the sheet itself is drawn from, never on.
-        scanImage_ = std::move(loaded);
-        if (!scanImage_.isNull()) {
+        // The window shows its part of the sheet, painted from the compact sheet at any
+        // zoom; the sheet itself is drawn from, never on.
+        loaded = QImage();
+        if (!sheet_.IsNull()) {
+            scanLayer_ = std::make_unique<ScanLayer>(sheet_, ScanLayer::CacheLimitFromSettings());
             try {
                 FitFrame();
                 PaintScanLayer();
@@ -429,7 +431,7 @@ void TForm1::ReadScanOrientation(const std::string& path) {
 }
 
 void TForm1::ImagePropClick() {
-    const QSize size = scanImage_.isNull() ? picture_.size() : scanImage_.size();
+    const QSize size = scanLayer_ ? ScanSize() : picture_.size();
     dialogs_->ShowImageProperties(size.width(), size.height());
 }
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/Icons.h"
 #include "app/MainWindow.h"
@@ -26,6 +27,7 @@
 #include "platform/RasterLimits.h"
 #include "platform/qt/CanvasBands.h"
 #include "platform/qt/QtCanvas.h"
+#include "platform/qt/ScanLayer.h"
 #include "symbology/ClassifierSet.h"
 #include "symbology/DrawObject.h"
 #include "symbology/Nodes.h"
@@ -102,7 +104,7 @@ void TForm1::ShowScale(int width) { ShowViewScale(width); }
 void TForm1::ShowViewScale(int width) {
     ViewState& v = ws_.view;
     if (v.RasterMode) {
-        if (!v.Orientation.IsOriented() || scanImage_.isNull()) {
+        if (!v.Orientation.IsOriented() || !scanLayer_) {
             DescribePicture();
             return;
         }
@@ -158,7 +160,7 @@ void TForm1::ZoomToRectangle(TGn first, TGn second) {
     const ViewState before = ws_.view;
     ViewState& v = ws_.view;
     bool zoomed = false;
-    if (v.RasterMode && !scanImage_.isNull()) {
+    if (v.RasterMode && scanLayer_) {
         // Over the scan as over the map: the rectangle's width fitted to the screen and
         // magnified 1.447 times, its top-left corner at the window's.
         const int w = std::abs(first.x - second.x), h = std::abs(first.y - second.y);
@@ -201,7 +203,7 @@ void TForm1::KfUmClick() {
     if (ws_.map.MapFileName.empty()) return;
     if (canvas_) canvas_->SetBrushStyle(BrushStyle::Solid);
     ViewState& v = ws_.view;
-    if (v.RasterMode && !scanImage_.isNull()) {
+    if (v.RasterMode && scanLayer_) {
         // Over the scan: half the zoom about the window's centre.
         const QSize frame = picture_.size();
         const QPoint centre(frame.width() / 2, frame.height() / 2);
@@ -232,10 +234,10 @@ void TForm1::KfUmClick() {
 
 QSize TForm1::ViewExtent() const {
     const ViewState& v = ws_.view;
-    if (v.RasterMode && !scanImage_.isNull()) {
+    if (v.RasterMode && scanLayer_) {
         const double z = v.RasterZoom > 0 ? v.RasterZoom : 1.0;
-        return {static_cast<int>(std::lround(scanImage_.width() * z)),
-                static_cast<int>(std::lround(scanImage_.height() * z))};
+        return {static_cast<int>(std::lround(ScanSize().width() * z)),
+                static_cast<int>(std::lround(ScanSize().height() * z))};
     }
     const PictureSize size = ViewPictureSize(v);
     return {std::max(size.Width, 0), std::max(size.Height, 0)};
@@ -306,7 +308,7 @@ void TForm1::StepZoom(int steps) {
 void TForm1::ZoomStep(int steps, QPoint at) {
     ViewState& v = ws_.view;
     if (steps == 0 || picture_.isNull()) return;
-    if (v.RasterMode ? scanImage_.isNull() : !(v.ViewScale > 0)) return;
+    if (v.RasterMode ? !scanLayer_ : !(v.ViewScale > 0)) return;
     editor_->Zoom().EndZoom();
     // The point under the pointer, kept from step to step while the pointer and the view
     // stay as the last step left them, so that the rounding of one step never moves it
@@ -370,21 +372,25 @@ void TForm1::PanBy(int dx, int dy) { PanTo(ws_.view.OriginX - dx, ws_.view.Origi
 void TForm1::PanTo(int originX, int originY) {
     ViewState& v = ws_.view;
     const QPoint before(v.OriginX, v.OriginY);
+    const QSize frame = picture_.size();
     v.OriginX = originX;
     v.OriginY = originY;
     FitFrame();
     if (QPoint(v.OriginX, v.OriginY) == before) return;
-    Redraw();
+    // Within the window the kept frame moves and only what it uncovers is drawn.
+    if (picture_.size() == frame && ShiftKeptLayer(v.OriginX - before.x(), v.OriginY - before.y()))
+        return;
+    Redraw(shownByLayers_);
 }
 
 void TForm1::ViewFitClick() {
     ViewState& v = ws_.view;
     editor_->Zoom().EndZoom();
-    if (v.RasterMode && !scanImage_.isNull()) {
+    if (v.RasterMode && scanLayer_) {
         const QWidget* port = ScrollBox1->viewport();
         const QSize room = isVisible() ? port->size() : QSize(screenWidth_, screenWidth_);
-        v.RasterZoom = std::min(static_cast<double>(room.width()) / scanImage_.width(),
-                                static_cast<double>(room.height()) / scanImage_.height());
+        v.RasterZoom = std::min(static_cast<double>(room.width()) / ScanSize().width(),
+                                static_cast<double>(room.height()) / ScanSize().height());
     } else {
         // The sheet's bounds as the map was opened, fitted to the screen.
         const OrientationRecord& r = v.Orientation;
@@ -402,7 +408,7 @@ void TForm1::ViewOneToOneClick() {
     ViewState& v = ws_.view;
     editor_->Zoom().EndZoom();
     const QPoint centre(picture_.width() / 2, picture_.height() / 2);
-    if (v.RasterMode && !scanImage_.isNull()) {
+    if (v.RasterMode && scanLayer_) {
         const ScanPosition c = WindowToRaster(v, centre.x(), centre.y());
         v.RasterZoom = 1;
         v.OriginX = static_cast<int>(std::lround(c.Column)) - centre.x();
@@ -419,44 +425,18 @@ void TForm1::ViewOneToOneClick() {
     ShowView();
 }
 
-// The scan into the frame: at one to one its pixels as they are, otherwise scaled, each scan
-// pixel a square of the zoom's size (smoothed when zoomed out, so that thin lines stay).
+// The scan into the frame from the compact sheet, at the view's zoom and origin: at one to
+// one its own pixels, each window pixel otherwise the scan pixel under its centre.
 void TForm1::PaintScanLayer() {
-    if (picture_.isNull() || scanImage_.isNull()) return;
+    if (picture_.isNull() || !scanLayer_) return;
     const ViewState& v = ws_.view;
     const double z = v.RasterZoom > 0 ? v.RasterZoom : 1.0;
-    QPainter& p = canvas_->Painter();
-    p.save();
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    if (z == 1.0) {
-        const QRect source = QRect(QPoint(v.OriginX, v.OriginY), picture_.size()) & scanImage_.rect();
-        if (source.size() != picture_.size()) p.fillRect(picture_.rect(), Qt::white);
-        if (!source.isEmpty())
-            p.drawImage(source.topLeft() - QPoint(v.OriginX, v.OriginY), scanImage_, source);
-    } else {
-        p.fillRect(picture_.rect(), Qt::white);
-        p.setRenderHint(QPainter::SmoothPixmapTransform, z < 1.0);
-        const QRectF target(0, 0, picture_.width(), picture_.height());
-        const QRectF source(v.OriginX / z, v.OriginY / z, picture_.width() / z, picture_.height() / z);
-        p.drawImage(target, scanImage_, source);
-    }
-    p.restore();
+    scanLayer_->Paint(picture_, v.OriginX / z, v.OriginY / z, z);
 }
 
 void TForm1::Redraw() { Redraw(false); }
 
-void TForm1::Redraw(bool byLayers) {
-    editor_->Zoom().EndZoom();
-    WaitCursor wait;
-    ws_.display.BlinkOn = false;
-    Action("BlickButton")->setChecked(false);
-    editor_->FindOff();
-    ws_.map.PointList.clear();
-    blinkUnder_ = {};  // the whole picture is drawn anew
-    if (!canvas_) return;
-    ++frameRedraws_;
-
-    canvas_->SetBrushStyle(BrushStyle::Solid);
+RedrawOptions TForm1::FrameRedrawOptions(bool byLayers) {
     RedrawOptions options;
     options.PictureWidth = picture_.width();
     options.PictureHeight = picture_.height();
@@ -466,10 +446,27 @@ void TForm1::Redraw(bool byLayers) {
     options.ShowNodes = !byLayers && Action("UzlsShow")->isChecked();
     options.NodeRadius = ShownNodeRadius(SpinEdit->value());
     options.Pictures = &pictures_;
+    return options;
+}
+
+void TForm1::Redraw(bool byLayers) {
+    editor_->Zoom().EndZoom();
+    WaitCursor wait;
+    ws_.display.BlinkOn = false;
+    Action("BlickButton")->setChecked(false);
+    editor_->FindOff();
+    ws_.map.PointList.clear();
+    blinkUnder_ = {};  // the whole picture is drawn anew
+    mapLayer_ = QImage();
+    if (!canvas_) return;
+    ++frameRedraws_;
+
+    canvas_->SetBrushStyle(BrushStyle::Solid);
+    RedrawOptions options = FrameRedrawOptions(byLayers);
     options.PutBackRaster = [this, byLayers](Canvas&) {
         // The sheet as it was loaded, so that what was moved or deleted leaves no trace;
         // with no sheet loaded (the vectorizer switched on by hand), a clean white page.
-        if (!byLayers && !scanImage_.isNull()) {
+        if (!byLayers && scanLayer_) {
             PaintScanLayer();
         } else {
             FillPictureWhite();
@@ -483,9 +480,85 @@ void TForm1::Redraw(bool byLayers) {
     bands.SetPixelOrigin(ws_.view.OriginX, ws_.view.OriginY);
     travik::Redraw(*canvas_, bands.Canvases(), ws_, options);
     StatusBar1->EndProgress();
+    // Kept for panning, as the map alone left it.
+    mapLayer_ = picture_.copy();
+    layerKey_ = CurrentLayerKey();
+    shownByLayers_ = byLayers;
     // The tools lay what they show again on the new picture, where the view puts it.
     editor_->PictureDrawnAnew();
     Image->update();
+}
+
+TForm1::LayerKey TForm1::CurrentLayerKey() const {
+    const ViewState& v = ws_.view;
+    return {v.XMax, v.XMin, v.YMax, v.YMin, v.ViewScale, v.RasterZoom, v.RasterMode, doc_.StateId()};
+}
+
+void TForm1::DrawFramePart(QImage& into, const QRect& part) {
+    QImage piece(part.size(), QImage::Format_RGB32);
+    ViewState& v = ws_.view;
+    const ViewState view = v;
+    v.OriginX += part.x();
+    v.OriginY += part.y();
+    struct Restore {
+        ViewState& v;
+        const ViewState& saved;
+        ~Restore() { v = saved; }
+    } restore{v, view};
+    if (scanLayer_ && !shownByLayers_) {
+        const double z = v.RasterZoom > 0 ? v.RasterZoom : 1.0;
+        scanLayer_->Paint(piece, v.OriginX / z, v.OriginY / z, z);
+    } else {
+        piece.fill(Qt::white);
+    }
+    {
+        QtCanvas c(piece, screenWidth_);
+        c.SetPen(canvas_->Pen());
+        c.SetBrush(canvas_->Brush());
+        c.SetFont(canvas_->Font());
+        c.SetPixelOrigin(v.OriginX, v.OriginY);
+        RedrawOptions options = FrameRedrawOptions(shownByLayers_);
+        options.PictureWidth = piece.width();
+        options.PictureHeight = piece.height();
+        travik::Redraw(c, {}, ws_, options);
+    }
+    QPainter p(&into);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(part.topLeft(), piece);
+}
+
+bool TForm1::ShiftKeptLayer(int dx, int dy) {
+    const QSize size = picture_.size();
+    if (mapLayer_.isNull() || !canvas_ || mapLayer_.size() != size || !(layerKey_ == CurrentLayerKey()) ||
+        std::abs(dx) >= size.width() || std::abs(dy) >= size.height())
+        return false;
+    editor_->Zoom().EndZoom();
+    ws_.display.BlinkOn = false;
+    Action("BlickButton")->setChecked(false);
+    editor_->FindOff();
+    ws_.map.PointList.clear();
+    blinkUnder_ = {};
+    // The kept pixels that stay in the window, moved the other way to the origin.
+    QImage next(size, QImage::Format_RGB32);
+    {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(QPoint(-dx, -dy), mapLayer_);
+    }
+    const int w = size.width(), h = size.height();
+    if (dx > 0) DrawFramePart(next, QRect(w - dx, 0, dx, h));
+    if (dx < 0) DrawFramePart(next, QRect(0, 0, -dx, h));
+    const int x0 = dx < 0 ? -dx : 0, x1 = dx > 0 ? w - dx : w;  // the columns kept
+    if (dy > 0 && x1 > x0) DrawFramePart(next, QRect(x0, h - dy, x1 - x0, dy));
+    if (dy < 0 && x1 > x0) DrawFramePart(next, QRect(x0, 0, x1 - x0, -dy));
+    mapLayer_ = next;
+    // The canvas stays over the frame: its pixels take the new ones.
+    for (int y = 0; y < h; ++y)
+        std::memcpy(picture_.scanLine(y), next.constScanLine(y), static_cast<std::size_t>(w) * 4);
+    canvas_->SetPixelOrigin(ws_.view.OriginX, ws_.view.OriginY);
+    editor_->PictureDrawnAnew();
+    Image->update();
+    return true;
 }
 
 void TForm1::FindButtonClick() {

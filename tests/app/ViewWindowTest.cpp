@@ -19,7 +19,7 @@ namespace travik {
 namespace {
 
 using test::MakeWindow;
-using test::ScriptedDialogs;
+using test::ScriptedWindowDialogs;
 using test::Scratch;
 using test::WriteMap;
 
@@ -82,7 +82,7 @@ protected:
     }
 
     Scratch scratch;
-    ScriptedDialogs ui;
+    ScriptedWindowDialogs ui;
     std::unique_ptr<TForm1> window;
     std::string base, scan;
 };
@@ -266,6 +266,37 @@ TEST_F(ViewWindowTest, DigitizingAtFourTimesLandsEveryVertexUnderThePressAndLeav
     }
     const QImage shown = window->Picture().copy();
     EXPECT_EQ(shown, Afresh());
+}
+
+// A pan within the window moves the kept frame and draws only the strips it uncovers: the
+// frame is then the one a full redraw gives for the new view, over the map and over the
+// scan, and no full redraw was made.
+TEST_F(ViewWindowTest, APanMovesTheKeptFrameAndDrawsOnlyWhatItUncovers) {
+    for (const bool overScan : {false, true}) {
+        SCOPED_TRACE(overScan ? "scan" : "map");
+        overScan ? OpenScan(*window) : OpenMap(*window);
+        window->ZoomStep(overScan ? 1 : 2, QPoint(200, 200));  // room to pan, the scan scaled
+        window->PanTo(200, 100);
+        window->Redraw();
+        struct Move {
+            int dx, dy;
+        };
+        for (const Move m : {Move{100, 0}, Move{-37, 21}, Move{5, -60}, Move{-1, -1}, Move{0, 33}}) {
+            SCOPED_TRACE(std::to_string(m.dx) + "," + std::to_string(m.dy));
+            const int redraws = window->FrameRedraws();
+            const QPoint to = Origin() + QPoint(m.dx, m.dy);
+            window->PanTo(to.x(), to.y());
+            ASSERT_EQ(Origin(), to);
+            EXPECT_EQ(window->FrameRedraws(), redraws);  // moved, not drawn anew
+            const QImage moved = window->Picture().copy();
+            EXPECT_EQ(moved, Afresh());
+        }
+        // A change of the map is not moved: the next pan draws the frame anew.
+        window->MapChanged();
+        const int redraws = window->FrameRedraws();
+        window->PanTo(Origin().x() + 10, Origin().y());
+        EXPECT_EQ(window->FrameRedraws(), redraws + 1);
+    }
 }
 
 }  // namespace
