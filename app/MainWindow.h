@@ -152,6 +152,10 @@ public:
     QSize ViewExtent() const;
     // Redraws of the whole frame so far (a benchmark's and a test's count).
     int FrameRedraws() const { return frameRedraws_; }
+    // The bytes of the window-sized pictures the view holds: the frame and the kept one.
+    std::size_t HeldPictureBytes() const {
+        return static_cast<std::size_t>(picture_.sizeInBytes() + mapLayer_.sizeInBytes());
+    }
     void Redraw() override;
     void Redraw(bool byLayers);
     void BlickButtonClick();
