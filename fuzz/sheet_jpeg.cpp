@@ -2,6 +2,9 @@
 // and the sheet kept from them and the picture loaded. Beyond "no crash", checks what the
 // sheet promises whatever the file: putting it back and reading it for tracing give every
 // pixel of the loaded picture exactly, be its bands kept or fallen back to the loaded rows.
+// The same for the sheet loaded straight into its compact form (bands cut as the file is
+// read, which are not compared with any picture, or rows decoded a few at a time): every
+// pixel and the report as the picture loaded whole has them.
 #include <unistd.h>
 
 #include <QImage>
@@ -58,5 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int x = 0; x < loaded.width(); ++x)
             if ((scan.at(x, y) | 0xFF000000u) != (row[x] | 0xFF000000u)) std::abort();
     }
+    travik::RasterReadReport wholeRead, sheetRead;
+    (void)travik::LoadRasterPicture(path, &wholeRead);
+    const travik::SheetRaster straight = travik::LoadRasterSheet(path, &sheetRead);
+    if (sheetRead.RowsRead != wholeRead.RowsRead || sheetRead.Warnings != wholeRead.Warnings) std::abort();
+    back.fill(0xFF010203u);
+    straight.PutBack(back);
+    if (back != loaded) std::abort();
     return 0;
 }
