@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -378,14 +379,40 @@ public:
 
     const std::vector<std::string>& Files() const { return files_; }
 
-    // The layers' styles inside a GeoPackage, in the table QGIS reads a layer's default
-    // style from and writes its own to.
-    void AddGeoPackageStyles(const std::string (&qml)[4], const std::string (&sld)[4]) {
+    // A layer's styles inside a GeoPackage, in the table QGIS reads a layer's default style
+    // from and writes its own to (made with the first).
+    void AddGeoPackageStyle(int i, const std::string& qml, const std::string& sld) {
+        if (!styles_) styles_ = MakeStylesTable();
+        OGRLayer* table = styles_;
+        const std::tm& utc = stylesTime_;
+        FeaturePtr row(OGRFeature::CreateFeature(table->GetLayerDefn()));
+        OGRLayer* layer = layers_[i].Layer;
+        row->SetField("f_table_catalog", "");
+        row->SetField("f_table_schema", "");
+        row->SetField("f_table_name", layer->GetName());
+        row->SetField("f_geometry_column", layer->GetGeometryColumn());
+        row->SetField("styleName", layer->GetName());
+        row->SetField("styleQML", qml.c_str());
+        row->SetField("styleSLD", sld.c_str());
+        row->SetField("useAsDefault", 1);
+        row->SetField("description", "TRAVIK");
+        row->SetField("owner", "");
+        row->SetField(row->GetFieldIndex("update_time"), utc.tm_year + 1900, utc.tm_mon + 1,
+                      utc.tm_mday, utc.tm_hour, utc.tm_min, static_cast<float>(utc.tm_sec), 100);
+        if (table->CreateFeature(row.get()) != OGRERR_NONE)
+            throw TravikError(trap_.Describe("layer_styles"));
+    }
+
+private:
+    OGRLayer* MakeStylesTable() {
         GDALDataset* ds = layers_[0].Dataset;
         char** opts = CSLSetNameValue(nullptr, "ASPATIAL_VARIANT", "GPKG_ATTRIBUTES");
         OGRLayer* table = ds->CreateLayer("layer_styles", nullptr, wkbNone, opts);
         CSLDestroy(opts);
         if (!table) throw TravikError(trap_.Describe("layer_styles"));
+        // Every row of the export with the same time.
+        const std::time_t now = std::time(nullptr);
+        gmtime_r(&now, &stylesTime_);
         const std::pair<const char*, OGRFieldType> columns[] = {
             {"f_table_catalog", OFTString}, {"f_table_schema", OFTString},
             {"f_table_name", OFTString},    {"f_geometry_column", OFTString},
@@ -399,31 +426,9 @@ public:
             if (table->CreateField(&def) != OGRERR_NONE)
                 throw TravikError(trap_.Describe("layer_styles"));
         }
-        const std::time_t now = std::time(nullptr);
-        std::tm utc{};
-        gmtime_r(&now, &utc);
-        for (int i = 0; i < 4; ++i) {
-            FeaturePtr row(OGRFeature::CreateFeature(table->GetLayerDefn()));
-            OGRLayer* layer = layers_[i].Layer;
-            row->SetField("f_table_catalog", "");
-            row->SetField("f_table_schema", "");
-            row->SetField("f_table_name", layer->GetName());
-            row->SetField("f_geometry_column", layer->GetGeometryColumn());
-            row->SetField("styleName", layer->GetName());
-            row->SetField("styleQML", qml[i].c_str());
-            row->SetField("styleSLD", sld[i].c_str());
-            row->SetField("useAsDefault", 1);
-            row->SetField("description", "TRAVIK");
-            row->SetField("owner", "");
-            row->SetField(row->GetFieldIndex("update_time"), utc.tm_year + 1900, utc.tm_mon + 1,
-                          utc.tm_mday, utc.tm_hour, utc.tm_min,
-                          static_cast<float>(utc.tm_sec), 100);
-            if (table->CreateFeature(row.get()) != OGRERR_NONE)
-                throw TravikError(trap_.Describe("layer_styles"));
-        }
+        return table;
     }
 
-private:
     GdalErrorTrap& trap_;
     OGRSpatialReference srs_;
     std::unique_ptr<OGRCoordinateTransformation> transform_;  // to TargetEpsg, when asked
@@ -432,6 +437,8 @@ private:
     std::vector<GDALDataset*> transactions_;
     OutLayer layers_[4];
     std::vector<std::string> files_;
+    OGRLayer* styles_ = nullptr;
+    std::tm stylesTime_{};
 };
 
 // GDAL's GeoJSON writer does not report a write that failed on the way (a full disk): the
@@ -571,32 +578,43 @@ GisExportResult ExportGis(const MapState& map, const Classifier& classifier,
     }
     // The map's look travels with it: a QML style per layer (in the GeoPackage's
     // layer_styles table, or beside each file of the layer), and an SLD beside the data.
+    // Each document is made when it is written and let go after it: a map of many looks has
+    // a rule for each, and its styles can outweigh the map.
     std::vector<std::string> styleFiles;
     if (!database) {
         const GisStyleSource look{map, classifier, options.Pictures};
-        std::string qml[4], sld[4];
-        for (int i = 0; i < 4; ++i) {
-            qml[i] = LayerQml(look, static_cast<GisLayer>(i));
-            sld[i] = LayerSld(look, static_cast<GisLayer>(i), kGisLayerNames[i]);
-        }
         const std::string format = driver->GetDescription();
         const std::string stem = StemAndExtension(target.string()).first;
-        auto put = [&](const std::string& name, const std::string& text) {
+        auto put = [&](const std::string& name,
+                       const std::function<void(const std::function<void(std::string_view)>&)>& text) {
             std::ofstream out(staging->path() / name, std::ios::binary);
-            out << text;
+            text([&out](std::string_view piece) {
+                out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            });
             if (!out.flush()) throw TravikError((dir / name).string() + ": файл не записан");
             styleFiles.push_back((dir / name).string());
         };
-        if (format == "GPKG") w.AddGeoPackageStyles(qml, sld);
+        auto whole = [](std::string text) {
+            return [text = std::move(text)](const std::function<void(std::string_view)>& write) {
+                write(text);
+            };
+        };
+        if (format == "GPKG")
+            for (int i = 0; i < 4; ++i)
+                w.AddGeoPackageStyle(i, LayerQml(look, static_cast<GisLayer>(i)),
+                                     LayerSld(look, static_cast<GisLayer>(i), kGisLayerNames[i]));
         const std::string names[4] = {kGisLayerNames[0], kGisLayerNames[1], kGisLayerNames[2],
                                       kGisLayerNames[3]};
-        put(stem + ".sld", MapSld(look, names));
+        put(stem + ".sld", [&](const std::function<void(std::string_view)>& write) {
+            WriteMapSld(look, names, write);
+        });
         // QGIS takes a .qml of a file's own name as its default style.
         if (w.Files().size() == 4)
             for (int i = 0; i < 4; ++i)
-                put(fs::path(w.Files()[i]).stem().string() + ".qml", qml[i]);
+                put(fs::path(w.Files()[i]).stem().string() + ".qml",
+                    whole(LayerQml(look, static_cast<GisLayer>(i))));
         else if (format != "GPKG")
-            put(stem + ".qml", qml[0]);
+            put(stem + ".qml", whole(LayerQml(look, GisLayer::Points)));
     }
     w.Finish();
     if (database) {

@@ -374,26 +374,35 @@ std::string SldNamedLayer(const GisStyleSource& s, GisLayer layer, const std::st
            "</FeatureTypeStyle></UserStyle></NamedLayer>";
 }
 
-std::string SldDocument(const std::string& layers) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<StyledLayerDescriptor version=\"1.0.0\" "
-           "xmlns=\"http://www.opengis.net/sld\" xmlns:ogc=\"http://www.opengis.net/ogc\" "
-           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
-           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-           "xsi:schemaLocation=\"http://www.opengis.net/sld "
-           "http://schemas.opengis.net/sld/1.0.0/StyledLayerDescriptor.xsd\">" +
-           layers + "</StyledLayerDescriptor>\n";
-}
+constexpr std::string_view kSldHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<StyledLayerDescriptor version=\"1.0.0\" "
+    "xmlns=\"http://www.opengis.net/sld\" xmlns:ogc=\"http://www.opengis.net/ogc\" "
+    "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+    "xsi:schemaLocation=\"http://www.opengis.net/sld "
+    "http://schemas.opengis.net/sld/1.0.0/StyledLayerDescriptor.xsd\">";
+constexpr std::string_view kSldTail = "</StyledLayerDescriptor>\n";
 
 }  // namespace
 
+void WriteMapSld(const GisStyleSource& s, const std::string (&layerNames)[4],
+                 const std::function<void(std::string_view)>& write) {
+    write(kSldHead);
+    for (int i = 0; i < 4; ++i) write(SldNamedLayer(s, static_cast<GisLayer>(i), layerNames[i]));
+    write(kSldTail);
+}
+
 std::string MapSld(const GisStyleSource& s, const std::string (&layerNames)[4]) {
-    std::string layers;
-    for (int i = 0; i < 4; ++i) layers += SldNamedLayer(s, static_cast<GisLayer>(i), layerNames[i]);
-    return SldDocument(layers);
+    std::string out;
+    WriteMapSld(s, layerNames, [&out](std::string_view piece) { out += piece; });
+    return out;
 }
 
 std::string LayerSld(const GisStyleSource& s, GisLayer layer, const std::string& layerName) {
-    return SldDocument(SldNamedLayer(s, layer, layerName));
+    std::string out(kSldHead);
+    out += SldNamedLayer(s, layer, layerName);
+    out += kSldTail;
+    return out;
 }
 
 }  // namespace travik

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "gis/GisFeatures.h"
 #include "model/Workspace.h"
@@ -31,6 +33,10 @@ std::string LayerQml(const GisStyleSource& source, GisLayer layer);
 // The SLD 1.0 document of the four layers, each a named layer of its own name in
 // `layerNames` (points, lines, areas, names order).
 std::string MapSld(const GisStyleSource& source, const std::string (&layerNames)[4]);
+// The same handed to `write` a layer at a time, never held whole (a map of many looks has
+// a rule for each).
+void WriteMapSld(const GisStyleSource& source, const std::string (&layerNames)[4],
+                 const std::function<void(std::string_view)>& write);
 
 // The SLD of one layer alone.
 std::string LayerSld(const GisStyleSource& source, GisLayer layer, const std::string& layerName);
