@@ -22,6 +22,7 @@
 #include "model/MapFile.h"
 #include "model/NamesFile.h"
 #include "model/OrientationFile.h"
+#include "model/Workspace.h"
 
 namespace travik {
 namespace {
@@ -205,18 +206,48 @@ TEST(ExportCli, FormatsSystemsAndFaults) {
 // Memory running out on the way (the export's memory capped through the environment) ends
 // the export's own process, not the command: it says so and exits 1, the files an earlier
 // export wrote stay as they were and nothing is left beside them.
+// The demo sheet with one line of `vertices` vertices added, zigzagging over the sheet.
+void WriteMapWithLongLine(const std::string& path, int vertices) {
+    MapState map;
+    ReadMapFile(map, kDemo);
+    const TObj* line = nullptr;
+    for (const auto& o : map.ObjectList)
+        if (o->Kind == KindLine && !o->Vertices.empty()) {
+            line = o.get();
+            break;
+        }
+    ASSERT_TRUE(line);
+    auto obj = std::make_unique<TObj>(*line);
+    obj->Number = ++map.ObjectCounter;
+    obj->StartNode = obj->EndNode = -1;
+    const TXY a = line->Vertices.front();
+    obj->Vertices.resize(static_cast<size_t>(vertices));
+    for (int i = 0; i < vertices; ++i)
+        obj->Vertices[static_cast<size_t>(i)] = {a.X + (i % 1000) * 0.5, a.Y + (i / 1000) * 0.01};
+    map.ObjectList.push_back(std::move(obj));
+    WriteMapFile(map, path);
+}
+
 TEST(ExportCli, AnExportThatRunsOutOfMemoryIsToldAndLeavesTheOldFiles) {
     if (!test::kCanLimitMemory)
         GTEST_SKIP() << "the address sanitizer's allocator ends the process on an allocation "
                         "it cannot make instead of failing it";
     test::TempDir dir;
     const std::string out = dir.file("s.shp");
-    const std::string args = "export " + Q(kDemo) + " --out " + Q(out);
-    ASSERT_EQ(Cli(args).status, 0);
+    // The old files: the demo sheet's, exported without a cap.
+    ASSERT_EQ(Cli("export " + Q(kDemo) + " --out " + Q(out)).status, 0);
     std::map<std::string, std::string> before;
     for (const auto& e : fs::directory_iterator(dir.path)) before[e.path().string()] = ReadAll(e.path());
+    // The export forked with no address space to spare over what the program holds. Any
+    // export of a line must hold its vertices once more in GDAL's form (and the shapefile
+    // writer's record once again): for 5 million vertices 80 MB at once, more than any free
+    // piece the program can hold after opening the map, and more than a thread's heap can
+    // ever grow to; so the export runs out however little else it takes.
+    test::TempDir bigDir;
+    const std::string map = bigDir.file("long.bim");
+    ASSERT_NO_FATAL_FAILURE(WriteMapWithLongLine(map, 5000000));
     const std::string line = "TRAVIK_JOB_MEMORY_MB=0 '" + std::string(TRAVIK_DATA_DIR) +
-                             "/../travik-cli' " + args + " 2>&1";
+                             "/../travik-cli' export " + Q(map) + " --out " + Q(out) + " 2>&1";
     FILE* p = popen(line.c_str(), "r");
     ASSERT_TRUE(p);
     std::string said;
