@@ -50,11 +50,11 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (offer(zoom_)) return;          // 11 view: zoom rectangle
     if (offer(measure_)) return;       // 12 measuring
     if (offer(turn_)) return;          // 13 editing: rotate
-    if (RowVertexMove(b)) return;      // 14 editing: move a vertex
+    if (offer(vertex_)) return;        // 14 editing: move a vertex
     if (RowDivide(b)) return;          // 15 editing: divide
     if (RowFragmentDelete(b)) return;  // 16 editing: delete a fragment
     if (RowFragmentInsert(b)) return;  // 17 editing: insert a fragment
-    if (RowVertexDelete(b)) return;    // 18 editing: delete a vertex
+    if (vertex_.DeletePress(ctx_.PressInHand(b))) return;  // 18 editing: delete a vertex
     if (offer(move_)) return;          // 19 editing: drop the moved object
                                        // 20 editing: pick the object to move
     if (RowFind(b)) return;            // 21 find
@@ -138,7 +138,7 @@ void Editor::ImageMouseMove(int x, int y) {
         canvas_->SetPenColor(0xFF0000);
     }
     move_.OnMove(mouse);  // 3
-    if (Armed(ArmedTool::VertexMove) && EditState == VertexPicked) VertexMovePreview(mouse);      // 4
+    vertex_.OnMove(mouse);  // 4
     names_.OnMove(mouse);  // 5
     measure_.OnMove(mouse);  // 6
     zoom_.OnMove(mouse);  // 7

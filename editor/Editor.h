@@ -29,6 +29,7 @@
 #include "editor/Snap.h"
 #include "editor/MoveTool.h"
 #include "editor/TurnTool.h"
+#include "editor/VertexTool.h"
 #include "editor/ZoomTool.h"
 #include "geodesy/Orientation.h"
 #include "geodesy/WorldFile.h"
@@ -116,6 +117,7 @@ public:
     const MeasureTool& Measuring() const { return measure_; }
     TurnTool& Turn() { return turn_; }
     MoveTool& Move() { return move_; }
+    VertexTool& Vertex() { return vertex_; }
     NameTool& Names() { return names_; }
     NodeTool& Nodes() { return nodes_; }
     const NameTool& Names() const { return names_; }
@@ -194,8 +196,6 @@ public:
 
     // Commands of the menu "Редактор" on the found object (CurrentObject, PointList).
     void DeleteButtonClick();     // "Удалить объект"
-    void DelPointButtonClick();   // "Удалить точку"
-    void MovPoinButtonClick();    // "Переместить точку"
     void UdlineClick();           // "Удалить фрагмент"
     void IsertFagmBittonClick();  // "Вставить фрагмент"
     void ChangDirectionClick();   // "Изменить направление"
@@ -287,11 +287,9 @@ private:
     void MarkControlPoint(int u, int v);
     void CornerPress(int u, int v);
     void GridPress(int u, int v);
-    bool RowVertexMove(MouseButton b);
     bool RowDivide(MouseButton b);
     bool RowFragmentDelete(MouseButton b);
     bool RowFragmentInsert(MouseButton b);
-    bool RowVertexDelete(MouseButton b);
     bool RowFind(MouseButton b);
     bool RowImageDrag(MouseButton b);
 
@@ -322,8 +320,6 @@ private:
 
 
     // Feedback of the editing operations while the mouse moves.
-    void VertexMovePreview(TGn mouse);
-    void VertexMoveLines();
 
     // Esc: withdraws the last control point while they are being entered.
     void EscapeKey();
@@ -348,6 +344,7 @@ private:
     NameTool names_{ctx_, presses_};
     NodeTool nodes_{ctx_, presses_};
     PicketTool pickets_{ctx_, presses_};
+    VertexTool vertex_{ctx_, snap_};
     BoundaryLineTool boundary_{ctx_, presses_};
     FragmentTool fragment_;
     CharsTool chars_;

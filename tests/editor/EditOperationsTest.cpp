@@ -151,7 +151,7 @@ std::vector<TGn> Row(int n, int x0 = 10, int dx = 20, int y = 100) {
 TEST_F(EditTest, VertexMovePickTakesTheLastVertexInTheBoxAndPlacesIt) {
     TObj& obj = Add(KindLine, {{10, 10}, {12, 11}, {50, 50}});
     Found(obj);
-    ed.MovPoinButtonClick();
+    ed.Vertex().MovPoinButtonClick();
     EXPECT_TRUE(ed.Modes().VertexMoveMode);
 
     press(70, 70);  // nowhere near a vertex
@@ -188,7 +188,7 @@ TEST_F(EditTest, VertexMoveLeavesNoRubberLinesWhenPlaced) {
     // first ones (along the old edges) and the last ones (to where the mouse last was).
     TObj& obj = Add(KindLine, {{10, 10}, {40, 20}, {50, 50}});
     Found(obj);
-    ed.MovPoinButtonClick();
+    ed.Vertex().MovPoinButtonClick();
     canvas.Clear();
     press(40, 20);
     move(45, 30);
@@ -219,7 +219,7 @@ TEST_F(EditTest, InsertedFragmentLeavesNoRubberLines) {
 TEST_F(EditTest, VertexMoveOnTheClosingVertexOfAnAreaKeepsItClosed) {
     TObj& obj = Add(KindArea, {{10, 10}, {50, 10}, {50, 50}, {10, 10}});
     Found(obj);
-    ed.MovPoinButtonClick();
+    ed.Vertex().MovPoinButtonClick();
     press(10, 10);
     EXPECT_EQ(ed.Click().PickIndex, 3);  // the closing copy, the last in the box
     press(5, 6);
@@ -229,7 +229,7 @@ TEST_F(EditTest, VertexMoveOnTheClosingVertexOfAnAreaKeepsItClosed) {
 TEST_F(EditTest, CancelWhileAVertexIsPickedStopsTheRubberLines) {
     TObj& obj = Add(KindLine, Row(3));
     Found(obj);
-    ed.MovPoinButtonClick();
+    ed.Vertex().MovPoinButtonClick();
     press(30, 100);
     ASSERT_EQ(ed.State(), VertexPicked);
 
@@ -627,7 +627,7 @@ TEST_F(EditTest, ObjectMovePickMissWaits) {
 TEST_F(EditTest, VertexDeleteTakesTheFirstVertexInTheBox) {
     TObj& obj = Add(KindArea, {{10, 10}, {50, 10}, {50, 50}, {10, 10}});
     Found(obj);
-    ed.DelPointButtonClick();
+    ed.Vertex().DelPointButtonClick();
     canvas.Clear();
     press(80, 80);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});

@@ -445,8 +445,8 @@ public:
             {"DeleteButtonClick", [&e] { e.DeleteButtonClick(); }},
             {"ChangeButtonClick", [&e] { e.Move().ChangeButtonClick(); }},
             {"ParallelMenuClick", [&e] { e.Move().ParallelMenuClick(); }},
-            {"DelPointButtonClick", [&e] { e.DelPointButtonClick(); }},
-            {"MovPoinButtonClick", [&e] { e.MovPoinButtonClick(); }},
+            {"DelPointButtonClick", [&e] { e.Vertex().DelPointButtonClick(); }},
+            {"MovPoinButtonClick", [&e] { e.Vertex().MovPoinButtonClick(); }},
             {"UdlineClick", [&e] { e.UdlineClick(); }},
             {"IsertFagmBittonClick", [&e] { e.IsertFagmBittonClick(); }},
             {"ChangDirectionClick", [&e] { e.ChangDirectionClick(); }},
@@ -1116,7 +1116,7 @@ TEST_F(RandomSessionFault, DeletingTheOnlyVertexLeavesTheObject) {
     editor.FindButtonClick();
     click(200, 300);
     ASSERT_EQ(ws.map.CurrentObject, &point);
-    editor.DelPointButtonClick();
+    editor.Vertex().DelPointButtonClick();
     click(200, 300);
     EXPECT_EQ(point.Vertices, (std::vector<TXY>{At(200, 300)}));
     EXPECT_EQ(ui.mapChanges, 0);

@@ -173,7 +173,7 @@ TEST_F(SnapScenario, AMovedVertexLandsOnTheTarget) {
     TObj& spur = addObject({G(150, 300), G(150, 460)});
     ws.map.CurrentObject = &spur;
     ws.map.PointList = {{150, 300}, {150, 460}};
-    editor.MovPoinButtonClick();
+    editor.Vertex().MovPoinButtonClick();
     click(150, 460);  // picks the spur's end
     ASSERT_EQ(editor.State(), VertexPicked);
     click(152, 494);  // the road, 6 pixels below
@@ -185,7 +185,7 @@ TEST_F(SnapScenario, AMovedVertexLandsOnTheTarget) {
     addObject({post}, KindPoint);
     ws.map.CurrentObject = &spur;
     ws.map.PointList = {{150, 300}, {152, 500}};
-    editor.MovPoinButtonClick();
+    editor.Vertex().MovPoinButtonClick();
     click(150, 300);
     ASSERT_EQ(editor.State(), VertexPicked);
     click(157, 424);

@@ -86,7 +86,7 @@ TEST_F(UndoCommandsTest, EachCommandIsOneStepUndoneToTheWholeMapBefore) {
         {"Переместить точку",
          [this] {
              this->Found(0);
-             this->editor.MovPoinButtonClick();
+             this->editor.Vertex().MovPoinButtonClick();
              const TGn from = this->Pixel(0, 1);
              this->click(from.x, from.y);
              this->click(from.x + 30, from.y - 20);
@@ -94,7 +94,7 @@ TEST_F(UndoCommandsTest, EachCommandIsOneStepUndoneToTheWholeMapBefore) {
         {"Удалить точку",
          [this] {
              this->Found(0);
-             this->editor.DelPointButtonClick();
+             this->editor.Vertex().DelPointButtonClick();
              const TGn at = this->Pixel(0, 1);
              this->click(at.x, at.y);
          }},
