@@ -112,10 +112,12 @@ TForm1::TForm1(const TForm1Options& options) {
     CreateCentralArea();
     // Keys reach the window first, whichever control has the focus.
     qApp->installEventFilter(this);
+    doc_.Subscribe(follower_);
     FormCreate();
 }
 
 TForm1::~TForm1() {
+    doc_.Unsubscribe(follower_);
     // Gone without a crash: the changes were saved or given up.
     doc_.StopJournal(true);
     ReleaseLock();

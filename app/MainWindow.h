@@ -406,6 +406,18 @@ private:
 
     Workspace ws_;
     MapDocument doc_{ws_.map};
+    // The window's panels, picture and title follow the map document (DocumentNotices.cpp).
+    class DocumentFollower final : public MapListener {
+    public:
+        explicit DocumentFollower(TForm1& window) : w_(window) {}
+        void MapClosed(MapState& map) override;
+        void MapChanged(MapState& map, const MapChange& change) override;
+        void ModifiedChanged(MapState& map, unsigned parts) override;
+
+    private:
+        TForm1& w_;
+    };
+    DocumentFollower follower_{*this};
     std::string stateDir_;  // where the recovery journals are
     unsigned unrecorded_ = 0;  // parts changed without a step
     std::array<std::uint64_t, 3> notedState_{};

@@ -127,12 +127,6 @@ bool TForm1::OpenMap(const std::string& path) {
     unnamedMap_ = mapHasFile_ ? std::string() : ChangeFileExt(path, ".bim");
     Action("OrnPresizMenu")->setVisible(true);
     SetStatus1(4, "");
-    // What the panels said of the previous map's objects (text, length or area, their
-    // characteristics, layer and number) says nothing of this one.
-    SetStatus1(3, "");
-    SetStatus1(5, "");
-    for (int panel : {1, 2, 3}) SetStatus2(panel, "");
-    editor_->ForgetDescribedObjects();
 
     if (!ws_.view.RasterMode) {
         SetPicture(std::move(picture));
@@ -164,6 +158,7 @@ bool TForm1::OpenMap(const std::string& path) {
     const std::vector<std::string> errors = doc_.Open(path, hooks);
     if (drawn) StatusBar1->EndProgress();
     if (nodesModified) unrecorded_ |= PartNodes;
+    setWindowModified(IsModified());
     for (const std::string& e : errors) Report(e);
     Image->update();
     ShowScale(5);

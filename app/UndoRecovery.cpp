@@ -45,25 +45,18 @@ std::string DefaultStateDir() {
 void TForm1::UndoClick() { StepThroughHistory(true); }
 void TForm1::RedoClick() { StepThroughHistory(false); }
 
-// An armed mode ends first: its presses hold places in objects the step may change. The
-// step changes what is found, so the object commands go off, and the whole map is drawn.
+// An armed mode ends first: its presses hold places in objects the step may change. What
+// the step changed the window hears from the document (DocumentNotices.cpp).
 void TForm1::StepThroughHistory(bool back) {
     ResetModes();
     editor_->FindOff();
     ws_.display.BlinkOn = false;
     Action("BlickButton")->setChecked(false);
     EndBlinkPaint();
-    if (back ? doc_.Undo() : doc_.Redo()) {
-        // The objects the step took away are described no more.
-        editor_->ForgetGoneObjects();
-        // The step emptied GroupList; the object composed of it may no longer match them.
-        editor_->DropCompose();
-        ShowComposeState();
-        EnableObjectCommands(false);
-        Redraw();
-        // The list of the map check follows the map it describes.
-        if (validateForm_ && validateForm_->isVisible()) RecheckMap();
-    }
+    if (back)
+        doc_.Undo();
+    else
+        doc_.Redo();
     RefreshEditCommands();
 }
 
@@ -76,7 +69,6 @@ void TForm1::RefreshEditCommands() {
     undo->setText(doc_.CanUndo() ? Q("Отменить: " + undoName) : QString("Отменить"));
     redo->setEnabled(doc_.CanRedo());
     redo->setText(doc_.CanRedo() ? Q("Повторить: " + redoName) : QString("Повторить"));
-    setWindowModified(IsModified());
     if (!doc_.JournalError().empty() && journalErrorShown_ != doc_.JournalError()) {
         journalErrorShown_ = doc_.JournalError();
         Report("Журнал восстановления не пишется: " + journalErrorShown_);
@@ -90,7 +82,6 @@ void TForm1::NoteChange(MapPart part) {
                                                                           part == PartNames,
                                                                           part == PartNodes);
     notedState_[i] = doc_.StateId();
-    setWindowModified(IsModified());
     QTimer::singleShot(0, this, [this] { RefreshEditCommands(); });
 }
 
@@ -166,7 +157,6 @@ void TForm1::StartJournal(std::optional<JournalContents> recovered) {
     // still holds every step, whatever stops the program on the way.
     const ReplayResult r = doc_.Recover(path, *recovered);
     for (auto& s : notedState_) s = doc_.StateId();
-    Redraw();
     if (r.OutOfMemory)
         Report("Недостаточно памяти, чтобы восстановить изменения: карта открыта такой, как "
                "она сохранена, а журнал оставлен для следующего запуска.");

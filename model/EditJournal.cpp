@@ -527,6 +527,23 @@ void EditJournal::Append(const Bytes& record) {
     dirty_ = true;
 }
 
+void EditJournal::MapChanged(MapState& map, const MapChange& change) {
+    if (!change.Step || !failure_.empty()) return;
+    const JournalRecordType type = change.Cause == MapChangeCause::Undo   ? RecordUndo
+                                   : change.Cause == MapChangeCause::Redo ? RecordRedo
+                                                                          : RecordApply;
+    try {
+        Append(EncodeStepRecord(*change.Step, type, map));
+    } catch (const TravikError& e) {
+        // The journal keeps what it took so far; the session goes on without it.
+        failure_ = e.what();
+    } catch (const std::bad_alloc&) {
+        // The record is built whole before it is written: a step over most of a large map
+        // may not leave the memory for it. The step itself is made.
+        failure_ = OutOfMemoryText(path_);
+    }
+}
+
 // Written records are in the system's hands at once, which a killed process cannot undo; a
 // power cut takes what is not on the disk yet, so the disk is brought up to date every
 // second while there is something new.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/EditHistory.h"
+#include "model/MapNotices.h"
 #include "platform/BinaryIO.h"
 
 namespace travik {
@@ -57,14 +58,16 @@ Bytes EncodeStepRecord(const EditStep& step, JournalRecordType type, const MapSt
 // A record that replaces the whole of the given parts with what the map holds now.
 Bytes EncodeWholeParts(const MapState& map, unsigned parts);
 
-// The journal file being written.
-class EditJournal {
+// The journal file being written. While it runs it follows the map: each step made,
+// undone and redone is appended as its notice comes. A record that cannot be made or
+// written is kept as Failure, after which the document stops the journal.
+class EditJournal : public MapListener {
 public:
     // Replaces the file with one of the header and `first` (framed records, such as
     // EncodeWholeParts gives), made whole before it takes the old one's place. Throws
     // TravikError, leaving the old file.
     EditJournal(const std::string& path, const JournalHeader& header, const Bytes& first = {});
-    ~EditJournal();
+    ~EditJournal() override;
     EditJournal(const EditJournal&) = delete;
     EditJournal& operator=(const EditJournal&) = delete;
 
@@ -74,11 +77,16 @@ public:
     void Close(bool remove);
     const std::string& Path() const { return path_; }
 
+    void MapChanged(MapState& map, const MapChange& change) override;
+    // Why the last notice could not be written; empty while every record went in.
+    const std::string& Failure() const { return failure_; }
+
 private:
     void WriteAll(const std::uint8_t* data, size_t size);
     void SyncLoop();
 
     std::string path_;
+    std::string failure_;
     int fd_ = -1;
     std::mutex mutex_;
     std::condition_variable wake_;

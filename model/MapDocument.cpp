@@ -260,7 +260,9 @@ bool CommitStep(MapState& map) {
         if (!step.Nodes.Empty() || step.NodeCountBefore != step.NodeCountAfter) step.Parts |= PartNodes;
         if (step.Parts == 0) return false;
         step.Bytes += sizeof(EditStep) + step.Name.size();
-        MapDocument(map).Push(std::move(step));
+        MapDocument doc(map);
+        doc.Push(std::move(step));
+        doc.TellModified();
         return true;
     } catch (const std::bad_alloc&) {
         // Most often the close of a command that ran out of memory, whose copies took what
@@ -269,12 +271,13 @@ bool CommitStep(MapState& map) {
         // changed in every part, and the journal, which lacks the changes, stops.
         h.Recording = StepRecording{};  // what the step held is given back first
         MapDocument doc(map);
-        doc.ForgetSteps();
+        doc.Forget();
         h.SavedState.fill(kUnreachable);
         if (h.Journal)
             doc.StopJournalFor(h.Journal->Path() +
                                ": недостаточно памяти для шага отмены; изменения команды "
                                "сохранены в карте, отменить их нельзя");
+        doc.TellModified();
         return false;
     }
 }
@@ -285,7 +288,8 @@ void MapDocument::Push(EditStep step) {
     step.Serial = h_.NextSerial++;
     h_.Bytes += step.Bytes;
     h_.Done.push_back(std::move(step));
-    Journal(h_.Done.back(), RecordApply);
+    // Told before the oldest steps are let go: the step itself may be one of them.
+    TellStep(h_.Done.back(), MapChangeCause::Step);
     while (h_.Done.size() > h_.MinSteps && h_.Bytes > h_.MemoryLimit) {
         h_.BaseState = h_.Done.front().Serial;
         h_.Bytes -= h_.Done.front().Bytes;
@@ -299,7 +303,6 @@ std::uint64_t MapDocument::State() const {
 
 void MapDocument::Apply(EditStep& step, bool forward) {
     Exchange(map_.ObjectList, step.Objects, forward);
-    for (const auto& c : step.Objects.Contents) NoteObjectChange(map_, c.Item);
     Exchange(map_.NameList, step.Names, forward);
     Exchange(map_.NodeList, step.Nodes, forward);
     map_.ObjectCounter = forward ? step.ObjectCounterAfter : step.ObjectCounterBefore;
@@ -331,7 +334,8 @@ bool MapDocument::Undo() {
     Apply(step, false);
     h_.Undone.push_back(std::move(step));
     h_.Done.pop_back();
-    Journal(h_.Undone.back(), RecordUndo);
+    TellStep(h_.Undone.back(), MapChangeCause::Undo);
+    TellModified();
     return true;
 }
 
@@ -345,7 +349,8 @@ bool MapDocument::Redo() {
     Apply(step, true);
     h_.Done.push_back(std::move(step));
     h_.Undone.pop_back();
-    Journal(h_.Done.back(), RecordRedo);
+    TellStep(h_.Done.back(), MapChangeCause::Redo);
+    TellModified();
     return true;
 }
 
@@ -353,6 +358,11 @@ std::string MapDocument::UndoName() const { return CanUndo() ? h_.Done.back().Na
 std::string MapDocument::RedoName() const { return CanRedo() ? h_.Undone.back().Name : std::string(); }
 
 void MapDocument::ForgetSteps() {
+    Forget();
+    TellModified();
+}
+
+void MapDocument::Forget() {
     const std::uint64_t now = State();
     h_.Done.clear();
     h_.Undone.clear();
@@ -412,9 +422,10 @@ std::vector<std::string> MapDocument::Open(const std::string& mapPath, const Map
     } catch (const TravikError& e) {
         errors.push_back(e.what());
     }
-    ForgetSteps();
+    Forget();
     h_.SavedState.fill(h_.BaseState);
-    WantObjectIndex(map_);
+    TellOpened();
+    TellModified();
     return errors;
 }
 
@@ -423,8 +434,10 @@ void MapDocument::Close() {
     ClearObjectList(map_);
     map_.NameList.clear();
     map_.CurrentName = nullptr;
-    ForgetSteps();
+    Forget();
     h_.SavedState.fill(h_.BaseState);
+    TellClosed();
+    TellModified();
 }
 
 void MapDocument::SaveObjects(const std::string& path, const std::function<void(int)>& progress) {
@@ -445,6 +458,7 @@ void MapDocument::SaveNodes(const std::string& path) {
 void MapDocument::MarkSaved(unsigned parts) {
     for (MapPart p : {PartObjects, PartNames, PartNodes})
         if (parts & p) h_.SavedState[PartIndex(p)] = State();
+    TellModified();
 }
 
 // A save starts the journal afresh: its steps are in the files now.
@@ -482,6 +496,27 @@ void MapDocument::StartJournal(const std::string& path, const std::string& mapFi
 // The replay goes on without a journal, whose old file holds the steps being replayed until
 // the new one, with what the replay made, takes its place.
 ReplayResult MapDocument::Recover(const std::string& path, const JournalContents& journal) {
+    ReplayResult result;
+    {
+        // The subscribers hear of the replay once, at its end, not of each step (or the
+        // reopening) it goes through.
+        ++map_.Listeners.Held;
+        struct Release {
+            MapListeners& l;
+            ~Release() { --l.Held; }
+        } release{map_.Listeners};
+        result = RecoverHeld(path, journal);
+    }
+    MapChange replayed;
+    replayed.Cause = MapChangeCause::Replay;
+    replayed.Parts = kAllParts;
+    replayed.Whole = true;
+    TellChange(replayed);
+    TellModified();
+    return result;
+}
+
+ReplayResult MapDocument::RecoverHeld(const std::string& path, const JournalContents& journal) {
     StopJournal(false);
     // The replay starts with no nodes (the journal brings them); kept for a replay cut short.
     NodeListT nodes;
@@ -527,18 +562,68 @@ void MapDocument::StopJournalFor(const std::string& error) {
     h_.Journal.reset();
 }
 
-void MapDocument::Journal(const EditStep& step, int type) {
-    if (!h_.Journal) return;
-    try {
-        h_.Journal->Append(EncodeStepRecord(step, static_cast<JournalRecordType>(type), map_));
-    } catch (const TravikError& e) {
-        // The journal keeps what it took so far; the session goes on without it.
-        StopJournalFor(e.what());
-    } catch (const std::bad_alloc&) {
-        // The record is built whole before it is written: a step over most of a large map
-        // may not leave the memory for it. The step itself is made.
-        StopJournalFor(OutOfMemoryText(h_.Journal->Path()));
+void MapDocument::Subscribe(MapListener& listener) {
+    map_.Listeners.Subscribers.push_back(&listener);
+    map_.Listeners.LastModified = ModifiedParts();
+}
+
+void MapDocument::Unsubscribe(MapListener& listener) {
+    std::erase(map_.Listeners.Subscribers, &listener);
+}
+
+// The map's own followers first, in a fixed order: the find index, then the journal, whose
+// failure stops it before anyone else hears of the change. They read what they need from
+// the step itself; the items and the ground are worked out for the subscribers only, which
+// a step over most of a large map would otherwise pay for twice over.
+void MapDocument::TellStep(const EditStep& step, MapChangeCause cause) {
+    MapChange bare;
+    bare.Cause = cause;
+    bare.Parts = step.Parts;
+    bare.Step = &step;
+    TellFollowers(bare);
+    if (map_.Listeners.Held > 0 || map_.Listeners.Subscribers.empty()) return;
+    const MapChange change = DescribeStep(step, cause);
+    for (MapListener* l : map_.Listeners.Subscribers) l->MapChanged(map_, change);
+}
+
+void MapDocument::TellChange(const MapChange& change) {
+    TellFollowers(change);
+    if (map_.Listeners.Held > 0) return;
+    for (MapListener* l : map_.Listeners.Subscribers) l->MapChanged(map_, change);
+}
+
+void MapDocument::TellFollowers(const MapChange& change) {
+    map_.FindIndex.MapChanged(map_, change);
+    if (h_.Journal) {
+        h_.Journal->MapChanged(map_, change);
+        if (!h_.Journal->Failure().empty()) {
+            const std::string failure = h_.Journal->Failure();
+            StopJournalFor(failure);
+        }
     }
+}
+
+void MapDocument::TellOpened() {
+    map_.FindIndex.MapOpened(map_);
+    if (map_.Listeners.Held > 0) return;
+    for (MapListener* l : map_.Listeners.Subscribers) l->MapOpened(map_);
+}
+
+void MapDocument::TellClosed() {
+    map_.FindIndex.MapClosed(map_);
+    if (map_.Listeners.Held > 0) return;
+    for (MapListener* l : map_.Listeners.Subscribers) l->MapClosed(map_);
+}
+
+// Only subscribers hear of the modified state, and working it out walks the steps: a map
+// nobody subscribed to (a command of the command line) does not pay for it.
+void MapDocument::TellModified() {
+    MapListeners& ls = map_.Listeners;
+    if (ls.Held > 0 || ls.Subscribers.empty()) return;
+    const unsigned now = ModifiedParts();
+    if (now == ls.LastModified) return;
+    ls.LastModified = now;
+    for (MapListener* l : ls.Subscribers) l->ModifiedChanged(map_, now);
 }
 
 }  // namespace travik

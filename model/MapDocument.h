@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/MapFile.h"
+#include "model/MapNotices.h"
 #include "model/Workspace.h"
 
 namespace travik {
@@ -116,12 +117,28 @@ public:
 
     MapState& Map() { return map_; }
 
+    // Notices (model/MapNotices.h): `listener` is told of every change, opening, closing
+    // and change of the modified state from now on, after the find index and the journal,
+    // until it unsubscribes. A listener subscribes once.
+    void Subscribe(MapListener& listener);
+    void Unsubscribe(MapListener& listener);
+
 private:
     friend bool CommitStep(MapState& map);
     void Apply(EditStep& step, bool forward);
     void Push(EditStep step);
-    void Journal(const EditStep& step, int type);
     void StopJournalFor(const std::string& error);
+    ReplayResult RecoverHeld(const std::string& path, const JournalContents& journal);
+    // ForgetSteps without telling: the callers tell once they are done.
+    void Forget();
+    // Tells the followers and the subscribers.
+    void TellStep(const EditStep& step, MapChangeCause cause);
+    void TellChange(const MapChange& change);
+    void TellFollowers(const MapChange& change);
+    void TellOpened();
+    void TellClosed();
+    // Tells the modified state when it differs from what was told last.
+    void TellModified();
     std::uint64_t State() const;
 
     MapState& map_;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "model/EditHistory.h"
 #include "model/Workspace.h"
 
 namespace travik {
@@ -441,6 +442,16 @@ ObjectIndex* ObjectIndexOf(MapState& map) {
 
 void NoteObjectChange(MapState& map, const TObj* obj) {
     if (map.FindIndex.Index) map.FindIndex.Index->Changed(obj);
+}
+
+void ObjectIndexSlot::MapOpened(MapState& map) { WantObjectIndex(map); }
+
+// A step made told the index of each object as it was touched, before the change; undo and
+// redo change the objects' contents without a touch. What was added, removed or moved the
+// index finds in the list itself.
+void ObjectIndexSlot::MapChanged(MapState& map, const MapChange& change) {
+    if (change.Cause != MapChangeCause::Undo && change.Cause != MapChangeCause::Redo) return;
+    for (const auto& c : change.Step->Objects.Contents) NoteObjectChange(map, c.Item);
 }
 
 }  // namespace travik

@@ -10,6 +10,7 @@
 
 #include "geodesy/OrientationRecord.h"
 #include "model/EditHistory.h"
+#include "model/MapNotices.h"
 #include "model/Nazv.h"
 #include "model/Obj.h"
 #include "model/Uzel.h"
@@ -19,16 +20,20 @@ namespace travik {
 class ObjectIndex;
 
 // Where a map keeps the find's spatial index (model/ObjectIndex.h) once it has one; it
-// moves with the map.
-struct ObjectIndexSlot {
+// moves with the map. It follows the map's notices: an opened map wants a new index, and
+// the objects an undo or redo changed in place are looked at again.
+struct ObjectIndexSlot : MapListener {
     ObjectIndexSlot();
-    ~ObjectIndexSlot();
+    ~ObjectIndexSlot() override;
     ObjectIndexSlot(ObjectIndexSlot&&) noexcept;
     ObjectIndexSlot& operator=(ObjectIndexSlot&&) noexcept;
     std::unique_ptr<ObjectIndex> Index;
     // The map wants an index: the first search builds it (model/ObjectIndex.h), so a command
     // that never searches never pays for one.
     bool Wanted = false;
+
+    void MapOpened(MapState& map) override;
+    void MapChanged(MapState& map, const MapChange& change) override;
 };
 
 // The open map. Current* pointers never own; every removal from a list clears them.
@@ -55,6 +60,8 @@ struct MapState {
     // Wanted when the map is opened and built by the first search; the searches use it
     // while it is there.
     ObjectIndexSlot FindIndex;
+    // Who is told of the map's changes besides the index and the journal (model/MapNotices.h).
+    MapListeners Listeners;
 };
 
 struct ViewState {
