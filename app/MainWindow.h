@@ -375,6 +375,9 @@ private:
     // Moves the kept frame for an origin moved by (dx, dy) and draws what it uncovers; false
     // when there is no kept frame for this view.
     bool ShiftKeptLayer(int dx, int dy);
+    // The positions of the objects that may draw on the frame's pixels `pixels`, from the
+    // find index; null when every object is to be drawn.
+    const std::vector<std::int32_t>* ObjectsNear(const QRect& pixels);
     // The scan and the map for the frame's pixels `part`, drawn into `into` there.
     void DrawFramePart(QImage& into, const QRect& part);
     RedrawOptions FrameRedrawOptions(bool byLayers);

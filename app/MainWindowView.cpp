@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "app/Icons.h"
 #include "app/MainWindow.h"
@@ -23,6 +24,9 @@
 #include "app/WaitCursor.h"
 #include "geodesy/RasterTransform.h"
 #include "model/View.h"
+#include "model/HitTest.h"
+#include "model/MapDocument.h"
+#include "model/ObjectIndex.h"
 #include "platform/Error.h"
 #include "platform/RasterLimits.h"
 #include "platform/qt/CanvasBands.h"
@@ -520,11 +524,32 @@ void TForm1::DrawFramePart(QImage& into, const QRect& part) {
         RedrawOptions options = FrameRedrawOptions(shownByLayers_);
         options.PictureWidth = piece.width();
         options.PictureHeight = piece.height();
+        // Only the objects whose lines pass near the piece can draw on it: those the find
+        // index gives for its ground, with room for the signs, pens and texts drawn about
+        // an object's lines.
+        options.OnlyObjects = ObjectsNear(QRect(QPoint(0, 0), piece.size()));
         travik::Redraw(c, {}, ws_, options);
     }
     QPainter p(&into);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(part.topLeft(), piece);
+}
+
+const std::vector<std::int32_t>* TForm1::ObjectsNear(const QRect& pixels) {
+    constexpr int kReach = 64;  // window pixels about the part that a sign may reach into
+    if (StepOpen(ws_.map)) return nullptr;
+    ObjectIndex* index = ObjectIndexOf(ws_.map);
+    if (!index) return nullptr;
+    const QRect r = pixels.adjusted(-kReach, -kReach, kReach, kReach);
+    GroundBox box{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                  std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    for (const QPoint p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()}) {
+        const TXY g = ScreenToWorld(ws_.view, p.x(), p.y());
+        box.XMin = std::min(box.XMin, g.X), box.XMax = std::max(box.XMax, g.X);
+        box.YMin = std::min(box.YMin, g.Y), box.YMax = std::max(box.YMax, g.Y);
+    }
+    index->Update(ws_.map.ObjectList);
+    return index->Near(ws_.map.ObjectList, box, 0);
 }
 
 bool TForm1::ShiftKeptLayer(int dx, int dy) {

@@ -112,6 +112,15 @@ void DrawObjects(Canvas& canvas, Workspace& ws, const RedrawOptions& options, bo
                  LastWrites* last = nullptr) {
     DrawScratch scratch;
     const std::size_t n = ws.map.ObjectList.size();
+    if (!shares && options.OnlyObjects) {
+        for (const std::int32_t k : *options.OnlyObjects) {
+            if (k < 0 || static_cast<std::size_t>(k) >= n) continue;
+            TObj& obj = *ws.map.ObjectList[static_cast<std::size_t>(k)];
+            for (int r = Repeats(ws, obj); r > 0; --r)
+                DrawObject(canvas, ws, obj, options.Pictures, scratch);
+        }
+        return;
+    }
     const PixelArea rows = canvas.WrittenArea();
     int lastReported = -1;
     for (std::size_t k = 0; k < n; ++k) {

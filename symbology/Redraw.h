@@ -2,8 +2,10 @@
 // object in list order through the code filter, then the names, then the nodes.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace travik {
 
@@ -24,6 +26,9 @@ struct RedrawOptions {
     std::function<void(Canvas&)> PutBackRaster;
     // Called with the percentage of objects drawn each time it reaches a multiple of 10.
     std::function<void(int)> Progress;
+    // On one canvas: only the objects at these positions of the list (ascending), the
+    // others known to leave the picture as it is; null draws every object.
+    const std::vector<std::int32_t>* OnlyObjects = nullptr;
 };
 
 // Draws the whole map into the picture. Objects may change as their drawing requires (a
