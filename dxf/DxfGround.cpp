@@ -35,6 +35,8 @@ constexpr double kPrintDotsPerMm = 600 / 25.4;
 // Colours a sign is drawn with that stand for the object's pen and brush.
 constexpr TColor kPenMark = 0x00FE01FD;
 constexpr TColor kBrushMark = 0x00FD02FE;
+// The text style of every text.
+constexpr const char* kTextStyle = "unicode";
 // The spacing of a hatch's lines, millimetres of paper.
 constexpr double kHatchSpacingMm = 2;
 
@@ -494,19 +496,24 @@ void GroundWriter::Tables() {
     if (!namesLayerInList_) layer(namesLayer_, 7);
     TableEnd();
 
+    // Both styles name a TrueType font with Cyrillic letters, which every reader finds or
+    // replaces by its own. The texts are in the second: LibreCAD takes a style's font from
+    // the style's name, and among its own fonts "unicode" has the Cyrillic letters (under
+    // "Standard" every one of them is a blank diamond).
     t = Next();
-    TableHead("STYLE", t, 1);
-    Head("STYLE", t);
-    G("100", "AcDbSymbolTableRecord");
-    G("100", "AcDbTextStyleTableRecord");
-    G("  2", "Standard");
-    G(" 70", 0);
-    GN(" 40", 0), GN(" 41", 1), GN(" 50", 0);
-    G(" 71", 0);
-    GN(" 42", 2.5);
-    // A TrueType font with Cyrillic letters, which every reader finds or replaces by its own.
-    G("  3", "arial.ttf");
-    G("  4", "");
+    TableHead("STYLE", t, 2);
+    for (const char* name : {"Standard", kTextStyle}) {
+        Head("STYLE", t);
+        G("100", "AcDbSymbolTableRecord");
+        G("100", "AcDbTextStyleTableRecord");
+        G("  2", name);
+        G(" 70", 0);
+        GN(" 40", 0), GN(" 41", 1), GN(" 50", 0);
+        G(" 71", 0);
+        GN(" 42", 2.5);
+        G("  3", "arial.ttf");
+        G("  4", "");
+    }
     TableEnd();
 
     for (const char* name : {"VIEW", "UCS"}) {
@@ -772,7 +779,7 @@ void GroundWriter::Text(Pt topLeft, double height, double rotation, std::string_
     rotation = std::fmod(rotation, 360.0);
     if (rotation < 0) rotation += 360;
     if (rotation != 0) GN(" 50", rotation);
-    G("  7", "Standard");
+    G("  7", kTextStyle);
     G(" 72", 0);
     GP(topLeft, 11);
     G("100", "AcDbText");

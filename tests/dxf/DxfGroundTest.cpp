@@ -367,6 +367,12 @@ TEST(GroundDxf, NamesAreTextsAlongTheirLineInCyrillic) {
     EXPECT_NEAR(texts[0].D(20), kX0 + 100, 1e-9);
     EXPECT_FALSE(texts[0].Has(50)) << "level, to the east";
     EXPECT_EQ(texts[0].Get(73), "3") << "placed by its top";
+    // In a style of the table named after a font with Cyrillic letters, as LibreCAD takes it.
+    EXPECT_EQ(texts[0].Get(7), "unicode");
+    bool styled = false;
+    for (const Item& s : d.Sections.at("TABLES"))
+        if (s.Type == "STYLE" && s.Get(2) == "unicode") styled = s.Get(3) == "arial.ttf";
+    EXPECT_TRUE(styled);
     // 12 points on paper at 1:2000: 8.47 m, below the 20 m step the line gives each letter.
     EXPECT_NEAR(texts[0].D(40), 0.7 * RoundHalfEven(12 * 25.4 / 72 * 2 * 100) / 100, 1e-9);
     EXPECT_EQ(Utf8(texts[1].Get(1)), "Ёлки");
