@@ -352,16 +352,11 @@ void TForm1::LoadRaster(const std::string& path) {
         ws_.view.RasterZoom = 1;
         ws_.view.OriginX = ws_.view.OriginY = 0;
         std::string error;
-        QImage loaded;
         try {
             RasterReadReport read;
-            // A colour JPEG is first cut into bands of its own coefficients, the compact
-            // copy's likely form; the coefficients are let go of before the picture is made.
-            // Bands not to be had change nothing: the sheet is then kept the usual way.
-            JpegBands bands = CutJpegIntoBands(path, SheetRaster::kJpegBandRows);
-            loaded = LoadRasterPicture(path, &read);
-            // The sheet is kept in its compact form; the loaded pixels go once it is made.
-            sheet_ = GuardMemory(path, [&] { return SheetRaster(loaded, std::move(bands)); });
+            // Straight into its compact form as the file is read: the sheet is never held
+            // whole in 32 bits.
+            sheet_ = LoadRasterSheet(path, &read);
             // A damaged scan is shown as far as it could be read, but never silently: the
             // operator must not orient a sheet whose lower part is missing unawares.
             if (!read.Whole())
@@ -372,13 +367,11 @@ void TForm1::LoadRaster(const std::string& path) {
                 error = "Файл " + path + " повреждён (" + read.Warning +
                         "): часть изображения может быть показана неверно.";
         } catch (const TravikError& e) {
-            loaded = QImage();
             sheet_ = SheetRaster();
             error = e.what();
         }
         // The window shows its part of the sheet, painted from the compact sheet at any
         // zoom; the sheet itself is drawn from, never on.
-        loaded = QImage();
         if (!sheet_.IsNull()) {
             scanLayer_ = std::make_unique<ScanLayer>(sheet_, ScanLayer::CacheLimitFromSettings());
             try {

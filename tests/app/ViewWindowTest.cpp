@@ -8,11 +8,16 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "app/PictureView.h"
 #include "app/StatusPanels.h"
 #include "symbology/MapLayers.h"
 #include "model/View.h"
+#include "platform/qt/RasterPicture.h"
+#include "platform/qt/ScanLayer.h"
 #include "tests/app/WindowTestSupport.h"
 
 namespace travik {
@@ -297,6 +302,48 @@ TEST_F(ViewWindowTest, APanMovesTheKeptFrameAndDrawsOnlyWhatItUncovers) {
         window->PanTo(Origin().x() + 10, Origin().y());
         EXPECT_EQ(window->FrameRedraws(), redraws + 1);
     }
+}
+
+// A scan is kept compact as it is read, so that one wider than a picture may be (32 767
+// pixels) opens, the window showing its part; one beyond a sheet's limits is refused with
+// its size and the limits, before anything is read.
+TEST_F(ViewWindowTest, AScanBeyondAWholePictureOpensAndOneBeyondASheetsLimitsIsRefused) {
+    const std::string wide = scratch.Path("wide.jpg");
+    QImage img(40000, 32, QImage::Format_RGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, qRgb(x % 256, y * 8, 90));
+    ASSERT_TRUE(img.save(QString::fromStdString(wide), "JPEG", 90));
+    ui.rasterNames.push_back(wide);
+    A("OpenRastr")->trigger();
+    ASSERT_TRUE(ui.messages.empty()) << ui.messages[0];
+    EXPECT_EQ(ws().map.MapFileName, wide);
+    // The window's part of the sheet, one pixel to a pixel from its corner.
+    const SheetRaster sheet = LoadRasterSheet(wide);
+    const ScanLayer layer(sheet);
+    QImage part(window->Picture().size(), QImage::Format_RGB32);
+    layer.Paint(part, ws().view.OriginX, ws().view.OriginY, ws().view.RasterZoom);
+    EXPECT_EQ(ws().view.RasterZoom, 1);
+    EXPECT_EQ(window->Picture(), part);
+
+    std::string bytes;
+    {
+        std::ifstream in(wide, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t sof = bytes.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+    bytes[sof + 5] = static_cast<char>(40000 >> 8);  // the height, as the width is
+    bytes[sof + 6] = static_cast<char>(40000 & 0xFF);
+    const std::string huge = scratch.Path("huge.jpg");
+    test::WriteBytes(huge, bytes);
+    ui.messages.clear();
+    ui.rasterNames.push_back(huge);
+    A("OpenRastr")->trigger();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    const std::string& text = ui.messages[0];
+    EXPECT_EQ(text.rfind(huge + ": изображение 40000x40000 больше, чем может обработать программа", 0), 0u) << text;
+    EXPECT_NE(text.find("65535"), std::string::npos) << text;
+    EXPECT_NE(text.find("1000 млн"), std::string::npos) << text;
 }
 
 }  // namespace
