@@ -125,17 +125,38 @@ std::function<void()> Counting(const Workspace& ws, const PrintRequest& request,
     };
 }
 
-// Slices worth drawing a PDF in: one a core, each of some thousands of items, and one alone
-// where the printer asks for what the PDF writer does not do (grey, fonts left out).
+// Slices worth drawing a PDF in: each of some thousands of items, a few for each core, and
+// one alone where the printer asks for what the PDF writer does not do (grey, fonts left
+// out). A writer holds its page's whole content about three times over when it ends it (the
+// stream, the stream read back, its compression): slices smaller than a core's share keep
+// what the writers at work hold at once to a part of the page.
 constexpr std::size_t kItemsPerSlice = 4096;
-int PdfSlices(const QPrinter& printer, const Workspace& ws, const PrintRequest& request) {
-    if (printer.colorMode() != QPrinter::Color || !printer.fontEmbeddingEnabled()) return 1;
-    const std::size_t items = PrintMapItemCount(ws, request.Names);
+constexpr int kSlicesPerWriter = 3;
+struct PdfSlicing {
+    int slices = 1, writers = 1;
+};
+PdfSlicing PdfSlices(const QPrinter& printer, const Workspace& ws, const PrintRequest& request) {
+    if (printer.colorMode() != QPrinter::Color || !printer.fontEmbeddingEnabled()) return {};
+    const std::size_t items = std::max<std::size_t>(1, PrintMapItemCount(ws, request.Names));
     const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int wanted = request.PdfSlices > 0
-                           ? request.PdfSlices
-                           : static_cast<int>(std::min<std::size_t>(cores, items / kItemsPerSlice));
-    return std::clamp(wanted, 1, static_cast<int>(std::max<std::size_t>(1, items)));
+    const std::size_t worth = std::max<std::size_t>(1, items / kItemsPerSlice);
+    PdfSlicing s;
+    if (request.PdfSlices > 0) {
+        s.slices = request.PdfSlices;
+        s.writers = request.PdfWriters > 0 ? request.PdfWriters : cores;
+    } else {
+        s.writers =
+            request.PdfWriters > 0
+                ? request.PdfWriters
+                : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(cores), worth));
+        // A whole number of slices for each writer, so that they all end together.
+        s.slices =
+            s.writers * static_cast<int>(std::clamp<std::size_t>(
+                            worth / static_cast<std::size_t>(s.writers), 1, kSlicesPerWriter));
+    }
+    s.slices = std::clamp(s.slices, 1, static_cast<int>(std::min<std::size_t>(items, 1 << 20)));
+    s.writers = std::clamp(s.writers, 1, s.slices);
+    return s;
 }
 
 // Where the slices of the drawing's items begin, so that each has about as much to draw:
@@ -162,48 +183,54 @@ std::vector<std::size_t> SliceStarts(const Workspace& ws, bool names, int slices
     return starts;
 }
 
-// The PDF of the printer's page drawn in slices at once, each by a PDF writer of its own set
-// up as the printer is, then joined into `write`.
+// The PDF of the printer's page drawn in slices, each by a PDF writer of its own set up as
+// the printer is, a few at once, then joined into `write`.
 void PrintPdfInSlices(const QPrinter& printer, Workspace& ws, const PrintRequest& request,
-                      double pxPerMetre, const std::string& what, int slices,
+                      double pxPerMetre, const std::string& what, PdfSlicing slicing,
                       const std::function<void(std::string_view)>& write) {
+    const int slices = slicing.slices;
     const std::vector<std::size_t> starts = SliceStarts(ws, request.Names, slices);
     std::vector<QByteArray> pdfs(static_cast<std::size_t>(slices));
     std::atomic<long long> drawn{0};
+    std::atomic<int> next{0};
     long long told = 0;
     double share = 0;
     const std::function<void()> tell = Counting(ws, request, share);
-    RunOnKeptThreads(slices, [&](int i) {
-        QBuffer buffer(&pdfs[static_cast<std::size_t>(i)]);
-        buffer.open(QIODevice::WriteOnly);
-        {
-            QPdfWriter writer(&buffer);
-            writer.setPdfVersion(printer.pdfVersion());
-            writer.setCreator(printer.creator());
-            writer.setTitle(printer.docName());
-            writer.setResolution(printer.resolution());
-            QPageLayout layout = printer.pageLayout();
-            // The printer's page starts at the paper's corner when it prints the full page;
-            // the writer's always starts inside the margins.
-            if (printer.fullPage()) layout.setMargins(QMarginsF(0, 0, 0, 0));
-            writer.setPageLayout(layout);
-            Items part;
-            part.from = starts[static_cast<std::size_t>(i)];
-            part.to = starts[static_cast<std::size_t>(i) + 1];
-            // The first slice, drawn on the calling thread, tells the progress of them all.
-            if (tell)
-                part.drawn = i == 0 ? std::function<void()>([&] {
-                    const long long now = ++drawn;
-                    for (; told < now; ++told) tell();
-                })
-                                    : std::function<void()>([&] { ++drawn; });
-            PrintItems(writer, ws, request, pxPerMetre, what, part);
+    // Each writer thread takes the next slice not yet taken; the slices are about equal.
+    RunOnKeptThreads(slicing.writers, [&](int writerIndex) {
+        for (int i; (i = next.fetch_add(1)) < slices;) {
+            QBuffer buffer(&pdfs[static_cast<std::size_t>(i)]);
+            buffer.open(QIODevice::WriteOnly);
+            {
+                QPdfWriter writer(&buffer);
+                writer.setPdfVersion(printer.pdfVersion());
+                writer.setCreator(printer.creator());
+                writer.setTitle(printer.docName());
+                writer.setResolution(printer.resolution());
+                QPageLayout layout = printer.pageLayout();
+                // The printer's page starts at the paper's corner when it prints the full page;
+                // the writer's always starts inside the margins.
+                if (printer.fullPage()) layout.setMargins(QMarginsF(0, 0, 0, 0));
+                writer.setPageLayout(layout);
+                Items part;
+                part.from = starts[static_cast<std::size_t>(i)];
+                part.to = starts[static_cast<std::size_t>(i) + 1];
+                // The first writer, on the calling thread, tells the progress of them all.
+                if (tell)
+                    part.drawn = writerIndex == 0 ? std::function<void()>([&] {
+                        const long long now = ++drawn;
+                        for (; told < now; ++told) tell();
+                    })
+                                                  : std::function<void()>([&] { ++drawn; });
+                PrintItems(writer, ws, request, pxPerMetre, what, part);
+            }
         }
     });
     if (tell)
         for (; told < drawn.load(); ++told) tell();
     std::vector<std::string_view> views;
-    for (const QByteArray& pdf : pdfs) views.emplace_back(pdf.constData(), static_cast<std::size_t>(pdf.size()));
+    for (const QByteArray& pdf : pdfs)
+        views.emplace_back(pdf.constData(), static_cast<std::size_t>(pdf.size()));
     JoinPdfSlices(views, write);
 }
 
@@ -212,7 +239,9 @@ void WriteAll(int fd, std::string_view bytes, const std::string& path) {
     while (at < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + at, bytes.size() - at);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) throw TravikError(path + ": файл PDF не записан: " + std::strerror(n < 0 ? errno : ENOSPC));
+        if (n <= 0)
+            throw TravikError(path +
+                              ": файл PDF не записан: " + std::strerror(n < 0 ? errno : ENOSPC));
         at += static_cast<std::size_t>(n);
     }
 }
@@ -308,8 +337,8 @@ void PrintToPdfFile(QPrinter& printer, const std::string& path, Workspace& ws,
     std::error_code ec;
     try {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        const int slices = PdfSlices(printer, ws, request);
-        if (slices > 1) {
+        const PdfSlicing slices = PdfSlices(printer, ws, request);
+        if (slices.slices > 1) {
             if (!(request.Denominator > 0)) throw TravikError("Не указан масштаб.");
             ws.view.ScaleDenominator = request.Denominator;
             const double p = PrintPixelsPerMetre(printer.resolution(), request.Denominator);

@@ -25,10 +25,12 @@ struct PrintRequest {
     int Columns = 1, Rows = 1;
     // Told the share of the map drawn onto the page (0 to 1) as the drawing goes.
     std::function<void(double)> Progress;
-    // A PDF file is drawn in this many slices at once, each by a writer of its own on a core
-    // of its own, and the slices joined into the page; 0: one a core for a large map, one
-    // for a small one.
+    // A PDF file is drawn in this many slices, each by a writer of its own, and the slices
+    // joined into the page; 0: a few a core for a large map, one for a small one.
     int PdfSlices = 0;
+    // How many of the slices are drawn at once, each on a core of its own, a thread taking
+    // the next slice when it has written its last; 0: one a core.
+    int PdfWriters = 0;
 };
 
 // The sheet of the format on the printer, landscape when the view is wider than tall.

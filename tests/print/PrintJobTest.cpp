@@ -220,14 +220,19 @@ TEST_F(PrintJob, APdfDrawnInSlicesShowsThePageDrawnInOnePiece) {
     };
     for (const Case c : {Case{PaperFormat::A1, 1}, Case{PaperFormat::A3, 1}, Case{PaperFormat::A1, 2}}) {
         std::string whole;
-        for (const int slices : {1, 2, 3, 7}) {
+        // Slices and the writers drawing them at once (0: one a core); with fewer writers
+        // than slices each writer draws several in turn.
+        for (const auto [slices, writers] : {std::pair{1, 0}, std::pair{2, 0}, std::pair{3, 0},
+                                             std::pair{7, 0}, std::pair{7, 2}, std::pair{5, 1}}) {
             SCOPED_TRACE(std::string(c.paper == PaperFormat::A1 ? "A1" : "A3") + " " +
-                         std::to_string(c.columns) + " columns, " + std::to_string(slices) + " slices");
+                         std::to_string(c.columns) + " columns, " + std::to_string(slices) +
+                         " slices, " + std::to_string(writers) + " writers");
             PrintRequest r;
             r.Denominator = 1000;
             r.Paper = c.paper;
             r.Columns = c.columns;
             r.PdfSlices = slices;
+            r.PdfWriters = writers;
             std::vector<double> told;
             r.Progress = [&](double share) { told.push_back(share); };
             const std::string pdf = dir.file("slices.pdf");
