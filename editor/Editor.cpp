@@ -51,9 +51,9 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (offer(measure_)) return;       // 12 measuring
     if (offer(turn_)) return;          // 13 editing: rotate
     if (offer(vertex_)) return;        // 14 editing: move a vertex
-    if (RowDivide(b)) return;          // 15 editing: divide
-    if (RowFragmentDelete(b)) return;  // 16 editing: delete a fragment
-    if (RowFragmentInsert(b)) return;  // 17 editing: insert a fragment
+    if (fragment_.DividePress(ctx_.PressInHand(b))) return;  // 15 editing: divide
+    if (fragment_.DeletePress(ctx_.PressInHand(b))) return;  // 16 editing: delete a fragment
+    if (offer(fragment_)) return;      // 17 editing: insert a fragment
     if (vertex_.DeletePress(ctx_.PressInHand(b))) return;  // 18 editing: delete a vertex
     if (offer(move_)) return;          // 19 editing: drop the moved object
                                        // 20 editing: pick the object to move
@@ -147,9 +147,7 @@ void Editor::ImageMouseMove(int x, int y) {
     create_.OnMove(mouse);  // 9
     if (Armed(ArmedTool::CharsPlace) && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 10
         RubberLine(click.WorkPixels[n - 1], mouse);
-    if (Armed(ArmedTool::FragmentInsert) && EditState == InsertCollect &&  // 11
-        !click.ClickPixels.empty())
-        ctx_.RubberLine(click.ClickPixels.back(), fragment_.rubberTo, mouse);
+    fragment_.OnMove(mouse);  // 11
     boundary_.OnMove(mouse);  // 12
     ShowPointer(x, y);  // 13
 }

@@ -118,6 +118,7 @@ public:
     TurnTool& Turn() { return turn_; }
     MoveTool& Move() { return move_; }
     VertexTool& Vertex() { return vertex_; }
+    FragmentTool& Fragment() { return fragment_; }
     NameTool& Names() { return names_; }
     NodeTool& Nodes() { return nodes_; }
     const NameTool& Names() const { return names_; }
@@ -196,15 +197,12 @@ public:
 
     // Commands of the menu "Редактор" on the found object (CurrentObject, PointList).
     void DeleteButtonClick();     // "Удалить объект"
-    void UdlineClick();           // "Удалить фрагмент"
-    void IsertFagmBittonClick();  // "Вставить фрагмент"
     void ChangDirectionClick();   // "Изменить направление"
     void ChangeSemClick();        // "Изменить семантику"
     void SloiChangeMenuClick();   // "Изменить слой"
     void zmknutClick();           // "Замкнуть"
     void RazmkMenuClick();        // "Разомкнуть"
     void JointUzelMenuClick();    // "Привязать конечную точку к узлу"
-    void DivideButtonClick();     // "Разделить объект"
     void SuitButtonClick();       // "Найти следующий объект"
     void BringToFirstClick();     // "Объект на передний план"
     void SendToLastClick();       // "Объект на задний план"
@@ -287,9 +285,6 @@ private:
     void MarkControlPoint(int u, int v);
     void CornerPress(int u, int v);
     void GridPress(int u, int v);
-    bool RowDivide(MouseButton b);
-    bool RowFragmentDelete(MouseButton b);
-    bool RowFragmentInsert(MouseButton b);
     bool RowFind(MouseButton b);
     bool RowImageDrag(MouseButton b);
 
@@ -346,7 +341,7 @@ private:
     PicketTool pickets_{ctx_, presses_};
     VertexTool vertex_{ctx_, snap_};
     BoundaryLineTool boundary_{ctx_, presses_};
-    FragmentTool fragment_;
+    FragmentTool fragment_{ctx_, presses_};
     CharsTool chars_;
     ComposeTool compose_;
     const Classifier* classifier_ = nullptr;

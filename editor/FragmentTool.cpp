@@ -1,184 +1,182 @@
 // The fragment tools on the found object: "Удалить фрагмент" takes away the stretch
 // between two vertices pressed, "Вставить фрагмент" puts new points between two vertices,
 // and "Разделить объект" cuts the object at the vertex pressed.
+#include "editor/FragmentTool.h"
+
 #include <algorithm>
 
 #include "editor/Create.h"
 #include "editor/EditSupport.h"
-#include "editor/Editor.h"
 #include "model/Geometry.h"
 #include "model/MapDocument.h"
 #include "model/View.h"
 
 namespace travik {
 
-void Editor::UdlineClick() {
-    ResetModes();
-    ctx_.TogglePen();
-    ctx_.MarkCurrent();
-    Arm(ArmedTool::FragmentDelete);
+void FragmentTool::UdlineClick() {
+    ctx.ResetModes();
+    ctx.TogglePen();
+    ctx.MarkCurrent();
+    ctx.Arm(ArmedTool::FragmentDelete);
     presses_.Reset();
-    ui.Prompt("Укажите первую точку.");
+    ctx.ui.Prompt("Укажите первую точку.");
 }
 
-void Editor::IsertFagmBittonClick() {
-    ResetModes();
-    modes.FindMode = false;
-    ctx_.StopBlinking();
-    ui.SetButtonDown(UiButton::FindButton, false);
-    click.WorkPixels = ws.map.PointList;
-    if (canvas_) {
-        canvas_->SetPenWidth(1);
-        TogglePenColor(*canvas_);
-        canvas_->SetPenMode(PenMode::Copy);
-        MarkPixels(*canvas_, click.WorkPixels, 1);
+void FragmentTool::IsertFagmBittonClick() {
+    ctx.ResetModes();
+    ctx.modes.FindMode = false;
+    ctx.StopBlinking();
+    ctx.ui.SetButtonDown(UiButton::FindButton, false);
+    ctx.click.WorkPixels = ctx.ws.map.PointList;
+    if (ctx.canvas) {
+        ctx.canvas->SetPenWidth(1);
+        TogglePenColor(*ctx.canvas);
+        ctx.canvas->SetPenMode(PenMode::Copy);
+        MarkPixels(*ctx.canvas, ctx.click.WorkPixels, 1);
     }
-    ui.Prompt("Укажите начальную точку.");
-    Arm(ArmedTool::FragmentInsert);
-    EditState = InsertAwaitStart;
-    click.ClickPixels.assign(1, TGn{});
+    ctx.ui.Prompt("Укажите начальную точку.");
+    ctx.Arm(ArmedTool::FragmentInsert);
+    ctx.editState = InsertAwaitStart;
+    ctx.click.ClickPixels.assign(1, TGn{});
 }
 
-void Editor::DivideButtonClick() {
-    modes.FindMode = false;
-    Disarm(ArmedTool::ObjectMove);
-    Disarm(ArmedTool::VertexDelete);
-    Disarm(ArmedTool::FragmentDelete);
-    modes.RotateMode = false;
-    ctx_.StopBlinking();
-    if (canvas_) canvas_->SetPenWidth(1);
-    ctx_.TogglePen();
-    ctx_.MarkCurrent();
-    modes.DivideMode = true;
+void FragmentTool::DivideButtonClick() {
+    ctx.modes.FindMode = false;
+    ctx.Disarm(ArmedTool::ObjectMove);
+    ctx.Disarm(ArmedTool::VertexDelete);
+    ctx.Disarm(ArmedTool::FragmentDelete);
+    ctx.modes.RotateMode = false;
+    ctx.StopBlinking();
+    if (ctx.canvas) ctx.canvas->SetPenWidth(1);
+    ctx.TogglePen();
+    ctx.MarkCurrent();
+    ctx.modes.DivideMode = true;
 }
 
-// Row 16: the two vertices that stay; at least two must lie between them.
-bool Editor::RowFragmentDelete(MouseButton) {
-    if (!Armed(ArmedTool::FragmentDelete)) return false;
+bool FragmentTool::DeletePress(const Press&) {
+    if (!ctx.Armed(ArmedTool::FragmentDelete)) return false;
     if (presses_.Value() == 1) return false;
     if (presses_.Value() != 0 && presses_.Value() != 2) return true;
-    const TGn press{click.ClickX, click.ClickY};
-    const int i = PickFirstVertex(ws.map.PointList, press);
+    const TGn press{ctx.click.ClickX, ctx.click.ClickY};
+    const int i = PickFirstVertex(ctx.ws.map.PointList, press);
     if (i < 0) {
-        dialogs.ShowMessage(kNoVertex);
+        ctx.dialogs.ShowMessage(kNoVertex);
         return true;
     }
     if (presses_.Value() == 0) {
-        click.PickIndex = i;
+        ctx.click.PickIndex = i;
         presses_.Set(2);
-        if (canvas_) {
-            canvas_->SetPenMode(PenMode::Copy);
-            MarkPixel(*canvas_, ws.map.PointList[static_cast<size_t>(i)], 2);
+        if (ctx.canvas) {
+            ctx.canvas->SetPenMode(PenMode::Copy);
+            MarkPixel(*ctx.canvas, ctx.ws.map.PointList[static_cast<size_t>(i)], 2);
         }
-        ui.Prompt("Укажите вторую точку.");
+        ctx.ui.Prompt("Укажите вторую точку.");
         return true;
     }
 
-    const int lo = std::min(click.PickIndex, i), hi = std::max(click.PickIndex, i);
-    TObj* obj = ws.map.CurrentObject;
+    const int lo = std::min(ctx.click.PickIndex, i), hi = std::max(ctx.click.PickIndex, i);
+    TObj* obj = ctx.ws.map.CurrentObject;
     if (hi - lo < 3 || obj == nullptr) {
         // Refused before anything is erased, so the object stays on the picture.
-        dialogs.ShowMessage("Этот фрагмент удалить нельзя");
-        ui.Prompt("");
-        Disarm(ArmedTool::FragmentDelete);
+        ctx.dialogs.ShowMessage("Этот фрагмент удалить нельзя");
+        ctx.ui.Prompt("");
+        ctx.Disarm(ArmedTool::FragmentDelete);
         presses_.Reset();
-        ui.EnableObjectCommands(false);
+        ctx.ui.EnableObjectCommands(false);
         return true;
     }
-    EraseObject(canvas_, ws, *obj, pictures_);
-    EditStepScope step(ws.map, "Удалить фрагмент");
-    if (DeleteFragment(ws.map, click.PickIndex, i)) ui.MapChanged();
-    PaintObject(canvas_, ws, *obj, pictures_);
-    Disarm(ArmedTool::FragmentDelete);
+    EraseObject(ctx.canvas, ctx.ws, *obj, ctx.pictures);
+    EditStepScope step(ctx.ws.map, "Удалить фрагмент");
+    if (DeleteFragment(ctx.ws.map, ctx.click.PickIndex, i)) ctx.ui.MapChanged();
+    PaintObject(ctx.canvas, ctx.ws, *obj, ctx.pictures);
+    ctx.Disarm(ArmedTool::FragmentDelete);
     presses_.Reset();
-    ui.EnableObjectCommands(false);
-    ui.Repaint();
-    ctx_.StopBlinking();
-    modes.FindMode = false;
-    ui.SetButtonDown(UiButton::FindButton, false);
-    ui.Prompt("");
+    ctx.ui.EnableObjectCommands(false);
+    ctx.ui.Repaint();
+    ctx.StopBlinking();
+    ctx.modes.FindMode = false;
+    ctx.ui.SetButtonDown(UiButton::FindButton, false);
+    ctx.ui.Prompt("");
     return true;
 }
 
-// Row 17: the start vertex, then new points, then a right press on the end vertex.
-bool Editor::RowFragmentInsert(MouseButton b) {
-    if (!Armed(ArmedTool::FragmentInsert)) return false;
-    const TGn press{click.ClickX, click.ClickY};
-    if (EditState == InsertAwaitStart) {
-        const int s = PickFirstVertex(click.WorkPixels, press);
+bool FragmentTool::OnPress(const Press& pressed) {
+    if (!ctx.Armed(ArmedTool::FragmentInsert)) return false;
+    const TGn press{ctx.click.ClickX, ctx.click.ClickY};
+    if (ctx.editState == InsertAwaitStart) {
+        const int s = PickFirstVertex(ctx.click.WorkPixels, press);
         if (s < 0) {
-            dialogs.ShowMessage(kNoVertex);
+            ctx.dialogs.ShowMessage(kNoVertex);
             return true;
         }
-        const TGn start = click.WorkPixels[static_cast<size_t>(s)];
-        click.PickIndex = s;
-        EditState = InsertCollect;
-        if (canvas_) {
-            canvas_->SetPenMode(PenMode::Copy);
-            MarkPixel(*canvas_, start, 2);
+        const TGn start = ctx.click.WorkPixels[static_cast<size_t>(s)];
+        ctx.click.PickIndex = s;
+        ctx.editState = InsertCollect;
+        if (ctx.canvas) {
+            ctx.canvas->SetPenMode(PenMode::Copy);
+            MarkPixel(*ctx.canvas, start, 2);
         }
-        ui.Prompt("Укажите новые точки");
+        ctx.ui.Prompt("Укажите новые точки");
         presses_.Reset();
-        click.ClickPixels.assign(1, start);
-        fragment_.rubberTo = start;  // the rubber line starts on the vertex, not the press
+        ctx.click.ClickPixels.assign(1, start);
+        rubberTo_ = start;  // the rubber line starts on the vertex, not the press
         return true;
     }
-    if (EditState != InsertCollect) return false;
+    if (ctx.editState != InsertCollect) return false;
 
     // The shared press count decides what a right press does; the points are the tool's,
     // one after another whatever the measuring tool armed meanwhile did to the count.
-    if (b != MouseButton::Right || presses_.Value() <= 0) {
+    if (pressed.button != MouseButton::Right || presses_.Value() <= 0) {
         presses_.Step();
-        if (canvas_)
-            LayRubberSegment(*canvas_, click.ClickPixels.back(), fragment_.rubberTo, press);
-        click.ClickPixels.push_back(press);
-        fragment_.rubberTo = press;
+        if (ctx.canvas)
+            LayRubberSegment(*ctx.canvas, ctx.click.ClickPixels.back(), rubberTo_, press);
+        ctx.click.ClickPixels.push_back(press);
+        rubberTo_ = press;
         return true;
     }
-    const int e = PickFirstVertex(click.WorkPixels, press);
+    const int e = PickFirstVertex(ctx.click.WorkPixels, press);
     if (e < 0) {
-        dialogs.ShowMessage(kNoVertex);
+        ctx.dialogs.ShowMessage(kNoVertex);
         return true;
     }
-    if (TObj* obj = ws.map.CurrentObject) {
-        const TNn fragment = click.ClickPixels;
+    if (TObj* obj = ctx.ws.map.CurrentObject) {
+        const TNn fragment = ctx.click.ClickPixels;
         // The rubber segments through the new points, and the last one to where the mouse
         // left it, go with the old shape.
-        EraseDigitizedOutline(ctx_, static_cast<int>(fragment.size()), fragment_.rubberTo);
-        EraseObject(canvas_, ws, *obj, pictures_);
-        EditStepScope step(ws.map, "Вставить фрагмент");
-        if (InsertFragment(ws, click.PickIndex, e, fragment)) ui.MapChanged();
-        PaintObject(canvas_, ws, *obj, pictures_);
+        EraseDigitizedOutline(ctx, static_cast<int>(fragment.size()), rubberTo_);
+        EraseObject(ctx.canvas, ctx.ws, *obj, ctx.pictures);
+        EditStepScope step(ctx.ws.map, "Вставить фрагмент");
+        if (InsertFragment(ctx.ws, ctx.click.PickIndex, e, fragment)) ctx.ui.MapChanged();
+        PaintObject(ctx.canvas, ctx.ws, *obj, ctx.pictures);
     }
-    ws.map.PointList.clear();
-    Disarm(ArmedTool::FragmentInsert);
+    ctx.ws.map.PointList.clear();
+    ctx.Disarm(ArmedTool::FragmentInsert);
     presses_.Reset();
-    EditState = Idle;
-    ui.EnableObjectCommands(false);
-    ui.Repaint();
-    ui.Prompt("");
-    click.ClickPixels.clear();
+    ctx.editState = Idle;
+    ctx.ui.EnableObjectCommands(false);
+    ctx.ui.Repaint();
+    ctx.ui.Prompt("");
+    ctx.click.ClickPixels.clear();
     return true;
 }
 
-// Row 15: the object is cut at the picked vertex; the second part becomes current.
-bool Editor::RowDivide(MouseButton) {
-    if (!modes.DivideMode) return false;
-    const TGn press{click.ClickX, click.ClickY};
-    TObj* obj = ws.map.CurrentObject;
-    const int i = obj ? PickFirstVertex(ws.map.PointList, press) : -1;
+bool FragmentTool::DividePress(const Press&) {
+    if (!ctx.modes.DivideMode) return false;
+    const TGn press{ctx.click.ClickX, ctx.click.ClickY};
+    TObj* obj = ctx.ws.map.CurrentObject;
+    const int i = obj ? PickFirstVertex(ctx.ws.map.PointList, press) : -1;
     if (i < 0 || !IsIndex(i, obj->Vertices.size())) {
-        dialogs.ShowMessage(kNoVertex);
+        ctx.dialogs.ShowMessage(kNoVertex);
         return true;
     }
-    EraseObject(canvas_, ws, *obj, pictures_);
-    EditStepScope step(ws.map, "Разделить объект");
-    std::optional<SplitRest> rest = SplitFirstStep(ws.map, i);
-    PaintObject(canvas_, ws, *obj, pictures_);
+    EraseObject(ctx.canvas, ctx.ws, *obj, ctx.pictures);
+    EditStepScope step(ctx.ws.map, "Разделить объект");
+    std::optional<SplitRest> rest = SplitFirstStep(ctx.ws.map, i);
+    PaintObject(ctx.canvas, ctx.ws, *obj, ctx.pictures);
     if (rest) {
         // The second part is made in the first one's semantics and style, through the
         // current selection as a new object would be.
-        Selection& sel = ws.sel;
+        Selection& sel = ctx.ws.sel;
         sel.CurrentSemCode = obj->SemCode;
         sel.CurrentKind = obj->Kind;
         sel.SetCurrentStyle(obj->Style());
@@ -186,17 +184,23 @@ bool Editor::RowDivide(MouseButton) {
         part->SemCode = sel.CurrentSemCode;
         part->Kind = sel.CurrentKind;
         part->Style() = sel.CurrentStyle();
-        TObj& second = SplitSecondStep(ws.map, std::move(part), std::move(*rest));
-        PaintObject(canvas_, ws, second, pictures_);
+        TObj& second = SplitSecondStep(ctx.ws.map, std::move(part), std::move(*rest));
+        PaintObject(ctx.canvas, ctx.ws, second, ctx.pictures);
         sel.CurrentSemCode = -1;
-        ui.MapChanged();
+        ctx.ui.MapChanged();
     }
-    modes.DivideMode = false;
-    ui.EnableObjectCommands(false);
-    click.WorkPixels.clear();
-    modes.FindMode = false;
-    ui.SetButtonDown(UiButton::FindButton, false);
+    ctx.modes.DivideMode = false;
+    ctx.ui.EnableObjectCommands(false);
+    ctx.click.WorkPixels.clear();
+    ctx.modes.FindMode = false;
+    ctx.ui.SetButtonDown(UiButton::FindButton, false);
     return true;
+}
+
+void FragmentTool::OnMove(TGn mouse) {
+    if (ctx.Armed(ArmedTool::FragmentInsert) && ctx.editState == InsertCollect &&
+        !ctx.click.ClickPixels.empty())
+        ctx.RubberLine(ctx.click.ClickPixels.back(), rubberTo_, mouse);
 }
 
 }  // namespace travik

@@ -202,7 +202,7 @@ TEST_F(EditTest, InsertedFragmentLeavesNoRubberLines) {
     TObj& obj = Add(KindLine, Row(4));
     Found(obj);
     const TNn px = ws.map.PointList;
-    ed.IsertFagmBittonClick();
+    ed.Fragment().IsertFagmBittonClick();
     canvas.Clear();
     press(px[0]);
     move(30, 60);
@@ -260,7 +260,7 @@ TEST_P(FragmentDeleteTest, KeepsBothPickedVerticesAndNeedsTwoBetweenThem) {
     const std::vector<TGn> px = Row(8);
     TObj& obj = Add(KindLine, px);
     Found(obj);
-    ed.UdlineClick();
+    ed.Fragment().UdlineClick();
     EXPECT_EQ(ui.Prompt4(), "Укажите первую точку.");
     press(px[static_cast<size_t>(c.a)]);
     EXPECT_EQ(ui.Prompt4(), "Укажите вторую точку.");
@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FragmentDeleteTest,
 TEST_F(EditTest, FragmentDeleteMissWaitsForTheSameStep) {
     TObj& obj = Add(KindLine, Row(6));
     Found(obj);
-    ed.UdlineClick();
+    ed.Fragment().UdlineClick();
     press(10, 150);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
     EXPECT_EQ(ed.Presses().Value(), 0);
@@ -329,7 +329,7 @@ TEST_P(FragmentInsertTest, ReplacesTheStretchInTheObjectsDirection) {
     Found(obj);
     const TNn px = ws.map.PointList;
 
-    ed.IsertFagmBittonClick();
+    ed.Fragment().IsertFagmBittonClick();
     EXPECT_EQ(ui.Prompt4(), "Укажите начальную точку.");
     EXPECT_EQ(ed.State(), InsertAwaitStart);
     press(px[static_cast<size_t>(c.start)]);
@@ -385,7 +385,7 @@ TEST_F(EditTest, DivideGivesTwoPartsSharingTheVertexAndSplitsTheTies) {
     ws.sel.CurrentSemCode = 5000;
     Found(obj);
 
-    ed.DivideButtonClick();
+    ed.Fragment().DivideButtonClick();
     press(300, 300);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Точка не найдена"});
     EXPECT_TRUE(ed.Modes().DivideMode);
@@ -890,7 +890,7 @@ TEST_F(EditTest, CancelEndsTheArmedEditButLeavesDivideAndFindNext) {
     Found(obj);
     ed.SuitButtonClick();
     EXPECT_TRUE(ed.Modes().FindNextMode);
-    ed.IsertFagmBittonClick();
+    ed.Fragment().IsertFagmBittonClick();
     press(30, 100);
     ASSERT_EQ(ed.State(), InsertCollect);
 
@@ -907,7 +907,7 @@ TEST_F(EditTest, CancelEndsTheArmedEditButLeavesDivideAndFindNext) {
 
     // Division is armed until it is done, through any cancel.
     Found(obj);
-    ed.DivideButtonClick();
+    ed.Fragment().DivideButtonClick();
     ed.OtmenaRedkClick();
     EXPECT_TRUE(ed.Modes().DivideMode);
     press(70, 100);

@@ -447,8 +447,8 @@ public:
             {"ParallelMenuClick", [&e] { e.Move().ParallelMenuClick(); }},
             {"DelPointButtonClick", [&e] { e.Vertex().DelPointButtonClick(); }},
             {"MovPoinButtonClick", [&e] { e.Vertex().MovPoinButtonClick(); }},
-            {"UdlineClick", [&e] { e.UdlineClick(); }},
-            {"IsertFagmBittonClick", [&e] { e.IsertFagmBittonClick(); }},
+            {"UdlineClick", [&e] { e.Fragment().UdlineClick(); }},
+            {"IsertFagmBittonClick", [&e] { e.Fragment().IsertFagmBittonClick(); }},
             {"ChangDirectionClick", [&e] { e.ChangDirectionClick(); }},
             {"ChangeSemClick", [&e] { e.ChangeSemClick(); }},
             {"SloiChangeMenuClick", [&e] { e.SloiChangeMenuClick(); }},
@@ -456,7 +456,7 @@ public:
             {"RazmkMenuClick", [&e] { e.RazmkMenuClick(); }},
             {"JointUzelMenuClick", [&e] { e.JointUzelMenuClick(); }},
             {"TurnObjClick", [&e] { e.Turn().TurnObjClick(); }},
-            {"DivideButtonClick", [&e] { e.DivideButtonClick(); }},
+            {"DivideButtonClick", [&e] { e.Fragment().DivideButtonClick(); }},
             {"SuitButtonClick", [&e] { e.SuitButtonClick(); }},
             {"BringToFirstClick", [&e] { e.BringToFirstClick(); }},
             {"SendToLastClick", [&e] { e.SendToLastClick(); }},
@@ -1039,7 +1039,7 @@ TEST_F(RandomSessionFault, MeasuringBeforeAFragmentStartsLeavesItTheVertices) {
         editor.FindButtonClick();
         click(250, 100);
         ASSERT_EQ(ws.map.CurrentObject, &line);
-        editor.IsertFagmBittonClick();
+        editor.Fragment().IsertFagmBittonClick();
         if (measured) {
             editor.Measuring().GeocordButtonClick();
             click(500, 500);
