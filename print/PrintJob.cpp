@@ -125,13 +125,13 @@ std::function<void()> Counting(const Workspace& ws, const PrintRequest& request,
     };
 }
 
-// Slices worth drawing a PDF in: each of some thousands of items, a few for each core, and
-// one alone where the printer asks for what the PDF writer does not do (grey, fonts left
-// out). A writer holds its page's whole content about three times over when it ends it (the
-// stream, the stream read back, its compression): slices smaller than a core's share keep
-// what the writers at work hold at once to a part of the page.
-constexpr std::size_t kItemsPerSlice = 4096;
-constexpr int kSlicesPerWriter = 3;
+// Slices worth drawing a PDF in: each of a thousand items or more, up to eight for each
+// core, and one alone where the printer asks for what the PDF writer does not do (grey,
+// fonts left out). A writer holds its page's whole content about three times over when it
+// ends it (the stream, the stream read back, its compression): slices smaller than a core's
+// share keep what the writers at work hold at once to a small part of the page.
+constexpr std::size_t kItemsPerSlice = 1024;
+constexpr int kSlicesPerWriter = 8;
 struct PdfSlicing {
     int slices = 1, writers = 1;
 };
