@@ -20,6 +20,7 @@
 #include "platform/qt/RasterPicture.h"
 #include "platform/qt/ScanLayer.h"
 #include "symbology/DrawObject.h"
+#include "symbology/Names.h"
 
 namespace travik {
 
@@ -157,6 +158,13 @@ bool TForm1::OpenMap(const std::string& path) {
     }
     const std::vector<std::string> errors = doc_.Open(path, hooks);
     if (drawn) StatusBar1->EndProgress();
+    // The names read with the map are shown with it, as every later redraw shows them,
+    // rather than only once "Вывести" is asked.
+    if (drawn && canvas_ && !ws_.map.NameList.empty()) {
+        canvas_->SetPenMode(PenMode::Copy);
+        canvas_->SetFontColor(0);  // black, as "Вывести" draws them
+        DrawNames(*canvas_, ws_, Action("NazShow")->isChecked());
+    }
     if (nodesModified) unrecorded_ |= PartNodes;
     setWindowModified(IsModified());
     for (const std::string& e : errors) Report(e);

@@ -40,12 +40,14 @@ TEST_F(NameWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
     ASSERT_TRUE(fs::exists(base + ".nzm"));
     EXPECT_FALSE(window->IsModified());
 
-    // Another session on the same map: the names come back with it.
+    // Another session on the same map: the names come back with it, and are shown.
     ws().map.NameList.clear();
     ws().map.CurrentName = nullptr;
     Open();
     ASSERT_EQ(ws().map.NameList.size(), 1u);
     EXPECT_EQ(*ws().map.NameList[0], placed);
+    const int shownAtOpening = Dark(90, 150, 520, 260);
+    EXPECT_GT(shownAtOpening, before);
 
     // "Корректировать" finds it under its middle point and shows its texts.
     A("KorrNazv")->trigger();
@@ -57,10 +59,14 @@ TEST_F(NameWindowTest, PlacedSavedAndFoundAgainAfterReopening) {
     EXPECT_EQ(ui.nameDialogs[1].NameLayer, 4);
     EXPECT_TRUE(ui.messages.empty());
 
-    // "Вывести" draws the names read with the map.
-    const int shownBefore = Dark(90, 150, 520, 260);
+    // "Вывести" draws them again over themselves: the picture stays as it was.
     A("VyvNazv")->trigger();
-    EXPECT_GT(Dark(90, 150, 520, 260), shownBefore);
+    EXPECT_EQ(Dark(90, 150, 520, 260), shownAtOpening);
+    // With "Названия карты" off a map opens without them.
+    A("NazShow")->trigger();
+    ASSERT_FALSE(A("NazShow")->isChecked());
+    Open();
+    EXPECT_EQ(Dark(90, 150, 520, 260), before);
 }
 
 // A scan loaded after a map renames the map's files after it: names placed on the scan,
