@@ -87,7 +87,7 @@ void TForm1::CreateMenus() {
           FormObjectMenu()})
         BuildMenu(nullptr, menu);
     // A command of the menu bar itself, shown while objects are picked for composing.
-    menuBar()->addAction(MakeCommand(Item("Add1", "Добавить", Composing(&Editor::Add1Click), Hidden)));
+    menuBar()->addAction(MakeCommand(Item("Add1", "Добавить", Composing(&ComposeTool::Add1Click), Hidden)));
 }
 
 void TForm1::CreateToolBar() {

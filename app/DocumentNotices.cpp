@@ -24,7 +24,7 @@ void TForm1::DocumentFollower::MapChanged(MapState&, const MapChange& change) {
             // The objects the step took away are described no more.
             w_.editor_->ForgetGoneObjects();
             // The step emptied GroupList; the object composed of it may no longer match them.
-            w_.editor_->DropCompose();
+            w_.editor_->Compose().DropCompose();
             w_.ShowComposeState();
             // The step changes what is found, so the object commands go off.
             w_.EnableObjectCommands(false);

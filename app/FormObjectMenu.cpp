@@ -6,8 +6,8 @@
 
 namespace travik {
 
-std::function<void()> TForm1::Composing(void (Editor::*command)()) {
-    return [this, run = Ed(command)] {
+std::function<void()> TForm1::Composing(void (ComposeTool::*command)()) {
+    return [this, run = Ed(&Editor::Compose, command)] {
         run();
         ShowComposeState();
     };
@@ -16,16 +16,16 @@ std::function<void()> TForm1::Composing(void (Editor::*command)()) {
 CommandRow TForm1::FormObjectMenu() {
     return Menu("FormObjMenu", "Формировать объект",
                 {
-                    Item("OtborObj", "Отбор объектов", Composing(&Editor::OtborObjClick), Check),
+                    Item("OtborObj", "Отбор объектов", Composing(&ComposeTool::OtborObjClick), Check),
                     Menu("N3", "Тип объекта",
                          {
-                             Item("tip2", "линейный", Ed(&Editor::tip2Click)),
-                             Item("tip3", "площадной", Ed(&Editor::tip3Click)),
+                             Item("tip2", "линейный", Ed(&Editor::Compose, &ComposeTool::tip2Click)),
+                             Item("tip3", "площадной", Ed(&Editor::Compose, &ComposeTool::tip3Click)),
                          }),
-                    Item("Formir", "Сформировать общий ", Composing(&Editor::FormirClick)),
-                    Item("SaveNewObj1", "Запомнить", Composing(&Editor::SaveNewObj1Click),
+                    Item("Formir", "Сформировать общий ", Composing(&ComposeTool::FormirClick)),
+                    Item("SaveNewObj1", "Запомнить", Composing(&ComposeTool::SaveNewObj1Click),
                          Disabled),
-                    Item("DeleteOldObj", "Убрать старые", Composing(&Editor::DeleteOldObjClick),
+                    Item("DeleteOldObj", "Убрать старые", Composing(&ComposeTool::DeleteOldObjClick),
                          Disabled),
                     Separator(),
                     Item("CancelNewObj", "Отмена", [this] { CancelNewObjClick(); }),
@@ -39,12 +39,12 @@ void TForm1::ToolsCreClick() {
 
 // The semantics chosen for the composed object is given up with it.
 void TForm1::CancelNewObjClick() {
-    Composing(&Editor::CancelNewObjClick)();
+    Composing(&ComposeTool::CancelNewObjClick)();
     ComboBox1->setCurrentIndex(-1);
 }
 
 void TForm1::ShowComposeState() {
-    const ComposeMenu m = editor_->ComposeMenuState();
+    const ComposeMenu m = editor_->Compose().ComposeMenuState();
     Action("OtborObj")->setChecked(m.Picking);
     Action("Add1")->setVisible(m.AddShown);
     Action("Formir")->setEnabled(m.ComposeEnabled);

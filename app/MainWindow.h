@@ -313,7 +313,7 @@ private:
     std::function<void()> OnFoundObject(std::function<void()> command);
     bool objectFound_ = false;  // the commands on a found object are offered
     // A composing command: Ed, then the menu shows the composing's state.
-    std::function<void()> Composing(void (Editor::*command)());
+    std::function<void()> Composing(void (ComposeTool::*command)());
     QAction* MakeCommand(const CommandRow& row);
     void BuildMenu(QMenu* parent, const CommandRow& menu);
     void CreateMenus();

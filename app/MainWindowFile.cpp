@@ -137,7 +137,7 @@ bool TForm1::OpenMap(const std::string& path) {
 
     editor_->ResetModes();
     // What was picked and composed belongs to the map being left.
-    editor_->DropCompose();
+    editor_->Compose().DropCompose();
     ShowComposeState();
     // The nodes are not part of what a map file opens: their changes stay to be saved.
     const bool nodesModified = PartModified(PartNodes);

@@ -5,29 +5,29 @@
 
 #include "editor/Create.h"
 #include "editor/EditSupport.h"
-#include "editor/Editor.h"
+#include "model/Geometry.h"
 #include "model/GroupEdits.h"
 #include "model/MapDocument.h"
 #include "model/Measure.h"
 
 namespace travik {
 
-ComposeMenu Editor::ComposeMenuState() const {
-    ComposeMenu m = compose_.Menu;
-    m.Picking = modes.GroupSelectMode;
+ComposeMenu ComposeTool::ComposeMenuState() const {
+    ComposeMenu m = menu_;
+    m.Picking = ctx.modes.GroupSelectMode;
     return m;
 }
 
-void Editor::OtborObjClick() {
-    ResetModes();
-    modes.GroupSelectMode = true;
-    compose_.Menu.AddShown = true;
-    compose_.Menu.ComposeEnabled = true;
+void ComposeTool::OtborObjClick() {
+    ctx.ResetModes();
+    ctx.modes.GroupSelectMode = true;
+    menu_.AddShown = true;
+    menu_.ComposeEnabled = true;
     // Each left press finds an object, which "Добавить" then takes.
-    modes.FindMode = true;
-    ui.SetButtonDown(UiButton::FindButton, true);
+    ctx.modes.FindMode = true;
+    ctx.ui.SetButtonDown(UiButton::FindButton, true);
     presses_.Reset();
-    ws.map.GroupList.clear();
+    ctx.ws.map.GroupList.clear();
 }
 
 namespace {
@@ -42,115 +42,115 @@ bool CharsFit(EditorDialogs& dialogs, int chars, const char* refused) {
 
 }  // namespace
 
-void Editor::Add1Click() {
-    TObj* obj = ws.map.CurrentObject;
-    if (!modes.GroupSelectMode || obj == nullptr) return;
-    std::vector<TObj*>& group = ws.map.GroupList;
-    if (!CharsFit(dialogs, ComposedCharsCount(group) + obj->CharsCount(), "Объект не добавлен."))
+void ComposeTool::Add1Click() {
+    TObj* obj = ctx.ws.map.CurrentObject;
+    if (!ctx.modes.GroupSelectMode || obj == nullptr) return;
+    std::vector<TObj*>& group = ctx.ws.map.GroupList;
+    if (!CharsFit(ctx.dialogs, ComposedCharsCount(group) + obj->CharsCount(), "Объект не добавлен."))
         return;
     // The previous member ends where its last vertex is now.
     const TObj* previous = group.empty() ? nullptr : group.back();
     if (previous && !previous->Vertices.empty() &&
         EndsWhereGroupEnds(*obj, previous->Vertices.back())) {
         // Turned so that it goes on from where the previous member ended.
-        EditStepScope step(ws.map, "Добавить");
-        if (Reverse(ws)) ui.MapChanged();
+        EditStepScope step(ctx.ws.map, "Добавить");
+        if (Reverse(ctx.ws)) ctx.ui.MapChanged();
     }
     group.push_back(obj);
 }
 
-void Editor::tip2Click() { ws.sel.CurrentKind = KindLine; }
-void Editor::tip3Click() { ws.sel.CurrentKind = KindComposite; }
+void ComposeTool::tip2Click() { ctx.ws.sel.CurrentKind = KindLine; }
+void ComposeTool::tip3Click() { ctx.ws.sel.CurrentKind = KindComposite; }
 
-void Editor::FormirClick() {
-    if (ws.sel.CurrentSemCode == -1) {
-        dialogs.ShowMessage("Присвойте семантику");
+void ComposeTool::FormirClick() {
+    if (ctx.ws.sel.CurrentSemCode == -1) {
+        ctx.dialogs.ShowMessage("Присвойте семантику");
         return;
     }
-    if (ws.map.GroupList.empty()) {
-        dialogs.ShowMessage("Объекты не отобраны");
+    if (ctx.ws.map.GroupList.empty()) {
+        ctx.dialogs.ShowMessage("Объекты не отобраны");
         return;
     }
     // A member may have gained characteristics since it was added.
-    if (!CharsFit(dialogs, ComposedCharsCount(ws.map.GroupList), "Объект не сформирован.")) return;
+    if (!CharsFit(ctx.dialogs, ComposedCharsCount(ctx.ws.map.GroupList), "Объект не сформирован.")) return;
     ComposeTarget target;
     // A kind left from digitizing points would make a point of many vertices: only an area
     // kind is taken over, anything else composes a line.
-    const std::uint8_t kind = ws.sel.CurrentKind;
+    const std::uint8_t kind = ctx.ws.sel.CurrentKind;
     target.Kind = kind == KindArea || kind == KindComposite ? kind : std::uint8_t{KindLine};
-    target.SemCode = ws.sel.CurrentSemCode;
-    target.Layer = ws.sel.CurrentLayer;
-    target.Style = ws.sel.CurrentStyle();
+    target.SemCode = ctx.ws.sel.CurrentSemCode;
+    target.Layer = ctx.ws.sel.CurrentLayer;
+    target.Style = ctx.ws.sel.CurrentStyle();
     try {
-        compose_.ComposedObject = ComposeObject(ws.map.GroupList, target);
+        composed_ = ComposeObject(ctx.ws.map.GroupList, target);
     } catch (const std::bad_alloc&) {
         // Copies of every member's vertices, a member picked again once more.
-        dialogs.ShowMessage("Недостаточно памяти для общего объекта. Объект не сформирован.");
+        ctx.dialogs.ShowMessage("Недостаточно памяти для общего объекта. Объект не сформирован.");
         return;
     }
-    ctx_.StopBlinking();
-    FindOff();
-    PaintObject(canvas_, ws, *compose_.ComposedObject, pictures_);
-    ui.Repaint();
-    compose_.Menu.StoreEnabled = true;
-    compose_.Menu.ComposeEnabled = false;
-    compose_.Menu.AddShown = false;
-    ws.sel.CurrentKind = KindNone;
+    ctx.StopBlinking();
+    ctx.FindOff();
+    PaintObject(ctx.canvas, ctx.ws, *composed_, ctx.pictures);
+    ctx.ui.Repaint();
+    menu_.StoreEnabled = true;
+    menu_.ComposeEnabled = false;
+    menu_.AddShown = false;
+    ctx.ws.sel.CurrentKind = KindNone;
 }
 
-void Editor::SaveNewObj1Click() {
-    if (!compose_.ComposedObject) {
-        dialogs.ShowMessage("Объект не создан");
+void ComposeTool::SaveNewObj1Click() {
+    if (!composed_) {
+        ctx.dialogs.ShowMessage("Объект не создан");
         return;
     }
     TObj* stored = nullptr;
     {
-        EditStepScope step(ws.map, "Запомнить");
-        stored = &StoreComposed(ws.map, std::move(compose_.ComposedObject), ws.sel.CurrentLayer);
+        EditStepScope step(ctx.ws.map, "Запомнить");
+        stored = &StoreComposed(ctx.ws.map, std::move(composed_), ctx.ws.sel.CurrentLayer);
     }
-    ui.MapChanged();
+    ctx.ui.MapChanged();
     if (stored->IsArea())
-        Describe(1, 4, *stored, "Площадь=" + Fixed(Hectares(Measure(*stored).Area), 10, 2) + " га.");
-    modes.GroupSelectMode = false;
-    compose_.Menu.RemoveOldEnabled = true;
-    compose_.Menu.StoreEnabled = false;
-    compose_.Menu.ComposeEnabled = true;
+        ctx.Describe(1, 4, *stored, "Площадь=" + Fixed(Hectares(Measure(*stored).Area), 10, 2) + " га.");
+    ctx.modes.GroupSelectMode = false;
+    menu_.RemoveOldEnabled = true;
+    menu_.StoreEnabled = false;
+    menu_.ComposeEnabled = true;
 }
 
 // The members are taken off the picture too: the whole map is drawn again.
-void Editor::DeleteOldObjClick() {
+void ComposeTool::DeleteOldObjClick() {
     int removed = 0;
     {
-        EditStepScope step(ws.map, "Убрать старые");
-        removed = RemoveGroupMembers(ws.map);
+        EditStepScope step(ctx.ws.map, "Убрать старые");
+        removed = RemoveGroupMembers(ctx.ws.map);
     }
-    compose_.Menu.RemoveOldEnabled = false;
+    menu_.RemoveOldEnabled = false;
     if (removed == 0) return;
-    ForgetGoneObjects();
-    ui.MapChanged();
-    ui.EnableObjectCommands(false);
-    ctx_.StopBlinking();
-    ui.Redraw();
+    ctx.ForgetGoneObjects();
+    ctx.ui.MapChanged();
+    ctx.ui.EnableObjectCommands(false);
+    ctx.StopBlinking();
+    ctx.ui.Redraw();
 }
 
-void Editor::DropCompose() {
-    compose_.ComposedObject.reset();
-    compose_.Menu = ComposeMenu{};
-    modes.GroupSelectMode = false;
-    ws.map.GroupList.clear();
+void ComposeTool::DropCompose() {
+    composed_.reset();
+    menu_ = ComposeMenu{};
+    ctx.modes.GroupSelectMode = false;
+    ctx.ws.map.GroupList.clear();
 }
 
 // A composed object not stored is taken off the picture by drawing the map again: erasing
 // it alone would take the members it lies on with it.
-void Editor::CancelNewObjClick() {
-    const bool shown = compose_.ComposedObject != nullptr;
-    const bool storeOffered = compose_.Menu.StoreEnabled;
+void ComposeTool::CancelNewObjClick() {
+    const bool shown = composed_ != nullptr;
+    const bool storeOffered = menu_.StoreEnabled;
     DropCompose();
     // "Запомнить" stays as it was: pressed now, it says that no object was made.
-    compose_.Menu.StoreEnabled = storeOffered;
-    ws.sel.CurrentKind = KindNone;
-    ws.sel.CurrentSemCode = -1;
-    if (shown) ui.Redraw();
+    menu_.StoreEnabled = storeOffered;
+    ctx.ws.sel.CurrentKind = KindNone;
+    ctx.ws.sel.CurrentSemCode = -1;
+    if (shown) ctx.ui.Redraw();
 }
 
 }  // namespace travik

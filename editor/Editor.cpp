@@ -19,6 +19,7 @@ Editor::Editor(Workspace& w, EditorUi& u, EditorDialogs& d) : ctx_(w, u, d) {
     ctx_.describe = [this](int bar, int panel, const TObj& obj, const std::string& text) {
         Describe(bar, panel, obj, text);
     };
+    ctx_.forgetGoneObjects = [this] { ForgetGoneObjects(); };
 }
 
 void Editor::ImageMouseDown(MouseButton b, int x, int y) {

@@ -215,22 +215,9 @@ public:
     // CurrentObject goes onto the node and the object ends there.
     void TieEndToNode(int nodeNumber, double X, double Y);
 
-    // Menu "Формировать объект" and "Добавить" (editor/ComposeTool.h), and what the menu
-    // offers of the composing.
-    void OtborObjClick();      // "Отбор объектов"
-    void Add1Click();          // "Добавить"
-    void tip2Click();          // "линейный"
-    void tip3Click();          // "площадной"
-    void FormirClick();        // "Сформировать общий "
-    void SaveNewObj1Click();   // "Запомнить"
-    void DeleteOldObjClick();  // "Убрать старые"
-    void CancelNewObjClick();  // "Отмена"
-    ComposeMenu ComposeMenuState() const;
-    // The map's objects were replaced (another map opened) or stepped through (undo, redo):
-    // the picked objects and the object composed of them are given up, and the composing
-    // ends; the semantics and kind chosen stay.
-    void DropCompose();
-    const TObj* ComposedObject() const { return compose_.ComposedObject.get(); }
+    // Menu "Формировать объект" and "Добавить" (editor/ComposeTool.h).
+    ComposeTool& Compose() { return compose_; }
+    const ComposeTool& Compose() const { return compose_; }
 
     // The group commands of "Опции".
     void BringtofrontClick();     // "Площадные вперед"
@@ -343,7 +330,7 @@ private:
     BoundaryLineTool boundary_{ctx_, presses_};
     FragmentTool fragment_{ctx_, presses_};
     CharsTool chars_;
-    ComposeTool compose_;
+    ComposeTool compose_{ctx_, presses_};
     const Classifier* classifier_ = nullptr;
 };
 

@@ -168,6 +168,9 @@ public:
     void Describe(int bar, int panel, const TObj& obj, const std::string& text) {
         describe(bar, panel, obj, text);
     }
+    // The panels still describing an object gone since are cleared.
+    std::function<void()> forgetGoneObjects;
+    void ForgetGoneObjects() { forgetGoneObjects(); }
 
     // Blinking off, with its button.
     void StopBlinking();

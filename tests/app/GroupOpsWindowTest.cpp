@@ -125,17 +125,17 @@ TEST_F(GroupOpsWindow, TwoLinesComposedIntoOneTheOldOnesRemovedAndTheAreasSentBa
 TEST_F(GroupOpsWindow, OpeningAMapGivesUpTheComposedObject) {
     ChooseSemantics(2);
     ComposeTheRoad();
-    ASSERT_NE(window->editor().ComposedObject(), nullptr);
+    ASSERT_NE(window->editor().Compose().ComposedObject(), nullptr);
     Open();  // the turn is unsaved; the save question is cancelled
-    EXPECT_NE(window->editor().ComposedObject(), nullptr);
+    EXPECT_NE(window->editor().Compose().ComposedObject(), nullptr);
     EXPECT_TRUE(A("SaveNewObj1")->isEnabled());
 
     ui.saveAnswers.push_back(SaveAnswer::No);
     Open();
-    EXPECT_EQ(window->editor().ComposedObject(), nullptr);
+    EXPECT_EQ(window->editor().Compose().ComposedObject(), nullptr);
     EXPECT_FALSE(A("SaveNewObj1")->isEnabled());
     EXPECT_FALSE(A("OtborObj")->isChecked());
-    window->editor().SaveNewObj1Click();
+    window->editor().Compose().SaveNewObj1Click();
     EXPECT_EQ(Numbers(), (std::vector<int>{0, 1, 2}));
 }
 
@@ -154,7 +154,7 @@ TEST_F(GroupOpsWindow, UndoAndRedoEndTheComposing) {
     ComposeTheRoad();
     ASSERT_TRUE(A("SaveNewObj1")->isEnabled());
     A("UndoMenu")->trigger();
-    EXPECT_EQ(window->editor().ComposedObject(), nullptr);
+    EXPECT_EQ(window->editor().Compose().ComposedObject(), nullptr);
     EXPECT_FALSE(A("SaveNewObj1")->isEnabled());
     EXPECT_EQ(ui.messages, std::vector<std::string>{});
 }

@@ -18,7 +18,7 @@ protected:
     void PickAt(int x, int y) {
         press(x, y);
         ASSERT_NE(ws.map.CurrentObject, nullptr) << "nothing found at " << x << "," << y;
-        editor.Add1Click();
+        editor.Compose().Add1Click();
     }
     std::vector<int> Order() const {
         std::vector<int> n;
@@ -39,9 +39,9 @@ TEST_F(ComposeScenario, TwoLinesComposedStoredAndTheOldOnesRemoved) {
     b.StartNode = 4;
     choose(2131);
 
-    editor.OtborObjClick();
-    EXPECT_TRUE(editor.ComposeMenuState().Picking);
-    EXPECT_TRUE(editor.ComposeMenuState().AddShown);
+    editor.Compose().OtborObjClick();
+    EXPECT_TRUE(editor.Compose().ComposeMenuState().Picking);
+    EXPECT_TRUE(editor.Compose().ComposeMenuState().AddShown);
     EXPECT_TRUE(editor.Modes().FindMode);
     PickAt(150, 100);
     PickAt(200, 250);
@@ -50,20 +50,20 @@ TEST_F(ComposeScenario, TwoLinesComposedStoredAndTheOldOnesRemoved) {
     EXPECT_EQ(b.EndNode, 4);
     EXPECT_EQ(doc.UndoName(), "Добавить");
 
-    editor.FormirClick();
-    ASSERT_NE(editor.ComposedObject(), nullptr);
+    editor.Compose().FormirClick();
+    ASSERT_NE(editor.Compose().ComposedObject(), nullptr);
     EXPECT_EQ(ws.map.ObjectList.size(), 2u) << "not in the map before it is stored";
-    EXPECT_EQ(editor.ComposedObject()->Vertices,
+    EXPECT_EQ(editor.Compose().ComposedObject()->Vertices,
               (TDn{At(100, 100), At(200, 100), At(200, 100), At(200, 300)}));
     EXPECT_FALSE(editor.Modes().FindMode);
-    ComposeMenu m = editor.ComposeMenuState();
+    ComposeMenu m = editor.Compose().ComposeMenuState();
     EXPECT_TRUE(m.StoreEnabled);
     EXPECT_FALSE(m.ComposeEnabled);
     EXPECT_FALSE(m.AddShown);
     EXPECT_EQ(ws.sel.CurrentKind, KindNone);
 
     const size_t steps = doc.StepCount();
-    editor.SaveNewObj1Click();
+    editor.Compose().SaveNewObj1Click();
     EXPECT_EQ(doc.StepCount(), steps + 1);
     EXPECT_EQ(doc.UndoName(), "Запомнить");
     ASSERT_EQ(ws.map.ObjectList.size(), 3u);
@@ -76,18 +76,18 @@ TEST_F(ComposeScenario, TwoLinesComposedStoredAndTheOldOnesRemoved) {
     EXPECT_EQ(line.StartNode, 1);
     EXPECT_EQ(line.EndNode, 4);
     EXPECT_EQ(line.CharsCount(), 1);
-    EXPECT_EQ(editor.ComposedObject(), nullptr);
-    m = editor.ComposeMenuState();
+    EXPECT_EQ(editor.Compose().ComposedObject(), nullptr);
+    m = editor.Compose().ComposeMenuState();
     EXPECT_FALSE(m.Picking);
     EXPECT_TRUE(m.RemoveOldEnabled);
     EXPECT_FALSE(m.StoreEnabled);
     EXPECT_TRUE(m.ComposeEnabled);
 
     const int redraws = ui.redraws;
-    editor.DeleteOldObjClick();
+    editor.Compose().DeleteOldObjClick();
     EXPECT_EQ(Order(), (std::vector<int>{2}));
     EXPECT_EQ(ui.redraws, redraws + 1) << "the removed members stay on the picture";
-    EXPECT_FALSE(editor.ComposeMenuState().RemoveOldEnabled);
+    EXPECT_FALSE(editor.Compose().ComposeMenuState().RemoveOldEnabled);
     EXPECT_EQ(doc.UndoName(), "Убрать старые");
     EXPECT_TRUE(doc.Modified());
 
@@ -124,14 +124,14 @@ TEST_F(ComposeScenario, AMemberEndingOnThePreviousEndInXOrYIsTurnedUnlessItGoesO
         addObject({At(100, 100), At(200, 100)});
         TObj& second = addObject(c.second);
         choose(41);
-        editor.OtborObjClick();
+        editor.Compose().OtborObjClick();
         PickAt(150, 100);
         ws.map.CurrentObject = &second;
-        editor.Add1Click();
-        editor.FormirClick();
-        ASSERT_NE(editor.ComposedObject(), nullptr);
-        EXPECT_EQ(editor.ComposedObject()->Vertices, c.composed);
-        editor.CancelNewObjClick();
+        editor.Compose().Add1Click();
+        editor.Compose().FormirClick();
+        ASSERT_NE(editor.Compose().ComposedObject(), nullptr);
+        EXPECT_EQ(editor.Compose().ComposedObject()->Vertices, c.composed);
+        editor.Compose().CancelNewObjClick();
     }
 }
 
@@ -142,29 +142,29 @@ TEST_F(ComposeScenario, TheNextMemberGoesOnFromTheMembersStillPicked) {
     TObj& b = addObject({At(200, 300), At(200, 100)});  // turned: then it ends at (200,300)
     TObj& c = addObject({At(300, 100), At(200, 300)});
     choose(41);
-    editor.OtborObjClick();
+    editor.Compose().OtborObjClick();
     PickAt(150, 100);
     ws.map.CurrentObject = &b;
-    editor.Add1Click();
+    editor.Compose().Add1Click();
     ASSERT_EQ(b.Vertices, (TDn{At(200, 100), At(200, 300)}));
     ASSERT_TRUE(doc.Undo());
     ASSERT_TRUE(ws.map.GroupList.empty());
     // c comes first now: nothing is before it to go on from.
     ws.map.CurrentObject = &c;
-    editor.Add1Click();
+    editor.Compose().Add1Click();
     EXPECT_EQ(c.Vertices, (TDn{At(300, 100), At(200, 300)}));
     EXPECT_EQ(doc.UndoName(), "") << "c was turned after the undone member";
 
-    editor.OtborObjClick();
+    editor.Compose().OtborObjClick();
     ws.map.CurrentObject = &a;
-    editor.Add1Click();
+    editor.Compose().Add1Click();
     ws.map.CurrentObject = &b;  // (200,300)->(200,100) again: turned once more
-    editor.Add1Click();
+    editor.Compose().Add1Click();
     editor.DeleteButtonClick();  // b goes, and leaves the picked list
     ASSERT_EQ(ws.map.GroupList, (std::vector<TObj*>{&a}));
     TObj& d = addObject({At(300, 300), At(200, 100)});  // ends where a ends
     ws.map.CurrentObject = &d;
-    editor.Add1Click();
+    editor.Compose().Add1Click();
     EXPECT_EQ(d.Vertices, (TDn{At(200, 100), At(300, 300)})) << "compared with b's end";
 }
 
@@ -181,10 +181,10 @@ TEST_F(ComposeScenario, CompositionPastTheCharacteristicsLimitIsRefused) {
     TObj& b = withChars({At(200, 100), At(200, 200)}, 55);
     TObj& c = withChars({At(300, 300), At(200, 200)}, 1);  // would be turned
     choose(41);
-    editor.OtborObjClick();
+    editor.Compose().OtborObjClick();
     for (TObj* o : {&a, &b, &c}) {
         ws.map.CurrentObject = o;
-        editor.Add1Click();
+        editor.Compose().Add1Click();
     }
     EXPECT_EQ(ui.messages, (std::vector<std::string>{
                                "У общего объекта было бы больше 255 характеристик. "
@@ -193,24 +193,24 @@ TEST_F(ComposeScenario, CompositionPastTheCharacteristicsLimitIsRefused) {
     EXPECT_EQ(c.Vertices, (TDn{At(300, 300), At(200, 200)}));
     EXPECT_EQ(doc.StepCount(), 0u);
 
-    editor.FormirClick();  // exactly 255
-    ASSERT_NE(editor.ComposedObject(), nullptr);
-    EXPECT_EQ(editor.ComposedObject()->CharsCount(), 255);
-    editor.CancelNewObjClick();
+    editor.Compose().FormirClick();  // exactly 255
+    ASSERT_NE(editor.Compose().ComposedObject(), nullptr);
+    EXPECT_EQ(editor.Compose().ComposedObject()->CharsCount(), 255);
+    editor.Compose().CancelNewObjClick();
 
     choose(41);
-    editor.OtborObjClick();
+    editor.Compose().OtborObjClick();
     for (TObj* o : {&a, &b}) {
         ws.map.CurrentObject = o;
-        editor.Add1Click();
+        editor.Compose().Add1Click();
     }
     b.Chars.emplace_back();
     ui.messages.clear();
-    editor.FormirClick();
+    editor.Compose().FormirClick();
     EXPECT_EQ(ui.messages, (std::vector<std::string>{
                                "У общего объекта было бы больше 255 характеристик. "
                                "Объект не сформирован."}));
-    EXPECT_EQ(editor.ComposedObject(), nullptr);
+    EXPECT_EQ(editor.Compose().ComposedObject(), nullptr);
 }
 
 // The composed object holds copies of its members' vertices, a member picked again once more:
@@ -222,13 +222,13 @@ TEST_F(ComposeScenario, ACompositionTooLargeForTheMemoryLeftIsRefused) {
         TObj& big = addObject({At(100, 100)});
         big.Vertices.assign(16u << 20, At(100, 100));  // 256 MB, never turned
         choose(41);
-        editor.OtborObjClick();
+        editor.Compose().OtborObjClick();
         for (int i = 0; i < 4; ++i) {
             ws.map.CurrentObject = &big;
-            editor.Add1Click();
+            editor.Compose().Add1Click();
         }
-        editor.FormirClick();
-        if (ui.messages.size() != 1 || editor.ComposedObject() != nullptr)
+        editor.Compose().FormirClick();
+        if (ui.messages.size() != 1 || editor.Compose().ComposedObject() != nullptr)
             throw TravikError("composed, or refused without a word");
         if (ws.map.GroupList.size() != 4) throw TravikError("the choice is gone");
         throw TravikError(ui.messages[0]);
@@ -240,12 +240,12 @@ TEST_F(ComposeScenario, ACompositeAreaIsClosedAndShowsNoArea) {
     addObject({At(100, 100), At(200, 100)});
     addObject({At(200, 100), At(200, 200)});
     choose(3101);
-    editor.OtborObjClick();
+    editor.Compose().OtborObjClick();
     PickAt(150, 100);
     PickAt(200, 150);
-    editor.tip3Click();
-    editor.FormirClick();
-    editor.SaveNewObj1Click();
+    editor.Compose().tip3Click();
+    editor.Compose().FormirClick();
+    editor.Compose().SaveNewObj1Click();
     EXPECT_EQ(last().Kind, KindComposite);
     EXPECT_EQ(last().Vertices,
               (TDn{At(100, 100), At(200, 100), At(200, 100), At(200, 200), At(100, 100)}));
@@ -254,11 +254,11 @@ TEST_F(ComposeScenario, ACompositeAreaIsClosedAndShowsNoArea) {
 
 TEST_F(ComposeScenario, RefusalsSayWhatIsMissingAndChangeNothing) {
     addObject({At(100, 100), At(200, 100)});
-    editor.OtborObjClick();
-    editor.FormirClick();  // no semantics chosen
+    editor.Compose().OtborObjClick();
+    editor.Compose().FormirClick();  // no semantics chosen
     choose(41);
-    editor.FormirClick();  // nothing picked
-    editor.SaveNewObj1Click();
+    editor.Compose().FormirClick();  // nothing picked
+    editor.Compose().SaveNewObj1Click();
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"Присвойте семантику", "Объекты не отобраны",
                                                      "Объект не создан"}));
     EXPECT_EQ(ws.map.ObjectList.size(), 1u);
@@ -268,23 +268,23 @@ TEST_F(ComposeScenario, RefusalsSayWhatIsMissingAndChangeNothing) {
 TEST_F(ComposeScenario, CancelGivesUpTheComposedObjectAndTheChoices) {
     addObject({At(100, 100), At(200, 100)});
     choose(41);
-    editor.OtborObjClick();
+    editor.Compose().OtborObjClick();
     PickAt(150, 100);
-    editor.tip3Click();
-    editor.FormirClick();
+    editor.Compose().tip3Click();
+    editor.Compose().FormirClick();
     const int redraws = ui.redraws;
-    editor.CancelNewObjClick();
+    editor.Compose().CancelNewObjClick();
     EXPECT_EQ(ui.redraws, redraws + 1) << "the composed object stays on the picture";
-    EXPECT_EQ(editor.ComposedObject(), nullptr);
+    EXPECT_EQ(editor.Compose().ComposedObject(), nullptr);
     EXPECT_TRUE(ws.map.GroupList.empty());
     EXPECT_EQ(ws.sel.CurrentSemCode, -1);
     EXPECT_EQ(ws.sel.CurrentKind, KindNone);
-    const ComposeMenu m = editor.ComposeMenuState();
+    const ComposeMenu m = editor.Compose().ComposeMenuState();
     EXPECT_FALSE(m.Picking);
     EXPECT_FALSE(m.AddShown);
     EXPECT_TRUE(m.ComposeEnabled);
     EXPECT_FALSE(m.RemoveOldEnabled);
-    editor.SaveNewObj1Click();
+    editor.Compose().SaveNewObj1Click();
     EXPECT_EQ(ui.messages, (std::vector<std::string>{"Объект не создан"}));
     EXPECT_EQ(ws.map.ObjectList.size(), 1u);
 }

@@ -172,11 +172,11 @@ inline void WriteEditState(std::ostream& o, Editor& editor) {
         o << "new";
         WriteChars(o, *ch);
     }
-    if (const TObj* obj = editor.ComposedObject()) {
+    if (const TObj* obj = editor.Compose().ComposedObject()) {
         o << "composed ";
         WriteObject(o, *obj);
     }
-    const ComposeMenu menu = editor.ComposeMenuState();
+    const ComposeMenu menu = editor.Compose().ComposeMenuState();
     o << "compose menu " << menu.Picking << menu.AddShown << menu.ComposeEnabled
       << menu.StoreEnabled << menu.RemoveOldEnabled << " group " << editor.GroupSelecting()
       << '\n';

@@ -29,10 +29,10 @@ protected:
     }
     // Objects picked for composing, as the find press and "Добавить" pick them.
     void Pick(std::initializer_list<int> numbers) {
-        editor.OtborObjClick();
+        editor.Compose().OtborObjClick();
         for (int n : numbers) {
             Found(n);
-            editor.Add1Click();
+            editor.Compose().Add1Click();
         }
     }
     TGn Pixel(int number, int vertex) {
@@ -116,15 +116,15 @@ TEST_F(UndoCommandsTest, EachCommandIsOneStepUndoneToTheWholeMapBefore) {
          [this] {
              this->Pick({0, 1});
              this->choose(3101);
-             this->editor.FormirClick();
-             this->editor.SaveNewObj1Click();
+             this->editor.Compose().FormirClick();
+             this->editor.Compose().SaveNewObj1Click();
          }},
-        {"Убрать старые", [this] { this->editor.DeleteOldObjClick(); },
+        {"Убрать старые", [this] { this->editor.Compose().DeleteOldObjClick(); },
          [this] {
              this->Pick({1, 2});
              this->choose(3101);
-             this->editor.FormirClick();
-             this->editor.SaveNewObj1Click();
+             this->editor.Compose().FormirClick();
+             this->editor.Compose().SaveNewObj1Click();
          }},
         {"Создать объект",
          [this] {
