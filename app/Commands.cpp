@@ -119,7 +119,7 @@ CommandRow TForm1::FileMenu() {
                         .Glyph("SpeedButton2"),
                     Item("SaveAs1", "Сохранить как...", [this] { SaveAs1Click(); })
                         .Key("Ctrl+Shift+S"),
-                    Item("OrnSave", "Сохранить ориентировку", Ed(&Editor::OrnSaveClick)),
+                    Item("OrnSave", "Сохранить ориентировку", Ed(&Editor::ControlPoints, &ControlPointTool::OrnSaveClick)),
                     Item("Psprt", "Паспорт", [this] { PsprtClick(); }),
                     Separator(),
                     Item("InfoFileMenu", "Информация", [this] { InfoFileMenuClick(); }),

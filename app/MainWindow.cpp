@@ -91,7 +91,7 @@ TForm1::TForm1(const TForm1Options& options) {
     }
     editor_ = std::make_unique<Editor>(ws_, *this, *dialogs_);
     // Residuals over this many millimetres of paper are marked; a setting of the user's.
-    editor_->SetResidualLimitMm(
+    editor_->ControlPoints().SetResidualLimitMm(
         QSettings("TRAVIK", "travik").value("orientation/residualLimitMm", kDefaultResidualLimitMm).toDouble());
     editor_->SetPictures(&pictures_);
 

@@ -122,7 +122,7 @@ bool TForm1::OpenMap(const std::string& path) {
     KeepLockOf(path, as, true);
     ws_.view = view;
     ws_.map.MapFileName = path;
-    editor_->ForgetOrientationSheet();
+    editor_->ControlPoints().ForgetOrientationSheet();
     // A map given a name in the journal's folder comes back as it was left: without a file.
     mapHasFile_ = !IsUnnamedMap(path);
     unnamedMap_ = mapHasFile_ ? std::string() : ChangeFileExt(path, ".bim");
@@ -419,7 +419,7 @@ void TForm1::ReadScanOrientation(const std::string& path) {
         return;
     }
     ws_.view = view;
-    editor_->ForgetOrientationSheet();
+    editor_->ControlPoints().ForgetOrientationSheet();
     if (!ws_.view.Orientation.IsOriented()) return;
     FitViewScale(ws_.view, screenWidth_);
     Action("UzelsMenu1")->setEnabled(true);

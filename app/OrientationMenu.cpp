@@ -19,17 +19,17 @@ CommandRow TForm1::OrientationMenu() {
     return Menu(
         "OrntMenu", "Ориентирование",
         {
-            Item("OrnPointsCrea", "Создать ориентир. точки", Ed(&Editor::OrnPointsCreaClick)),
+            Item("OrnPointsCrea", "Создать ориентир. точки", Ed(&Editor::ControlPoints, &ControlPointTool::OrnPointsCreaClick)),
             Item("OrnCorners", "Углы рамки по номенклатуре",
-                 [this] { editor_->OrnCornersClick(PassportSheet()); }),
+                 [this] { editor_->ControlPoints().OrnCornersClick(PassportSheet()); }),
             Item("OrnGridPoints", "Точки сетки",
-                 [this] { editor_->OrnGridPointsClick(PassportSheet().Scale); }),
+                 [this] { editor_->ControlPoints().OrnGridPointsClick(PassportSheet().Scale); }),
             Item("OrnExecute", "Выполнить ориентирование", [this] { OrnExecuteClick(); }),
             // Shown once an orientation has been computed.
-            Item("OrnPresizMenu", "Результаты", Ed(&Editor::OrnPresizMenuClick), Hidden),
+            Item("OrnPresizMenu", "Результаты", Ed(&Editor::ControlPoints, &ControlPointTool::OrnPresizMenuClick), Hidden),
             Separator(),
             Item("OrnWorldFile", "Сохранить привязку растра",
-                 [this] { editor_->OrnWorldFileClick(rasterFileName_, RasterSideFiles()); }),
+                 [this] { editor_->ControlPoints().OrnWorldFileClick(rasterFileName_, RasterSideFiles()); }),
         });
 }
 
@@ -85,7 +85,7 @@ WorldFileSides TForm1::RasterSideFiles() const {
 }
 
 void TForm1::OrnExecuteClick() {
-    if (!editor_->OrnExecuteClick()) return;
+    if (!editor_->ControlPoints().OrnExecuteClick()) return;
     FitViewScale(ws_.view, screenWidth_);
     Action("UzelsMenu1")->setEnabled(true);
     Action("OrnPresizMenu")->setVisible(true);

@@ -28,7 +28,7 @@ void TForm1::PsprtClick() {
         }
     }
     // The sheet the orientation was computed from fills what the passport leaves empty.
-    if (const std::optional<SheetChoice>& sheet = editor_->OrientationSheet()) {
+    if (const std::optional<SheetChoice>& sheet = editor_->ControlPoints().OrientationSheet()) {
         auto blank = [](const std::string& s) {
             return s.find_first_not_of(" \t") == std::string::npos;
         };

@@ -20,6 +20,7 @@ Editor::Editor(Workspace& w, EditorUi& u, EditorDialogs& d) : ctx_(w, u, d) {
         Describe(bar, panel, obj, text);
     };
     ctx_.forgetGoneObjects = [this] { ForgetGoneObjects(); };
+    ctx_.clearPrompt = [this] { ClearPrompt(); };
 }
 
 void Editor::ImageMouseDown(MouseButton b, int x, int y) {
@@ -46,7 +47,7 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (offer(nodes_)) return;         // 6  nodes: create
                                        // 7  nodes: move
     if (RowTieEnd(b)) return;          // 8  editing: tie the last vertex to a node
-    if (RowControlPoint(b)) return;    // 9  orientation: control points
+    if (offer(controlPoints_)) return;  // 9  orientation: control points
     if (offer(pickets_)) return;       // 10 creation: compose from pickets
     if (offer(zoom_)) return;          // 11 view: zoom rectangle
     if (offer(measure_)) return;       // 12 measuring
@@ -203,7 +204,7 @@ void Editor::FormKeyDown(EditKey key) {
             ui.ScrollBy(0, 8);
             break;
         case EditKey::Escape:
-            EscapeKey();
+            controlPoints_.EscapeKey();
             break;
         case EditKey::Other:
             break;

@@ -121,6 +121,8 @@ public:
     FragmentTool& Fragment() { return fragment_; }
     NameTool& Names() { return names_; }
     NodeTool& Nodes() { return nodes_; }
+    ControlPointTool& ControlPoints() { return controlPoints_; }
+    const ControlPointTool& ControlPoints() const { return controlPoints_; }
     const NameTool& Names() const { return names_; }
     // The editor's part of "Уменьшить": a pick made in the old view is let go.
     void KfUmClick();
@@ -165,35 +167,6 @@ public:
 
     // The characteristic being placed, while it is; null otherwise.
     const TChars* NewChars() const { return chars_.newChars.get(); }
-
-    // Menu "Ориентирование" and "Сохранить ориентировку" of "Файл". OrnExecuteClick is
-    // true once an orientation has been computed and written, when the window fits the
-    // view to the new bounds and offers the node menu and "Результаты".
-    void OrnPointsCreaClick();                              // "Создать ориентир. точки"
-    // "Углы рамки по номенклатуре": the sheet dialog (offered `sheet`, from the passport),
-    // then the four corners clicked in the order the prompt names them.
-    void OrnCornersClick(const SheetChoice& sheet);
-    // "Точки сетки": grid crosses clicked on an oriented raster; `passportScale` serves
-    // when no sheet has been named (0: not known).
-    void OrnGridPointsClick(int passportScale);
-    // Residuals over this many millimetres of paper are marked (a setting of the window).
-    void SetResidualLimitMm(double mm) { controlPoints_.limitMm = mm; }
-    bool OrnExecuteClick();                                 // "Выполнить ориентирование"
-    void OrnPresizMenuClick();                              // "Результаты"
-    void OrnSaveClick();                                    // "Сохранить ориентировку"
-    // "Сохранить привязку растра": the world file, and the ".prj" with `prjText` beside it
-    // when the window knows the map's coordinate system (empty: none is written).
-    void OrnWorldFileClick(const std::string& rasterPath, const WorldFileSides& sides = {});
-
-    // The control points entered so far, in order.
-    const std::vector<ControlPoint>& ControlPointTable() const { return controlPoints_.table; }
-    // The sheet whose frame corners the orientation in force was computed from (its
-    // nomenclature, scale and system), for the passport; none after typed points or once
-    // another map or scan brings its own orientation.
-    const std::optional<SheetChoice>& OrientationSheet() const {
-        return controlPoints_.orientedSheet;
-    }
-    void ForgetOrientationSheet() { controlPoints_.orientedSheet.reset(); }
 
     // Commands of the menu "Редактор" on the found object (CurrentObject, PointList).
     void DeleteButtonClick();     // "Удалить объект"
@@ -268,10 +241,6 @@ private:
     bool RowCharsDelete(MouseButton b);
     bool RowCharsPlace(MouseButton b);
     bool RowTieEnd(MouseButton b);
-    bool RowControlPoint(MouseButton b);
-    void MarkControlPoint(int u, int v);
-    void CornerPress(int u, int v);
-    void GridPress(int u, int v);
     bool RowFind(MouseButton b);
     bool RowImageDrag(MouseButton b);
 
@@ -303,9 +272,6 @@ private:
 
     // Feedback of the editing operations while the mouse moves.
 
-    // Esc: withdraws the last control point while they are being entered.
-    void EscapeKey();
-
     // Rubber line from p: erase the previous one (not-xor), follow the mouse, draw again.
     // The line ends at RubberEnd, or at the end a tool keeps for its own line.
     void RubberLine(TGn from, TGn mouse) { ctx_.RubberLine(from, click.RubberEnd, mouse); }
@@ -320,7 +286,7 @@ private:
     TurnTool turn_{ctx_};
     MoveTool move_{ctx_, presses_};
     MeasureTool measure_{ctx_, presses_};
-    ControlPointTool controlPoints_;
+    ControlPointTool controlPoints_{ctx_, presses_};
     CreateTool create_{ctx_, presses_, snap_,
                        [this](const Press& press) { return turn_.Takes(press); }};
     NameTool names_{ctx_, presses_};

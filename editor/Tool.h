@@ -171,6 +171,10 @@ public:
     // The panels still describing an object gone since are cleared.
     std::function<void()> forgetGoneObjects;
     void ForgetGoneObjects() { forgetGoneObjects(); }
+    // The prompt panel emptied unless it shows what was found out about an object: that
+    // stays until another object is described.
+    std::function<void()> clearPrompt;
+    void ClearPrompt() { clearPrompt(); }
 
     // Blinking off, with its button.
     void StopBlinking();

@@ -138,7 +138,7 @@ TEST_F(OrientationWindowTest, OneEscRemovesOneControlPoint) {
     ASSERT_EQ(QApplication::focusWidget(), layer);
     ui.boxTakesFocus = true;
     QTest::keyClick(layer, Qt::Key_Escape);
-    EXPECT_EQ(window->editor().ControlPointTable().size(), 3u);
+    EXPECT_EQ(window->editor().ControlPoints().Table().size(), 3u);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Последняя ориентирная точка удалена"});
 }
 
@@ -152,11 +152,11 @@ TEST_F(OrientationWindowTest, OrientedScanIsDigitizedInGroundCoordinates) {
     // A fifth point given by mistake, withdrawn with Esc from the keyboard.
     ui.points.push_back(Rect(1, 1));
     Click({400, 300});
-    ASSERT_EQ(window->editor().ControlPointTable().size(), 5u);
+    ASSERT_EQ(window->editor().ControlPoints().Table().size(), 5u);
     // Keys reach the window through whichever control has the focus.
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus ? focus : window.get(), Qt::Key_Escape);
-    ASSERT_EQ(window->editor().ControlPointTable().size(), 4u);
+    ASSERT_EQ(window->editor().ControlPoints().Table().size(), 4u);
     EXPECT_EQ(ui.messages.back(), "Последняя ориентирная точка удалена");
     ASSERT_EQ(ui.pointDialogs.size(), 5u);
     EXPECT_EQ(ui.pointDialogs[3].PointNumber, 4);
@@ -170,7 +170,7 @@ TEST_F(OrientationWindowTest, OrientedScanIsDigitizedInGroundCoordinates) {
     EXPECT_EQ(ui.results[0].Rows[3].Number, " 4");
     EXPECT_TRUE(A("OrnPresizMenu")->isVisible());
     EXPECT_TRUE(A("UzelsMenu1")->isEnabled());
-    EXPECT_TRUE(window->editor().ControlPointTable().empty());
+    EXPECT_TRUE(window->editor().ControlPoints().Table().empty());
 
     // The ".orm" file, field by field at its offsets.
     const std::string orm = ReadAll(scratch.Path("scan.orm"));

@@ -94,21 +94,21 @@ protected:
 
 TEST_F(ControlPoints, EntryStartsOnlyWithAFileOpen) {
     ws.map.MapFileName.clear();
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     EXPECT_FALSE(editor.Modes().ControlPointMode);
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0], "Нет растра.");
 
     ws.map.MapFileName = map;
     EditorTestAccess::Arm(editor, ArmedTool::Create);  // an armed creation would take the presses first
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     EXPECT_TRUE(editor.Modes().ControlPointMode);
     EXPECT_FALSE(editor.Modes().CreateMode);
-    EXPECT_TRUE(editor.ControlPointTable().empty());
+    EXPECT_TRUE(editor.ControlPoints().Table().empty());
 }
 
 TEST_F(ControlPoints, LeftPressMarksThePointAndAsksForItsCoordinates) {
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     enterExact(100, 50);
     ASSERT_EQ(oui.pointDialogs.size(), 1u);
     EXPECT_EQ(oui.pointDialogs[0].PointNumber, 1);
@@ -122,8 +122,8 @@ TEST_F(ControlPoints, LeftPressMarksThePointAndAsksForItsCoordinates) {
     EXPECT_EQ(marks[0].Points[0].y, 53);
     EXPECT_EQ(marks[0].Points[1].x, 97);
     EXPECT_EQ(marks[0].Points[1].y, 47);
-    ASSERT_EQ(editor.ControlPointTable().size(), 1u);
-    const ControlPoint& p = editor.ControlPointTable()[0];
+    ASSERT_EQ(editor.ControlPoints().Table().size(), 1u);
+    const ControlPoint& p = editor.ControlPoints().Table()[0];
     EXPECT_EQ(p.u, 100);
     EXPECT_EQ(p.v, 50);
     EXPECT_EQ(p.Kind, kCoordRectangular);
@@ -170,10 +170,10 @@ TEST_F(ControlPoints, PointsThatAddNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        editor.OrnPointsCreaClick();
+        editor.ControlPoints().OrnPointsCreaClick();
         oui.messages.clear();
         enter(10, 10, c.answer);
-        EXPECT_TRUE(editor.ControlPointTable().empty());
+        EXPECT_TRUE(editor.ControlPoints().Table().empty());
         EXPECT_EQ(editor.Presses().Value(), 0);
         if (c.message) {
             ASSERT_EQ(oui.messages.size(), 1u);
@@ -185,7 +185,7 @@ TEST_F(ControlPoints, PointsThatAddNothing) {
 }
 
 TEST_F(ControlPoints, TypingChoosesTheKindEvenWhenCancelled) {
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     PointAnswer a;
     a.Ok = false;
     a.TypedKind = 2;
@@ -197,13 +197,13 @@ TEST_F(ControlPoints, TypingChoosesTheKindEvenWhenCancelled) {
 }
 
 TEST_F(ControlPoints, TheTableHoldsTenPoints) {
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     for (int i = 0; i < 10; ++i) enterExact(50 + 40 * i, 30 + 17 * i * i % 300);
-    ASSERT_EQ(editor.ControlPointTable().size(), 10u);
+    ASSERT_EQ(editor.ControlPoints().Table().size(), 10u);
     oui.messages.clear();
     click(600, 600);  // no dialog is asked for
     EXPECT_EQ(oui.pointDialogs.size(), 10u);
-    EXPECT_EQ(editor.ControlPointTable().size(), 10u);
+    EXPECT_EQ(editor.ControlPoints().Table().size(), 10u);
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0],
               "Введено 10 ориентирных точек: больше точек не бывает. Выполните ориентирование "
@@ -211,12 +211,12 @@ TEST_F(ControlPoints, TheTableHoldsTenPoints) {
     // Esc makes room again.
     key(EditKey::Escape);
     enterExact(600, 600);
-    EXPECT_EQ(editor.ControlPointTable().size(), 10u);
-    EXPECT_EQ(editor.ControlPointTable().back().u, 600);
+    EXPECT_EQ(editor.ControlPoints().Table().size(), 10u);
+    EXPECT_EQ(editor.ControlPoints().Table().back().u, 600);
 }
 
 TEST_F(ControlPoints, EscapeWithdrawsTheLastPointBeforeComputing) {
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     key(EditKey::Escape);
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0], "Все ориентирные точки удалены");
@@ -227,10 +227,10 @@ TEST_F(ControlPoints, EscapeWithdrawsTheLastPointBeforeComputing) {
     enterExact(400, 700);
     key(EditKey::Escape);
     EXPECT_EQ(oui.messages.back(), "Последняя ориентирная точка удалена");
-    EXPECT_EQ(editor.ControlPointTable().size(), 2u);
+    EXPECT_EQ(editor.ControlPoints().Table().size(), 2u);
     EXPECT_EQ(editor.Presses().Value(), 2);
 
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
     ASSERT_EQ(oui.results.size(), 1u);
     EXPECT_EQ(oui.results[0].Rows.size(), 2u);
     const std::vector<Residual> dor = ReadResidualsFile(dir + "/sheet.dor");
@@ -244,19 +244,19 @@ TEST_F(ControlPoints, EscapeWithdrawsTheLastPointBeforeComputing) {
 }
 
 TEST_F(ControlPoints, RightPressEndsTheEntryAndComputingUsesEveryPoint) {
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     enterExact(100, 100);
     enterExact(900, 150);
     enterExact(400, 700);
     click(300, 300, Right);
     EXPECT_FALSE(editor.Modes().ControlPointMode);
     EXPECT_EQ(editor.Presses().Value(), 0);
-    EXPECT_EQ(editor.ControlPointTable().size(), 3u);
+    EXPECT_EQ(editor.ControlPoints().Table().size(), 3u);
     // Presses after the entry ended ask for nothing.
     click(400, 400);
     EXPECT_EQ(oui.pointDialogs.size(), 3u);
 
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
     ASSERT_EQ(oui.results.size(), 1u);
     EXPECT_EQ(oui.results[0].Rows.size(), 3u);
     EXPECT_EQ(ReadResidualsFile(dir + "/sheet.dor").size(), 3u);
@@ -289,7 +289,7 @@ TEST_F(ControlPoints, RightPressEndsTheEntryAndComputingUsesEveryPoint) {
 class Stretched : public ControlPoints {
 protected:
     void enterCorners() {
-        editor.OrnPointsCreaClick();
+        editor.ControlPoints().OrnPointsCreaClick();
         for (auto [u, v] : {std::pair{100, 100}, {900, 100}, {900, 700}, {100, 700}}) {
             const double X = 6000000.0 - 2.04 * (v - 400), Y = 7400000.0 + 2.0 * (u - 500);
             enter(u, v, Rect(X, Y));
@@ -300,7 +300,7 @@ protected:
 TEST_F(Stretched, AcceptingTheFirstApproximationStoresNoStretch) {
     enterCorners();
     oui.acceptFirst = true;
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
     ASSERT_EQ(oui.results.size(), 1u);
     const OrnResultsData& shown = oui.results[0];
     // "Второе" is offered: it takes up the stretch the first leaves in metres.
@@ -331,7 +331,7 @@ TEST_F(Stretched, AcceptingTheFirstApproximationStoresNoStretch) {
     EXPECT_NEAR(dor[0].dx, -dor[2].dx, 1e-6);
 
     // The results window lists the same residuals.
-    editor.OrnPresizMenuClick();
+    editor.ControlPoints().OrnPresizMenuClick();
     ASSERT_EQ(oui.residualLists.size(), 1u);
     ASSERT_EQ(oui.residualLists[0].size(), 4u);
     EXPECT_EQ(oui.residualLists[0][0], FormatResidualLine(1, dor[0].dx, dor[0].dy));
@@ -339,7 +339,7 @@ TEST_F(Stretched, AcceptingTheFirstApproximationStoresNoStretch) {
 
 TEST_F(Stretched, TheSecondApproximationTakesUpTheStretch) {
     enterCorners();
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
     const OrientationRecord& rec = ws.view.Orientation;
     EXPECT_GT(rec.StretchX, 1.0);
     EXPECT_LT(rec.StretchY, 1.0);
@@ -354,11 +354,11 @@ TEST_F(ControlPoints, TheOrmFileIsTheRecordInMemory) {
     enterExact(100, 100);  // not in entry: nothing happens
     EXPECT_TRUE(oui.pointDialogs.empty());
     oui.points.clear();
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     enterExact(100, 100);
     enterExact(900, 150);
     enterExact(400, 700);
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
     const std::string orm = ReadAll(dir + "/sheet.orm");
     const Bytes expect = EncodeOrientationRecord(ws.view.Orientation);
     ASSERT_EQ(orm.size(), 132u);
@@ -372,14 +372,14 @@ TEST_F(ControlPoints, TheOrmFileIsTheRecordInMemory) {
 }
 
 TEST_F(ControlPoints, GeographicPointsChooseTheZoneOfTheirMeanLongitude) {
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     enter(100, 100, Geo(55, 40, 0, 69, 50, 0));
     enter(900, 100, Geo(55, 40, 0, 70, 10, 0));
     enter(900, 700, Geo(55, 30, 0, 70, 10, 0));
     enter(100, 700, Geo(55, 30, 0, 69, 50, 0));
     EXPECT_EQ(ws.view.CoordKind, 2);
     EXPECT_EQ(ws.view.Orientation.OrnState, 1);
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
     EXPECT_NEAR(ws.view.AxialMeridian, DmsToRadians(69, 0, 0), 1e-12);
     EXPECT_EQ(ws.view.Orientation.AxialMeridian, ws.view.AxialMeridian);
     EXPECT_EQ(ws.view.Orientation.CoordKind, 2);
@@ -402,11 +402,11 @@ TEST_F(ControlPoints, RefusedPointSetsWriteNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        editor.OrnPointsCreaClick();
+        editor.ControlPoints().OrnPointsCreaClick();
         for (auto [u, v] : c.pixels) enterExact(u, v);
         oui.messages.clear();
         const OrientationRecord before = ws.view.Orientation;
-        EXPECT_FALSE(editor.OrnExecuteClick());
+        EXPECT_FALSE(editor.ControlPoints().OrnExecuteClick());
         ASSERT_EQ(oui.messages.size(), 1u);
         EXPECT_EQ(oui.messages[0], c.message);
         EXPECT_FALSE(exists(".orm"));
@@ -417,20 +417,20 @@ TEST_F(ControlPoints, RefusedPointSetsWriteNothing) {
 }
 
 TEST_F(ControlPoints, ASecondComputationNeedsNewPoints) {
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     enterExact(100, 100);
     enterExact(900, 150);
     enterExact(400, 700);
-    ASSERT_TRUE(editor.OrnExecuteClick());
-    EXPECT_TRUE(editor.ControlPointTable().empty());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
+    EXPECT_TRUE(editor.ControlPoints().Table().empty());
     const OrientationRecord first = ws.view.Orientation;
     oui.messages.clear();
-    EXPECT_FALSE(editor.OrnExecuteClick());
+    EXPECT_FALSE(editor.ControlPoints().OrnExecuteClick());
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0], "Не указаны ориентирные точки.");
     EXPECT_EQ(EncodeOrientationRecord(ws.view.Orientation), EncodeOrientationRecord(first));
     // Starting the entry again keeps the old orientation in force.
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     EXPECT_TRUE(ws.view.Orientation.IsOriented());
     // The coordinate dialog starts empty again.
     enterExact(10, 10);
@@ -438,12 +438,12 @@ TEST_F(ControlPoints, ASecondComputationNeedsNewPoints) {
 }
 
 TEST_F(ControlPoints, ResultsWithoutAResidualsFileOrAMapSaySo) {
-    editor.OrnPresizMenuClick();
+    editor.ControlPoints().OrnPresizMenuClick();
     EXPECT_TRUE(oui.residualLists.empty());
     EXPECT_EQ(oui.messages, std::vector<std::string>{
                                 "Результаты ориентирования не записаны: выполните ориентирование."});
     ws.map.MapFileName.clear();
-    editor.OrnPresizMenuClick();
+    editor.ControlPoints().OrnPresizMenuClick();
     EXPECT_TRUE(oui.residualLists.empty());
     ASSERT_EQ(oui.messages.size(), 2u);
     EXPECT_EQ(oui.messages[1], "Нет карты.");
@@ -451,20 +451,20 @@ TEST_F(ControlPoints, ResultsWithoutAResidualsFileOrAMapSaySo) {
 
 TEST_F(ControlPoints, SavingTheOrientationTakesTheViewBounds) {
     ws.map.MapFileName.clear();
-    editor.OrnSaveClick();
+    editor.ControlPoints().OrnSaveClick();
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0], "Нет карты.");
 
     ws.map.MapFileName = map;
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     enterExact(100, 100);
     enterExact(900, 150);
     enterExact(400, 700);
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
     OrientationRecord expect = ws.view.Orientation;
     ws.view.XMax += 500;  // zoomed out
     ws.view.YMin -= 700;
-    editor.OrnSaveClick();
+    editor.ControlPoints().OrnSaveClick();
     expect.XMax += 500;
     expect.YMin -= 700;
     const OrientationRecord saved = ReadOrientationFile(dir + "/sheet.orm");
@@ -475,17 +475,17 @@ TEST_F(ControlPoints, SavingTheOrientationTakesTheViewBounds) {
 }
 
 TEST_F(ControlPoints, WorldFileBesideTheRaster) {
-    editor.OrnWorldFileClick(map);
+    editor.ControlPoints().OrnWorldFileClick(map);
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0], "Ориентирование не выполнено.");
     EXPECT_FALSE(exists(".bpw"));
 
-    editor.OrnPointsCreaClick();
+    editor.ControlPoints().OrnPointsCreaClick();
     enterExact(100, 100);
     enterExact(900, 150);
     enterExact(400, 700);
-    ASSERT_TRUE(editor.OrnExecuteClick());
-    editor.OrnWorldFileClick(map);
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
+    editor.ControlPoints().OrnWorldFileClick(map);
     const std::string text = ReadAll(dir + "/sheet.bpw");
     EXPECT_EQ(text, WorldFileText(ws.view.Orientation));
     // Pixel sizes of 2 m; the centre of the top-left pixel at (0, 0) of the sheet.
@@ -502,7 +502,7 @@ TEST_F(ControlPoints, WorldFileBesideTheRaster) {
     EXPECT_FALSE(exists(".prj"));  // no coordinate system given, none written
 
     // With the map's coordinate system the ".prj" goes beside the world file.
-    editor.OrnWorldFileClick(map, {.PrjText = "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]"});
+    editor.ControlPoints().OrnWorldFileClick(map, {.PrjText = "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]"});
     EXPECT_EQ(ReadAll(dir + "/sheet.prj"), "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]");
     EXPECT_EQ(ReadAll(dir + "/sheet.bpw"), text);
     EXPECT_EQ(oui.status1[4],
@@ -511,7 +511,7 @@ TEST_F(ControlPoints, WorldFileBesideTheRaster) {
 
     // GDAL's side file goes too when given; the raster the points were taken on is quiet.
     oui.messages.clear();
-    editor.OrnWorldFileClick(map, {.PrjText = "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]",
+    editor.ControlPoints().OrnWorldFileClick(map, {.PrjText = "PROJCS[\"Pulkovo_1942_GK_Zone_7\"]",
                                    .AuxXmlText = "<PAMDataset/>",
                                    .RasterWidth = 1000,
                                    .RasterHeight = 800});
@@ -520,7 +520,7 @@ TEST_F(ControlPoints, WorldFileBesideTheRaster) {
                                   "/sheet.prj, " + map + ".aux.xml");
     EXPECT_TRUE(oui.messages.empty());
     // A raster smaller than the one the points were taken on: written, with a warning.
-    editor.OrnWorldFileClick(map, {.RasterWidth = 640, .RasterHeight = 480});
+    editor.ControlPoints().OrnWorldFileClick(map, {.RasterWidth = 640, .RasterHeight = 480});
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0], ControlPointsOffRasterMessage(map, 640, 480));
     EXPECT_EQ(ReadAll(dir + "/sheet.bpw"), text);
@@ -550,14 +550,14 @@ TEST_F(ControlPoints, FrameCornersOfANamedSheetInTheOrderThePromptNames) {
     // Refusals: no raster, a cancelled dialog, a scale the system does not offer, a name the
     // sheet system does not know.
     ws.map.MapFileName.clear();
-    editor.OrnCornersClick(sheet);
+    editor.ControlPoints().OrnCornersClick(sheet);
     ws.map.MapFileName = map;
     oui.sheets.push_back(std::nullopt);
-    editor.OrnCornersClick(sheet);
+    editor.ControlPoints().OrnCornersClick(sheet);
     oui.sheets.push_back(SheetChoice{1963, 1000000, "25-41"});
-    editor.OrnCornersClick(sheet);
+    editor.ControlPoints().OrnCornersClick(sheet);
     oui.sheets.push_back(SheetChoice{1942, 10000, "N-37-42-Д-г-4"});
-    editor.OrnCornersClick(sheet);
+    editor.ControlPoints().OrnCornersClick(sheet);
     EXPECT_FALSE(editor.Modes().ControlPointMode);
     ASSERT_EQ(oui.messages.size(), 3u);
     EXPECT_EQ(oui.messages[0], "Нет растра.");
@@ -566,7 +566,7 @@ TEST_F(ControlPoints, FrameCornersOfANamedSheetInTheOrderThePromptNames) {
 
     oui.messages.clear();
     oui.sheets.push_back(sheet);
-    editor.OrnCornersClick(sheet);
+    editor.ControlPoints().OrnCornersClick(sheet);
     ASSERT_TRUE(editor.Modes().ControlPointMode);
     EXPECT_EQ(oui.prompts.back(), "Укажите угол 1 (юго-западный)");
     click(scan.Corner(0).x, scan.Corner(0).y);
@@ -578,11 +578,11 @@ TEST_F(ControlPoints, FrameCornersOfANamedSheetInTheOrderThePromptNames) {
     click(scan.Corner(2).x, scan.Corner(2).y);
     click(scan.Corner(3).x, scan.Corner(3).y);
     EXPECT_FALSE(editor.Modes().ControlPointMode);
-    ASSERT_EQ(editor.ControlPointTable().size(), 4u);
+    ASSERT_EQ(editor.ControlPoints().Table().size(), 4u);
     EXPECT_TRUE(oui.pointDialogs.empty());  // nothing typed
     EXPECT_EQ(oui.prompts.back(), "Углы рамки указаны. Выполните ориентирование.");
 
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
     EXPECT_EQ(oui.prompts.back(), "") << "done: the prompt goes";
     ASSERT_EQ(oui.results.size(), 1u);
     EXPECT_TRUE(oui.results[0].OnPaper);
@@ -599,7 +599,7 @@ TEST_F(ControlPoints, FrameCornersOfANamedSheetInTheOrderThePromptNames) {
 TEST_F(ControlPoints, AnotherToolTakenEndsThePromptOfThePoints) {
     const SheetScan scan;
     oui.sheets.push_back(SheetChoice{1942, 10000, "N-37-42-Г-г-4"});
-    editor.OrnCornersClick({});
+    editor.ControlPoints().OrnCornersClick({});
     click(scan.Corner(0).x, scan.Corner(0).y);
     EXPECT_EQ(oui.prompts.back(), "Укажите угол 2 (северо-западный)");
     editor.BoundaryLine().GranLineButtonClick();
@@ -611,16 +611,16 @@ TEST_F(ControlPoints, GridCrossesWithoutTypingAndTheWrongClickNamed) {
     const SheetScan scan;
     oui.sheets.push_back(SheetChoice{1942, 10000, "N-37-42-Г-г-4"});
     // Before any orientation the grid has nothing to snap to.
-    editor.OrnGridPointsClick(10000);
+    editor.ControlPoints().OrnGridPointsClick(10000);
     EXPECT_EQ(oui.messages.back(), "Ориентирование не выполнено.");
-    editor.OrnCornersClick({});
+    editor.ControlPoints().OrnCornersClick({});
     for (int i = 0; i < 4; ++i) click(scan.Corner(i).x, scan.Corner(i).y);
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
 
     oui.messages.clear();
-    editor.OrnGridPointsClick(0);
+    editor.ControlPoints().OrnGridPointsClick(0);
     ASSERT_TRUE(editor.Modes().ControlPointMode);
-    EXPECT_EQ(editor.ControlPointTable().size(), 4u);  // the corners stay in the fit
+    EXPECT_EQ(editor.ControlPoints().Table().size(), 4u);  // the corners stay in the fit
     const double km = 1000;
     int crosses = 0;
     for (double X = std::ceil(scan.t.Corner[0].X / km) * km; X < scan.t.Corner[1].X; X += km)
@@ -632,7 +632,7 @@ TEST_F(ControlPoints, GridCrossesWithoutTypingAndTheWrongClickNamed) {
             ++crosses;
         }
     ASSERT_EQ(crosses, 16);
-    ASSERT_EQ(editor.ControlPointTable().size(), 20u);
+    ASSERT_EQ(editor.ControlPoints().Table().size(), 20u);
     EXPECT_NE(oui.prompts.back().find(": X="), std::string::npos) << oui.prompts.back();
     EXPECT_TRUE(oui.messages.empty());
     // Between the crosses: refused, nothing added.
@@ -641,16 +641,16 @@ TEST_F(ControlPoints, GridCrossesWithoutTypingAndTheWrongClickNamed) {
     click(mid.x, mid.y);
     ASSERT_EQ(oui.messages.size(), 1u);
     EXPECT_EQ(oui.messages[0].rfind("Здесь нет перекрестия сетки", 0), 0u) << oui.messages[0];
-    EXPECT_EQ(editor.ControlPointTable().size(), 20u);
+    EXPECT_EQ(editor.ControlPoints().Table().size(), 20u);
 
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
     ASSERT_EQ(oui.results.size(), 2u);
     const OrnResultsData& r = oui.results[1];
     ASSERT_EQ(r.Rows.size(), 20u);
     EXPECT_EQ(r.Suspect, "Вероятно, ошибочна точка 13");
     EXPECT_TRUE(r.Rows[12].Marked);
     // The residuals window says it in millimetres too.
-    editor.OrnPresizMenuClick();
+    editor.ControlPoints().OrnPresizMenuClick();
     ASSERT_EQ(oui.residualLists.size(), 1u);
     ASSERT_EQ(oui.residualLists[0].size(), 20u);
     EXPECT_NE(oui.residualLists[0][12].find(" мм !"), std::string::npos) << oui.residualLists[0][12];
@@ -662,10 +662,10 @@ TEST_F(ControlPoints, GridCrossesWithoutTypingAndTheWrongClickNamed) {
 TEST_F(ControlPoints, CornersAndCrossesOfAnUnstretchedSheetKeepTheSimilarity) {
     const SheetScan scan;
     oui.sheets.push_back(SheetChoice{1942, 10000, "N-37-42-Г-г-4"});
-    editor.OrnCornersClick({});
+    editor.ControlPoints().OrnCornersClick({});
     for (int i = 0; i < 4; ++i) click(scan.Corner(i).x, scan.Corner(i).y);
-    ASSERT_TRUE(editor.OrnExecuteClick());
-    editor.OrnGridPointsClick(0);
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
+    editor.ControlPoints().OrnGridPointsClick(0);
     const double km = 1000;
     for (double X = std::ceil(scan.t.Corner[0].X / km) * km; X < scan.t.Corner[1].X; X += km)
         for (double Y = std::ceil((scan.t.SheetZone * 1e6 + scan.t.Corner[1].Y) / km) * km;
@@ -673,8 +673,8 @@ TEST_F(ControlPoints, CornersAndCrossesOfAnUnstretchedSheetKeepTheSimilarity) {
             const TGn p = scan.Raster(X, Y);
             click(p.x, p.y);
         }
-    ASSERT_EQ(editor.ControlPointTable().size(), 20u);
-    ASSERT_TRUE(editor.OrnExecuteClick());
+    ASSERT_EQ(editor.ControlPoints().Table().size(), 20u);
+    ASSERT_TRUE(editor.ControlPoints().OrnExecuteClick());
     ASSERT_EQ(oui.results.size(), 2u);
     const OrnResultsData& r = oui.results[1];
     ASSERT_EQ(r.Rows.size(), 20u);

@@ -181,10 +181,10 @@ inline void WriteEditState(std::ostream& o, Editor& editor) {
       << menu.StoreEnabled << menu.RemoveOldEnabled << " group " << editor.GroupSelecting()
       << '\n';
     o << "control points";
-    for (const ControlPoint& p : editor.ControlPointTable())
+    for (const ControlPoint& p : editor.ControlPoints().Table())
         o << ' ' << Exact(p.u) << ',' << Exact(p.v) << ',' << int(p.Kind) << ',' << Exact(p.X)
           << ',' << Exact(p.Y) << ',' << Exact(p.LongitudeDegrees);
-    o << " sheet " << editor.OrientationSheet().has_value() << '\n';
+    o << " sheet " << editor.ControlPoints().OrientationSheet().has_value() << '\n';
     const SnapTarget& snap = editor.SnapShown();
     o << "snap " << editor.SnapOn() << ' ' << editor.SnapTolerance() << ' '
       << static_cast<int>(snap.Kind) << ' ' << Exact(snap.Ground.X) << ',' << Exact(snap.Ground.Y)
