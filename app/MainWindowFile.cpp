@@ -74,7 +74,7 @@ void TForm1::OpenMapCommand(const std::string& path) {
     // Whether or not a map was chosen.
     ScrollToTopLeft();
     ws_.display.BlinkOn = false;
-    editor_->FindOff();
+    editor_->Find().FindOff();
     Action("BlickButton")->setChecked(false);
     Action("UzelsMenu1")->setEnabled(true);
     // A map recovered without a name has no place for a passport until it is saved.

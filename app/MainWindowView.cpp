@@ -458,7 +458,7 @@ void TForm1::Redraw(bool byLayers) {
     WaitCursor wait;
     ws_.display.BlinkOn = false;
     Action("BlickButton")->setChecked(false);
-    editor_->FindOff();
+    editor_->Find().FindOff();
     ws_.map.PointList.clear();
     blinkUnder_ = {};  // the whole picture is drawn anew
     mapLayer_ = QImage();
@@ -560,7 +560,7 @@ bool TForm1::ShiftKeptLayer(int dx, int dy) {
     editor_->Zoom().EndZoom();
     ws_.display.BlinkOn = false;
     Action("BlickButton")->setChecked(false);
-    editor_->FindOff();
+    editor_->Find().FindOff();
     ws_.map.PointList.clear();
     blinkUnder_ = {};
     // The kept pixels that stay in the window, moved the other way to the origin.
@@ -588,9 +588,9 @@ bool TForm1::ShiftKeptLayer(int dx, int dy) {
 
 void TForm1::FindButtonClick() {
     if (Action("FindButton")->isChecked() || !editor_->Modes().FindMode) {
-        editor_->FindButtonClick();
+        editor_->Find().FindButtonClick();
     } else {
-        editor_->FindOff();
+        editor_->Find().FindOff();
         ws_.display.BlinkOn = false;
         SetButtonDown(UiButton::BlickButton, false);  // the blink comes off the picture
     }
@@ -599,7 +599,7 @@ void TForm1::FindButtonClick() {
 
 void TForm1::BlickButtonClick() {
     ws_.display.BlinkOn = Action("BlickButton")->isChecked();
-    editor_->BlickButtonClick();
+    editor_->Find().BlickButtonClick();
     if (!ws_.display.BlinkOn) EndBlinkPaint();
 }
 

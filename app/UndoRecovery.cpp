@@ -49,7 +49,7 @@ void TForm1::RedoClick() { StepThroughHistory(false); }
 // the step changed the window hears from the document (DocumentNotices.cpp).
 void TForm1::StepThroughHistory(bool back) {
     ResetModes();
-    editor_->FindOff();
+    editor_->Find().FindOff();
     ws_.display.BlinkOn = false;
     Action("BlickButton")->setChecked(false);
     EndBlinkPaint();

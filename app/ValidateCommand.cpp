@@ -53,7 +53,7 @@ void TForm1::ShowProblem(int row) {
     TObj* obj = ws_.map.ObjectList[static_cast<size_t>(p.Position)].get();
     // Whatever was armed or blinking ends; the problem's object becomes the found one.
     ResetModes();
-    editor_->FindOff();
+    editor_->Find().FindOff();
     EndBlinkPaint();
     TGn at = p.HasAt ? WorldToScreen(ws_.view, p.At) : TGn{};
     TGn probe = at;
@@ -75,7 +75,7 @@ void TForm1::ShowProblem(int row) {
 void TForm1::MendMapProblems() {
     if (!ProblemsCurrent()) RecheckMap();
     ResetModes();
-    editor_->FindOff();
+    editor_->Find().FindOff();
     ws_.display.BlinkOn = false;
     Action("BlickButton")->setChecked(false);
     EndBlinkPaint();

@@ -46,7 +46,7 @@ void BM_FindPressMiss(benchmark::State& state) {
     QuietUi ui;
     bench::QuietDialogs dialogs;
     Editor editor(ws, ui, dialogs);
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     editor.ImageMouseDown(MouseButton::Left, miss.x, miss.y);  // warm the buffers
     const long long before = g_allocations.load();
     for (auto _ : state) editor.ImageMouseDown(MouseButton::Left, miss.x, miss.y);

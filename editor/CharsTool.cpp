@@ -58,7 +58,7 @@ void Editor::CreaCharsMenuClick() {
 void Editor::ArmCharsPick(ArmedTool tool) {
     ResetModes();
     ctx_.StopBlinking();
-    FindOff();
+    ctx_.FindOff();
     Arm(tool);
     ui.Prompt("Укажите характеристику.");
 }

@@ -99,7 +99,7 @@ void Editor::PiketShowMenuClick() {
     ctx_.MarkCurrent();
     ui.EnableObjectCommands(false);
     ctx_.StopBlinking();
-    FindOff();
+    ctx_.FindOff();
 }
 
 void Editor::DivPiketsMenuClick() {
@@ -119,7 +119,7 @@ void Editor::DivPiketsMenuClick() {
     ws.map.PointList.clear();
     ui.EnableObjectCommands(false);
     ctx_.StopBlinking();
-    FindOff();
+    ctx_.FindOff();
 }
 
 // Only while a contour code (2130 to 2134) is chosen in the semantics box.

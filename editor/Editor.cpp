@@ -21,6 +21,7 @@ Editor::Editor(Workspace& w, EditorUi& u, EditorDialogs& d) : ctx_(w, u, d) {
     };
     ctx_.forgetGoneObjects = [this] { ForgetGoneObjects(); };
     ctx_.clearPrompt = [this] { ClearPrompt(); };
+    ctx_.describeFound = [this] { ShowObjectInfo(); };
 }
 
 void Editor::ImageMouseDown(MouseButton b, int x, int y) {
@@ -46,7 +47,7 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (offer(create_)) return;        // 5  creation: vertices, finish
     if (offer(nodes_)) return;         // 6  nodes: create
                                        // 7  nodes: move
-    if (RowTieEnd(b)) return;          // 8  editing: tie the last vertex to a node
+    if (offer(tieEnd_)) return;        // 8  editing: tie the last vertex to a node
     if (offer(controlPoints_)) return;  // 9  orientation: control points
     if (offer(pickets_)) return;       // 10 creation: compose from pickets
     if (offer(zoom_)) return;          // 11 view: zoom rectangle
@@ -59,7 +60,7 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     if (vertex_.DeletePress(ctx_.PressInHand(b))) return;  // 18 editing: delete a vertex
     if (offer(move_)) return;          // 19 editing: drop the moved object
                                        // 20 editing: pick the object to move
-    if (RowFind(b)) return;            // 21 find
+    if (offer(find_)) return;          // 21 find
     if (offer(names_)) return;         // 22 names: create
                                        // 23 names: delete
                                        // 24 names: move

@@ -21,12 +21,14 @@
 #include "editor/CreateTool.h"
 #include "editor/Tool.h"
 #include "editor/EditorUi.h"
+#include "editor/FindTool.h"
 #include "editor/FragmentTool.h"
 #include "editor/MeasureTool.h"
 #include "editor/NameTool.h"
 #include "editor/PicketTool.h"
 #include "editor/NodeTool.h"
 #include "editor/Snap.h"
+#include "editor/TieEndTool.h"
 #include "editor/MoveTool.h"
 #include "editor/TurnTool.h"
 #include "editor/VertexTool.h"
@@ -122,14 +124,12 @@ public:
     NameTool& Names() { return names_; }
     NodeTool& Nodes() { return nodes_; }
     ControlPointTool& ControlPoints() { return controlPoints_; }
+    FindTool& Find() { return find_; }
+    TieEndTool& TieEnd() { return tieEnd_; }
     const ControlPointTool& ControlPoints() const { return controlPoints_; }
     const NameTool& Names() const { return names_; }
     // The editor's part of "Уменьшить": a pick made in the old view is let go.
     void KfUmClick();
-    // "Мигание" ends finding; the find button stays as it is.
-    void BlickButtonClick();
-    // The find tool goes off with its button (the map opened or drawn anew).
-    void FindOff();
     // "Перемещение изображения": the picture drag on or off, measuring and finding off.
     void MoveRastrButtonClick();
     // Whether objects are being picked for a composite object (the blink marks them).
@@ -143,8 +143,6 @@ public:
     // Composing from pickets, showing them, and the boundary line.
     PicketTool& Pickets() { return pickets_; }
     BoundaryLineTool& BoundaryLine() { return boundary_; }
-    // "Искать объект".
-    void FindButtonClick();
     // The found object's name, code, length or area, text, layer, number, characteristics
     // and contour elevation in the status bars.
     void ShowObjectInfo();
@@ -175,8 +173,6 @@ public:
     void SloiChangeMenuClick();   // "Изменить слой"
     void zmknutClick();           // "Замкнуть"
     void RazmkMenuClick();        // "Разомкнуть"
-    void JointUzelMenuClick();    // "Привязать конечную точку к узлу"
-    void SuitButtonClick();       // "Найти следующий объект"
     void BringToFirstClick();     // "Объект на передний план"
     void SendToLastClick();       // "Объект на задний план"
     void PiketShowMenuClick();    // "Показать пикеты"
@@ -184,9 +180,6 @@ public:
     void ChangeOtmGorClick();     // "Изменить отметку горизонтали"
     void LargeButtonClick();      // "Ввести широну объекта"
     void OtmenaRedkClick();       // "Отмена"
-    // The press of the tie command on a node found under it: the last vertex of
-    // CurrentObject goes onto the node and the object ends there.
-    void TieEndToNode(int nodeNumber, double X, double Y);
 
     // Menu "Формировать объект" and "Добавить" (editor/ComposeTool.h).
     ComposeTool& Compose() { return compose_; }
@@ -240,8 +233,6 @@ private:
     bool RowCharsCorrect(MouseButton b);
     bool RowCharsDelete(MouseButton b);
     bool RowCharsPlace(MouseButton b);
-    bool RowTieEnd(MouseButton b);
-    bool RowFind(MouseButton b);
     bool RowImageDrag(MouseButton b);
 
     // A status panel (bar 1 the lower, 2 the upper) given a text about an object. The object
@@ -289,6 +280,8 @@ private:
     ControlPointTool controlPoints_{ctx_, presses_};
     CreateTool create_{ctx_, presses_, snap_,
                        [this](const Press& press) { return turn_.Takes(press); }};
+    FindTool find_{ctx_};
+    TieEndTool tieEnd_{ctx_};
     NameTool names_{ctx_, presses_};
     NodeTool nodes_{ctx_, presses_};
     PicketTool pickets_{ctx_, presses_};

@@ -1,62 +1,57 @@
-// The find tool ("Искать объект"): a press finds the object under it, which becomes the
-// current one for the commands on it and blinks; "Найти следующий объект" makes the next
-// press look past the object found first.
-#include "editor/Editor.h"
+// The find tool: the command, the press that finds the object under it (or the next one
+// past it) and the buttons that end finding or ask for the next object.
+#include "editor/FindTool.h"
+
 #include "model/HitTest.h"
 #include "platform/Canvas.h"
 
 namespace travik {
 
-void Editor::FindButtonClick() {
-    modes.FindMode = true;
-    Disarm(ArmedTool::VertexMove);
-    Disarm(ArmedTool::VertexDelete);
-    Disarm(ArmedTool::FragmentDelete);
-    measure_.Cancel();
-    modes.FindNextMode = false;
-    ui.SetButtonDown(UiButton::FindButton, true);
-    if (canvas_) canvas_->SetPenWidth(1);
+void FindTool::FindButtonClick() {
+    ctx.modes.FindMode = true;
+    ctx.Disarm(ArmedTool::VertexMove);
+    ctx.Disarm(ArmedTool::VertexDelete);
+    ctx.Disarm(ArmedTool::FragmentDelete);
+    ctx.EndMeasuring();
+    ctx.modes.FindNextMode = false;
+    ctx.ui.SetButtonDown(UiButton::FindButton, true);
+    if (ctx.canvas) ctx.canvas->SetPenWidth(1);
 }
 
-// Row 21: the find tool. With "Найти следующий объект" armed, a second search continues
-// after the object the first one stopped at, and its result is the one that counts.
-bool Editor::RowFind(MouseButton b) {
-    if (!modes.FindMode || b != MouseButton::Left) return false;
+// With "Найти следующий объект" armed, a second search continues after the object the
+// first one stopped at, and its result is the one that counts.
+bool FindTool::OnPress(const Press& press) {
+    if (!ctx.modes.FindMode || press.button != MouseButton::Left) return false;
+    Workspace& ws = ctx.ws;
     TObj* const before = ws.map.CurrentObject;
-    const TGn press{click.ClickX, click.ClickY};
-    TGn at = press;
+    TGn at = press.pixel;
     ObjectHit hit = FindObjectAt(ws, at);
-    if (modes.FindNextMode) {
+    if (ctx.modes.FindNextMode) {
         // The second search looks at the pixel pressed, not where the first hit moved it.
-        at = press;
+        at = press.pixel;
         hit = FindNextObjectAt(ws, at, hit.Object);
-        modes.FindNextMode = false;
+        ctx.modes.FindNextMode = false;
     }
-    click.FoundNumber = hit.Number;
+    ctx.click.FoundNumber = hit.Number;
     if (!hit) {
-        dialogs.ShowMessage("Объект не найден");
+        ctx.dialogs.ShowMessage("Объект не найден");
         ws.map.PointList.clear();
         ws.map.CurrentObject = before;
         return true;
     }
     ws.map.CurrentObject = hit.Object;
-    click.PickIndex = hit.Index;
-    click.ClickX = at.x;
-    click.ClickY = at.y;
-    ui.EnableObjectCommands(true);
-    ui.SetButtonDown(UiButton::BlickButton, true);
+    ctx.click.PickIndex = hit.Index;
+    ctx.click.ClickX = at.x;
+    ctx.click.ClickY = at.y;
+    ctx.ui.EnableObjectCommands(true);
+    ctx.ui.SetButtonDown(UiButton::BlickButton, true);
     ws.display.BlinkOn = true;
-    ShowObjectInfo();
+    ctx.DescribeFound();
     return true;
 }
 
-void Editor::BlickButtonClick() { modes.FindMode = false; }
+void FindTool::BlickButtonClick() { ctx.modes.FindMode = false; }
 
-void Editor::FindOff() {
-    modes.FindMode = false;
-    ui.SetButtonDown(UiButton::FindButton, false);
-}
-
-void Editor::SuitButtonClick() { modes.FindNextMode = true; }
+void FindTool::SuitButtonClick() { ctx.modes.FindNextMode = true; }
 
 }  // namespace travik

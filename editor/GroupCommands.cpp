@@ -23,7 +23,7 @@ void Editor::Reorder(const char* name, const std::function<bool()>& edit) {
     ui.SetCursor(UiCursor::Default);
     ui.EnableObjectCommands(false);
     ctx_.StopBlinking();
-    FindOff();
+    ctx_.FindOff();
 }
 
 void Editor::BringtofrontClick() {

@@ -175,6 +175,10 @@ public:
     // stays until another object is described.
     std::function<void()> clearPrompt;
     void ClearPrompt() { clearPrompt(); }
+    // The status bars describe the object found (its name, code, size, layer, number and
+    // characteristics).
+    std::function<void()> describeFound;
+    void DescribeFound() { describeFound(); }
 
     // Blinking off, with its button.
     void StopBlinking();

@@ -263,7 +263,7 @@ TEST_F(Chars, SecondPressOnTheAnchorKeepsTheEndToTheRight) {
 TEST_F(Chars, CancelledDialogPlacesNothing) {
     TObj& obj = addObject({At(0, 0), At(10, 0)});
     ws.map.CurrentObject = &obj;
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     ui.charsAnswers.push_back(std::nullopt);
     editor.CreaCharsMenuClick();
     EXPECT_FALSE(editor.Modes().CharsPlaceMode);

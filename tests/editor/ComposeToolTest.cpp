@@ -296,7 +296,7 @@ TEST_F(ComposeScenario, ReorderingsAreStepsThatLetTheFoundObjectGo) {
     addObject({At(30, 30), At(40, 40), At(30, 30)}, KindArea);     // 3
     ws.map.ObjectList[2]->SemCode = 2131;
     ws.map.ObjectList[0]->SemCode = 2131;
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     press(15, 10);
     ASSERT_NE(ws.map.CurrentObject, nullptr);
 

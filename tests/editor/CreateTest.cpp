@@ -762,7 +762,7 @@ TEST_F(EditorScenario, ATakenToolLeavesTheFoundObjectsNameAndMeasuringClearsTheO
     editor.SetClassifier(&classifier);
     TObj& road = addObject({At(10, 10), At(200, 10)});
     road.SemCode = 41;
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     click(100, 10);
     ASSERT_EQ(ws.map.CurrentObject, &road);
     const std::string found = ui.status1[4];

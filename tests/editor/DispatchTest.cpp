@@ -87,7 +87,7 @@ protected:
         a->Layer = 4;
         b = &addObject({{950, 200}, {850, 200}});
         b->Layer = 5;
-        editor.FindButtonClick();
+        editor.Find().FindButtonClick();
     }
     TObj* a = nullptr;
     TObj* b = nullptr;
@@ -97,7 +97,7 @@ TEST_F(FindScenario, FindButtonArmsTheToolAndPutsTheVertexToolsAway) {
     EditorTestAccess::Arm(editor, ArmedTool::VertexMove);
     EditorTestAccess::Modes(editor).MeasureMode = true;
     EditorTestAccess::Modes(editor).FindNextMode = true;
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     EXPECT_TRUE(editor.Modes().FindMode);
     EXPECT_FALSE(editor.Modes().VertexMoveMode);
     EXPECT_FALSE(editor.Modes().MeasureMode);

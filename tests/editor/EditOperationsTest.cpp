@@ -779,7 +779,7 @@ TEST_F(EditTest, TieEndPutsTheLastVertexOnTheNodeUnderThePress) {
     const TXY node = G({70, 120});
     AddNode(ws.map, node.X, node.Y);
     AddNode(ws.map, node.X, node.Y);  // the first node in the box is the one taken
-    ed.JointUzelMenuClick();
+    ed.TieEnd().JointUzelMenuClick();
     EXPECT_TRUE(ed.Modes().TieEndMode);
     EXPECT_EQ(ui.Prompt4(), "Укажите узел.");
 
@@ -803,7 +803,7 @@ TEST_F(EditTest, FindNextTakesTheObjectAboveTheOneFoundFirst) {
     TObj& lower = Add(KindLine, Row(3));
     TObj& upper = Add(KindLine, {{30, 60}, {30, 140}});  // crosses the lower one at (30, 100)
     EditorTestAccess::Modes(ed).FindMode = true;
-    ed.SuitButtonClick();
+    ed.Find().SuitButtonClick();
     EXPECT_TRUE(ed.Modes().FindNextMode);
     press(30, 100);
     EXPECT_EQ(ws.map.CurrentObject, &upper);
@@ -811,7 +811,7 @@ TEST_F(EditTest, FindNextTakesTheObjectAboveTheOneFoundFirst) {
     press(30, 100);  // an ordinary find again
     EXPECT_EQ(ws.map.CurrentObject, &lower);
 
-    ed.SuitButtonClick();
+    ed.Find().SuitButtonClick();
     press(50, 100);  // only the lower object is there: nothing above it
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Объект не найден"});
     EXPECT_EQ(ws.map.CurrentObject, &lower);
@@ -888,7 +888,7 @@ TEST_F(EditTest, WidthIsAskedWithTheCurrentOneAndRefusesNonNumbers) {
 TEST_F(EditTest, CancelEndsTheArmedEditButLeavesDivideAndFindNext) {
     TObj& obj = Add(KindLine, Row(6));
     Found(obj);
-    ed.SuitButtonClick();
+    ed.Find().SuitButtonClick();
     EXPECT_TRUE(ed.Modes().FindNextMode);
     ed.Fragment().IsertFagmBittonClick();
     press(30, 100);

@@ -148,7 +148,7 @@ protected:
     }
     // The find tool pressed on the object's first vertex.
     void find(const TObj& obj) {
-        editor.FindButtonClick();
+        editor.Find().FindButtonClick();
         const TGn p = Pixel(obj.Vertices[0].X, obj.Vertices[0].Y);
         click(p.x, p.y);
         ASSERT_EQ(ws.map.CurrentObject, &obj);

@@ -409,7 +409,7 @@ public:
             {"NachUzelButtonClick", [this] { Toggle(UiButton::NachUzelButton); editor.Creation().NachUzelButtonClick(); }},
             {"EndUzelButtonClick", [this] { Toggle(UiButton::EndUzelButton); editor.Creation().EndUzelButtonClick(); }},
             {"PiketButton1", [this] { Toggle(UiButton::PiketButton1); }},
-            {"FindButtonClick", [&e] { e.FindButtonClick(); }},
+            {"FindButtonClick", [&e] { e.Find().FindButtonClick(); }},
             {"ShowObjectInfo", [&e] { e.ShowObjectInfo(); }},
             {"CreaUzlsClick", [&e] { e.Nodes().CreaUzlsClick(); }},
             {"ShowUzlsClick", [this] { editor.Nodes().ShowUzlsClick(rng.Between(1, 3)); }},
@@ -454,10 +454,10 @@ public:
             {"SloiChangeMenuClick", [&e] { e.SloiChangeMenuClick(); }},
             {"zmknutClick", [&e] { e.zmknutClick(); }},
             {"RazmkMenuClick", [&e] { e.RazmkMenuClick(); }},
-            {"JointUzelMenuClick", [&e] { e.JointUzelMenuClick(); }},
+            {"JointUzelMenuClick", [&e] { e.TieEnd().JointUzelMenuClick(); }},
             {"TurnObjClick", [&e] { e.Turn().TurnObjClick(); }},
             {"DivideButtonClick", [&e] { e.Fragment().DivideButtonClick(); }},
-            {"SuitButtonClick", [&e] { e.SuitButtonClick(); }},
+            {"SuitButtonClick", [&e] { e.Find().SuitButtonClick(); }},
             {"BringToFirstClick", [&e] { e.BringToFirstClick(); }},
             {"SendToLastClick", [&e] { e.SendToLastClick(); }},
             {"PiketShowMenuClick", [&e] { e.PiketShowMenuClick(); }},
@@ -829,7 +829,7 @@ using RandomSessionFault = EditorScenario;
 // object that nothing could find, draw or pick again.
 TEST_F(RandomSessionFault, OpeningAPointKeepsItsVertex) {
     TObj& point = addObject({At(200, 300)}, KindPoint);
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     click(200, 300);
     ASSERT_EQ(ws.map.CurrentObject, &point);
     editor.RazmkMenuClick();
@@ -838,7 +838,7 @@ TEST_F(RandomSessionFault, OpeningAPointKeepsItsVertex) {
     EXPECT_EQ(ui.mapChanges, 0);
     // A line still opens as before.
     TObj& line = addObject({At(10, 10), At(60, 10), At(60, 60)});
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     click(60, 10);
     ASSERT_EQ(ws.map.CurrentObject, &line);
     editor.RazmkMenuClick();
@@ -906,7 +906,7 @@ void ExpectNear(const std::vector<TXY>& got, const std::vector<TXY>& want) {
 TEST_F(RandomSessionFault, ATurnArmedWhileComposingTurnsTheObject) {
     TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
     choose(300);
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     click(200, 100);
     ASSERT_EQ(ws.map.CurrentObject, &line);
     editor.Pickets().SostObjMenuClick();
@@ -933,7 +933,7 @@ TEST_F(RandomSessionFault, ATurnArmedWhileComposingTurnsTheObject) {
 TEST_F(RandomSessionFault, ATurnArmedWhileDigitizingLeavesTheLineItsPoints) {
     TObj& shortLine = addObject({At(500, 500), At(600, 500)});
     choose(300);
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     click(550, 500);
     ASSERT_EQ(ws.map.CurrentObject, &shortLine);
     editor.Creation().LineButtonClick();
@@ -951,7 +951,7 @@ TEST_F(RandomSessionFault, ATurnArmedWhileDigitizingLeavesTheLineItsPoints) {
 
     // A found object with more vertices than the line has points gives it none of them.
     TObj& longLine = addObject({At(500, 700), At(600, 700), At(700, 700), At(800, 700)});
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     click(650, 700);
     ASSERT_EQ(ws.map.CurrentObject, &longLine);
     editor.Creation().LineButtonClick();
@@ -985,7 +985,7 @@ TEST_F(RandomSessionFault, DigitizingBesideADraggedTurnLeavesTheTurnItsPresses) 
     TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
     choose(300);
     editor.Creation().LineButtonClick();
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     click(200, 100);  // a vertex of the new line, and the find of the old one
     ASSERT_EQ(ws.map.CurrentObject, &line);
     editor.Turn().TurnObjClick();
@@ -1010,7 +1010,7 @@ TEST_F(RandomSessionFault, DigitizingBesideADraggedTurnLeavesTheTurnItsPresses) 
 // the turn was lost.
 TEST_F(RandomSessionFault, MeasuringDuringATurnLeavesTheTurnWhole) {
     TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     click(200, 100);
     editor.Turn().TurnObjClick();
     editor.Measuring().GeocordButtonClick();
@@ -1036,7 +1036,7 @@ TEST_F(RandomSessionFault, MeasuringBeforeAFragmentStartsLeavesItTheVertices) {
         SCOPED_TRACE(measured);
         ws.map.ObjectList.clear();
         TObj& line = addObject(straight);
-        editor.FindButtonClick();
+        editor.Find().FindButtonClick();
         click(250, 100);
         ASSERT_EQ(ws.map.CurrentObject, &line);
         editor.Fragment().IsertFagmBittonClick();
@@ -1063,7 +1063,7 @@ TEST_F(RandomSessionFault, MeasuringBeforeAFragmentStartsLeavesItTheVertices) {
 // object as many of its turned vertices as PointList had entries, that is none.
 TEST_F(RandomSessionFault, ChangingTheCharacteristicsFontDuringATurnKeepsTheVertices) {
     TObj& line = addObject({At(100, 100), At(200, 100), At(300, 100)});
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     click(200, 100);
     editor.Turn().TurnObjClick();
     editor.ChangeFontCharsClick();
@@ -1084,7 +1084,7 @@ TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
     editor.Measuring().GeocordButtonClick();
     click(100, 100);
     click(200, 100);
-    editor.FindButtonClick();  // the tool goes off, its count stays
+    editor.Find().FindButtonClick();  // the tool goes off, its count stays
     ASSERT_FALSE(editor.Modes().MeasureMode);
     const std::string refused = "Название не создано: укажите не менее двух точек.";
     click(300, 100, Right);
@@ -1113,7 +1113,7 @@ TEST_F(RandomSessionFault, MeasuringDuringNamePlacementGivesTheNameNoCount) {
 // used to leave it with none.
 TEST_F(RandomSessionFault, DeletingTheOnlyVertexLeavesTheObject) {
     TObj& point = addObject({At(200, 300)}, KindPoint);
-    editor.FindButtonClick();
+    editor.Find().FindButtonClick();
     click(200, 300);
     ASSERT_EQ(ws.map.CurrentObject, &point);
     editor.Vertex().DelPointButtonClick();

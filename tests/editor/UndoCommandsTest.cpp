@@ -70,7 +70,7 @@ TEST_F(UndoCommandsTest, EachCommandIsOneStepUndoneToTheWholeMapBefore) {
          [this] { this->Found(0), this->editor.SendToLastClick(); }},
         {"Разрядить пикеты", [this] { this->Found(1), this->editor.DivPiketsMenuClick(); }},
         {"Привязать конечную точку к узлу",
-         [this] { this->Found(3), this->editor.TieEndToNode(0, 100, 100); }},
+         [this] { this->Found(3), this->editor.TieEnd().TieEndToNode(0, 100, 100); }},
         {"Заменить шрифт у всех характ.",
          [this] {
              this->ws.font.DefaultFontName = "Courier";
