@@ -16,15 +16,15 @@ CommandRow TForm1::CharsMenu() {
                     // They act on the object found: always offered, they say so when no
                     // object is found (EnableObjectCommands says when one is).
                     Item("CreaCharsMenu", "Создать/добавить ",
-                         OnFoundObject(Ed(&Editor::CreaCharsMenuClick))),
+                         OnFoundObject(Ed(&Editor::Chars, &CharsTool::CreaCharsMenuClick))),
                     Item("DeleteCharsMenu", "Удалить ",
-                         OnFoundObject(Ed(&Editor::DeleteCharsMenuClick))),
+                         OnFoundObject(Ed(&Editor::Chars, &CharsTool::DeleteCharsMenuClick))),
                     Item("CharsChangeMenu", "Корректировать",
-                         OnFoundObject(Ed(&Editor::CharsChangeMenuClick))),
+                         OnFoundObject(Ed(&Editor::Chars, &CharsTool::CharsChangeMenuClick))),
                     Item("ChangeFontChars", "Заменить шрифт у всех характ.",
-                         Ed(&Editor::ChangeFontCharsClick)),
+                         Ed(&Editor::Chars, &CharsTool::ChangeFontCharsClick)),
                     Separator(),
-                    Item("OtmenaChars", "Отмена", Ed(&Editor::OtmenaCharsClick)),
+                    Item("OtmenaChars", "Отмена", Ed(&Editor::Chars, &CharsTool::OtmenaCharsClick)),
                 });
 }
 

@@ -161,7 +161,7 @@ CommandRow TForm1::OptionsMenu() {
             Item("UzlsShow", "Показывать узлы", [] {}, Check | Disabled),
             Item("ShowCharMenu", "Показывать характеристики",
                  [this] {
-                     editor_->ShowCharMenuClick(Action("ShowCharMenu")->isChecked());
+                     editor_->Chars().ShowCharMenuClick(Action("ShowCharMenu")->isChecked());
                      Image->update();
                  },
                  Check | Checked),
@@ -239,7 +239,7 @@ std::vector<CommandRow> TForm1::ToolBarCommands() {
         Item("SloyShowButton", "Слой", [this] { SloyShowButtonClick(); }),
         Item("LargeButton", "Ввести широну объекта", Ed(&Editor::LargeButtonClick),
              Hidden | Disabled),
-        Item("FontButton", "Шрифт", Ed(&Editor::FontButtonClick)),
+        Item("FontButton", "Шрифт", Ed(&Editor::Chars, &CharsTool::FontButtonClick)),
         // The tool decides whether it is on; the button shows what it decided.
         Item("GeocordButton", "Координаты и расстояния", Ed(&Editor::Measuring, &MeasureTool::GeocordButtonClick), Latch),
         Item("JoinMap", "Соединить карты", [this] { JoinMapClick(); }),

@@ -447,7 +447,7 @@ void TForm1::VectButtonClick() {
 }
 
 void TForm1::MoveRastrButtonClick() {
-    editor_->MoveRastrButtonClick();
+    editor_->Drag().MoveRastrButtonClick();
 }
 
 }  // namespace travik

@@ -1,22 +1,33 @@
-// The picture drag ("Перемещение изображения"): with the button down a press takes hold of
-// the picture, which follows the mouse until the button is let go.
-#include "editor/Editor.h"
+// The picture drag: the button that switches it, the press that takes hold of the picture,
+// the mouse it follows and the release that lets it go.
+#include "editor/DragTool.h"
 
 namespace travik {
 
-void Editor::MoveRastrButtonClick() {
-    measure_.Cancel();
-    modes.FindMode = false;
-    modes.ImageDragMode = !modes.ImageDragMode;
-    ui.SetButtonDown(UiButton::MoveRastrButton, modes.ImageDragMode);
+void DragTool::MoveRastrButtonClick() {
+    ctx.EndMeasuring();
+    ctx.modes.FindMode = false;
+    ctx.modes.ImageDragMode = !ctx.modes.ImageDragMode;
+    ctx.ui.SetButtonDown(UiButton::MoveRastrButton, ctx.modes.ImageDragMode);
 }
 
-bool Editor::RowImageDrag(MouseButton) {
-    if (!modes.ImageDragMode) return false;
-    modes.ImageDragging = true;
-    click.AnchorPixel = {click.ClickX, click.ClickY};
-    ui.SetCursor(UiCursor::HandPoint);
+bool DragTool::OnPress(const Press& press) {
+    if (!ctx.modes.ImageDragMode) return false;
+    ctx.modes.ImageDragging = true;
+    ctx.click.AnchorPixel = press.pixel;
+    ctx.ui.SetCursor(UiCursor::HandPoint);
     return true;
+}
+
+void DragTool::OnMove(TGn pointer) {
+    if (ctx.modes.ImageDragging)
+        ctx.ui.MoveImageBy(pointer.x - ctx.click.AnchorPixel.x,
+                           pointer.y - ctx.click.AnchorPixel.y);
+}
+
+void DragTool::OnRelease(const Press&) {
+    ctx.modes.ImageDragging = false;
+    ctx.ui.SetCursor(UiCursor::Default);
 }
 
 }  // namespace travik

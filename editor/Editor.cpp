@@ -40,9 +40,9 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
     // The priority order of the modes. A row that answers false passes the press on; a
     // tool's row is handed the press as the rows before it left it.
     const auto offer = [&](Tool& tool) { return tool.OnPress(ctx_.PressInHand(b)); };
-    if (RowCharsCorrect(b)) return;    // 1  characteristics: correct
-    if (RowCharsDelete(b)) return;     // 2  characteristics: delete
-    if (RowCharsPlace(b)) return;      // 3  characteristics: place
+    if (offer(chars_)) return;         // 1  characteristics: correct
+                                       // 2  characteristics: delete
+                                       // 3  characteristics: place
     if (create_.StartAtNodePress(ctx_.PressInHand(b))) return;  // 4  creation: first vertex on a node
     if (offer(create_)) return;        // 5  creation: vertices, finish
     if (offer(nodes_)) return;         // 6  nodes: create
@@ -65,7 +65,7 @@ void Editor::ImageMouseDown(MouseButton b, int x, int y) {
                                        // 23 names: delete
                                        // 24 names: move
                                        // 25 names: correct
-    if (RowImageDrag(b)) return;       // 26 view: picture drag
+    if (offer(drag_)) return;          // 26 view: picture drag
     offer(boundary_);                  // 27 creation: boundary line
 }
 
@@ -134,7 +134,6 @@ void Editor::KfUmClick() { EditState = Idle; }
 // Mouse move, in this order; several steps can act on one move.
 void Editor::ImageMouseMove(int x, int y) {
     const TGn mouse = SnapMouse({x, y});  // the feedback follows a snapped pointer
-    const int n = presses_.Value();
     turn_.OnMove(mouse);  // 1
     if (canvas_) {                                                              // 2
         canvas_->SetPenWidth(1);
@@ -145,11 +144,9 @@ void Editor::ImageMouseMove(int x, int y) {
     names_.OnMove(mouse);  // 5
     measure_.OnMove(mouse);  // 6
     zoom_.OnMove(mouse);  // 7
-    if (modes.ImageDragging)  // 8
-        ui.MoveImageBy(x - click.AnchorPixel.x, y - click.AnchorPixel.y);
+    drag_.OnMove({x, y});  // 8
     create_.OnMove(mouse);  // 9
-    if (Armed(ArmedTool::CharsPlace) && n > 0 && n <= static_cast<int>(click.WorkPixels.size()))  // 10
-        RubberLine(click.WorkPixels[n - 1], mouse);
+    chars_.OnMove(mouse);  // 10
     fragment_.OnMove(mouse);  // 11
     boundary_.OnMove(mouse);  // 12
     ShowPointer(x, y);  // 13
@@ -173,9 +170,9 @@ void Editor::ShowPointer(int x, int y) {
     ui.SetStatusTip1(2, "");
 }
 
-void Editor::ImageMouseUp(MouseButton, int, int) {
-    modes.ImageDragging = false;
-    ui.SetCursor(UiCursor::Default);
+void Editor::ImageMouseUp(MouseButton b, int x, int y) {
+    const TGn pixel{x, y};
+    drag_.OnRelease(Press{pixel, ScreenToWorld(ws, pixel), b, NoModifier});
 }
 
 void Editor::FormKeyDown(EditKey key) {

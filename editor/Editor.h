@@ -21,6 +21,7 @@
 #include "editor/CreateTool.h"
 #include "editor/Tool.h"
 #include "editor/EditorUi.h"
+#include "editor/DragTool.h"
 #include "editor/FindTool.h"
 #include "editor/FragmentTool.h"
 #include "editor/MeasureTool.h"
@@ -126,12 +127,13 @@ public:
     ControlPointTool& ControlPoints() { return controlPoints_; }
     FindTool& Find() { return find_; }
     TieEndTool& TieEnd() { return tieEnd_; }
+    DragTool& Drag() { return drag_; }
+    CharsTool& Chars() { return chars_; }
+    const CharsTool& Chars() const { return chars_; }
     const ControlPointTool& ControlPoints() const { return controlPoints_; }
     const NameTool& Names() const { return names_; }
     // The editor's part of "Уменьшить": a pick made in the old view is let go.
     void KfUmClick();
-    // "Перемещение изображения": the picture drag on or off, measuring and finding off.
-    void MoveRastrButtonClick();
     // Whether objects are being picked for a composite object (the blink marks them).
     bool GroupSelecting() const { return modes.GroupSelectMode; }
 
@@ -154,17 +156,6 @@ public:
     void ForgetGoneObjects();
     void ForgetDescribedObjects();
 
-    // Menu "Характеристики", "Показывать характеристики" of "Опции" and the tool-bar font.
-    void CreaCharsMenuClick();            // "Создать/добавить "
-    void DeleteCharsMenuClick();          // "Удалить "
-    void CharsChangeMenuClick();          // "Корректировать"
-    void ChangeFontCharsClick();          // "Заменить шрифт у всех характ."
-    void OtmenaCharsClick();              // "Отмена"
-    void ShowCharMenuClick(bool ticked);  // "Показывать характеристики"
-    void FontButtonClick();               // "Шрифт"
-
-    // The characteristic being placed, while it is; null otherwise.
-    const TChars* NewChars() const { return chars_.newChars.get(); }
 
     // Commands of the menu "Редактор" on the found object (CurrentObject, PointList).
     void DeleteButtonClick();     // "Удалить объект"
@@ -224,16 +215,8 @@ private:
     void Arm(ArmedTool t) { ctx_.Arm(t); }
     void Disarm(ArmedTool t) { ctx_.Disarm(t); }
 
-    // Deleting and correcting a characteristic both start by picking one of the found
-    // object's.
-    void ArmCharsPick(ArmedTool tool);
-    int CharsUnderPress();
 
     // Dispatch rows; each returns true when the press is handled (ends here).
-    bool RowCharsCorrect(MouseButton b);
-    bool RowCharsDelete(MouseButton b);
-    bool RowCharsPlace(MouseButton b);
-    bool RowImageDrag(MouseButton b);
 
     // A status panel (bar 1 the lower, 2 the upper) given a text about an object. The object
     // is known by the address of its record and its number, never by a pointer: it may be
@@ -251,9 +234,6 @@ private:
     void Describe(int bar, int panel, const TObj& obj, const std::string& text);
     void ClearDescriptions(bool everyObject);
 
-    // Characteristics: the pieces of their rows.
-    bool AskChars(TChars& chars);
-    void AttachNewChars();
 
 
 
@@ -288,7 +268,8 @@ private:
     VertexTool vertex_{ctx_, snap_};
     BoundaryLineTool boundary_{ctx_, presses_};
     FragmentTool fragment_{ctx_, presses_};
-    CharsTool chars_;
+    CharsTool chars_{ctx_, presses_};
+    DragTool drag_{ctx_};
     ComposeTool compose_{ctx_, presses_};
     const Classifier* classifier_ = nullptr;
 };

@@ -165,7 +165,7 @@ TEST_F(Chars, EveryKindPlacedInBothOrientations) {
             ui.prompts.clear();
             ui.charsAnswers.push_back(Typed(c.kind, c.values, arbitrary));
 
-            editor.CreaCharsMenuClick();
+            editor.Chars().CreaCharsMenuClick();
             EXPECT_TRUE(editor.Modes().CharsPlaceMode);
             EXPECT_EQ(ui.prompts.back(), "Укажите точку привязки.");
             EXPECT_TRUE(obj.Chars.empty());  // attached only by the presses
@@ -223,7 +223,7 @@ TEST_F(Chars, Kind2LayoutBesideTheAnchor) {
     TObj& obj = addObject({At(0, 0), At(10, 0)});
     ws.map.CurrentObject = &obj;
     ui.charsAnswers.push_back(Typed(2, {"abcde", "12"}));
-    editor.CreaCharsMenuClick();
+    editor.Chars().CreaCharsMenuClick();
     click(100, 200);
     const auto t = texts();
     ASSERT_EQ(t.size(), 2u);
@@ -239,7 +239,7 @@ TEST_F(Chars, ArbitraryKind1BesideTheLineDownward) {
     TObj& obj = addObject({At(0, 0), At(10, 0)});
     ws.map.CurrentObject = &obj;
     ui.charsAnswers.push_back(Typed(1, {"12"}, true));
-    editor.CreaCharsMenuClick();
+    editor.Chars().CreaCharsMenuClick();
     click(100, 200);
     click(100, 300);
     const auto t = texts();
@@ -253,7 +253,7 @@ TEST_F(Chars, SecondPressOnTheAnchorKeepsTheEndToTheRight) {
     TObj& obj = addObject({At(0, 0), At(10, 0)});
     ws.map.CurrentObject = &obj;
     ui.charsAnswers.push_back(Typed(1, {"12"}, true));
-    editor.CreaCharsMenuClick();
+    editor.Chars().CreaCharsMenuClick();
     click(100, 200);
     click(100, 200);
     ASSERT_EQ(obj.CharsCount(), 1);
@@ -265,7 +265,7 @@ TEST_F(Chars, CancelledDialogPlacesNothing) {
     ws.map.CurrentObject = &obj;
     editor.Find().FindButtonClick();
     ui.charsAnswers.push_back(std::nullopt);
-    editor.CreaCharsMenuClick();
+    editor.Chars().CreaCharsMenuClick();
     EXPECT_FALSE(editor.Modes().CharsPlaceMode);
     EXPECT_FALSE(editor.Modes().FindMode);
     EXPECT_FALSE(ui.IsButtonDown(UiButton::FindButton));
@@ -281,7 +281,7 @@ TEST_F(Chars, UnstorableValuesAreAskedAgain) {
     ws.map.CurrentObject = &obj;
     ui.charsAnswers.push_back(Typed(1, {"1;2"}));
     ui.charsAnswers.push_back(Typed(1, {"12"}));
-    editor.CreaCharsMenuClick();
+    editor.Chars().CreaCharsMenuClick();
     ASSERT_EQ(ui.messages.size(), 1u);
     ASSERT_EQ(ui.charsOpened.size(), 2u);
     EXPECT_EQ(ui.charsOpened[1].Edit[1], "1;2");  // reopened with what was typed
@@ -295,7 +295,7 @@ TEST_F(Chars, AnObjectHoldsAtMost255) {
     obj.Chars.resize(255);
     ws.map.CurrentObject = &obj;
     ui.charsAnswers.push_back(Typed(1, {"12"}));
-    editor.CreaCharsMenuClick();
+    editor.Chars().CreaCharsMenuClick();
     click(50, 50);
     EXPECT_EQ(obj.CharsCount(), 255);
     EXPECT_EQ(ui.messages.size(), 1u);
@@ -306,9 +306,9 @@ TEST_F(Chars, ResetModesDropsThePlacing) {
     TObj& obj = addObject({At(0, 0), At(10, 0)});
     ws.map.CurrentObject = &obj;
     ui.charsAnswers.push_back(Typed(1, {"12"}, true));
-    editor.CreaCharsMenuClick();
+    editor.Chars().CreaCharsMenuClick();
     click(100, 200);
-    editor.OtmenaCharsClick();
+    editor.Chars().OtmenaCharsClick();
     EXPECT_FALSE(editor.Modes().CharsPlaceMode);
     EXPECT_FALSE(ui.objectCommands.back());
     click(100, 300);
@@ -338,7 +338,7 @@ TEST_F(Chars, DeletePaintsWhiteAndRemoves) {
     obj.Chars = {Placed(1, "5;", {100, 100}, {116, 100}), Placed(1, "7;", {300, 300}, {316, 300})};
     ws.map.CurrentObject = &obj;
     ui.status2[1] = "5; | 7; | ";
-    editor.DeleteCharsMenuClick();
+    editor.Chars().DeleteCharsMenuClick();
     EXPECT_TRUE(editor.Modes().CharsDeleteMode);
     EXPECT_EQ(ui.prompts.back(), "Укажите характеристику.");
 
@@ -366,10 +366,10 @@ TEST_F(Chars, CorrectTakesTheDefaultFontEvenWhenCancelled) {
     obj.Chars = {Placed(2, "ель;12;", {100, 100}, {156, 100})};
     ws.map.CurrentObject = &obj;
     ui.fontAnswers.push_back(FontDialogData{"Times", 12, true, false, false, false, 0x00FF00});
-    editor.FontButtonClick();
+    editor.Chars().FontButtonClick();
     EXPECT_EQ(canvas.Font().Name, "Times");
 
-    editor.CharsChangeMenuClick();
+    editor.Chars().CharsChangeMenuClick();
     EXPECT_TRUE(editor.Modes().CharsCorrectMode);
     click(500, 500);
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Характеристика не найдена."});
@@ -392,7 +392,7 @@ TEST_F(Chars, CorrectTakesTheDefaultFontEvenWhenCancelled) {
     EXPECT_EQ(ui.prompts.back(), "");
 
     // OK rewrites kind, text and placement; anchor and end stay.
-    editor.CharsChangeMenuClick();
+    editor.Chars().CharsChangeMenuClick();
     ui.charsAnswers.push_back(Typed(4, {"25", "0.4"}, true));
     canvas.Clear();
     click(100, 100);
@@ -412,7 +412,7 @@ TEST_F(Chars, CorrectTakesTheDefaultFontEvenWhenCancelled) {
 
 TEST_F(Chars, ChangeFontOfAllChangesEveryCharacteristic) {
     TObj& a = addObject({At(0, 0), At(10, 0)});
-    editor.ChangeFontCharsClick();  // nothing to change: the map stays as saved
+    editor.Chars().ChangeFontCharsClick();  // nothing to change: the map stays as saved
     EXPECT_EQ(ui.mapChanges, 0);
     TObj& b = addObject({At(0, 50), At(10, 50)});
     a.Chars = {Placed(1, "1;", {10, 10}, {26, 10}, "Old")};
@@ -422,7 +422,7 @@ TEST_F(Chars, ChangeFontOfAllChangesEveryCharacteristic) {
     ws.font.DefaultFontSize = 10;
     ws.font.DefaultFontItalic = false;
     EditorTestAccess::Modes(editor).FindMode = true;
-    editor.ChangeFontCharsClick();
+    editor.Chars().ChangeFontCharsClick();
     for (const TObj* o : {&a, &b})
         for (const TChars& c : o->Chars) {
             EXPECT_EQ(c.FontName, std::string(25, 'F'));
@@ -437,7 +437,7 @@ TEST_F(Chars, ChangeFontOfAllChangesEveryCharacteristic) {
 
 TEST_F(Chars, FontDialogCancelledChangesNothing) {
     ui.fontAnswers.push_back(std::nullopt);
-    editor.FontButtonClick();
+    editor.Chars().FontButtonClick();
     ASSERT_EQ(ui.fontOpened.size(), 1u);
     EXPECT_EQ(ui.fontOpened[0].Name, "Ariel");
     EXPECT_TRUE(ui.fontOpened[0].Italic);
@@ -445,9 +445,9 @@ TEST_F(Chars, FontDialogCancelledChangesNothing) {
 }
 
 TEST_F(Chars, ShowCharMenuSetsTheSwitch) {
-    editor.ShowCharMenuClick(true);
+    editor.Chars().ShowCharMenuClick(true);
     EXPECT_TRUE(ws.display.CharsVisible);
-    editor.ShowCharMenuClick(false);
+    editor.Chars().ShowCharMenuClick(false);
     EXPECT_FALSE(ws.display.CharsVisible);
 }
 

@@ -370,13 +370,13 @@ TEST_F(EditorScenario, ElevationBoxIsAskedAgainUntilANumberOrCancel) {
 TEST_F(EditorScenario, TheMarksFontIsOneTheMapFilesCanHold) {
     const std::string before = ws.font.DefaultFontName;
     ui.fontAnswers.push_back(FontDialogData{"Noto Sans \u65E5\u672C", 12, false, false, false, false, 0});
-    editor.FontButtonClick();
+    editor.Chars().FontButtonClick();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ws.font.DefaultFontName, before);
 
     const std::string longFamily = "Noto Sans Canadian Aboriginal";  // 29 characters
     ui.fontAnswers.push_back(FontDialogData{longFamily, 12, false, false, false, false, 0});
-    editor.FontButtonClick();
+    editor.Chars().FontButtonClick();
     EXPECT_EQ(ws.font.DefaultFontName, longFamily);
     choose(50);
     editor.Creation().PointButtonClick();

@@ -428,13 +428,13 @@ public:
             {"DisplDeletClick", [this] { editor.Names().DisplDeletClick(rng.Chance(50)); }},
             {"SaveNazClick", [&e] { e.Names().SaveNazClick(); }},
             {"CancelNazClick", [&e] { e.Names().CancelNazClick(); }},
-            {"CreaCharsMenuClick", [&e] { e.CreaCharsMenuClick(); }},
-            {"DeleteCharsMenuClick", [&e] { e.DeleteCharsMenuClick(); }},
-            {"CharsChangeMenuClick", [&e] { e.CharsChangeMenuClick(); }},
-            {"ChangeFontCharsClick", [&e] { e.ChangeFontCharsClick(); }},
-            {"OtmenaCharsClick", [&e] { e.OtmenaCharsClick(); }},
-            {"ShowCharMenuClick", [this] { editor.ShowCharMenuClick(rng.Chance(50)); }},
-            {"FontButtonClick", [&e] { e.FontButtonClick(); }},
+            {"CreaCharsMenuClick", [&e] { e.Chars().CreaCharsMenuClick(); }},
+            {"DeleteCharsMenuClick", [&e] { e.Chars().DeleteCharsMenuClick(); }},
+            {"CharsChangeMenuClick", [&e] { e.Chars().CharsChangeMenuClick(); }},
+            {"ChangeFontCharsClick", [&e] { e.Chars().ChangeFontCharsClick(); }},
+            {"OtmenaCharsClick", [&e] { e.Chars().OtmenaCharsClick(); }},
+            {"ShowCharMenuClick", [this] { editor.Chars().ShowCharMenuClick(rng.Chance(50)); }},
+            {"FontButtonClick", [&e] { e.Chars().FontButtonClick(); }},
             {"GeocordButtonClick", [&e] { e.Measuring().GeocordButtonClick(); }},
             {"PrecisionClick", [&e] { e.Measuring().PrecisionClick(); }},
             {"OrnPointsCreaClick", [&e] { e.ControlPoints().OrnPointsCreaClick(); }},
@@ -588,7 +588,7 @@ public:
         }
         if (m.CurrentObject && !objects.count(m.CurrentObject)) return "CurrentObject dangles";
         if (m.CurrentChars && !chars.count(m.CurrentChars) &&
-            m.CurrentChars != editor.NewChars())
+            m.CurrentChars != editor.Chars().NewChars())
             return "CurrentChars dangles";
         if (m.CurrentName && m.CurrentName != editor.Names().NewName() &&
             std::none_of(m.NameList.begin(), m.NameList.end(),
@@ -1066,7 +1066,7 @@ TEST_F(RandomSessionFault, ChangingTheCharacteristicsFontDuringATurnKeepsTheVert
     editor.Find().FindButtonClick();
     click(200, 100);
     editor.Turn().TurnObjClick();
-    editor.ChangeFontCharsClick();
+    editor.Chars().ChangeFontCharsClick();
     ASSERT_TRUE(ws.map.PointList.empty());
     click(100, 100);
     click(300, 100);

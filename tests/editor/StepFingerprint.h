@@ -103,7 +103,7 @@ inline void WriteWorkspace(std::ostream& o, const Workspace& ws, const Editor& e
     o << "\ncurrent object " << IndexOf(m, m.CurrentObject);
     // The characteristic by the object that holds it and its place there.
     std::string chars = m.CurrentChars ? "elsewhere" : "none";
-    if (m.CurrentChars && m.CurrentChars == editor.NewChars()) chars = "new";
+    if (m.CurrentChars && m.CurrentChars == editor.Chars().NewChars()) chars = "new";
     for (size_t i = 0; i < m.ObjectList.size(); ++i)
         for (size_t k = 0; k < m.ObjectList[i]->Chars.size(); ++k)
             if (&m.ObjectList[i]->Chars[k] == m.CurrentChars)
@@ -168,7 +168,7 @@ inline void WriteEditState(std::ostream& o, Editor& editor) {
         o << "new ";
         WriteName(o, *n);
     }
-    if (const TChars* ch = editor.NewChars()) {
+    if (const TChars* ch = editor.Chars().NewChars()) {
         o << "new";
         WriteChars(o, *ch);
     }

@@ -74,7 +74,7 @@ TEST_F(UndoCommandsTest, EachCommandIsOneStepUndoneToTheWholeMapBefore) {
         {"Заменить шрифт у всех характ.",
          [this] {
              this->ws.font.DefaultFontName = "Courier";
-             this->editor.ChangeFontCharsClick();
+             this->editor.Chars().ChangeFontCharsClick();
          }},
         {"Восстановить узлы", [this] { this->editor.Nodes().VosstanUzelsClick(); },
          [this] { this->ws.map.NodeList.front()->X = 90; }},
