@@ -274,22 +274,34 @@ void ReadRows(jpeg_decompress_struct& cinfo, OutputForm form, PixelLayout layout
     }
 }
 
-// Returns false after a libjpeg error (the message is in s.err.message). Nothing in this
-// function may own a resource: a libjpeg error jumps straight back to the setjmp below.
-bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
-         const std::function<JpegTarget(const JpegInfo&)>* allocate, JpegInfo& info) {
-    if (setjmp(s.err.jump)) return false;
-
+// The decoder made and the file's header read into `info`. Called under the caller's
+// setjmp: a libjpeg error jumps back there, so nothing here may own a resource.
+void ReadHeader(DecodeState& s, JpegInfo& info) {
     jpeg_create_decompress(&s.cinfo);
     s.created = true;
     s.cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
     LimitScans(s.cinfo, s.err);
     jpeg_stdio_src(&s.cinfo, s.file);
     jpeg_read_header(&s.cinfo, TRUE);
-
     info.width = static_cast<int>(s.cinfo.image_width);
     info.height = static_cast<int>(s.cinfo.image_height);
     info.components = s.cinfo.num_components;
+}
+
+// The decoding ended and what the decoder got over on the way kept in `info`.
+void Finish(DecodeState& s, int height, JpegInfo& info) {
+    jpeg_finish_decompress(&s.cinfo);
+    info.warnings = static_cast<int>(s.err.pub.num_warnings);
+    info.warning = s.err.warning;
+    info.rowsRead = s.err.endRow >= 0 ? std::min(s.err.endRow, height) : height;
+}
+
+// Returns false after a libjpeg error (the message is in s.err.message). Nothing in this
+// function may own a resource: a libjpeg error jumps straight back to the setjmp below.
+bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
+         const std::function<JpegTarget(const JpegInfo&)>* allocate, JpegInfo& info) {
+    if (setjmp(s.err.jump)) return false;
+    ReadHeader(s, info);
     if (headerOnly) return true;
 
     const OutputForm form = SetOutput(s.cinfo, layout);
@@ -307,10 +319,7 @@ bool Run(DecodeState& s, bool headerOnly, PixelLayout layout,
     ReadRows(s.cinfo, form, layout, height,
              [&](int y) { return target.pixels + static_cast<std::size_t>(y) * target.stride; },
              [](int, int) {});
-    jpeg_finish_decompress(&s.cinfo);
-    info.warnings = static_cast<int>(s.err.pub.num_warnings);
-    info.warning = s.err.warning;
-    info.rowsRead = s.err.endRow >= 0 ? std::min(s.err.endRow, height) : height;
+    Finish(s, height, info);
     return true;
 }
 
@@ -321,15 +330,7 @@ bool RunRows(DecodeState& s, PixelLayout layout, const std::function<void(const 
              const std::function<void(int, int, const std::uint8_t*, std::size_t)>& batch,
              const std::exception_ptr& thrown, JpegInfo& info) {
     if (setjmp(s.err.jump)) return false;
-    jpeg_create_decompress(&s.cinfo);
-    s.created = true;
-    s.cinfo.mem->max_memory_to_use = kMaxLibjpegMemory;
-    LimitScans(s.cinfo, s.err);
-    jpeg_stdio_src(&s.cinfo, s.file);
-    jpeg_read_header(&s.cinfo, TRUE);
-    info.width = static_cast<int>(s.cinfo.image_width);
-    info.height = static_cast<int>(s.cinfo.image_height);
-    info.components = s.cinfo.num_components;
+    ReadHeader(s, info);
     start(info);
     if (thrown) return false;
     const OutputForm form = SetOutput(s.cinfo, layout);
@@ -354,10 +355,7 @@ bool RunRows(DecodeState& s, PixelLayout layout, const std::function<void(const 
         // Out the way a libjpeg error goes: nothing on the way owns anything.
         if (thrown) std::longjmp(s.err.jump, 1);
     });
-    jpeg_finish_decompress(&s.cinfo);
-    info.warnings = static_cast<int>(s.err.pub.num_warnings);
-    info.warning = s.err.warning;
-    info.rowsRead = s.err.endRow >= 0 ? std::min(s.err.endRow, height) : height;
+    Finish(s, height, info);
     return true;
 }
 

@@ -31,6 +31,12 @@ def main(path):
         print(f"layer {layer.dxf.name}")
     for t in msp.query("TEXT"):
         print(f"text {t.dxf.text}")
+    return print_audits(doc, path)
+
+
+def print_audits(doc, path):
+    """Prints the errors of `doc` audited and of the file read in recover mode and audited;
+    1 when recover mode cannot read it at all."""
     auditor = doc.audit()
     print(f"audit-errors {len(auditor.errors)}")
     for err in auditor.errors:

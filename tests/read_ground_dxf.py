@@ -13,7 +13,8 @@ import collections
 import sys
 
 import ezdxf
-from ezdxf import recover
+
+from read_dxf import print_audits
 
 
 def main(path):
@@ -45,19 +46,7 @@ def main(path):
         print(f"hatch {h.dxf.layer} {h.dxf.pattern_name} {h.dxf.solid_fill} {colour}")
     for t in msp.query("TEXT"):
         print(f"text {t.dxf.layer} {t.dxf.text}")
-    auditor = doc.audit()
-    print(f"audit-errors {len(auditor.errors)}")
-    for err in auditor.errors:
-        print(f"audit-error {err.message}")
-    try:
-        _, rec = recover.readfile(path)
-    except Exception as e:  # noqa: BLE001
-        print(f"recover-error {type(e).__name__}: {e}")
-        return 1
-    print(f"recover-errors {len(rec.errors)}")
-    for err in rec.errors:
-        print(f"recover-error {err.message}")
-    return 0
+    return print_audits(doc, path)
 
 
 if __name__ == "__main__":
